@@ -11,7 +11,6 @@
 #include "grid/xc_dm.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"
-#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
 #include "scf/occupations.h"
@@ -93,17 +92,14 @@ void build_operator(const N4Run& r, int32_t iteration, double enn, DftN4Energies
   const int32_t closed = r.closed ? 1 : 0;
   form_densities(r);
   const int32_t estimate = iteration == 0 ? 1 : 0;
-  // Plain 1/r exact exchange: J and K from one pass over the integrals (the
-  // reference arithmetic keeps the two builds).
-  const bool one_pass = r.a != 0 && r.op == nullptr && !rt_reference_kernels() &&
-                        dft_build_coulomb_exchange_matrices("FJ", "FKa", "FKb", "Da", "Db", "QNN", "Molecule",
-                                                            "Basis", estimate, closed, r.cutoff);
-  if (!one_pass) {
-    dft_build_coulomb_matrices("FJ", "DJ", "Molecule", "Basis", 1, r.cutoff);
-    if (r.a != 0)
-      dft_build_exchange_matrices("FKa", "FKb", "Da", "Db", "QNN", "Molecule", "Basis", r.op, estimate, 1, closed,
-                                  0, 1.0, r.cutoff);
-  }
+  // J by the pair-density build and K by the exchange build, in both
+  // arithmetics: a single pass over the four-index integrals gives J at a
+  // tighter threshold, not the pair-density J this energy is defined by, and
+  // so parted from the reference arithmetic by 4e-9 Eh on caffeine.
+  dft_build_coulomb_matrices("FJ", "DJ", "Molecule", "Basis", 1, r.cutoff);
+  if (r.a != 0)
+    dft_build_exchange_matrices("FKa", "FKb", "Da", "Db", "QNN", "Molecule", "Basis", r.op, estimate, 1, closed, 0,
+                                1.0, r.cutoff);
   double ex = 0, ec = 0;
   const int32_t first = iteration == 0 ? 1 : 0;
   dft_xc_matrices_energy_records("Fa", "Fb", "Da", "Db", "Molecule", "Basis", "Grid", "grid_W", in.functional, &ex,

@@ -72,15 +72,6 @@ void dft_build_exchange_matrices(const char* out_alpha, const char* out_beta, co
                                  const char* beta, const char* estimates, const char* molecule, const char* basis,
                                  const CoulombAttenuation* attenuation, int32_t estimate, int32_t count,
                                  int32_t closed, int32_t accumulate, double scale, double cutoff);
-// The two builds above in one integral pass for the plain 1/r operator:
-// coulomb = J of the total density (2 alpha for a closed shell, alpha + beta
-// otherwise), out_alpha = -K[alpha] and, unless closed, out_beta = -K[beta];
-// estimates as for the exchange build. Returns false, having done nothing,
-// where the one-pass build cannot take the basis (relativistic Hamiltonians).
-bool dft_build_coulomb_exchange_matrices(const char* coulomb, const char* out_alpha, const char* out_beta,
-                                         const char* alpha, const char* beta, const char* estimates,
-                                         const char* molecule, const char* basis, int32_t estimate, int32_t closed,
-                                         double cutoff);
 // gradient += scale times the gradient of the exchange energy
 // -1/2 sum_s (ab|cd) D_s,ac D_s,bd.
 void dft_add_exchange_gradient(const char* gradient, const char* alpha, const char* beta, const char* estimates,

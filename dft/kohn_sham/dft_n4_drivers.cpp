@@ -6,7 +6,6 @@
 #include "grid/grid_record.h"
 #include "dft/kohn_sham/dft_n4.h"
 #include "grid/xc_dm.h"
-#include "integrals/fock/direct_coulomb_exchange.h"
 #include "integrals/fock/direct_pair_lists.h"
 #include "integrals/fock/estimates.h"
 #include "integrals/fock/ks_two_electron.h"
@@ -15,7 +14,6 @@
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
-#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
 
@@ -24,20 +22,6 @@ namespace kelvane {
 namespace {
 
 bool master() { return run_state.master != 0; }
-
-// The one-pass build's integral threshold relative to the cut-off: from
-// about 300 times tighter on, benzene's Coulomb energy no longer moves (at
-// 100 times it is 1.3e-10 Eh off the converged value).
-constexpr double kOnePassTightening = 0.001;
-// The default arithmetic screens J's primitive quartets beyond those of the
-// exchange build by their density weight, at that threshold times this
-// factor times the largest density norm over the largest norm the quartet
-// meets (see jk_direct_coulomb_exchange). Benzene B3LYP/cc-pVDZ: at 1 the
-// energy moves 1e-11 Eh and the integral pass no faster; at 3 it moves
-// 8e-11 Eh, the pass 10 % shorter; at 10 2e-10 Eh, at 100 3e-9 Eh (3e-8 with
-// J's primitives at the cut-off). The reference arithmetic keeps every
-// primitive quartet at the tight threshold.
-constexpr double kCoulombDensityWeight = 3.0;
 
 // Structure and basis read on every node; released with the molecule.
 struct Structure {
@@ -316,30 +300,6 @@ void dft_build_exchange_matrices(const char* out_alpha, const char* out_beta, co
   mem_release(counts);
   mem_release(packed);
   mem_release(w.owners);
-}
-
-bool dft_build_coulomb_exchange_matrices(const char* coulomb, const char* out_alpha, const char* out_beta,
-                                         const char* alpha, const char* beta, const char* estimates,
-                                         const char* molecule, const char* basis, int32_t estimate, int32_t closed,
-                                         double cutoff) {
-  Structure s(molecule, basis);
-  // the integral-direct Fock build knows the plain Coulomb integrals only
-  if (s.basis->natom > 0 && s.basis->blocks[0]->hamiltonian_level != 0) return false;
-  if (estimate != 0) write_pair_estimates(s.basis, estimates, cutoff);
-  std::vector<int64_t> blocks(static_cast<size_t>(run_state.nodes + 1)),
-      integrals(static_cast<size_t>(run_state.nodes + 1));
-  tim_section("Two-Electron Integrals", '-');
-  // integrals 1000 times tighter than the two builds' cut-off: J from
-  // four-index integrals at the cut-off itself misses 3e-8 Eh of benzene's
-  // Coulomb energy that the pair-density build keeps. K takes the quartets
-  // of the exchange build and, of their primitive quartets, those it keeps
-  // at the cut-off (the kernel's first block; J takes both blocks), so that
-  // the exchange energy stays that of the two builds.
-  jk_direct_coulomb_exchange(molecule, basis, alpha, beta, coulomb, out_alpha, out_beta, estimates, blocks.data(),
-                             integrals.data(), closed, kOnePassTightening * cutoff, cutoff,
-                             rt_reference_kernels() ? 0.0 : kCoulombDensityWeight);
-  tim_section("Two-Electron Integrals", '+');
-  return true;
 }
 
 void dft_add_exchange_gradient(const char* gradient, const char* alpha, const char* beta, const char* estimates,

@@ -37,39 +37,13 @@ void jk_shell_pair_density_norms(const double* matrix, double* norms, const int3
 
 namespace {
 
-// Coulomb part alone of a quartet block (a b | c d), d fastest, its (a b)
-// rows `row` apart, taken times `factor`: J_ab += f sum_cd V D_cd and J_cd
-// += f sum_ab V D_ab of the total density (the S sets summed), into
-// accumulator set 0 of Sa = S + 1. The pointers name set 0 of each block's
-// first element; (a b) = (c d) may share one block.
-template <int S>
-void contract_coulomb(const double* values, const double* d_ab, const double* d_cd, double* acc_ab, double* acc_cd,
-                      int32_t nab, int32_t ncd, int64_t row, double factor) {
-  constexpr int64_t Sd = S, Sa = S + 1;
-  for (int32_t r = 0; r < nab; ++r) {
-    const double* v = values + r * row;
-    double dab = d_ab[Sd * r];
-    if constexpr (S == 2) dab += d_ab[Sd * r + 1];
-    dab *= factor;
-    double sum = 0.0;
-    for (int32_t c = 0; c < ncd; ++c) {
-      double dcd = d_cd[Sd * c];
-      if constexpr (S == 2) dcd += d_cd[Sd * c + 1];
-      sum += v[c] * dcd;
-      acc_cd[Sa * c] += v[c] * dab;
-    }
-    acc_ab[Sa * r] += factor * sum;
-  }
-}
-
 // The build with nd = S density sets known at compile time (the set strides
 // of the six blocks' pointers are constants).
 template <int S>
 void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* accumulators,
                    const double* densities, const double* estimates, const double* norms, const int32_t* sizes,
                    const int32_t* offsets, const int32_t* first_shell, const int32_t* owners, int64_t* blocks,
-                   int64_t* integrals, int32_t natoms, int32_t nshells, double threshold,
-                   double exchange_threshold, double coulomb_density_weight) {
+                   int64_t* integrals, int32_t natoms, int32_t nshells, double threshold) {
   const int32_t own = run_state.node;
   const int64_t ns = nshells;
   const int64_t npairs = ns * (ns + 1) / 2;
@@ -86,10 +60,8 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
   JkBlockKernel kernel = nullptr;
   // (inlined into the loop: the call and its frame cost as much as the
   // kernel of the smallest blocks)
-  // second: the integrals of the quartet that the exchange build drops
-  // (those between the two thresholds), for J alone, or nullptr
-  const auto contract = [&](const DirectQuartet& q, const double* block, const double* second,
-                            int64_t row) __attribute__((always_inline)) {
+  const auto contract = [&](const DirectQuartet& q, const double* block, int64_t row)
+                            __attribute__((always_inline)) {
     const int32_t sa = q.sa, sb = q.sb, sc = q.sc, sd = q.sd;
     // the block is (a b | c d) with d fastest, its (a b) rows `row`
     // apart: the stored block order with K = a, L = b, I = c, J = d,
@@ -101,16 +73,6 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
                                    densities + Sd * bc, densities + Sd * ad, densities + Sd * ac};
     double* const acc[6] = {accumulators + Sa * cd, accumulators + Sa * ab, accumulators + Sa * bd,
                             accumulators + Sa * bc, accumulators + Sa * ad, accumulators + Sa * ac};
-    const int32_t nab = q.size_a * q.size_b, ncd = q.size_c * q.size_d;
-    if (second != nullptr) contract_coulomb<S>(second, dens[1], dens[0], acc[1], acc[0], nab, ncd, row, q.factor);
-    // a separate exchange threshold: the quartets the exchange build drops
-    // add to J alone (the same test, in the same order of operations)
-    if (exchange_threshold > 0 && !(estimates[jk_pair_index(sa, sb)] * estimates[jk_pair_index(sc, sd)] *
-                                        ExchangeWeight{norms}(sa, sb, sc, sd) >
-                                    exchange_threshold)) {
-      contract_coulomb<S>(block, dens[1], dens[0], acc[1], acc[0], nab, ncd, row, q.factor);
-      return;
-    }
     if (q.factor == 1.0) {
       // one byte per size (a shell has at most 55 functions)
       const uint32_t sizes_now = static_cast<uint32_t>(q.size_a) | static_cast<uint32_t>(q.size_b) << 8 |
@@ -128,21 +90,8 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
     rows(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
   };
   const auto weight = [](const QuartetNorms& n) { return n.ab + n.cd + n.ac + n.ad + n.bc + n.bd; };
-  // an exchange threshold above the integral threshold: the integrals in
-  // two parts, those the exchange build keeps at it first
-  if (exchange_threshold > threshold) {
-    // the Coulomb part's primitive threshold relative to the largest norm
-    const double density_scale = coulomb_density_weight > 0 ? coulomb_density_weight * N : 0.0;
-    jk_direct_group_quartets(atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own,
-                             integrals + own, natoms, pair_threshold, threshold, 0, weight, contract,
-                             exchange_threshold, density_scale);
-    return;
-  }
-  jk_direct_group_quartets(
-      atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own, integrals + own, natoms,
-      pair_threshold, threshold, 0, weight,
-      [&](const DirectQuartet& q, const double* block, int64_t row)
-          __attribute__((always_inline)) { contract(q, block, nullptr, row); });
+  jk_direct_group_quartets(atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own,
+                           integrals + own, natoms, pair_threshold, threshold, 0, weight, contract);
 }
 
 }  // namespace
@@ -151,19 +100,16 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
                                        const double* densities, const double* estimates, const double* norms,
                                        const int32_t* sizes, const int32_t* offsets, const int32_t* first_shell,
                                        const int32_t* owners, int64_t* blocks, int64_t* integrals, int32_t natoms,
-                                       int32_t nshells, int32_t nd, double threshold, double exchange_threshold,
-                                       double coulomb_density_weight) {
+                                       int32_t nshells, int32_t nd, double threshold) {
   (nd == 1 ? direct_blocks<1> : direct_blocks<2>)(atom_basis, centres, accumulators, densities, estimates, norms,
                                                   sizes, offsets, first_shell, owners, blocks, integrals, natoms,
-                                                  nshells, threshold, exchange_threshold,
-                                                  coulomb_density_weight);
+                                                  nshells, threshold);
 }
 
 void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const char* density_alpha,
                                 const char* density_beta, const char* coulomb, const char* exchange_alpha,
                                 const char* exchange_beta, const char* estimates, int64_t* blocks,
-                                int64_t* integrals, int32_t closed_shell, double threshold,
-                                double exchange_threshold, double coulomb_density_weight) {
+                                int64_t* integrals, int32_t closed_shell, double threshold) {
   const bool master = run_state.master != 0;
   Molecule* mol = mol_read(1, molecule);
   const Basis* bas = bas_read(1, basis, mol);
@@ -187,8 +133,7 @@ void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const c
   vec_fill(acc, 0.0, nacc * n2);
   jk_direct_prepare(bas, density_alpha, density_beta, estimates, nd, w, dens, packed, blocks, integrals, threshold);
   jk_direct_coulomb_exchange_blocks(bas->blocks, bas->xyz, acc, dens, w.est, w.norms, w.sizes, w.offsets,
-                                    bas->atom_shell_offset, w.owners, blocks, integrals, natoms, ns, nd, threshold,
-                                    exchange_threshold, coulomb_density_weight);
+                                    bas->atom_shell_offset, w.owners, blocks, integrals, natoms, ns, nd, threshold);
   jk_direct_gather_counts(blocks, integrals);
 
   const char* const out[3] = {coulomb, exchange_alpha, exchange_beta};

@@ -146,24 +146,14 @@ void jk_shell_norm_rows(const double* norms, int32_t first_x, int32_t nx, int32_
 // block) gets the rows one after another (a copy, or the block in place when
 // the rows are contiguous). Either may change the values it is given.
 // derivatives 1: the twelve blocks of eri_four_centre_hermite_gradient one
-// after another instead. A visit that takes (quartet, block, second, row)
-// gets the integrals in two parts (eri_four_centre_hermite_groups_split):
-// `block` those kept at split_threshold (> threshold), `second` (the same
-// rows) those kept at threshold only, or nullptr where there are none in
-// the group quartet. split_density_scale > 0: the second block's primitive
-// threshold is weighted by the density the group quartet's Coulomb part
-// meets, threshold times split_density_scale over the largest of the kept
-// member quartets' bra and ket norms (a primitive quartet's J contribution
-// is bounded by its estimate times that norm), at most split_threshold.
+// after another instead.
 template <class Weight, class Visit>
 void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centres, const double* estimates,
                               const double* norms, const int32_t* sizes, const int32_t* first_shell,
                               const int32_t* owners, int32_t own, int64_t* blocks, int64_t* integrals,
                               int32_t natoms, double pair_threshold, double threshold, int32_t derivatives,
-                              Weight&& weight, Visit&& visit, double split_threshold = 0,
-                              double split_density_scale = 0) {
-  constexpr bool kSplit = std::is_invocable_v<Visit&, const DirectQuartet&, double*, double*, int64_t>;
-  constexpr bool kRows = kSplit || std::is_invocable_v<Visit&, const DirectQuartet&, double*, int64_t>;
+                              Weight&& weight, Visit&& visit) {
+  constexpr bool kRows = std::is_invocable_v<Visit&, const DirectQuartet&, double*, int64_t>;
   const int32_t nblocks = derivatives ? 12 : 1;
   // shells of one atom and l with the same primitives go through the
   // quartet kernel together (one block per group quartet, split per member)
@@ -245,26 +235,7 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
               // (ab set | cd set) with the cd sets fastest
               const HermiteMemberRange cd_members{mcd1 - mcd0, ncd, lo_cd - mcd0, hi_cd - lo_cd + 1};
               const HermiteMemberRange ab_members{mab1 - mab0, nab, lo_ab - mab0, hi_ab - lo_ab + 1};
-              [[maybe_unused]] bool second = false;
-              if constexpr (kSplit) {
-                assert(!derivatives);  // the split pass has no derivative form
-                double tight = threshold;
-                if (split_density_scale > 0) {
-                  double largest = 0;
-                  for (int32_t k = 0; k < kept; ++k)
-                    largest = std::max(largest, std::max(w.bra[w.kept_ab[k]].norm, ket[w.kept_cd[k]].norm));
-                  tight = largest * split_threshold > threshold * split_density_scale
-                              ? std::max(threshold, threshold * split_density_scale / largest)
-                              : split_threshold;
-                }
-                if (tight < split_threshold)
-                  second = eri_four_centre_hermite_groups_split(group_block, cd.lists[kcd], ab.lists[kab],
-                                                                ncd_prims, nab_prims, cd_members, ab_members,
-                                                                split_threshold, tight);
-                else
-                  eri_four_centre_hermite_groups(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims, nab_prims,
-                                                 cd_members, ab_members, split_threshold);
-              } else if (derivatives)
+              if (derivatives)
                 eri_four_centre_hermite_groups_gradient(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims,
                                                         nab_prims, cd_members, ab_members, threshold);
               else
@@ -292,11 +263,7 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
                 if (v.pair == u.pair) q.factor *= 0.5;
                 double* from = group_block + static_cast<int64_t>(m - lo_ab) * nab * columns +
                                static_cast<int64_t>(n - lo_cd) * ncd;
-                if constexpr (kSplit) {
-                  const int64_t group_count = static_cast<int64_t>(hi_ab - lo_ab + 1) * nab * columns;
-                  visit(static_cast<const DirectQuartet&>(q), from, second ? from + group_count : nullptr,
-                        static_cast<int64_t>(columns));
-                } else if constexpr (kRows) {
+                if constexpr (kRows) {
                   visit(static_cast<const DirectQuartet&>(q), from, static_cast<int64_t>(columns));
                 } else {
                   // one cd member taken (plain integrals): the member's block

@@ -136,38 +136,6 @@ TEST_F(DftN4, AttenuatedExchangeGradientMatchesDifferences) {
   expect_gradient_matches_differences(kWaterSto3g, "$dft functional=apbe $end\n", {1, 3}, 1e-6);
 }
 
-// The one-pass Coulomb and exchange build gives the matrices of the two
-// builds: J of the total density and -K per spin, closed and open shell.
-TEST_F(DftN4, OnePassCoulombExchangeEqualsTwoPasses) {
-  for (const bool closed : {true, false}) {
-    JobTest::SetUp();
-    const std::string scf = std::string("$scf convergence=1e-8") + (closed ? "" : " restrict=0") + " $end\n";
-    prepare("", closed ? kWaterSto3g : kHydroxyl, scf + "$dft functional=b3lyp $end\n");
-    evaluate(0);
-    const int64_t n = closed ? 7 : 6, np = n * (n + 1) / 2;
-    for (const char* name : {"tQNN", "tDJ", "tJ", "tKa", "tKb", "oJ", "oKa", "oKb"}) rec_allocate(name, 8 * np);
-    const std::vector<double> da = read_doubles("Da", np), db = closed ? da : read_doubles("Db", np);
-    std::vector<double> dj(static_cast<size_t>(np));
-    for (int64_t k = 0; k < np; ++k) dj[k] = closed ? 2 * da[k] : da[k] + db[k];
-    rec_write("tDJ", 0, dj.data(), 8 * np);
-    const char* beta = closed ? "Da" : "Db";
-    dft_build_coulomb_matrices("tJ", "tDJ", "Molecule", "Basis", 1, 1e-12);
-    dft_build_exchange_matrices("tKa", "tKb", "Da", beta, "tQNN", "Molecule", "Basis", nullptr, 1, 1, closed, 0, 1.0,
-                                1e-12);
-    ASSERT_TRUE(dft_build_coulomb_exchange_matrices("oJ", "oKa", "oKb", "Da", beta, "tQNN", "Molecule", "Basis", 0,
-                                                    closed, 1e-12));
-    const std::pair<const char*, const char*> pairs[] = {{"tJ", "oJ"}, {"tKa", "oKa"}, {"tKb", "oKb"}};
-    for (const auto& [two, one] : pairs) {
-      if (closed && two[2] == 'b') continue;
-      const std::vector<double> a = read_doubles(two, np), b = read_doubles(one, np);
-      double largest = 0;
-      for (double v : a) largest = std::max(largest, std::fabs(v));
-      ASSERT_GT(largest, 0.1) << two;
-      for (int64_t k = 0; k < np; ++k) EXPECT_NEAR(b[k], a[k], 1e-12 * largest) << two << " " << k;
-    }
-  }
-}
-
 // The basis values of the grid are kept from the second iteration on in the
 // room the pool has: the same energies to the bit whether they are kept or
 // not (a peak of nearly the whole pool leaves no room in the second run;

@@ -100,19 +100,6 @@ void BM_DirectCoulombExchangeBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCoulombExchangeBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Integrals 100 times tighter than the cut-off; argument 1: K screened at
-// the cut-off as the exchange build screens it, its quartets and their
-// primitive quartets (those K drops go to J alone), 0: K from every quartet.
-void BM_DirectCoulombExchangeBuildExchangeThreshold(benchmark::State& state) {
-  system();
-  int64_t blocks[2], integrals[2];
-  const double exchange = state.range(0) ? 1e-10 : 0.0;
-  for (auto _ : state)
-    jk_direct_coulomb_exchange("Molecule", "Basis", "Da", "Db", "FJ", "FK", "FKb", "QNN", blocks, integrals, 1,
-                               1e-12, exchange);
-}
-BENCHMARK(BM_DirectCoulombExchangeBuildExchangeThreshold)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 void BM_DirectExchange(benchmark::State& state) {
   system();
   for (auto _ : state) jk_exchange_direct_records("Molecule", "Basis", "Da", "K1", "QNN", nullptr, 1, 1.0, 1e-10);
