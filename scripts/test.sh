@@ -134,8 +134,9 @@ run_ctest optimised "optimised ctest" build
 # slowest numeric unit tests are left out of them: they run only in the
 # optimised stage (the list in scripts/sanitizer_skip.txt says why). It
 # compiles at -Og: under both sanitizers that takes a third less than -O1,
-# and the tests run as fast; -O0 would halve the compile but double the
-# tests (CMakeLists.txt names the few sources compiled at another level).
+# and the tests take about as long; -O0 would halve the compile but double
+# the tests, and the few files whose compile -O0 shortens most are run by
+# tests that it slows as much.
 # -g1 keeps the file and line in every sanitizer report.
 build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1" -DKELVANE_TEST_OBJECTS="$PWD/build" \
