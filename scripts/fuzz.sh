@@ -26,7 +26,7 @@ cd "$(dirname "$0")/.."
 count="${1:-200}"
 if [ ! -x build-san/kelvane ] || [ ! -x build-san/tests/kelvane_morse_energy ]; then
   cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1" >/dev/null
   cmake --build build-san -j "${FUZZ_JOBS:-2}" --target kelvane kelvane_morse_energy
 fi
 rm -rf build-san/fuzz-failures

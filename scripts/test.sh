@@ -132,9 +132,14 @@ run_ctest optimised "optimised ctest" build
 # Its tests are registered one suite to a process (a sanitized program takes
 # some 0.08 processor seconds to start, linked at fixed addresses), and the
 # slowest numeric unit tests are left out of them: they run only in the
-# optimised stage (the list in scripts/sanitizer_skip.txt says why).
+# optimised stage (the list in scripts/sanitizer_skip.txt says why). It
+# compiles at -Og: under both sanitizers that takes a third less than -O1,
+# and the tests take about as long; -O0 would halve the compile but double
+# the tests, and the few files whose compile -O0 shortens most are run by
+# tests that it slows as much.
+# -g1 keeps the file and line in every sanitizer report.
 build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKELVANE_TEST_OBJECTS="$PWD/build" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1" -DKELVANE_TEST_OBJECTS="$PWD/build" \
   -DKELVANE_PLAIN_GENERATED="$PWD/build" -DKELVANE_TESTS_BY_SUITE=ON \
   -DKELVANE_TESTS_SKIP_LIST="$PWD/scripts/sanitizer_skip.txt"
 # A name in the skip list that matches no unit test fails the stage, so the
