@@ -287,8 +287,9 @@ template <int ORDER, int L>
 // point's place. A function is stored where its radial part or one of its
 // r^2 derivatives is not zero, as in the single-point routine. LANES 4 or
 // 8: pass two takes that many points at a time (lane_points, eight only in
-// the AVX-512 form, then four) as far as every shell's run holds them, with
-// the same bits as one point at a time (LANES 1).
+// the AVX-512 form up to first derivatives, then four) as far as every
+// shell's run holds them, with the same bits as one point at a time
+// (LANES 1).
 template <int ORDER, int LANES>
 [[gnu::always_inline]] inline int32_t values_batch(const Basis* basis, const double* points, int32_t np,
                                                    const int32_t* list, int32_t length, double* values,
@@ -382,7 +383,9 @@ template <int ORDER, int LANES>
     int32_t k = 0;
     if constexpr (LANES > 1) {
       // LANES (eight or four) points at a time where every shell's run
-      // holds them all, then four.
+      // holds them all, then four. With second and third derivatives the
+      // eight-point groups measured slower (their 60 vectors of products
+      // spill), so those orders take four at a time in every form.
       int32_t shortest = m;
       for (int32_t s = 0; s < S; ++s)
         if (shell_run[s] > 0 && shell_run[s] < shortest) shortest = shell_run[s];
@@ -392,7 +395,7 @@ template <int ORDER, int LANES>
           n[j] = point_offsets[p] + atom_offsets[int64_t{p} * (length + 1) + i];
         }
       };
-      if constexpr (LANES == 8)
+      if constexpr (LANES == 8 && ORDER <= 1)
         for (; k + 8 <= shortest; k += 8) {
           int32_t n[8];
           slots(n, 8);
