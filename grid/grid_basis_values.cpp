@@ -177,61 +177,98 @@ template <int ORDER>
 
 typedef double Lanes4 __attribute__((vector_size(32)));
 typedef int64_t Mask4 __attribute__((vector_size(32)));
-
 typedef double Lanes4Unaligned __attribute__((vector_size(32), aligned(8), may_alias));
-[[gnu::always_inline]] inline void load4(Lanes4& v, const double* x) {
-  v = *reinterpret_cast<const Lanes4Unaligned*>(x);
+typedef double Lanes8 __attribute__((vector_size(64)));
+typedef int64_t Mask8 __attribute__((vector_size(64)));
+typedef double Lanes8Unaligned __attribute__((vector_size(64), aligned(8), may_alias));
+
+// The vector types of L points side by side.
+template <int L>
+struct PointLanes;
+template <>
+struct PointLanes<4> {
+  using Values = Lanes4;
+  using Mask = Mask4;
+  using Unaligned = Lanes4Unaligned;
+};
+template <>
+struct PointLanes<8> {
+  using Values = Lanes8;
+  using Mask = Mask8;
+  using Unaligned = Lanes8Unaligned;
+};
+
+template <int L>
+[[gnu::always_inline]] inline void load_lanes(typename PointLanes<L>::Values& v, const double* x) {
+  v = *reinterpret_cast<const typename PointLanes<L>::Unaligned*>(x);
 }
 
-// Pass two for points k .. k + 3 of an atom (all within the runs of the
-// atom's shells): the radial derivatives and products of the four points
+// Four points' four components (value and gradient, vector c holding
+// component c of the points) as four vectors, one point's components each.
+[[gnu::always_inline]] inline void transpose4(Lanes4* lane, const Lanes4* v) {
+  const Lanes4 t0 = __builtin_shuffle(v[0], v[1], Mask4{0, 4, 2, 6});
+  const Lanes4 t1 = __builtin_shuffle(v[0], v[1], Mask4{1, 5, 3, 7});
+  const Lanes4 t2 = __builtin_shuffle(v[2], v[3], Mask4{0, 4, 2, 6});
+  const Lanes4 t3 = __builtin_shuffle(v[2], v[3], Mask4{1, 5, 3, 7});
+  lane[0] = __builtin_shuffle(t0, t2, Mask4{0, 1, 4, 5});
+  lane[1] = __builtin_shuffle(t1, t3, Mask4{0, 1, 4, 5});
+  lane[2] = __builtin_shuffle(t0, t2, Mask4{2, 3, 6, 7});
+  lane[3] = __builtin_shuffle(t1, t3, Mask4{2, 3, 6, 7});
+}
+
+// Pass two for points k .. k + L - 1 of an atom (all within the runs of
+// the atom's shells): the radial derivatives and products of the L points
 // side by side in vector lanes, each lane with the scalar operations of one
 // point, then each point's values written to its own place (n[j]: the next
 // function slot of lane j).
-template <int ORDER>
-[[gnu::always_inline]] inline void four_points(double* values, int32_t* function_indices, int32_t* n,
+template <int ORDER, int L>
+[[gnu::always_inline]] inline void lane_points(double* values, int32_t* function_indices, int32_t* n,
                                                const AtomBasis* block, int32_t first, const double* radial,
                                                const double* d, const double* harmonic, int32_t m, int32_t k) {
+  using V = typename PointLanes<L>::Values;
+  using M = typename PointLanes<L>::Mask;
   constexpr int K = kValues<ORDER>;
   constexpr int G = ORDER + 1;
   constexpr int64_t B = kAngBatchPoints;
-  Lanes4 dk[3];
-  for (int c = 0; c < 3; ++c) load4(dk[c], d + c * B + k);
-  const Lanes4 zero = {0.0, 0.0, 0.0, 0.0};
+  V dk[3];
+  for (int c = 0; c < 3; ++c) load_lanes<L>(dk[c], d + c * B + k);
+  const V zero = {};
   for (int32_t s = 0; s < block->nshell; ++s) {
-    Lanes4 g[4];
-    Mask4 stored = {0, 0, 0, 0};
+    V g[4];
+    M stored = {};
     for (int o = 0; o < G; ++o) {
-      load4(g[o], radial + (int64_t{G} * s + o) * m + k);
+      load_lanes<L>(g[o], radial + (int64_t{G} * s + o) * m + k);
       stored |= g[o] != zero;  // NaN counts as non-zero
     }
-    if (!(stored[0] | stored[1] | stored[2] | stored[3])) continue;
-    Lanes4 Rd[20], Sh[20], v[20];
+    int64_t any = 0;
+#pragma GCC unroll 8
+    for (int j = 0; j < L; ++j) any |= stored[j];
+    if (!any) continue;
+    V Rd[20], Sh[20], v[20];
     radial_derivatives<ORDER>(Rd, g, dk);
     const int32_t ls = block->shell_l[s];
     const int32_t index = first + block->shell_offset[s];
     const double* H = harmonic + int64_t{ls * ls} * K * B + k;
     for (int32_t q = 0; q <= 2 * ls; ++q, H += K * B) {
 #pragma GCC unroll 20
-      for (int c = 0; c < K; ++c) load4(Sh[c], H + c * B);
+      for (int c = 0; c < K; ++c) load_lanes<L>(Sh[c], H + c * B);
       product<ORDER>(v, Rd, Sh);
       if constexpr (K == 4) {
-        // Transposed: lane j's four components in one vector.
-        const Lanes4 t0 = __builtin_shuffle(v[0], v[1], Mask4{0, 4, 2, 6});
-        const Lanes4 t1 = __builtin_shuffle(v[0], v[1], Mask4{1, 5, 3, 7});
-        const Lanes4 t2 = __builtin_shuffle(v[2], v[3], Mask4{0, 4, 2, 6});
-        const Lanes4 t3 = __builtin_shuffle(v[2], v[3], Mask4{1, 5, 3, 7});
-        const Lanes4 lane[4] = {__builtin_shuffle(t0, t2, Mask4{0, 1, 4, 5}),
-                                __builtin_shuffle(t1, t3, Mask4{0, 1, 4, 5}),
-                                __builtin_shuffle(t0, t2, Mask4{2, 3, 6, 7}),
-                                __builtin_shuffle(t1, t3, Mask4{2, 3, 6, 7})};
-        for (int j = 0; j < 4; ++j)
-          if (stored[j]) {
-            *reinterpret_cast<Lanes4Unaligned*>(values + int64_t{n[j]} * 4) = lane[j];
-            function_indices[n[j]++] = index + q;
-          }
+        // Transposed: lane j's four components in one vector, four lanes
+        // at a time.
+#pragma GCC unroll 2
+        for (int h = 0; h < L / 4; ++h) {
+          Lanes4 quarter[4], lane[4];
+          for (int c = 0; c < 4; ++c) std::memcpy(&quarter[c], reinterpret_cast<const double*>(&v[c]) + 4 * h, 32);
+          transpose4(lane, quarter);
+          for (int j = 0; j < 4; ++j)
+            if (stored[4 * h + j]) {
+              *reinterpret_cast<Lanes4Unaligned*>(values + int64_t{n[4 * h + j]} * 4) = lane[j];
+              function_indices[n[4 * h + j]++] = index + q;
+            }
+        }
       } else {
-        for (int j = 0; j < 4; ++j)
+        for (int j = 0; j < L; ++j)
           if (stored[j]) {
             double* out = values + int64_t{n[j]} * K;
             for (int c = 0; c < K; ++c) out[c] = v[c][j];
@@ -248,10 +285,12 @@ template <int ORDER>
 // zero at each point, kept per atom; the offsets follow. Pass two: per atom
 // the harmonics of its points in one batch and the products written to each
 // point's place. A function is stored where its radial part or one of its
-// r^2 derivatives is not zero, as in the single-point routine. VECTOR: pass
-// two takes four points at a time (four_points) as far as every shell's run
-// holds them, with the same bits as one point at a time.
-template <int ORDER, bool VECTOR>
+// r^2 derivatives is not zero, as in the single-point routine. LANES 4 or
+// 8: pass two takes that many points at a time (lane_points, eight only in
+// the AVX-512 form up to first derivatives, then four) as far as every
+// shell's run holds them, with the same bits as one point at a time
+// (LANES 1).
+template <int ORDER, int LANES>
 [[gnu::always_inline]] inline int32_t values_batch(const Basis* basis, const double* points, int32_t np,
                                                    const int32_t* list, int32_t length, double* values,
                                                    int32_t* function_indices, int32_t* atom_offsets,
@@ -342,18 +381,30 @@ template <int ORDER, bool VECTOR>
     grid_block_harmonics<ORDER>(harmonic, mono, block->lmax, m);
     const int32_t first = basis->atom_function_offset[atom];
     int32_t k = 0;
-    if constexpr (VECTOR) {
-      // Four points at a time where every shell's run holds all four.
+    if constexpr (LANES > 1) {
+      // LANES (eight or four) points at a time where every shell's run
+      // holds them all, then four. With second and third derivatives the
+      // eight-point groups measured slower (their 60 vectors of products
+      // spill), so those orders take four at a time in every form.
       int32_t shortest = m;
       for (int32_t s = 0; s < S; ++s)
         if (shell_run[s] > 0 && shell_run[s] < shortest) shortest = shell_run[s];
-      for (; k + 4 <= shortest; k += 4) {
-        int32_t n[4];
-        for (int j = 0; j < 4; ++j) {
+      auto slots = [&](int32_t* n, int32_t count) {
+        for (int j = 0; j < count; ++j) {
           const int32_t p = order[k + j];
           n[j] = point_offsets[p] + atom_offsets[int64_t{p} * (length + 1) + i];
         }
-        four_points<ORDER>(values, function_indices, n, block, first, radial, d, harmonic, m, k);
+      };
+      if constexpr (LANES == 8 && ORDER <= 1)
+        for (; k + 8 <= shortest; k += 8) {
+          int32_t n[8];
+          slots(n, 8);
+          lane_points<ORDER, 8>(values, function_indices, n, block, first, radial, d, harmonic, m, k);
+        }
+      for (; k + 4 <= shortest; k += 4) {
+        int32_t n[4];
+        slots(n, 4);
+        lane_points<ORDER, 4>(values, function_indices, n, block, first, radial, d, harmonic, m, k);
       }
     }
     for (; k < m; ++k) {
@@ -385,7 +436,7 @@ template <int ORDER, bool VECTOR>
   return total;
 }
 
-template <int ORDER, bool VECTOR>
+template <int ORDER, int LANES>
 [[gnu::always_inline]] inline int32_t values_block(const Basis* basis, const double* points, int32_t npoints, const int32_t* list,
                      double* values, int32_t* function_indices, int32_t* atom_offsets,
                      int32_t* point_offsets) {
@@ -403,7 +454,7 @@ template <int ORDER, bool VECTOR>
   int32_t total = 0;
   for (int32_t start = 0; start < npoints; start += chunk) {
     const int32_t n = npoints - start < chunk ? npoints - start : chunk;
-    total = values_batch<ORDER, VECTOR>(basis, points + 3 * int64_t{start}, n, list, length, values, function_indices,
+    total = values_batch<ORDER, LANES>(basis, points + 3 * int64_t{start}, n, list, length, values, function_indices,
                                 atom_offsets + int64_t{start} * (length + 1), point_offsets + start, total,
                                 scratch);
   }
@@ -488,25 +539,35 @@ int32_t grid_basis_values_reference(int32_t order, const Basis* basis, const dou
 
 namespace {
 
-template <bool VECTOR>
+template <int LANES>
 [[gnu::always_inline]] inline int32_t block_of_order(int32_t order, const Basis* basis, const double* points,
                                                      int32_t npoints, const int32_t* atom_list, double* values,
                                                      int32_t* function_indices, int32_t* atom_offsets,
                                                      int32_t* point_offsets) {
   switch (order) {
     case 0:
-      return values_block<0, VECTOR>(basis, points, npoints, atom_list, values, function_indices,
+      return values_block<0, LANES>(basis, points, npoints, atom_list, values, function_indices,
                                      atom_offsets, point_offsets);
     case 1:
-      return values_block<1, VECTOR>(basis, points, npoints, atom_list, values, function_indices,
+      return values_block<1, LANES>(basis, points, npoints, atom_list, values, function_indices,
                                      atom_offsets, point_offsets);
     case 2:
-      return values_block<2, VECTOR>(basis, points, npoints, atom_list, values, function_indices,
+      return values_block<2, LANES>(basis, points, npoints, atom_list, values, function_indices,
                                      atom_offsets, point_offsets);
     default:
-      return values_block<3, VECTOR>(basis, points, npoints, atom_list, values, function_indices,
+      return values_block<3, LANES>(basis, points, npoints, atom_list, values, function_indices,
                                      atom_offsets, point_offsets);
   }
+}
+
+using BlockFn = int32_t (*)(int32_t, const Basis*, const double*, int32_t, const int32_t*, double*, int32_t*,
+                            int32_t*, int32_t*);
+
+int32_t block_values_generic(int32_t order, const Basis* basis, const double* points, int32_t npoints,
+                             const int32_t* atom_list, double* values, int32_t* function_indices,
+                             int32_t* atom_offsets, int32_t* point_offsets) {
+  return block_of_order<4>(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
+                           point_offsets);
 }
 
 #if defined(__x86_64__)
@@ -514,10 +575,31 @@ template <bool VECTOR>
                                                   int32_t npoints, const int32_t* atom_list, double* values,
                                                   int32_t* function_indices, int32_t* atom_offsets,
                                                   int32_t* point_offsets) {
-  return block_of_order<true>(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
-                              point_offsets);
+  return block_of_order<4>(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
+                           point_offsets);
+}
+
+[[gnu::target("avx512f")]] int32_t block_values_avx512(int32_t order, const Basis* basis, const double* points,
+                                                      int32_t npoints, const int32_t* atom_list, double* values,
+                                                      int32_t* function_indices, int32_t* atom_offsets,
+                                                      int32_t* point_offsets) {
+  return block_of_order<8>(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
+                           point_offsets);
 }
 #endif
+
+// Form 0: without processor extensions; 1: four points to a vector
+// (AVX2); 2: eight (AVX-512); null where the processor lacks the extension
+// or the vector forms are turned off.
+BlockFn block_form(int32_t form) {
+  if (form == 0) return block_values_generic;
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (form == 1 && RT_CPU_SUPPORTS("avx2")) return block_values_avx2;
+  if (form == 2 && RT_CPU_SUPPORTS("avx512f")) return block_values_avx512;
+#endif
+  return nullptr;
+}
 
 }  // namespace
 
@@ -525,25 +607,28 @@ int32_t grid_basis_values_block(int32_t order, const Basis* basis, const double*
                                 int32_t npoints, const int32_t* atom_list, double* values,
                                 int32_t* function_indices, int32_t* atom_offsets,
                                 int32_t* point_offsets) {
-#if defined(__x86_64__)
-  static const bool avx2 = [] {
-    __builtin_cpu_init();
-    return RT_CPU_SUPPORTS("avx2");
+  static const BlockFn chosen = [] {
+    for (int32_t form = 2; form >= 1; --form)
+      if (BlockFn f = block_form(form)) return f;
+    return block_form(0);
   }();
-  if (avx2)
-    return block_values_avx2(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
-                             point_offsets);
-#endif
-  return grid_basis_values_block_generic(order, basis, points, npoints, atom_list, values, function_indices,
-                                         atom_offsets, point_offsets);
+  return chosen(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets, point_offsets);
 }
 
 int32_t grid_basis_values_block_generic(int32_t order, const Basis* basis, const double* points,
                                         int32_t npoints, const int32_t* atom_list, double* values,
                                         int32_t* function_indices, int32_t* atom_offsets,
                                         int32_t* point_offsets) {
-  return block_of_order<true>(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
+  return block_values_generic(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
                               point_offsets);
+}
+
+int32_t grid_basis_values_block_form(int32_t form, int32_t order, const Basis* basis, const double* points,
+                                     int32_t npoints, const int32_t* atom_list, double* values,
+                                     int32_t* function_indices, int32_t* atom_offsets, int32_t* point_offsets) {
+  const BlockFn f = block_form(form);
+  if (f == nullptr) return -1;
+  return f(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets, point_offsets);
 }
 
 // As it always was: compiled for AVX2 as well, chosen by the loader.
@@ -552,8 +637,8 @@ int32_t grid_basis_values_block_reference(int32_t order, const Basis* basis, con
                                           int32_t npoints, const int32_t* atom_list, double* values,
                                           int32_t* function_indices, int32_t* atom_offsets,
                                           int32_t* point_offsets) {
-  return block_of_order<false>(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
-                               point_offsets);
+  return block_of_order<1>(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
+                           point_offsets);
 }
 
 // ------------------------------------------------------------ point densities

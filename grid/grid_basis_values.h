@@ -66,6 +66,14 @@ int32_t grid_basis_values_block_generic(int32_t order, const Basis* basis, const
                                         int32_t npoints, const int32_t* atom_list, double* values,
                                         int32_t* function_indices, int32_t* atom_offsets,
                                         int32_t* point_offsets);
+// One form of the block routine by number, for the tests and benchmarks:
+// 0 without processor extensions, 1 four points to a vector (AVX2), 2
+// eight (AVX-512); all give the same bits. Returns -1 (nothing done) where
+// the processor lacks the form's extension or the vector forms are turned
+// off (KELVANE_KERNELS=generic).
+int32_t grid_basis_values_block_form(int32_t form, int32_t order, const Basis* basis, const double* points,
+                                     int32_t npoints, const int32_t* atom_list, double* values,
+                                     int32_t* function_indices, int32_t* atom_offsets, int32_t* point_offsets);
 int32_t grid_basis_values_block_reference(int32_t order, const Basis* basis, const double* points,
                                           int32_t npoints, const int32_t* atom_list, double* values,
                                           int32_t* function_indices, int32_t* atom_offsets,

@@ -4,7 +4,7 @@
 // primitive at the leading run of points within its own extent, and the
 // contracted radial parts with their r^2 derivatives. Written as long
 // branch-free loops over points for the vectoriser; included only by the
-// value routines, which are compiled for AVX2 as well.
+// value routines, which are compiled for AVX2 and AVX-512 as well.
 #pragma once
 
 #include <bit>

@@ -105,15 +105,59 @@ void exp_plain(double* y, const double* x, int32_t n) {
   }
 }
 
+// The same steps eight arguments to a vector; the last partial vector by
+// masked loads and stores (its idle lanes take exp(0)).
+[[gnu::target("avx512f")]] [[gnu::always_inline]] inline __m512d exp8(__m512d v) {
+  const __m512d floor = _mm512_set1_pd(kFloor), shift = _mm512_set1_pd(kShift);
+  v = _mm512_mask_mov_pd(v, _mm512_cmp_pd_mask(v, floor, _CMP_LT_OQ), floor);
+  const __m512d kd = _mm512_fmadd_pd(v, _mm512_set1_pd(kScale), shift);
+  const __m512d k = _mm512_sub_pd(kd, shift);
+  __m512d r = _mm512_fmadd_pd(k, _mm512_set1_pd(-kStepHi), v);
+  r = _mm512_fmadd_pd(k, _mm512_set1_pd(-kStepLo), r);
+  __m512d p = _mm512_fmadd_pd(_mm512_set1_pd(1.0 / 120.0), r, _mm512_set1_pd(1.0 / 24.0));
+  p = _mm512_fmadd_pd(p, r, _mm512_set1_pd(1.0 / 6.0));
+  p = _mm512_fmadd_pd(p, r, _mm512_set1_pd(0.5));
+  p = _mm512_fmadd_pd(p, r, _mm512_set1_pd(1.0));
+  p = _mm512_mul_pd(p, r);
+  const __m512i kb = _mm512_add_epi64(_mm512_sub_epi64(_mm512_castpd_si512(kd), _mm512_castpd_si512(shift)),
+                                      _mm512_set1_epi64(kBias));
+  const __m512d t = _mm512_i64gather_pd(_mm512_and_si512(kb, _mm512_set1_epi64(63)), kPowers, 8);
+  const __m512i qb = _mm512_srli_epi64(kb, 6), q1 = _mm512_srli_epi64(qb, 1);
+  const __m512i bias = _mm512_set1_epi64(1023 - kHalfBias);
+  const __m512d s1 = _mm512_castsi512_pd(_mm512_slli_epi64(_mm512_add_epi64(q1, bias), 52));
+  const __m512d s2 = _mm512_castsi512_pd(_mm512_slli_epi64(_mm512_add_epi64(_mm512_sub_epi64(qb, q1), bias), 52));
+  return _mm512_mul_pd(_mm512_mul_pd(_mm512_fmadd_pd(t, p, t), s1), s2);
+}
+
+[[gnu::target("avx512f")]] void exp_avx512(double* y, const double* x, int32_t n) {
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) _mm512_storeu_pd(y + i, exp8(_mm512_loadu_pd(x + i)));
+  if (i < n) {
+    const __mmask8 m = static_cast<__mmask8>((1u << (n - i)) - 1u);
+    _mm512_mask_storeu_pd(y + i, m, exp8(_mm512_maskz_loadu_pd(m, x + i)));
+  }
+}
+
 #endif
 
 using ExpFn = void (*)(double*, const double*, int32_t);
 
-ExpFn choose() {
+// Form 0: plain; 1: four arguments to a vector (AVX2); 2: eight (AVX-512);
+// null where the processor lacks the extension or the vector forms are
+// turned off.
+ExpFn exp_form(int32_t form) {
+  if (form == 0) return exp_plain;
 #if defined(__x86_64__)
   __builtin_cpu_init();
-  if (RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma")) return exp_avx2;
+  if (form == 1 && RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma")) return exp_avx2;
+  if (form == 2 && RT_CPU_SUPPORTS("avx512f")) return exp_avx512;
 #endif
+  return nullptr;
+}
+
+ExpFn choose() {
+  for (int32_t form = 2; form >= 1; --form)
+    if (ExpFn f = exp_form(form)) return f;
   return exp_plain;
 }
 
@@ -122,6 +166,13 @@ ExpFn choose() {
 void grid_exp(double* y, const double* x, int32_t n) {
   static const ExpFn chosen = choose();
   chosen(y, x, n);
+}
+
+bool grid_exp_form(int32_t form, double* y, const double* x, int32_t n) {
+  const ExpFn f = exp_form(form);
+  if (f == nullptr) return false;
+  if (n > 0) f(y, x, n);
+  return true;
 }
 
 void grid_exp_plain(double* y, const double* x, int32_t n) { exp_plain(y, x, n); }

@@ -6,8 +6,8 @@
 // polynomial of degree 5 (truncation below 4e-17 relative), the product as
 // t + t (e^r - 1), every step a fused multiply-add. Results are within 1 ulp
 // of the correctly rounded exponential for -708 <= x <= 709, subnormal
-// below, 0 below -745.2 (and for every x < -1000); NaN stays NaN. The AVX2
-// and plain forms give the same bits.
+// below, 0 below -745.2 (and for every x < -1000); NaN stays NaN. The
+// AVX-512, AVX2 and plain forms give the same bits.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +19,11 @@ void grid_exp(double* y, const double* x, int32_t n);
 
 // The plain form whatever the processor (the tests compare the two).
 void grid_exp_plain(double* y, const double* x, int32_t n);
+
+// One form by number, for the tests and benchmarks: 0 plain, 1 four
+// arguments to a vector (AVX2), 2 eight (AVX-512). False (nothing done)
+// where the processor lacks the form's extension or the vector forms are
+// turned off (KELVANE_KERNELS=generic).
+bool grid_exp_form(int32_t form, double* y, const double* x, int32_t n);
 
 }  // namespace kelvane

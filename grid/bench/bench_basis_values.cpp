@@ -1,10 +1,12 @@
 // Throughput of the per-point grid work on three water molecules in cc-pVDZ
-// (72 functions): basis values of order 0 ... 3 (and their reference form) on 20 radial shells of
+// (72 functions): basis values of order 0 ... 3 (the chosen form, the
+// reference and each vector form by number) on 20 radial shells of
 // 302 points around the first oxygen (atom lists per shell, one block per
 // shell), the partition weights of the nine atoms at those points, and the
 // gradient-corrected point density with its nuclear derivatives; the
 // exponential of the default arithmetic on 64 arguments of a primitive's
-// range (arg 0 the vector form, 1 the plain form, 2 the library's).
+// range (arg 0 the vector form, 1 the plain form, 2 the library's; and
+// each form by number).
 // Reports points per second as "points/s" (exponentials: "exp/s").
 #include <benchmark/benchmark.h>
 
@@ -43,7 +45,9 @@ Setup& setup() {
   return s;
 }
 
-void run(benchmark::State& state, int32_t order, bool reference = false) {
+// form: -1 the chosen form, -2 the reference, 0 ... 2 the form of that
+// number (without extensions, AVX2, AVX-512).
+void run(benchmark::State& state, int32_t order, int32_t form = -1) {
   Setup& s = setup();
   const Basis* b = s.basis;
   const int32_t shells = 20, count = 302, own = 0;
@@ -62,8 +66,21 @@ void run(benchmark::State& state, int32_t order, bool reference = false) {
       grid_place_sphere(points.data(), weights.data(), b->xyz + 3 * own, frame, r, r * r * w, count);
       int32_t position;
       grid_list_atoms_near_sphere(list.data(), &position, b->xyz, b->atom_extent, r, own, s.natoms);
-      stored += (reference ? grid_basis_values_block_reference : grid_basis_values_block)(order, b, points.data(), count, list.data(), values.data(), index.data(),
-                                        offsets.data(), starts.data());
+      int32_t n;
+      if (form == -1)
+        n = grid_basis_values_block(order, b, points.data(), count, list.data(), values.data(), index.data(),
+                                    offsets.data(), starts.data());
+      else if (form == -2)
+        n = grid_basis_values_block_reference(order, b, points.data(), count, list.data(), values.data(),
+                                              index.data(), offsets.data(), starts.data());
+      else
+        n = grid_basis_values_block_form(form, order, b, points.data(), count, list.data(), values.data(),
+                                         index.data(), offsets.data(), starts.data());
+      if (n < 0) {
+        state.SkipWithError("form not available on this processor");
+        return;
+      }
+      stored += n;
     }
     benchmark::DoNotOptimize(values.data());
   }
@@ -178,14 +195,37 @@ void BM_BasisValuesD1(benchmark::State& state) { run(state, 1); }
 void BM_BasisValuesD2(benchmark::State& state) { run(state, 2); }
 void BM_BasisValuesD3(benchmark::State& state) { run(state, 3); }
 // The reference form (each point's products written one point at a time).
-void BM_BasisValuesReference(benchmark::State& state) { run(state, static_cast<int32_t>(state.range(0)), true); }
+void BM_BasisValuesReference(benchmark::State& state) { run(state, static_cast<int32_t>(state.range(0)), -2); }
+// Each form by number (second argument: 0 without extensions, 1 AVX2, 2
+// AVX-512) at each order.
+void BM_BasisValuesForm(benchmark::State& state) {
+  run(state, static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+}
+
+// The exponential's forms by number (0 plain, 1 AVX2, 2 AVX-512).
+void BM_GridExpForm(benchmark::State& state) {
+  std::vector<double> x(64), y(64);
+  for (int32_t k = 0; k < 64; ++k) x[k] = -23.0 * k / 64.0 - 1e-3;
+  const auto form = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    if (!grid_exp_form(form, y.data(), x.data(), 64)) {
+      state.SkipWithError("form not available on this processor");
+      return;
+    }
+    benchmark::DoNotOptimize(y.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["exp/s"] = benchmark::Counter(64, benchmark::Counter::kIsIterationInvariantRate);
+}
 BENCHMARK(BM_BasisValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BasisValuesD1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BasisValuesD2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BasisValuesD3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BasisValuesReference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FuzzyCellWeight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BasisValuesForm)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridExp)->DenseRange(0, 2);
+BENCHMARK(BM_GridExpForm)->DenseRange(0, 2);
 BENCHMARK(BM_DecayPartition)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointDensityGradientNuc1)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "grid/grid_basis_values.h"
@@ -249,9 +250,11 @@ TEST_F(BasisValues, PointFormEqualsItsPlainReferenceBitForBit) {
 }
 
 TEST_F(BasisValues, BlockFormsEqualTheReferenceBitForBit) {
-  // Block sizes around the four-point groups and the 64-point batches;
-  // points scattered, at the nuclei, beyond every extent, with a NaN
-  // coordinate; atom lists all, one, none; then a shell whose value
+  // The chosen form and every form the processor has (without extensions,
+  // four and eight points to a vector); block sizes around the four- and
+  // eight-point groups and the 64-point batches;
+  // points scattered, at the nuclei, clustered at one, beyond every extent,
+  // with a NaN coordinate; atom lists all, one, none; then a shell whose value
   // vanishes at the nucleus.
   std::vector<double> pool = random_numbers(3 * 130, 21);
   for (double& x : pool) x *= 6.0;
@@ -259,16 +262,28 @@ TEST_F(BasisValues, BlockFormsEqualTheReferenceBitForBit) {
     for (int c = 0; c < 3; ++c) pool[3 * (5 + 7 * a) + c] = sys.bas->xyz[3 * a + c];
   pool[3 * 66] = 95.0;
   pool[3 * 70 + 1] = std::nan("");
+  // Points 80 ... 129 close to the first nucleus, within every shell's
+  // reach, so that the eight- and four-point groups are taken.
+  for (int32_t p = 80; p < 130; ++p)
+    for (int c = 0; c < 3; ++c) pool[3 * p + c] = sys.bas->xyz[c] + pool[3 * p + c] / 12.0;
   const std::vector<std::vector<int32_t>> lists = {list, {0, -1}, {-1}};
-  using Form = int32_t (*)(int32_t, const Basis*, const double*, int32_t, const int32_t*, double*, int32_t*,
-                           int32_t*, int32_t*);
-  const Form forms[2] = {grid_basis_values_block, grid_basis_values_block_generic};
+  using Form = std::function<int32_t(int32_t, const Basis*, const double*, int32_t, const int32_t*, double*,
+                                     int32_t*, int32_t*, int32_t*)>;
   struct Out {
     std::vector<double> v;
     std::vector<int32_t> index, offsets, starts;
     int32_t total = 0;
   };
-  auto run = [&](Form f, int32_t order, int32_t np, const std::vector<int32_t>& l) {
+  // Form -1: the chosen one; -2: the generic entry; 0 ... 2 by number.
+  auto form_of = [](int32_t form) -> Form {
+    if (form == -1) return grid_basis_values_block;
+    if (form == -2) return grid_basis_values_block_generic;
+    return [form](int32_t order, const Basis* b, const double* p, int32_t np, const int32_t* l, double* v,
+                  int32_t* index, int32_t* offsets, int32_t* starts) {
+      return grid_basis_values_block_form(form, order, b, p, np, l, v, index, offsets, starts);
+    };
+  };
+  auto run = [&](const Form& f, int32_t order, int32_t np, const std::vector<int32_t>& l) {
     Out o;
     const int32_t K = grid_values_per_function(order), length = static_cast<int32_t>(l.size());
     o.v.assign(static_cast<size_t>(np) * sys.bas->nfunc * K, 0.0);
@@ -280,12 +295,13 @@ TEST_F(BasisValues, BlockFormsEqualTheReferenceBitForBit) {
     return o;
   };
   auto check = [&](const char* what) {
-    for (int32_t np : {1, 2, 3, 4, 5, 7, 8, 9, 63, 64, 65, 75, 130})
+    for (int32_t np : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 63, 64, 65, 75, 130})
       for (int32_t order = 0; order < 4; ++order)
         for (size_t l = 0; l < lists.size(); ++l) {
           const Out r = run(grid_basis_values_block_reference, order, np, lists[l]);
-          for (int form = 0; form < 2; ++form) {
-            const Out o = run(forms[form], order, np, lists[l]);
+          for (int form = -2; form <= 2; ++form) {
+            const Out o = run(form_of(form), order, np, lists[l]);
+            if (form >= 0 && o.total == -1) continue;  // not on this processor
             const std::string at = std::string(what) + " form " + std::to_string(form) + " order " +
                                    std::to_string(order) + " points " + std::to_string(np) + " list " +
                                    std::to_string(l);

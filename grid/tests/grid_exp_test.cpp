@@ -63,13 +63,21 @@ TEST(GridExp, WithinOneUlpOfTheLibraryOverTheRange) {
 }
 
 TEST(GridExp, VectorAndPlainFormsBitForBit) {
+  // The chosen form and each vector form the processor has (four and eight
+  // arguments to a vector), every count around the vector widths.
   const std::vector<double> x = arguments();
-  for (int32_t n : {1, 2, 3, 4, 5, 7, 8, 13, 64, static_cast<int32_t>(x.size())}) {
-    std::vector<double> fast(n + 2, -7.0), plain(n + 2, -7.0);
-    grid_exp(fast.data(), x.data() + 5, n);
-    grid_exp_plain(plain.data(), x.data() + 5, n);
-    ASSERT_EQ(std::memcmp(fast.data(), plain.data(), sizeof(double) * (n + 2)), 0) << n;
-    EXPECT_EQ(fast[n], -7.0);
+  for (int32_t n : {1, 2, 3, 4, 5, 7, 8, 9, 11, 13, 15, 16, 17, 64, static_cast<int32_t>(x.size())}) {
+    std::vector<double> plain(n + 2, -7.0);
+    ASSERT_TRUE(grid_exp_form(0, plain.data(), x.data() + 5, n));
+    std::vector<double> chosen(n + 2, -7.0);
+    grid_exp(chosen.data(), x.data() + 5, n);
+    ASSERT_EQ(std::memcmp(chosen.data(), plain.data(), sizeof(double) * (n + 2)), 0) << n;
+    for (int32_t form = 1; form <= 2; ++form) {
+      std::vector<double> fast(n + 2, -7.0);
+      if (!grid_exp_form(form, fast.data(), x.data() + 5, n)) continue;
+      ASSERT_EQ(std::memcmp(fast.data(), plain.data(), sizeof(double) * (n + 2)), 0) << "form " << form << " n " << n;
+      EXPECT_EQ(fast[n], -7.0);
+    }
   }
   // In place.
   std::vector<double> inplace(x.begin(), x.begin() + 37), copy(37);
