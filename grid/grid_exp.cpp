@@ -106,8 +106,11 @@ void exp_plain(double* y, const double* x, int32_t n) {
 }
 
 // The same steps eight arguments to a vector; the last partial vector by
-// masked loads and stores (its idle lanes take exp(0)).
+// masked loads and stores (its idle lanes take exp(0)). The shifts and the
+// table read are written in their all-lanes masked forms: the same values,
+// without the undefined source vector g++ 12 warns about.
 [[gnu::target("avx512f")]] [[gnu::always_inline]] inline __m512d exp8(__m512d v) {
+  constexpr __mmask8 kAll = 0xFF;
   const __m512d floor = _mm512_set1_pd(kFloor), shift = _mm512_set1_pd(kShift);
   v = _mm512_mask_mov_pd(v, _mm512_cmp_pd_mask(v, floor, _CMP_LT_OQ), floor);
   const __m512d kd = _mm512_fmadd_pd(v, _mm512_set1_pd(kScale), shift);
@@ -121,11 +124,13 @@ void exp_plain(double* y, const double* x, int32_t n) {
   p = _mm512_mul_pd(p, r);
   const __m512i kb = _mm512_add_epi64(_mm512_sub_epi64(_mm512_castpd_si512(kd), _mm512_castpd_si512(shift)),
                                       _mm512_set1_epi64(kBias));
-  const __m512d t = _mm512_i64gather_pd(_mm512_and_si512(kb, _mm512_set1_epi64(63)), kPowers, 8);
-  const __m512i qb = _mm512_srli_epi64(kb, 6), q1 = _mm512_srli_epi64(qb, 1);
+  const __m512d t =
+      _mm512_mask_i64gather_pd(_mm512_setzero_pd(), kAll, _mm512_and_si512(kb, _mm512_set1_epi64(63)), kPowers, 8);
+  const __m512i qb = _mm512_maskz_srli_epi64(kAll, kb, 6), q1 = _mm512_maskz_srli_epi64(kAll, qb, 1);
   const __m512i bias = _mm512_set1_epi64(1023 - kHalfBias);
-  const __m512d s1 = _mm512_castsi512_pd(_mm512_slli_epi64(_mm512_add_epi64(q1, bias), 52));
-  const __m512d s2 = _mm512_castsi512_pd(_mm512_slli_epi64(_mm512_add_epi64(_mm512_sub_epi64(qb, q1), bias), 52));
+  const __m512d s1 = _mm512_castsi512_pd(_mm512_maskz_slli_epi64(kAll, _mm512_add_epi64(q1, bias), 52));
+  const __m512d s2 =
+      _mm512_castsi512_pd(_mm512_maskz_slli_epi64(kAll, _mm512_add_epi64(_mm512_sub_epi64(qb, q1), bias), 52));
   return _mm512_mul_pd(_mm512_mul_pd(_mm512_fmadd_pd(t, p, t), s1), s2);
 }
 
