@@ -160,8 +160,8 @@ BENCHMARK(BM_MemberQuartetsCarbons)->Unit(benchmark::kMicrosecond);
 // C 6, C 7, H 14 and H 15 (every pair of their group-pair lists, all
 // members taken, as the integral-direct build runs them without the quartet
 // screening): about 20 k passes, most of one to three outer records.
-// Argument 0: at 1e-10; 1: in two blocks at 1e-10 and 1e-13 (the one-pass
-// Kohn-Sham build); 2: at 1e-13.
+// Argument 0: at 1e-10; 1: in two blocks at 1e-10 and 1e-13 (the split
+// pass, which no build takes any more); 2: at 1e-13.
 void BM_GroupListPasses(benchmark::State& state) {
   const int64_t form = state.range(0);
   Caffeine& c = system();
