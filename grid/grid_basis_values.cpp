@@ -563,13 +563,6 @@ template <int LANES>
 using BlockFn = int32_t (*)(int32_t, const Basis*, const double*, int32_t, const int32_t*, double*, int32_t*,
                             int32_t*, int32_t*);
 
-int32_t block_values_generic(int32_t order, const Basis* basis, const double* points, int32_t npoints,
-                             const int32_t* atom_list, double* values, int32_t* function_indices,
-                             int32_t* atom_offsets, int32_t* point_offsets) {
-  return block_of_order<4>(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
-                           point_offsets);
-}
-
 #if defined(__x86_64__)
 [[gnu::target("avx2")]] int32_t block_values_avx2(int32_t order, const Basis* basis, const double* points,
                                                   int32_t npoints, const int32_t* atom_list, double* values,
@@ -592,7 +585,7 @@ int32_t block_values_generic(int32_t order, const Basis* basis, const double* po
 // (AVX2); 2: eight (AVX-512); null where the processor lacks the extension
 // or the vector forms are turned off.
 BlockFn block_form(int32_t form) {
-  if (form == 0) return block_values_generic;
+  if (form == 0) return grid_basis_values_block_generic;
 #if defined(__x86_64__)
   __builtin_cpu_init();
   if (form == 1 && RT_CPU_SUPPORTS("avx2")) return block_values_avx2;
@@ -607,11 +600,7 @@ int32_t grid_basis_values_block(int32_t order, const Basis* basis, const double*
                                 int32_t npoints, const int32_t* atom_list, double* values,
                                 int32_t* function_indices, int32_t* atom_offsets,
                                 int32_t* point_offsets) {
-  static const BlockFn chosen = [] {
-    for (int32_t form = 2; form >= 1; --form)
-      if (BlockFn f = block_form(form)) return f;
-    return block_form(0);
-  }();
+  static const BlockFn chosen = rt_widest_form(block_form, 2);
   return chosen(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets, point_offsets);
 }
 
@@ -619,8 +608,8 @@ int32_t grid_basis_values_block_generic(int32_t order, const Basis* basis, const
                                         int32_t npoints, const int32_t* atom_list, double* values,
                                         int32_t* function_indices, int32_t* atom_offsets,
                                         int32_t* point_offsets) {
-  return block_values_generic(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
-                              point_offsets);
+  return block_of_order<4>(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
+                           point_offsets);
 }
 
 int32_t grid_basis_values_block_form(int32_t form, int32_t order, const Basis* basis, const double* points,

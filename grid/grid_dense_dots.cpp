@@ -346,9 +346,7 @@ ProductsFn products_form(int32_t form) {
 
 template <bool TA>
 ProductsFn choose_products() {
-  for (int32_t form = 2; form >= 1; --form)
-    if (ProductsFn f = products_form<TA>(form)) return f;
-  return products_form<TA>(0);
+  return rt_widest_form(products_form<TA>, 2);
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ void grid_dense_dots_lower(const double* a, int64_t lda, const double* b, int64_
 // a[i lda + l] b[l ldb + j] for i < h, j < w (w a multiple of 4; rows of B
 // and C padded to it), each element one chain of fused multiply-adds over l
 // in ascending order, started at zero (add: the sum then added to c's
-// element). The AVX-512, AVX2 and plain forms give the same
-// bits.
+// element). The AVX-512, AVX2 and plain forms give the same bits.
 //
 // shape selects the terms that are formed:
 //   kProductsFull    l < len for every element;

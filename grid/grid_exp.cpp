@@ -160,11 +160,7 @@ ExpFn exp_form(int32_t form) {
   return nullptr;
 }
 
-ExpFn choose() {
-  for (int32_t form = 2; form >= 1; --form)
-    if (ExpFn f = exp_form(form)) return f;
-  return exp_plain;
-}
+ExpFn choose() { return rt_widest_form(exp_form, 2); }
 
 }  // namespace
 

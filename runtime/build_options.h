@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // What the libraries of this build were compiled with, and which arithmetic
 // the kernels run, asked at run time. Tests ask these instead of testing the
 // macros themselves, so that a test program compiled once links against
@@ -46,3 +48,13 @@ const char* rt_kernels_setting_error();
 
 // A kernel's test for one extension, honouring rt_vector_kernels().
 #define RT_CPU_SUPPORTS(feature) (rt_vector_kernels() && __builtin_cpu_supports(feature))
+
+// The widest form of a kernel whose forms are numbered 0 (plain) to
+// `widest`: form(k) is null where the processor lacks form k's extension or
+// the vector forms are turned off (form(0) never is).
+template <class Fn>
+Fn rt_widest_form(Fn (*form)(int32_t), int32_t widest) {
+  for (int32_t k = widest; k >= 1; --k)
+    if (Fn f = form(k)) return f;
+  return form(0);
+}
