@@ -162,7 +162,7 @@ void dc_df4_diagonalize(const std::vector<double>& F, ComplexMatrix& C, std::vec
   vec_print_matrix(e.data(), static_cast<int32_t>(e.size()), 1, 0);
 }
 
-void dc_df4_scf(const Df4Options& o, const FunctionalDescriptor& functional) {
+Df4Outcome dc_df4_scf(const Df4Options& o, const FunctionalDescriptor& functional) {
   if (o.cap < 1)
     run_fatal_stop_printf("\n fitted spinor Kohn-Sham: the iteration limit is %d; at least one iteration is "
                           "needed to form an energy ($scf iterations=...)\n", o.cap);
@@ -191,6 +191,7 @@ void dc_df4_scf(const Df4Options& o, const FunctionalDescriptor& functional) {
   const ComplexMatrix C0 = C;
   const int64_t f = static_cast<int64_t>(n) * (n + 1);
   int32_t h = 0, converged = 0;
+  double last = 0.0;
   for (int32_t i = 0; i < o.cap; ++i) {
     const int32_t g = i % kHistory;
     std::vector<double> D;
@@ -204,6 +205,7 @@ void dc_df4_scf(const Df4Options& o, const FunctionalDescriptor& functional) {
       vec_copy(Fhistory.data() + g * f, F.data(), f);
       h = std::min(h + 1, kHistory);
       const double r = dc_df4_residual(R, F, x.S, C, C0, no);
+      last = r;
       vec_copy(Rhistory.data() + g * f, R.data(), f);
       dc_write_double("Energy", parts[0]);
       std::printf(" It=%2d: E=%22.15e g=%8.1e\n", i, parts[0], r);
@@ -225,6 +227,8 @@ void dc_df4_scf(const Df4Options& o, const FunctionalDescriptor& functional) {
         if (o.conv >= r) {
           converged = 1;
           std::printf(" converged!\n");
+        } else if (i + 1 == o.cap) {
+          std::printf(" no convergence!\n");
         }
       }
     }
@@ -245,6 +249,7 @@ void dc_df4_scf(const Df4Options& o, const FunctionalDescriptor& functional) {
     scf_write_doubles("df4.W", 0, W.data(), f);
   }
   for (const char* s : {"Coulomb-type Integrals", "Diagonalization"}) tim_section(s, 'r');
+  return {converged != 0, last};
 }
 
 void dc_df4_gradient(const FunctionalDescriptor& functional, double threshold) {

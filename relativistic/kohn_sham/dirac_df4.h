@@ -52,7 +52,15 @@ double dc_df4_residual(std::vector<double>& R, const std::vector<double>& F, con
 // ascending); prints "e:" and the energies.
 void dc_df4_diagonalize(const std::vector<double>& F, ComplexMatrix& C, std::vector<double>& e);
 
-void dc_df4_scf(const Df4Options& options, const FunctionalDescriptor& functional);
+// How the SCF ended, the same on every node: whether the residual fell to
+// the threshold, and the residual norm of the last pass (master).
+struct Df4Outcome {
+  bool converged;
+  double residual;
+};
+// Ends by convergence or at the iteration limit; at the limit it prints
+// " no convergence!" and leaves the records of the last pass.
+Df4Outcome dc_df4_scf(const Df4Options& options, const FunctionalDescriptor& functional);
 void dc_df4_gradient(const FunctionalDescriptor& functional, double threshold);
 
 }  // namespace kelvane

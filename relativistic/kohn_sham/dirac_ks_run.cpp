@@ -3,6 +3,7 @@
 #include "relativistic/kohn_sham/dirac_ks.h"
 #include "relativistic/kohn_sham/dirac_test_scf.h"
 #include "input/options.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
 
@@ -10,8 +11,16 @@ void dc_run_kohn_sham(const ScfData& data, const FunctionalDescriptor& functiona
   if (four == 3) {
     const Df4Options o = {2 * data.nbasis, data.na + data.nb, data.iterations[0], data.cutoff[0],
                           data.convergence[0]};
-    dc_df4_scf(o, functional);
-    if (level == 1) dc_df4_gradient(functional, data.cutoff[0]);
+    const Df4Outcome end = dc_df4_scf(o, functional);
+    if (level != 1) return;
+    // The gradient formula holds at the stationary point only: the last
+    // pass of an SCF that missed its threshold gives a gradient of nothing
+    // (on a pruned grid rebuilt in every pass it may never settle).
+    if (!end.converged)
+      run_fatal_stop_printf("\n fitted spinor Kohn-Sham: no gradient, the SCF did not converge: the residual is "
+                            "still %.1e above %.1e after %d iterations ($scf iterations=..., or a finer $grid)\n",
+                            end.residual, o.conv, o.cap);
+    dc_df4_gradient(functional, data.cutoff[0]);
     return;
   }
   dc_ks_scf(data, functional);

@@ -107,6 +107,44 @@ TEST_F(DiracKohnSham, SpinorSetNonRelativisticLimitEqualsKohnSham) {
   EXPECT_NEAR(four, value("Energy"), 1e-6);
 }
 
+// The fitted spinor SCF at its iteration limit: an energy run says
+// " no convergence!" and keeps the energy of its last pass; a gradient run
+// stops with the residual it reached, unless convergence was declared in
+// the last pass the limit allows.
+TEST_F(DiracKohnSham, SpinorSetGradientOnlyAfterConvergence) {
+  const std::string scf = "convergence=1e-7";
+  prepare("task=gradient four=3", kWaterSto3g, kSto3gBalanced, scf);
+  std::string out = evaluate(1);
+  const size_t converged = out.find(" converged!\n");
+  ASSERT_NE(converged, std::string::npos) << out;
+  int32_t passes = 0;
+  for (size_t at = out.find(" It="); at < converged; at = out.find(" It=", at + 1)) ++passes;
+  ASSERT_GE(passes, 3) << out;
+
+  JobTest::SetUp();
+  prepare("task=gradient four=3", kWaterSto3g, kSto3gBalanced, scf + " iterations=" + std::to_string(passes));
+  out = evaluate(1);
+  EXPECT_NE(out.find(" converged!\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" no convergence!"), std::string::npos) << out;
+
+  const std::string limit = scf + " iterations=" + std::to_string(passes - 1);
+  JobTest::SetUp();
+  prepare("four=3", kWaterSto3g, kSto3gBalanced, limit);
+  out = evaluate(0);
+  EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" converged!"), std::string::npos) << out;
+
+  JobTest::SetUp();
+  prepare("task=gradient four=3", kWaterSto3g, kSto3gBalanced, limit);
+  out = evaluate(1, true);
+  EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n fitted spinor Kohn-Sham: no gradient, the SCF did not converge: the residual is still "),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(" above 1.0e-07 after " + std::to_string(passes - 1) + " iterations"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Ex. - Corr.  Gradient"), std::string::npos) << out;
+}
+
 // The test SCF (four 4) after the four-component SCF: 24 passes over the
 // eight DIIS slots three times; in the non-relativistic limit its levels
 // are the Kohn-Sham orbital energies, every one twice (Kramers pairs).
