@@ -10,9 +10,10 @@ two and three processes must give the one-process energy within 1e-10 and
 its dipole and gradient within 1e-9.  They are not compared bit for bit: the
 stored two-electron integrals are shared out among the processes, so the
 sums of the Fock build (and of everything after it) run in an order that
-depends on the process count, in either arithmetic.
+depends on the process count, in either arithmetic.  --energy-tolerance
+sets a tighter bound on the energies where the cases allow one.
 
-usage: check_case_energies.py --mpiexec M [--np-flag=-n] [--flags=...] --program P CASES_DIR NAME...
+usage: check_case_energies.py --mpiexec M [--np-flag=-n] [--flags=...] [--energy-tolerance=T] --program P CASES_DIR NAME...
 """
 import argparse
 import os
@@ -78,6 +79,7 @@ def main():
     parser.add_argument("--np-flag", default="-n")
     parser.add_argument("--flags", default="")
     parser.add_argument("--program", required=True)
+    parser.add_argument("--energy-tolerance", type=float, default=1e-10)
     parser.add_argument("cases")
     parser.add_argument("names", nargs="+")
     options = parser.parse_args()
@@ -112,7 +114,7 @@ def main():
             if reference is None:
                 reference = (energy, dipole, gradient)
                 continue
-            if abs(energy - reference[0]) > 1e-10:
+            if abs(energy - reference[0]) > options.energy_tolerance:
                 failures.append("%s on %d processes: energy %.12f, one process %.12f" % (name, np, energy, reference[0]))
             for what, values, first in (("dipole", dipole, reference[1]), ("gradient", gradient, reference[2])):
                 if len(values) != len(first) or any(abs(a - b) > 1e-9 for a, b in zip(values, first)):
