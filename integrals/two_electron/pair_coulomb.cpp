@@ -12,8 +12,10 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "integrals/primitives/boys.h"
 #include "integrals/primitives/cartesian_tables.h"
@@ -218,6 +220,39 @@ void screen_generic(const CoulombColumns& w, int32_t n, double pq, double Kq, do
   screen_rows(w, k, n, pq, Kq, threshold);
 }
 
+// Appends to the Boys rows from `rows` on the records of order group g that
+// passed the screen (list order): their positions, P_p - P_q, R2, alpha and
+// c = K_p K_q / (2 pi^(5/2)) as CoulombScratch::build forms them (the
+// columns in locals: the stores cannot change them). Returns the new count.
+inline int32_t group_rows(const CoulombColumns& w, int g, const PrimitivePair& q, int32_t rows) {
+  const double qx = q.centre[0], qy = q.centre[1], qz = q.centre[2], Kq = q.prefactor;
+  int32_t* __restrict sel = w.sel;
+  double* __restrict X = w.X;
+  double* __restrict arg_R2 = w.R2;
+  double* __restrict arg_s = w.s;
+  double* __restrict arg_c = w.c;
+  const int32_t* __restrict keep = w.keep;
+  const double *__restrict x = w.x, *__restrict y = w.y, *__restrict z = w.z;
+  const double *__restrict alpha = w.alpha, *__restrict prefactor = w.prefactor;
+  const int32_t first = rows;
+  for (int32_t i = w.group_start[g]; i < w.group_start[g + 1]; ++i) {
+    sel[rows] = i;
+    rows += keep[i];
+  }
+  for (int32_t r = first; r < rows; ++r) {
+    const int32_t i = sel[r];
+    const double X0 = x[i] - qx, X1 = y[i] - qy, X2 = z[i] - qz;
+    X[3 * r] = X0;
+    X[3 * r + 1] = X1;
+    X[3 * r + 2] = X2;
+    arg_R2[r] = X0 * X0 + X1 * X1 + X2 * X2;
+    arg_s[r] = alpha[i];
+    const double KK = prefactor[i] * Kq;
+    arg_c[r] = KK * kEriInvTwoPi52;
+  }
+  return rows;
+}
+
 using ScreenKernel = void (*)(const CoulombColumns&, int32_t, double, double, double);
 ScreenKernel screen_kernel() { return RT_CPU_SUPPORTS("avx2") ? screen_avx2 : screen_generic; }
 
@@ -280,38 +315,18 @@ void pair_list_coulomb(const char* kernel, PrimitivePair* P, PrimitivePair* Q, i
       }
     }
     if (kept == 0) continue;
-    // Boys rows of the kept records, one batch per order (the columns in
-    // locals: the stores cannot change them)
+    // Boys rows of the kept records, one batch per order
     int32_t rows = 0;
-    const double qx = q.centre[0], qy = q.centre[1], qz = q.centre[2];
-    int32_t* __restrict sel = w.sel;
+    const int32_t* __restrict sel = w.sel;
     int32_t* __restrict row = w.row;
-    double* __restrict X = w.X;
+    const int32_t* __restrict record = w.record;
     double* __restrict arg_R2 = w.R2;
     double* __restrict arg_s = w.s;
     double* __restrict arg_c = w.c;
-    const int32_t* __restrict keep = w.keep;
-    const int32_t* __restrict record = w.record;
-    const double *__restrict x = w.x, *__restrict y = w.y, *__restrict z = w.z;
-    const double *__restrict alpha = w.alpha, *__restrict prefactor = w.prefactor;
     for (int g = 0; g < w.orders; ++g) {
       const int32_t first = rows;
-      for (int32_t i = w.group_start[g]; i < w.group_start[g + 1]; ++i) {
-        sel[rows] = i;
-        rows += keep[i];
-      }
-      for (int32_t r = first; r < rows; ++r) {
-        const int32_t i = sel[r];
-        row[record[i]] = r;
-        const double X0 = x[i] - qx, X1 = y[i] - qy, X2 = z[i] - qz;
-        X[3 * r] = X0;
-        X[3 * r + 1] = X1;
-        X[3 * r + 2] = X2;
-        arg_R2[r] = X0 * X0 + X1 * X1 + X2 * X2;
-        arg_s[r] = alpha[i];
-        const double KK = prefactor[i] * Kq;
-        arg_c[r] = KK * kEriInvTwoPi52;
-      }
+      rows = group_rows(w, g, q, rows);
+      for (int32_t r = first; r < rows; ++r) row[record[sel[r]]] = r;
       if (rows > first)
         prim_boys_function_batch(w.boys + first * CoulombColumns::kBoysRow, CoulombColumns::kBoysRow,
                                  arg_R2 + first, arg_s + first, arg_c + first, rows - first, w.order_list[g] + Lq);
@@ -333,6 +348,235 @@ void pair_list_coulomb(const char* kernel, PrimitivePair* P, PrimitivePair* Q, i
     flip_vectors(q.first_area, nq, 0, sets, Lq);
     if (both) flip_vectors(q.second_area, nq, 0, sets, Lq);
   }
+}
+
+// The default arithmetic's loop: for one record q, the kept records of P of
+// one order (list order) go eight at a time into vector lanes, with their
+// Boys values and Coulomb tables lane-major (each lane bit for bit the
+// one-pair values), and both contractions run as products of the lane
+// tables with q's densities and the eight records' densities. P's
+// potentials receive each block's sums (over q's terms in their order);
+// q's potentials receive, per lane, the sums over the blocks of all groups
+// in turn, reduced over the lanes once per q in a fixed tree. The screen
+// keeps exactly the reference's record pairs. Sums run in another order
+// than the reference loop's (no fused multiply-adds), identically in every
+// form: the forms differ only in the vector width the compiler gives the
+// same lane operations.
+constexpr int kLanes = kHermiteLanes;
+constexpr int kLaneSideOrder = 4;  // the largest L of either record taking the lanes
+static_assert(2 * kLaneSideOrder <= kHermiteLaneOrders);
+constexpr int kLaneSideLength = prim_hermite_length(kLaneSideOrder);
+typedef double LaneRow __attribute__((vector_size(8 * kLanes), aligned(8 * kLanes)));
+
+// Lane-table entry (prim_hermite_coulomb_lanes) of the sum of packed Hermite
+// positions k and k' (orders up to kLaneSideOrder each).
+struct LaneSumEntries {
+  int16_t at[kLaneSideLength][kLaneSideLength];
+  constexpr LaneSumEntries() : at{} {
+    int32_t t[3 * kLaneSideLength] = {};
+    eri_generate_cartesian_triples(t, kLaneSideOrder);
+    for (int k = 0; k < kLaneSideLength; ++k)
+      for (int j = 0; j < kLaneSideLength; ++j) {
+        const int a = t[3 * k] + t[3 * j], b = t[3 * k + 1] + t[3 * j + 1], c = t[3 * k + 2] + t[3 * j + 2];
+        const int n = a + b + c;
+        at[k][j] = static_cast<int16_t>(n * (n + 1) * (n + 2) / 6 + (b + c) * (b + c + 1) / 2 + c);
+      }
+  }
+};
+constexpr LaneSumEntries kLaneSums;
+
+// One block of up to eight records p_j (live of them; the table's other
+// lanes are zero) against q, every density set s: phi_pj,s(k) += sum over k'
+// of rho'_q,s(k') R_j(k + k') (rho' the sign-changed densities of q) and,
+// with both, acc_s(k') += sum over k of rho_pj,s(k) R_j(k + k') lane by lane.
+struct LaneBlock {
+  const LaneRow* table;
+  const double* q_density;  // sign-changed, n(LQ) per set
+  PrimitivePair* const* p;
+  int live, sets;
+  LaneRow* acc;  // n(LQ) per set, or null (P alone receives)
+};
+
+template <int LP, int LQ>
+[[gnu::always_inline]] inline void lane_block_body(const LaneBlock& b) {
+  constexpr int NP = prim_hermite_length(LP), NQ = prim_hermite_length(LQ);
+  const LaneRow* __restrict T = b.table;
+  for (int s = 0; s < b.sets; ++s) {
+    const double* __restrict rq = b.q_density + s * NQ;
+    LaneRow out[NP];
+#pragma GCC unroll 40
+    for (int k = 0; k < NP; ++k) {
+      LaneRow o = rq[0] * T[kLaneSums.at[k][0]];
+#pragma GCC unroll 40
+      for (int j = 1; j < NQ; ++j) o = o + rq[j] * T[kLaneSums.at[k][j]];
+      out[k] = o;
+    }
+    for (int r = 0; r < b.live; ++r) {
+      double* __restrict phi = b.p[r]->second_area + s * NP;
+#pragma GCC unroll 40
+      for (int k = 0; k < NP; ++k) phi[k] += out[k][r];
+    }
+    if (b.acc == nullptr) continue;
+    LaneRow rho[NP];
+#pragma GCC unroll 40
+    for (int k = 0; k < NP; ++k) rho[k] = LaneRow{};
+    for (int r = 0; r < b.live; ++r) {
+      const double* __restrict d = b.p[r]->first_area + s * NP;
+#pragma GCC unroll 40
+      for (int k = 0; k < NP; ++k) rho[k][r] = d[k];
+    }
+    LaneRow* __restrict acc = b.acc + s * NQ;
+#pragma GCC unroll 40
+    for (int j = 0; j < NQ; ++j) {
+      LaneRow a = acc[j];
+#pragma GCC unroll 40
+      for (int k = 0; k < NP; ++k) a = a + rho[k] * T[kLaneSums.at[k][j]];
+      acc[j] = a;
+    }
+  }
+}
+
+using LaneBlockKernel = void (*)(const LaneBlock&);
+template <int LP, int LQ>
+void lane_block_plain(const LaneBlock& b) {
+  lane_block_body<LP, LQ>(b);
+}
+template <int LP, int LQ>
+[[gnu::target("avx2")]] void lane_block_avx2(const LaneBlock& b) {
+  lane_block_body<LP, LQ>(b);
+}
+template <int LP, int LQ>
+[[gnu::target("avx512f,avx512dq,avx512vl")]] void lane_block_avx512(const LaneBlock& b) {
+  lane_block_body<LP, LQ>(b);
+}
+
+// The kernels of one form (0 plain, 1 AVX2, 2 AVX-512) by the orders of p and q.
+struct LaneBlockKernels {
+  LaneBlockKernel of[kLaneSideOrder + 1][kLaneSideOrder + 1];
+};
+template <int form, int LP, int... LQ>
+constexpr void lane_block_row(LaneBlockKernels& t, std::integer_sequence<int, LQ...>) {
+  if constexpr (form == 2) ((t.of[LP][LQ] = lane_block_avx512<LP, LQ>), ...);
+  else if constexpr (form == 1) ((t.of[LP][LQ] = lane_block_avx2<LP, LQ>), ...);
+  else ((t.of[LP][LQ] = lane_block_plain<LP, LQ>), ...);
+}
+template <int form, int... LP>
+constexpr LaneBlockKernels lane_block_kernels(std::integer_sequence<int, LP...>) {
+  LaneBlockKernels t{};
+  (lane_block_row<form, LP>(t, std::make_integer_sequence<int, kLaneSideOrder + 1>()), ...);
+  return t;
+}
+constexpr LaneBlockKernels kLaneBlockForms[3] = {
+    lane_block_kernels<0>(std::make_integer_sequence<int, kLaneSideOrder + 1>()),
+    lane_block_kernels<1>(std::make_integer_sequence<int, kLaneSideOrder + 1>()),
+    lane_block_kernels<2>(std::make_integer_sequence<int, kLaneSideOrder + 1>())};
+
+int lane_best_form() {
+  __builtin_cpu_init();
+  if (RT_CPU_SUPPORTS("avx512f") && RT_CPU_SUPPORTS("avx512dq") && RT_CPU_SUPPORTS("avx512vl")) return 2;
+  return RT_CPU_SUPPORTS("avx2") ? 1 : 0;
+}
+
+// Clears lanes live .. kLanes - 1 of n rows (the records past a block's
+// end: their products with the cleared densities are then zeros).
+void clear_lanes_from(LaneRow* rows, int64_t n, int live) {
+  typedef int64_t LaneBits __attribute__((vector_size(8 * kLanes)));
+  LaneBits keep;
+  for (int r = 0; r < kLanes; ++r) keep[r] = r < live ? -1 : 0;
+  for (int64_t e = 0; e < n; ++e) rows[e] = reinterpret_cast<LaneRow>(reinterpret_cast<LaneBits>(rows[e]) & keep);
+}
+
+// The sum of the eight lanes in a fixed tree.
+inline double lane_sum(const LaneRow& a) {
+  return ((a[0] + a[4]) + (a[2] + a[6])) + ((a[1] + a[5]) + (a[3] + a[7]));
+}
+
+void pair_list_coulomb_lanes(const char* kernel, int form, PrimitivePair* P, PrimitivePair* Q, int32_t count_p,
+                             int32_t count_q, int32_t sets, bool both, double threshold) {
+  if (static_cast<int64_t>(count_p) * count_q == 0) return;
+  require_distinct_lists(kernel, P, Q, count_p, count_q);
+  static const ScreenKernel screen = screen_kernel();
+  const LaneBlockKernels& kernels = kLaneBlockForms[form];
+  CoulombScratch t;
+  CoulombColumns w(P, count_p);
+  ShapeGather to_p{t.index, sets}, to_q{t.index, sets};  // the records past the lanes
+  int64_t nq_most = 1;
+  for (int32_t k = 0; k < count_q; ++k) nq_most = std::max(nq_most, hlen(Q[k].max_order));
+  // lane-major Boys values of one group, the lane table, the accumulators
+  // of q's potentials, q's sign-changed densities and the sums of the
+  // records past the lanes
+  constexpr int64_t kLaneTableDoubles = kLanes * prim_hermite_length(kHermiteLaneOrders);
+  const int64_t boys_doubles = (count_p + kLanes) * (kHermiteLaneOrders + 1);
+  const int64_t acc_doubles = kLanes * sets * kLaneSideLength;
+  double* block = mem_take<double>(kLanes + kLaneTableDoubles + acc_doubles + boys_doubles + 2 * sets * nq_most);
+  double* aligned = block + (kLanes - (reinterpret_cast<uintptr_t>(block) / sizeof(double)) % kLanes) % kLanes;
+  LaneRow* table = reinterpret_cast<LaneRow*>(aligned);
+  LaneRow* acc = table + kLaneTableDoubles / kLanes;
+  double* boys = reinterpret_cast<double*>(acc + acc_doubles / kLanes);
+  double* q_density = boys + boys_doubles;
+  double* q_rest = q_density + sets * nq_most;
+  PrimitivePair* records[kLanes];
+  for (int32_t iq = 0; iq < count_q; ++iq) {
+    PrimitivePair& q = Q[iq];
+    const int Lq = q.max_order;
+    const int64_t nq = hlen(Lq);
+    screen(w, count_p, q.exponent_sum, q.prefactor, threshold);
+    bool any = false;
+    for (int32_t i = 0; i < count_p && !any; ++i) any = w.keep[i];
+    if (!any) continue;
+    for (int s = 0; s < sets; ++s)
+      for (int64_t k = 0; k < nq; ++k) q_density[s * nq + k] = q.first_area[s * nq + k];
+    flip_vectors(q_density, nq, 0, sets, Lq);
+    vec_fill(q_rest, 0.0, sets * nq);
+    const bool lanes_q = Lq <= kLaneSideOrder;
+    if (both && lanes_q) vec_fill(reinterpret_cast<double*>(acc), 0.0, kLanes * sets * nq);
+    int32_t rows = 0;
+    for (int g = 0; g < w.orders; ++g) {
+      const int32_t first = rows;
+      rows = group_rows(w, g, q, rows);
+      const int32_t count = rows - first;
+      if (count == 0) continue;
+      const int Lp = w.order_list[g], L = Lp + Lq;
+      if (lanes_q && Lp <= kLaneSideOrder) {
+        const LaneBlockKernel run = kernels.of[Lp][Lq];
+        const int64_t per_block = kLanes * (L + 1);
+        prim_boys_function_lanes(boys, w.R2 + first, w.s + first, w.c + first, count, L);
+        for (int32_t b = 0; b < count; b += kLanes) {
+          const int live = std::min<int32_t>(kLanes, count - b);
+          const double* values = boys + (b / kLanes) * per_block;
+          const LaneRow* T = reinterpret_cast<const LaneRow*>(values);
+          if (L > 0) {
+            prim_hermite_coulomb_lanes_major(aligned, values, w.X + 3 * (first + b), live, L);
+            if (live < kLanes) clear_lanes_from(table, prim_hermite_length(L), live);
+            T = table;
+          }
+          for (int r = 0; r < live; ++r) records[r] = P + w.record[w.sel[first + b + r]];
+          run(LaneBlock{T, q_density, records, live, sets, both ? acc : nullptr});
+        }
+        continue;
+      }
+      // orders past the lanes: one table per record pair, q's sums apart
+      prim_boys_function_batch(w.boys, CoulombColumns::kBoysRow, w.R2 + first, w.s + first, w.c + first, count, L);
+      for (int32_t r = 0; r < count; ++r) {
+        PrimitivePair& p = P[w.record[w.sel[first + r]]];
+        prim_hermite_coulomb_table(t.R, w.boys + r * CoulombColumns::kBoysRow, w.X + 3 * (first + r), L);
+        to_p(Lp, Lq, p.second_area, t.R, q_density);
+        if (both) to_q(Lq, Lp, q_rest, t.R, p.first_area);
+      }
+    }
+    if (!both) continue;
+    // q's potentials: the lane sums and the other records' sums, sign-changed
+    // at odd orders
+    for (int s = 0; s < sets; ++s) {
+      double* v = q_rest + s * nq;
+      if (lanes_q)
+        for (int64_t k = 0; k < nq; ++k) v[k] = v[k] + lane_sum(acc[s * nq + k]);
+      prim_hermite_parity_flip(v, Lq);
+      double* phi = q.second_area + s * nq;
+      for (int64_t k = 0; k < nq; ++k) phi[k] += v[k];
+    }
+  }
+  mem_release(block);
 }
 
 // Record-pair loop of the derivative kernels on lists of extra order e:
@@ -415,15 +659,36 @@ void eri_pair_list_coulomb_reference(PrimitivePair* list_p, PrimitivePair* list_
                               same_pair == 0, threshold);
 }
 
+namespace {
+// The machine's form of the default arithmetic, or -1 for the reference
+// arithmetic's batched loop, fixed when the program starts.
+int coulomb_form() { return rt_reference_kernels() ? -1 : lane_best_form(); }
+
+void pair_list_coulomb_form(const char* kernel, int form, PrimitivePair* P, PrimitivePair* Q, int32_t count_p,
+                            int32_t count_q, int32_t sets, bool both, double threshold) {
+  if (form < 0) return pair_list_coulomb(kernel, P, Q, count_p, count_q, sets, both, threshold);
+  pair_list_coulomb_lanes(kernel, std::min(form, lane_best_form()), P, Q, count_p, count_q, sets, both, threshold);
+}
+}  // namespace
+
 void eri_pair_list_coulomb(PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p, int32_t count_q,
                            int32_t sets, int32_t same_pair, double threshold) {
-  pair_list_coulomb("eri_pair_list_coulomb", list_p, list_q, count_p, count_q, sets, same_pair == 0, threshold);
+  static const int form = coulomb_form();
+  pair_list_coulomb_form("eri_pair_list_coulomb", form, list_p, list_q, count_p, count_q, sets, same_pair == 0,
+                         threshold);
 }
 
 void eri_pair_list_coulomb_mutual(PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p, int32_t count_q,
                                   int32_t sets, int32_t different_pairs, double threshold) {
-  pair_list_coulomb("eri_pair_list_coulomb_mutual", list_p, list_q, count_p, count_q, sets, different_pairs != 0,
-                    threshold);
+  static const int form = coulomb_form();
+  pair_list_coulomb_form("eri_pair_list_coulomb_mutual", form, list_p, list_q, count_p, count_q, sets,
+                         different_pairs != 0, threshold);
+}
+
+void eri_pair_list_coulomb_form(int form, PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p,
+                                int32_t count_q, int32_t sets, int32_t same_pair, double threshold) {
+  pair_list_coulomb_form("eri_pair_list_coulomb_form", form, list_p, list_q, count_p, count_q, sets, same_pair == 0,
+                         threshold);
 }
 
 void eri_pair_list_coulomb_gradient(double* out, PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p,

@@ -24,10 +24,23 @@ struct PrimitivePair;
 void eri_pair_list_coulomb(PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p, int32_t count_q,
                            int32_t sets, int32_t same_pair, double threshold);
 
-// The same values, bit for bit, from the one-pair-at-a-time loop the batched
-// kernel is checked against (tests and benchmarks).
+// Under KELVANE_KERNELS=reference these give the bits of the reference loop
+// below; the default arithmetic sums in another order (the same record
+// pairs, agreeing to rounding).
+
+// The one-pair-at-a-time loop the kernels are checked against (tests and
+// benchmarks).
 void eri_pair_list_coulomb_reference(PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p,
                                      int32_t count_q, int32_t sets, int32_t same_pair, double threshold);
+
+// eri_pair_list_coulomb through one form, for tests and benchmarks: -1 the
+// batched loop of the reference arithmetic (the reference bits, which
+// KELVANE_KERNELS=reference runs), 0 plain, 1 AVX2, 2 AVX-512 the default
+// arithmetic's loop (record pairs of one order eight at a time in vector
+// lanes, other sums; the forms give the same bits, and a form the machine
+// lacks falls back to the best it has).
+void eri_pair_list_coulomb_form(int form, PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p,
+                                int32_t count_q, int32_t sets, int32_t same_pair, double threshold);
 
 // The same with the flag read the other way: different_pairs non-zero adds to
 // both lists, zero to P only.

@@ -58,9 +58,10 @@ void BM_CoulombMatrixHexane(benchmark::State& state) {
 BENCHMARK(BM_CoulombMatrixHexane)->Arg(10)->Arg(12)->Unit(benchmark::kSecond)->Iterations(1);
 
 // One call of the list-pair kernel on two carbon-carbon lists 2.6 bohr apart
-// (both directions, threshold 1e-12): the batched kernel (form 1) against the
-// one-pair-at-a-time reference (form 0), with one and with four density sets.
-// Items: record pairs.
+// (both directions, threshold 1e-12), with one and with four density sets:
+// the one-pair-at-a-time reference (form -2), the reference arithmetic's
+// batched kernel (-1) and the default arithmetic's lane kernel, plain (0)
+// and in the machine's widest vectors (2). Items: record pairs.
 void BM_PairListCoulombCarbonPairs(benchmark::State& state) {
   mem_hook(nullptr, int64_t{512} << 20, 0);
   const int form = static_cast<int>(state.range(0)), sets = static_cast<int>(state.range(1));
@@ -74,17 +75,17 @@ void BM_PairListCoulombCarbonPairs(benchmark::State& state) {
       for (int64_t t = 0; t < n; ++t) h->list[k].first_area[t] = std::sin(0.3 * t + k);
     }
   for (auto _ : state) {
-    if (form == 0)
+    if (form == -2)
       eri_pair_list_coulomb_reference(P.list, Q.list, P.count, Q.count, sets, 0, 1e-12);
     else
-      eri_pair_list_coulomb(P.list, Q.list, P.count, Q.count, sets, 0, 1e-12);
+      eri_pair_list_coulomb_form(form, P.list, Q.list, P.count, Q.count, sets, 0, 1e-12);
     benchmark::DoNotOptimize(P.list[0].second_area[0]);
   }
   state.SetItemsProcessed(state.iterations() * P.count * Q.count);
   release(Q);
   release(P);
 }
-BENCHMARK(BM_PairListCoulombCarbonPairs)->ArgsProduct({{0, 1}, {1, 4}});
+BENCHMARK(BM_PairListCoulombCarbonPairs)->ArgsProduct({{-2, -1, 0, 2}, {1, 4}});
 
 }  // namespace
 }  // namespace kelvane

@@ -6,6 +6,7 @@
 
 #include "integrals/one_electron/overlap_kinetic.h"
 #include "integrals/primitives/hermite.h"
+#include "runtime/build_options.h"
 #include "test_pair_support.h"
 
 namespace kelvane {
@@ -255,69 +256,186 @@ PairListHandle filled_list(const Atom& a, const Atom& b, int sets, double seed) 
   return h;
 }
 
-// The batched kernel against the one-pair-at-a-time loop: every area of both
-// lists bit for bit, over s to f shells with general contraction, one and
-// three density sets, both flag values, and thresholds that cut the record
-// pairs at an estimate exactly met and just missed.
+// The first areas of a list, in list order.
+std::vector<double> densities(const PairListHandle& h, int sets) {
+  std::vector<double> v;
+  for (int k = 0; k < h.count; ++k)
+    v.insert(v.end(), h.list[k].first_area,
+             h.list[k].first_area + sets * static_cast<int64_t>(prim_hermite_length(h.list[k].max_order)));
+  return v;
+}
+
+// The screening estimate of the record pairs of the lists (a, b) and (c, d)
+// at the given fraction of their sorted values, to put a threshold on.
+double screening_estimate(const Atom& a, const Atom& b, const Atom& c, const Atom& d, int sets, double fraction) {
+  PairListHandle P = filled_list(a, b, sets, 0.3), Q = filled_list(c, d, sets, 1.9);
+  std::vector<double> estimates;
+  for (int i = 0; i < P.count; ++i)
+    for (int k = 0; k < Q.count; ++k) {
+      const double pp = P.list[i].exponent_sum, pq = Q.list[k].exponent_sum;
+      estimates.push_back(std::fabs(std::sqrt(pp * pq / (pp + pq)) * P.list[i].prefactor * Q.list[k].prefactor));
+    }
+  std::sort(estimates.begin(), estimates.end());
+  release(Q);
+  release(P);
+  return estimates[static_cast<size_t>(fraction * estimates.size())];
+}
+
+// The bases of one pair of lists: P on atoms a and b, Q on c and d.
+struct ListCase {
+  const AtomBasis *a, *b, *c, *d;
+};
+
+// Calls run(P, Q, sets, threshold, same_pair) on fresh filled lists of every
+// case (C = D: one coincident pair), one and three sets, thresholds 0,
+// 1e-11, the estimate at `fraction` of the record pairs' sorted estimates
+// (exactly met) and just above it, and both flag values; makes(P, Q, sets)
+// makes the lists again for a run that needs more copies.
+template <class Run>
+void for_each_setting(const std::vector<ListCase>& cases, double fraction, Run run) {
+  for (size_t n = 0; n < cases.size(); ++n) {
+    const ListCase& cs = cases[n];
+    const Atom a{cs.a, {0.2, 0.1, -0.3}}, b{cs.b, {-0.9, 0.6, 0.4}}, c{cs.c, {0.5, -1.1, 0.8}},
+        d{cs.d, {0.5, -1.1, 0.8}};
+    for (int sets : {1, 3}) {
+      const double cut = screening_estimate(a, b, c, d, sets, fraction);
+      for (double threshold : {0.0, 1e-11, cut, std::nextafter(cut, INFINITY)})
+        for (int same_pair : {0, 1}) {
+          SCOPED_TRACE(testing::Message() << "case " << n << " sets " << sets << " threshold " << threshold
+                                          << " same_pair " << same_pair);
+          const auto make = [&](PairListHandle& P, PairListHandle& Q) {
+            P = filled_list(a, b, sets, 0.3);
+            Q = filled_list(c, d, sets, 1.9);
+          };
+          run(make, sets, threshold, same_pair);
+        }
+    }
+  }
+}
+
+std::unique_ptr<OwnedBasis> spdf_atom() {
+  return build({{0, {6.1, 1.2, 0.31}, {0.4, 0.5, 0.3}},
+                {0, {1.2, 0.31}, {-0.3, 1.0}},
+                {1, {2.2, 0.5}, {0.6, 0.5}},
+                {2, {0.8}, {1.0}},
+                {3, {1.4, 0.55}, {0.5, 0.6}}});
+}
+
+// The reference arithmetic's batched kernel against the one-pair-at-a-time
+// loop: every area of both lists bit for bit, over s to f shells with
+// general contraction, one and three density sets, both flag values, and
+// thresholds that cut the record pairs at an estimate exactly met and just
+// missed; twice over the same lists (the potentials accumulate).
 TEST_F(PairCoulomb, BatchedKernelGivesTheReferenceBits) {
   auto X = spd_atom();
   auto Y = sp_atom();
   auto H = hydrogen_sto3g();
-  auto F = build({{0, {6.1, 1.2, 0.31}, {0.4, 0.5, 0.3}},
-                  {0, {1.2, 0.31}, {-0.3, 1.0}},
-                  {1, {2.2, 0.5}, {0.6, 0.5}},
-                  {2, {0.8}, {1.0}},
-                  {3, {1.4, 0.55}, {0.5, 0.6}}});
-  struct Case {
-    const AtomBasis *a, *b, *c, *d;
-  };
-  const Case cases[] = {
+  auto F = spdf_atom();
+  const std::vector<ListCase> cases = {
       {&F->block, &F->block, &F->block, &Y->block},  // f on both lists, orders up to 12
       {&H->block, &H->block, &H->block, &H->block},  // s only: the order-0 branch
       {&Y->block, &H->block, &F->block, &X->block},
       {&X->block, &F->block, &H->block, &Y->block},
   };
-  for (const Case& cs : cases) {
-    const Atom a{cs.a, {0.2, 0.1, -0.3}}, b{cs.b, {-0.9, 0.6, 0.4}}, c{cs.c, {0.5, -1.1, 0.8}},
-        d{cs.d, {0.5, -1.1, 0.8}};  // C = D: one coincident pair
-    for (int sets : {1, 3}) {
-      // The estimates of all record pairs, to put thresholds on them.
-      PairListHandle P0 = filled_list(a, b, sets, 0.3), Q0 = filled_list(c, d, sets, 1.9);
-      std::vector<double> estimates;
-      for (int i = 0; i < P0.count; ++i)
-        for (int k = 0; k < Q0.count; ++k) {
-          const double pp = P0.list[i].exponent_sum, pq = Q0.list[k].exponent_sum;
-          estimates.push_back(std::fabs(std::sqrt(pp * pq / (pp + pq)) * P0.list[i].prefactor * Q0.list[k].prefactor));
-        }
-      std::sort(estimates.begin(), estimates.end());
-      const double middle = estimates[estimates.size() / 2];
-      release(Q0);
-      release(P0);
-      for (double threshold : {0.0, 1e-11, middle, std::nextafter(middle, INFINITY)})
-        for (int same_pair : {0, 1}) {
-          SCOPED_TRACE(testing::Message() << "case " << (&cs - cases) << " sets " << sets << " threshold "
-                                          << threshold << " same_pair " << same_pair);
-          PairListHandle P1 = filled_list(a, b, sets, 0.3), Q1 = filled_list(c, d, sets, 1.9);
-          PairListHandle P2 = filled_list(a, b, sets, 0.3), Q2 = filled_list(c, d, sets, 1.9);
-          const auto before = all_areas(P1, sets);
-          eri_pair_list_coulomb_reference(P1.list, Q1.list, P1.count, Q1.count, sets, same_pair, threshold);
-          eri_pair_list_coulomb(P2.list, Q2.list, P2.count, Q2.count, sets, same_pair, threshold);
-          EXPECT_TRUE(bitwise_equal(all_areas(P1, sets), all_areas(P2, sets)));
-          EXPECT_TRUE(bitwise_equal(all_areas(Q1, sets), all_areas(Q2, sets)));
-          if (threshold == 0.0) {
-            EXPECT_FALSE(bitwise_equal(all_areas(P2, sets), before));  // work was done
-          }
-          eri_pair_list_coulomb_mutual(P2.list, Q2.list, P2.count, Q2.count, sets, 1 - same_pair, threshold);
-          eri_pair_list_coulomb_reference(P1.list, Q1.list, P1.count, Q1.count, sets, same_pair, threshold);
-          EXPECT_TRUE(bitwise_equal(all_areas(P1, sets), all_areas(P2, sets)));
-          EXPECT_TRUE(bitwise_equal(all_areas(Q1, sets), all_areas(Q2, sets)));
-          release(Q2);
-          release(P2);
-          release(Q1);
-          release(P1);
-        }
+  for_each_setting(cases, 0.5, [](const auto& make, int sets, double threshold, int same_pair) {
+    PairListHandle P1, Q1, P2, Q2;
+    make(P1, Q1);
+    make(P2, Q2);
+    const auto before = all_areas(P1, sets);
+    for (int round = 0; round < 2; ++round) {
+      eri_pair_list_coulomb_reference(P1.list, Q1.list, P1.count, Q1.count, sets, same_pair, threshold);
+      eri_pair_list_coulomb_form(-1, P2.list, Q2.list, P2.count, Q2.count, sets, same_pair, threshold);
+      EXPECT_TRUE(bitwise_equal(all_areas(P1, sets), all_areas(P2, sets)));
+      EXPECT_TRUE(bitwise_equal(all_areas(Q1, sets), all_areas(Q2, sets)));
+      if (threshold == 0.0) {
+        EXPECT_FALSE(bitwise_equal(all_areas(P2, sets), before));  // work was done
+      }
     }
-  }
+    release(Q2);
+    release(P2);
+    release(Q1);
+    release(P1);
+  });
+}
+
+// The default arithmetic's lane kernel against the one-pair-at-a-time loop,
+// over the orders of both sides (s to f, with records of orders past the
+// lanes on either side), lists of one record to blocks of eight with tails,
+// thresholds that drop some record pairs (an estimate exactly met and just
+// missed), one and three sets and both flag values: its forms agree bit for
+// bit, each area agrees with the reference to rounding (a record pair kept
+// or dropped otherwise would show far above it), the densities are left as
+// they were, and with same_pair so are Q's potentials. The entries give the
+// reference bits under the reference arithmetic, else the lane kernel's.
+TEST_F(PairCoulomb, LaneKernelAgreesWithTheReferenceAndItsFormsBitForBit) {
+  auto X = spd_atom();
+  auto Y = sp_atom();
+  auto H = hydrogen_sto3g();
+  auto S = build({{0, {0.9}, {1.0}}}, false);  // one primitive: one-record lists
+  auto D = build({{2, {1.1, 0.4}, {0.6, 0.5}}}, false);
+  auto F = spdf_atom();
+  const std::vector<ListCase> cases = {
+      {&X->block, &X->block, &X->block, &Y->block},  // orders 0-4 on P, 0-3 on Q: groups with tails
+      {&D->block, &D->block, &D->block, &D->block},  // order 4 against order 4: the largest lane tables
+      {&H->block, &H->block, &S->block, &S->block},  // s only; Q of one record
+      {&S->block, &S->block, &X->block, &Y->block},  // P of one record
+      {&F->block, &Y->block, &X->block, &H->block},  // orders past the lanes on P
+      {&Y->block, &H->block, &F->block, &F->block},  // and on Q (every record pair one table)
+  };
+  for_each_setting(cases, 1.0 / 3, [](const auto& make, int sets, double threshold, int same_pair) {
+    PairListHandle P1, Q1;
+    make(P1, Q1);
+    const auto p_before = all_areas(P1, sets), q_before = all_areas(Q1, sets);
+    eri_pair_list_coulomb_reference(P1.list, Q1.list, P1.count, Q1.count, sets, same_pair, threshold);
+    const auto p_ref = all_areas(P1, sets), q_ref = all_areas(Q1, sets);
+    release(Q1);
+    release(P1);
+    double scale = 0.0;
+    for (size_t k = 0; k < p_ref.size(); ++k) scale = std::max(scale, std::fabs(p_ref[k] - p_before[k]));
+    for (size_t k = 0; k < q_ref.size(); ++k) scale = std::max(scale, std::fabs(q_ref[k] - q_before[k]));
+    if (threshold == 0.0) {
+      EXPECT_GT(scale, 0.0);
+    }
+    // forms 0-2, then the two entries
+    std::vector<double> p_lanes, q_lanes;
+    for (int run = 0; run < 5; ++run) {
+      PairListHandle P, Q;
+      make(P, Q);
+      if (run < 3) eri_pair_list_coulomb_form(run, P.list, Q.list, P.count, Q.count, sets, same_pair, threshold);
+      if (run == 3) eri_pair_list_coulomb(P.list, Q.list, P.count, Q.count, sets, same_pair, threshold);
+      if (run == 4) eri_pair_list_coulomb_mutual(P.list, Q.list, P.count, Q.count, sets, 1 - same_pair, threshold);
+      const auto p = all_areas(P, sets), q = all_areas(Q, sets);
+      const auto p_rho = densities(P, sets), q_rho = densities(Q, sets);
+      release(Q);
+      release(P);
+      make(P, Q);  // the densities as they were
+      EXPECT_TRUE(bitwise_equal(p_rho, densities(P, sets)));
+      EXPECT_TRUE(bitwise_equal(q_rho, densities(Q, sets)));
+      release(Q);
+      release(P);
+      ASSERT_EQ(p.size(), p_ref.size());
+      ASSERT_EQ(q.size(), q_ref.size());
+      if (run == 0) {
+        p_lanes = p;
+        q_lanes = q;
+        for (size_t k = 0; k < p.size(); ++k) {
+          ASSERT_NEAR(p[k], p_ref[k], 1e-13 * scale) << k;
+        }
+        for (size_t k = 0; k < q.size(); ++k) {
+          ASSERT_NEAR(q[k], q_ref[k], 1e-13 * scale) << k;
+        }
+        if (same_pair) {
+          EXPECT_TRUE(bitwise_equal(q, q_before));
+        }
+      } else if (run < 3 || !rt_reference_kernels()) {
+        EXPECT_TRUE(bitwise_equal(p, p_lanes)) << "run " << run;
+        EXPECT_TRUE(bitwise_equal(q, q_lanes)) << "run " << run;
+      } else {
+        EXPECT_TRUE(bitwise_equal(p, p_ref)) << "run " << run;
+        EXPECT_TRUE(bitwise_equal(q, q_ref)) << "run " << run;
+      }
+    }
+  });
 }
 
 }  // namespace
