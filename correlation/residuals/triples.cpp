@@ -14,6 +14,8 @@
 #include "correlation/residuals/triples.h"
 #include "correlation/residuals/triples_elements.h"
 
+#include <immintrin.h>
+
 #include <cstring>
 
 #include "correlation/tensor/frame.h"
@@ -181,31 +183,218 @@ typedef double v4d __attribute__((vector_size(32)));
 }
 void cyclic_sum_plain(const double* W, double* S, int32_t n) { cyclic_sum_body(W, S, n); }
 
-using CyclicSumFn = void (*)(const double*, double*, int32_t);
+// The eight-lane forms: blocks of eight by eight elements, those at the
+// ends of a row or column masked (the lanes past the end read as zero and
+// are never stored).
 
-CyclicSumFn choose_cyclic_sum() {
+// The lanes below m.
+[[gnu::target("avx512f")]] [[gnu::always_inline]] inline __mmask8 lanes(int64_t m) {
+  return static_cast<__mmask8>(m >= 8 ? 0xff : (1u << m) - 1u);
+}
+
+// Pairs 0 and 2 of a, then of b; pairs 1 and 3 of a, then of b.
+[[gnu::target("avx512f")]] [[gnu::always_inline]] inline __m512d even_pairs(__m512d a, __m512d b) {
+  return __builtin_shufflevector(a, b, 0, 1, 4, 5, 8, 9, 12, 13);
+}
+[[gnu::target("avx512f")]] [[gnu::always_inline]] inline __m512d odd_pairs(__m512d a, __m512d b) {
+  return __builtin_shufflevector(a, b, 2, 3, 6, 7, 10, 11, 14, 15);
+}
+
+// u[r] lane q = p[r + q stride] for q < rows and r in `cols` (else 0): eight
+// rows read at the stride and transposed in registers.
+[[gnu::target("avx512f")]] [[gnu::always_inline]] inline void load_transposed8(__m512d (&u)[8], const double* p,
+                                                                               int64_t stride, int64_t rows,
+                                                                               __mmask8 cols) {
+  __m512d t[8];
+#pragma GCC unroll 8
+  for (int q = 0; q < 8; ++q) t[q] = _mm512_maskz_loadu_pd(q < rows ? cols : 0, p + q * stride);
+  __m512d v[8];
+#pragma GCC unroll 4
+  for (int q = 0; q < 8; q += 2) {
+    v[q] = __builtin_shufflevector(t[q], t[q + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+    v[q + 1] = __builtin_shufflevector(t[q], t[q + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+  }
+  // v[2h + e] holds rows 2h, 2h + 1 at columns e, e + 2, e + 4, e + 6.
+  __m512d x[8];
+#pragma GCC unroll 2
+  for (int h = 0; h < 8; h += 4)
+#pragma GCC unroll 2
+    for (int e = 0; e < 2; ++e) {
+      x[h + e] = even_pairs(v[h + e], v[h + 2 + e]);
+      x[h + 2 + e] = odd_pairs(v[h + e], v[h + 2 + e]);
+    }
+  // x[4g + f] holds rows 4g .. 4g + 3 at columns f and f + 4.
+#pragma GCC unroll 4
+  for (int f = 0; f < 4; ++f) {
+    u[f] = even_pairs(x[f], x[4 + f]);
+    u[f + 4] = odd_pairs(x[f], x[4 + f]);
+  }
+}
+
+// For each b and each block of eight c by eight a of an Nv^3 array W:
+// u[r] lane q = W(c0 + r, b, a0 + q), handed to row(b, c0 + r, a0, the lanes
+// of a inside W, u[r]) for the rows of the block inside W.
+template <class Row>
+[[gnu::target("avx512f")]] [[gnu::always_inline]] inline void outer_swapped_blocks(const double* W, int64_t n1,
+                                                                                   const Row& row) {
+  const int64_t n2 = n1 * n1;
+  for (int64_t b = 0; b < n1; ++b)
+    for (int64_t c0 = 0; c0 < n1; c0 += 8) {
+      const int64_t mc = n1 - c0;
+      for (int64_t a0 = 0; a0 < n1; a0 += 8) {
+        const __mmask8 ma = lanes(n1 - a0);
+        __m512d u[8];
+        load_transposed8(u, W + c0 + n1 * b + n2 * a0, n2, n1 - a0, lanes(mc));
+#pragma GCC unroll 8
+        for (int r = 0; r < 8; ++r) {
+          if (r >= mc) break;
+          row(b, c0 + r, a0, ma, u[r]);
+        }
+      }
+    }
+}
+
+// S(a,b,c) = (W(a,b,c) - W(c,b,a)) - W(a,c,b), u = W(c,b,a) along a.
+struct CyclicSumRow {
+  const double* W;
+  double* S;
+  int64_t n1, n2;
+  [[gnu::target("avx512f")]] [[gnu::always_inline]] void operator()(int64_t b, int64_t c, int64_t a0, __mmask8 ma,
+                                                                    __m512d u) const {
+    const __m512d w = _mm512_maskz_loadu_pd(ma, W + a0 + n1 * b + n2 * c);
+    const __m512d w2 = _mm512_maskz_loadu_pd(ma, W + a0 + n1 * c + n2 * b);
+    _mm512_mask_storeu_pd(S + a0 + n1 * b + n2 * c, ma, _mm512_sub_pd(_mm512_sub_pd(w, u), w2));
+  }
+};
+
+// out(a,b,c) = in(c,b,a), u = in(c,b,a) along a.
+struct SwapRow {
+  double* out;
+  int64_t n1, n2;
+  [[gnu::target("avx512f")]] [[gnu::always_inline]] void operator()(int64_t b, int64_t c, int64_t a0, __mmask8 ma,
+                                                                    __m512d u) const {
+    _mm512_mask_storeu_pd(out + a0 + n1 * b + n2 * c, ma, u);
+  }
+};
+
+[[gnu::target("avx512f")]] void cyclic_sum_avx512(const double* W, double* S, int32_t n) {
+  const int64_t n1 = n;
+  outer_swapped_blocks(W, n1, CyclicSumRow{W, S, n1, n1 * n1});
+}
+
+[[gnu::target("avx512f")]] void swap_outer_avx512(const double* in, double* out, int32_t n) {
+  const int64_t n1 = n;
+  outer_swapped_blocks(in, n1, SwapRow{out, n1, n1 * n1});
+}
+
+// W(a,b,c) = X(a,b,c) - X(b,a,c): per slab c, blocks of eight a by eight b.
+[[gnu::target("avx512f")]] void antisymmetrized_copy_avx512(const double* X, double* W, int32_t n) {
+  const int64_t n1 = n, n2 = n1 * n1;
+  for (int64_t c = 0; c < n1; ++c) {
+    const double* x = X + n2 * c;
+    double* w = W + n2 * c;
+    for (int64_t b0 = 0; b0 < n1; b0 += 8) {
+      const int64_t mb = n1 - b0;
+      for (int64_t a0 = 0; a0 < n1; a0 += 8) {
+        const __mmask8 ma = lanes(n1 - a0);
+        __m512d u[8];
+        load_transposed8(u, x + b0 + n1 * a0, n1, n1 - a0, lanes(mb));
+#pragma GCC unroll 8
+        for (int r = 0; r < 8; ++r) {
+          if (r >= mb) break;
+          const int64_t o = a0 + n1 * (b0 + r);
+          _mm512_mask_storeu_pd(w + o, ma, _mm512_sub_pd(_mm512_maskz_loadu_pd(ma, x + o), u[r]));
+        }
+      }
+    }
+  }
+}
+
+// W(a,b,c) = X(a,b,c) - X(b,a,c), slab by slab (each slab fits the cache),
+// compiled plain and for AVX2.
+[[gnu::always_inline]] inline void antisymmetrized_copy_body(const double* __restrict X, double* __restrict W,
+                                                             int32_t n) {
+  const int64_t n1 = n, n2 = n1 * n1;
+  for (int64_t c = 0; c < n1; ++c) {
+    const double* x = X + n2 * c;
+    double* w = W + n2 * c;
+    for (int64_t b = 0; b < n1; ++b)
+      for (int64_t a = 0; a < n1; ++a) w[a + n1 * b] = x[a + n1 * b] - x[b + n1 * a];
+  }
+}
+
+[[gnu::target("avx2")]] void antisymmetrized_copy_avx2(const double* X, double* W, int32_t n) {
+  antisymmetrized_copy_body(X, W, n);
+}
+void antisymmetrized_copy_plain(const double* X, double* W, int32_t n) { antisymmetrized_copy_body(X, W, n); }
+
+// Whether element form `form` (0 plain, 1 AVX2, 2 AVX-512) may run here.
+bool element_form_allowed(int32_t form) {
   __builtin_cpu_init();
-  return RT_CPU_SUPPORTS("avx2") ? cyclic_sum_avx2 : cyclic_sum_plain;
+  switch (form) {
+    case 0: return true;
+    case 1: return RT_CPU_SUPPORTS("avx2");
+    case 2: return RT_CPU_SUPPORTS("avx512f");
+    default: return false;
+  }
+}
+
+int32_t widest_element_form() {
+  for (int32_t form = 2; form >= 1; --form)
+    if (element_form_allowed(form)) return form;
+  return 0;
+}
+
+int32_t& chosen_element_form() {
+  static int32_t form = widest_element_form();
+  return form;
 }
 
 }  // namespace
 
-void triples_elements::cyclic_sum_one_pass(const double* W, double* S, int32_t n, bool vector) {
-  if (vector && RT_CPU_SUPPORTS("avx2"))
-    cyclic_sum_avx2(W, S, n);
+int32_t triples_elements::element_form() { return chosen_element_form(); }
+
+bool cc_triples_select_element_form(int32_t which) {
+  if (which == 0) {
+    chosen_element_form() = widest_element_form();
+    return true;
+  }
+  if (which < 1 || !element_form_allowed(which - 1)) return false;
+  chosen_element_form() = which - 1;
+  return true;
+}
+
+void triples_elements::cyclic_sum_one_pass(const double* W, double* S, int32_t n, int32_t form) {
+  switch (form) {
+    case 2: cyclic_sum_avx512(W, S, n); break;
+    case 1: cyclic_sum_avx2(W, S, n); break;
+    default: cyclic_sum_plain(W, S, n); break;
+  }
+}
+
+void triples_elements::antisymmetrized_copy(const double* X, double* W, int32_t n, int32_t form) {
+  switch (form) {
+    case 2: antisymmetrized_copy_avx512(X, W, n); break;
+    case 1: antisymmetrized_copy_avx2(X, W, n); break;
+    default: antisymmetrized_copy_plain(X, W, n); break;
+  }
+}
+
+void triples_elements::swap_outer_copy(const double* in, double* out, int32_t n, int32_t form) {
+  if (form == 2)
+    swap_outer_avx512(in, out, n);
   else
-    cyclic_sum_plain(W, S, n);
+    swap_outer(in, out, n, false);
 }
 
 namespace {
 
 // The reference course on request, else the one-pass form.
 void cyclic_sum(const double* W, double* S, int32_t n) {
-  static const CyclicSumFn fast = choose_cyclic_sum();
   if (g_sweep == 1)
     cyclic_sum_reference(W, S, n);
   else
-    fast(W, S, n);
+    cyclic_sum_one_pass(W, S, n, element_form());
 }
 
 // L(a,d) = T(a,d,j,i) - T(d,a,j,i) into L.
@@ -345,8 +534,16 @@ template <bool kSingles>
   finish_triple_sums(r, dvb, x_total, j, i, k, n1, kSingles, d_o, d_v, acc);
 }
 
-// The energy loops compiled for AVX2 and for the baseline: the same
+// The energy loops compiled for AVX-512, AVX2 and the baseline: the same
 // operations on every element, so the same values.
+template <bool kSingles>
+[[gnu::target("avx512f")]] void triple_energy_avx512(const double* W, const double* Z, double* VW,
+                                                    double* VZ, const double* eo, const double* ev,
+                                                    double* d_o, double* d_v, double* acc,
+                                                    int32_t j, int32_t i, int32_t k, int32_t Nv) {
+  triple_energy_body<kSingles>(W, Z, VW, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+}
+
 template <bool kSingles>
 [[gnu::target("avx2")]] void triple_energy_avx2(const double* W, const double* Z, double* VW,
                                                 double* VZ, const double* eo, const double* ev,
@@ -366,9 +563,10 @@ template <bool kSingles>
 void triple_energy(const double* W, const double* Z, double* VW, double* VZ, const double* eo,
                    const double* ev, double* d_o, double* d_v, double* acc, int32_t j, int32_t i,
                    int32_t k, int32_t Nv) {
-  __builtin_cpu_init();
-  static const bool avx2 = RT_CPU_SUPPORTS("avx2");
-  if (avx2 && g_sweep == 0)
+  const int32_t form = g_sweep == 0 ? element_form() : 0;
+  if (form == 2)
+    triple_energy_avx512<kSingles>(W, Z, VW, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+  else if (form == 1)
     triple_energy_avx2<kSingles>(W, Z, VW, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
   else
     triple_energy_plain<kSingles>(W, Z, VW, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);

@@ -71,10 +71,14 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
                                int32_t pair_limit = -1);
 // The pool doubles the ordered sweep takes.
 int64_t cc_triples_ordered_doubles(int32_t No, int32_t Nv, bool singles);
-// The element passes of the ordered sweep: 0 (the default) in the AVX2 form
-// where the processor has it, 1 in the plain form.  Both give the same bits.
-// For tests.
-void cc_triples_select_ordered_form(int32_t which);
+// The form of the element passes of both sweeps (the energy loops, the
+// cyclic sums, the antisymmetrised and swapped copies): 0 the widest the
+// processor and the kernel setting allow (the default), 1 plain, 2 AVX2,
+// 3 AVX-512. Every form gives the same bits; false (the choice kept) where
+// the processor or the kernel setting lacks the form. The pair sweep's
+// triple-by-triple course (cc_triples_select_sweep(1)) stays plain. For
+// tests and benchmarks.
+bool cc_triples_select_element_form(int32_t which);
 
 // Every n x n block of `count` (first index fastest) transposed into out
 // (add: added to out).  Local.

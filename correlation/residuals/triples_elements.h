@@ -11,9 +11,28 @@ namespace kelvane::triples_elements {
 void swap_outer(const double* in, double* out, int32_t n, bool add);
 // Every slab B(.,.,c) := B - B^T.
 void antisymmetrize_slabs(double* W, int32_t n);
-// S(a,b,c) = (W(a,b,c) - W(c,b,a)) - W(a,c,b) in one pass, in the AVX2 form
-// when `vector` is set and the processor has it (the same values either way).
-void cyclic_sum_one_pass(const double* W, double* S, int32_t n, bool vector);
+// The form of the element passes of both sweeps in use: 0 plain, 1 AVX2,
+// 2 AVX-512 (the widest the processor and the kernel setting allow unless
+// cc_triples_select_element_form chose another). Every form gives the same
+// values bit for bit.
+int32_t element_form();
+// S(a,b,c) = (W(a,b,c) - W(c,b,a)) - W(a,c,b) in one pass, in the given form.
+void cyclic_sum_one_pass(const double* W, double* S, int32_t n, int32_t form);
+// W(a,b,c) = X(a,b,c) - X(b,a,c), in the given form.
+void antisymmetrized_copy(const double* X, double* W, int32_t n, int32_t form);
+// out(c,b,a) = in(a,b,c), in the given form (swap_outer itself plain and AVX2).
+void swap_outer_copy(const double* in, double* out, int32_t n, int32_t form);
+// The energy pass of one ordered triple (i, j, k) of weight w, in the form
+// element_form() names: acc[0..3] += E_q, E_p, E_s, E_r; V (and with
+// singles VU) := the derivatives with respect to Y (and U); the
+// orbital-energy derivatives added to d_o and d_v. W1, A, Y13 (and with
+// singles Wz, Az, U13) are scratch of Nv^3 doubles each, row of 6 Nv, dvb of
+// Nv^2; without singles U, Wz, Az, U13 and VU are not read.
+void ordered_triple_energy(bool singles, const double* Y, const double* U, double* W1, double* A,
+                           double* Y13, double* Wz, double* Az, double* U13, double* V, double* VU,
+                           const double* eo, const double* ev, double* d_o, double* d_v,
+                           double* acc, double* row, double* dvb, int32_t j, int32_t i, int32_t k,
+                           double w, int32_t Nv);
 // Sum of n doubles in index order.
 double sum_of(const double* x, int64_t n);
 // The per-element accumulators of one triple's energy pass, carved from 6 Nv

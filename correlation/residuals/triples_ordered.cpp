@@ -33,7 +33,6 @@
 #include "correlation/residuals/triples.h"
 #include "correlation/residuals/triples_elements.h"
 #include "correlation/tensor/frame.h"
-#include "runtime/build_options.h"
 
 namespace kelvane {
 
@@ -41,8 +40,6 @@ using tensor::gemm;
 using namespace triples_elements;
 
 namespace {
-
-int32_t g_form = 0;  // 0 vector where available, 1 plain
 
 // Doubles of the sizes of one sweep.
 struct Dims {
@@ -288,18 +285,6 @@ void gradient_u(const double* VU, const double* Sj, const double* Sk, const doub
   vec_axpy(Y1 + n1 * i, yi, 1.0, n1);
 }
 
-// W(a,b,c) = X(a,b,c) - X(b,a,c), slab by slab (each slab fits the cache).
-[[gnu::always_inline]] inline void antisymmetrized_copy(const double* __restrict X,
-                                                        double* __restrict W, int64_t n1) {
-  const int64_t n2 = n1 * n1;
-  for (int64_t c = 0; c < n1; ++c) {
-    const double* x = X + n2 * c;
-    double* w = W + n2 * c;
-    for (int64_t b = 0; b < n1; ++b)
-      for (int64_t a = 0; a < n1; ++a) w[a + n1 * b] = x[a + n1 * b] - x[b + n1 * a];
-  }
-}
-
 // One row (b, c fixed) of the energy loop over a.  y: Y, w1: Y - Y_bac, y13:
 // Y_cba, y23: Y_acb, s: A; with singles the same of U.  Per-element
 // accumulators, so that the loop vectorises.
@@ -351,15 +336,15 @@ template <bool kSingles>
     const double* Y, const double* U, double* W1, double* A, double* Y13, double* Wz, double* Az,
     double* U13, double* V, double* VU, const double* eo, const double* ev, double* d_o,
     double* d_v, double* acc, double* row, double* dvb, int32_t j, int32_t i, int32_t k,
-    double w, int32_t Nv, bool vector) {
+    double w, int32_t Nv, int32_t form) {
   const int64_t n1 = Nv, n2 = n1 * n1;
-  antisymmetrized_copy(Y, W1, n1);
-  cyclic_sum_one_pass(W1, A, Nv, vector);
-  swap_outer(Y, Y13, Nv, false);
+  antisymmetrized_copy(Y, W1, Nv, form);
+  cyclic_sum_one_pass(W1, A, Nv, form);
+  swap_outer_copy(Y, Y13, Nv, form);
   if constexpr (kSingles) {
-    antisymmetrized_copy(U, Wz, n1);
-    cyclic_sum_one_pass(Wz, Az, Nv, vector);
-    swap_outer(U, U13, Nv, false);
+    antisymmetrized_copy(U, Wz, Nv, form);
+    cyclic_sum_one_pass(Wz, Az, Nv, form);
+    swap_outer_copy(U, U13, Nv, form);
   }
   const TripleRows r(row, n1);
   double *eq = r.eq, *ep = r.ep, *es = r.es, *er = r.er, *dva = r.dva, *dvc = r.dvc;
@@ -389,28 +374,55 @@ template <bool kSingles>
       double *d_v, double *acc, double *row, double *dvb, int32_t j, int32_t i, int32_t k,     \
       double w, int32_t Nv
 
+// The energy loops compiled for AVX-512, AVX2 and the baseline: the same
+// operations on every element, so the same values.
+template <bool kSingles>
+[[gnu::target("avx512f")]] void ordered_energy_avx512(ORDERED_ENERGY_ARGS) {
+  ordered_energy_body<kSingles>(Y, U, W1, A, Y13, Wz, Az, U13, V, VU, eo, ev, d_o, d_v, acc, row,
+                                dvb, j, i, k, w, Nv, 2);
+}
+
 template <bool kSingles>
 [[gnu::target("avx2")]] void ordered_energy_avx2(ORDERED_ENERGY_ARGS) {
   ordered_energy_body<kSingles>(Y, U, W1, A, Y13, Wz, Az, U13, V, VU, eo, ev, d_o, d_v, acc, row,
-                                dvb, j, i, k, w, Nv, true);
+                                dvb, j, i, k, w, Nv, 1);
 }
 
 template <bool kSingles>
 void ordered_energy_plain(ORDERED_ENERGY_ARGS) {
   ordered_energy_body<kSingles>(Y, U, W1, A, Y13, Wz, Az, U13, V, VU, eo, ev, d_o, d_v, acc, row,
-                                dvb, j, i, k, w, Nv, false);
+                                dvb, j, i, k, w, Nv, 0);
 }
 
 template <bool kSingles>
 void ordered_energy(ORDERED_ENERGY_ARGS) {
-  __builtin_cpu_init();
-  if (g_form == 0 && RT_CPU_SUPPORTS("avx2"))
-    ordered_energy_avx2<kSingles>(Y, U, W1, A, Y13, Wz, Az, U13, V, VU, eo, ev, d_o, d_v, acc,
-                                  row, dvb, j, i, k, w, Nv);
-  else
-    ordered_energy_plain<kSingles>(Y, U, W1, A, Y13, Wz, Az, U13, V, VU, eo, ev, d_o, d_v, acc,
-                                   row, dvb, j, i, k, w, Nv);
+  switch (element_form()) {
+    case 2:
+      ordered_energy_avx512<kSingles>(Y, U, W1, A, Y13, Wz, Az, U13, V, VU, eo, ev, d_o, d_v, acc,
+                                      row, dvb, j, i, k, w, Nv);
+      break;
+    case 1:
+      ordered_energy_avx2<kSingles>(Y, U, W1, A, Y13, Wz, Az, U13, V, VU, eo, ev, d_o, d_v, acc,
+                                    row, dvb, j, i, k, w, Nv);
+      break;
+    default:
+      ordered_energy_plain<kSingles>(Y, U, W1, A, Y13, Wz, Az, U13, V, VU, eo, ev, d_o, d_v, acc,
+                                     row, dvb, j, i, k, w, Nv);
+  }
 }
+
+}  // namespace
+
+void triples_elements::ordered_triple_energy(bool singles, ORDERED_ENERGY_ARGS) {
+  if (singles)
+    ordered_energy<true>(Y, U, W1, A, Y13, Wz, Az, U13, V, VU, eo, ev, d_o, d_v, acc, row, dvb, j,
+                         i, k, w, Nv);
+  else
+    ordered_energy<false>(Y, nullptr, W1, A, Y13, nullptr, nullptr, nullptr, V, nullptr, eo, ev,
+                          d_o, d_v, acc, row, dvb, j, i, k, w, Nv);
+}
+
+namespace {
 
 #undef ORDERED_ENERGY_ARGS
 
@@ -461,8 +473,6 @@ void add_to_owner(const char* name, double* acc, int64_t S, int32_t m, double* b
 }
 
 }  // namespace
-
-void cc_triples_select_ordered_form(int32_t which) { g_form = which == 1 ? 1 : 0; }
 
 int64_t cc_triples_ordered_doubles(int32_t No, int32_t Nv, bool singles) {
   const Dims z(No, Nv);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "correlation/residuals/triples.h"
+#include "correlation/residuals/triples_elements.h"
 #include "correlation/tensor/records.h"
 #include "linalg/matrix.h"
 #include "runtime/runtime.h"
@@ -324,6 +325,48 @@ void BM_TriplesOrderedProduct(benchmark::State& state) {
   report(state, double{z.m} * z.k * z.n);
 }
 
+// The element passes of one triple in one form (arg 0 the pass: 0 the
+// cyclic sum, 1 the antisymmetrised copy, 2 the swapped copy, 3 the ordered
+// sweep's whole energy pass with singles, which runs the first three twice
+// each; arg 1 the form: 1 plain, 2 AVX2, 3 AVX-512; arg 2 Nv: 93 the
+// benzene size, whose arrays of 6.4 MB each stream from memory, 40 one
+// whose pass runs in the caches). Reports the Nv^3 elements per second.
+void BM_TriplesElementPass(benchmark::State& state) {
+  const auto Nv = static_cast<int32_t>(state.range(2));
+  const int64_t n1 = Nv, n3 = n1 * n1 * n1;
+  const auto pass = state.range(0);
+  if (!cc_triples_select_element_form(static_cast<int32_t>(state.range(1)))) {
+    state.SkipWithError("form not available on this processor or kernel setting");
+    return;
+  }
+  const int32_t form = triples_elements::element_form();
+  const std::vector<double> Y = values(n3, 91), U = values(n3, 92), eo = {-1.0, -1.1, -1.2};
+  std::vector<double> ev(Nv), out(n3), scratch(6 * n3), V(n3), VU(n3), row(6 * n1), dvb(n1 * n1),
+      d_o(3, 0.0), d_v(Nv, 0.0);
+  for (int32_t a = 0; a < Nv; ++a) ev[a] = 0.3 + 0.05 * a;
+  double acc[4] = {0.0, 0.0, 0.0, 0.0};
+  double* x = scratch.data();
+  for (auto _ : state) {
+    if (pass == 0)
+      triples_elements::cyclic_sum_one_pass(Y.data(), out.data(), Nv, form);
+    else if (pass == 1)
+      triples_elements::antisymmetrized_copy(Y.data(), out.data(), Nv, form);
+    else if (pass == 2)
+      triples_elements::swap_outer_copy(Y.data(), out.data(), Nv, form);
+    else
+      triples_elements::ordered_triple_energy(true, Y.data(), U.data(), x, x + n3, x + 2 * n3,
+                                              x + 3 * n3, x + 4 * n3, x + 5 * n3, V.data(),
+                                              VU.data(), eo.data(), ev.data(), d_o.data(),
+                                              d_v.data(), acc, row.data(), dvb.data(), 1, 2, 0,
+                                              1.0, Nv);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(V.data());
+  }
+  cc_triples_select_element_form(0);
+  state.counters["elements/s"] =
+      benchmark::Counter(static_cast<double>(n3), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_Multiply1024(benchmark::State& state) {
   const int32_t n = 1024;
   std::vector<double> a(static_cast<size_t>(n) * n), b(a.size()), c(a.size());
@@ -347,6 +390,9 @@ BENCHMARK(BM_TriplesEnergy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesGradient)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesGradientPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesSinglesKernels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesElementPass)
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 2, 3}, {40, 93}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TriplesPairSweep)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(BM_TriplesOrderedProduct)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesOrderedBenzene)->Arg(10)->Arg(36)->Unit(benchmark::kSecond)->Iterations(1);

@@ -14,6 +14,7 @@
 
 #include "correlation/residuals/tests/random_integrals.h"
 #include "correlation/residuals/triples.h"
+#include "correlation/residuals/triples_elements.h"
 #include "correlation/tensor/records.h"
 #include "linalg/matrix.h"
 #include "correlation/tensor/tests/test_support.h"
@@ -682,27 +683,84 @@ TEST(Triples, OrderedSweepAgreesWithThePairSweep) {
   }
 }
 
-// The ordered sweep's vector forms (AVX2 element passes and the blocked
-// multiply's fastest kernel) against its plain forms: every output bit for
-// bit.
-TEST(Triples, OrderedSweepVectorAndPlainFormsGiveTheSameBits) {
-  const Inputs in = records_of(make_system(5, 30, 4));
-  for (bool singles : {false, true}) {
-    cc_triples_select_order(2);
-    const Outputs vector = run(in, 5, 30, singles);
-    cc_triples_select_ordered_form(1);
-    la_multiply_select_kernel(1);
-    const Outputs plain = run(in, 5, 30, singles);
-    la_multiply_select_kernel(0);
-    cc_triples_select_ordered_form(0);
-    cc_triples_select_order(0);
-    EXPECT_TRUE(same_bits({vector.E, vector.E_T1}, {plain.E, plain.E_T1})) << singles;
-    for (const auto& [p, q] : {std::pair{&vector.G, &plain.G}, {&vector.Pvvvo, &plain.Pvvvo},
-                               {&vector.Pvooo, &plain.Pvooo}, {&vector.Pvvoo, &plain.Pvvoo},
-                               {&vector.Y1, &plain.Y1}, {&vector.d_o, &plain.d_o},
-                               {&vector.d_v, &plain.d_v}})
-      EXPECT_TRUE(same_bits(*p, *q)) << singles;
+// The element passes in every form the processor has against their
+// definitions, element by element and bit for bit, over sizes below, at and
+// past whole blocks of four and eight (the forms' masked and element-wise
+// tails), with values of both signs and mixed magnitudes.
+TEST(Triples, ElementPassesInEveryFormEqualTheirDefinitionsBitForBit) {
+  std::mt19937_64 gen(17);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  int32_t tried = 0;
+  for (int32_t form = 0; form < 3; ++form) {
+    if (!cc_triples_select_element_form(form + 1)) continue;
+    ++tried;
+    for (int32_t n = 1; n <= 19; ++n) {
+      const size_t n1 = n, n2 = n1 * n1, n3 = n2 * n1;
+      Vec W(n3), S(n3, 7.0), A(n3, 7.0), X(n3, 7.0);
+      for (size_t e = 0; e < n3; ++e) W[e] = u(gen) * std::pow(10.0, static_cast<double>(e % 7) - 3.0);
+      triples_elements::cyclic_sum_one_pass(W.data(), S.data(), n, form);
+      triples_elements::antisymmetrized_copy(W.data(), A.data(), n, form);
+      triples_elements::swap_outer_copy(W.data(), X.data(), n, form);
+      int64_t apart[3] = {0, 0, 0};
+      for (size_t c = 0; c < n1; ++c)
+        for (size_t b = 0; b < n1; ++b)
+          for (size_t a = 0; a < n1; ++a) {
+            const size_t e = a + n1 * b + n2 * c;
+            const double s = (W[e] - W[c + n1 * b + n2 * a]) - W[a + n1 * c + n2 * b];
+            const double x = W[e] - W[b + n1 * a + n2 * c];
+            apart[0] += std::memcmp(&S[e], &s, 8) != 0;
+            apart[1] += std::memcmp(&A[e], &x, 8) != 0;
+            apart[2] += X[e] != W[c + n1 * b + n2 * a];
+          }
+      for (int q = 0; q < 3; ++q) EXPECT_EQ(apart[q], 0) << "form " << form << " n " << n << " pass " << q;
+    }
   }
+  cc_triples_select_element_form(0);
+  EXPECT_GE(tried, 1);
+  EXPECT_FALSE(cc_triples_select_element_form(4));
+  EXPECT_FALSE(cc_triples_select_element_form(-1));
+}
+
+// Both sweeps with their element passes in every vector form the processor
+// has (and the blocked multiply's fastest kernel) against the plain passes
+// (and the multiply's plain kernel): every output bit for bit, at Nv with
+// tails of one, five, six and no elements past whole blocks of four and
+// eight, with and without singles.
+TEST(Triples, SweepsInEveryElementFormGiveThePlainFormsBits) {
+  struct Size {
+    int32_t No, Nv;
+  };
+  const Size sizes[] = {{5, 30}, {4, 13}, {3, 9}, {3, 16}};
+  int32_t compared = 0;
+  for (const Size z : sizes) {
+    const Inputs in = records_of(make_system(z.No, z.Nv, 4 + z.Nv));
+    for (int32_t order : {1, 2})
+      for (bool singles : {false, true}) {
+        cc_triples_select_order(order);
+        ASSERT_TRUE(cc_triples_select_element_form(1));
+        la_multiply_select_kernel(1);
+        const Outputs plain = run(in, z.No, z.Nv, singles);
+        la_multiply_select_kernel(0);
+        for (int32_t form : {2, 3}) {
+          if (!cc_triples_select_element_form(form)) continue;
+          ++compared;
+          const Outputs vector = run(in, z.No, z.Nv, singles);
+          const std::string where = "form " + std::to_string(form) + " order " + std::to_string(order) +
+                                    " No " + std::to_string(z.No) + " Nv " + std::to_string(z.Nv) +
+                                    (singles ? " with singles" : " without singles");
+          EXPECT_TRUE(same_bits({vector.E, vector.E_T1}, {plain.E, plain.E_T1})) << where;
+          for (const auto& [p, q] : {std::pair{&vector.G, &plain.G}, {&vector.Pvvvo, &plain.Pvvvo},
+                                     {&vector.Pvooo, &plain.Pvooo}, {&vector.Pvvoo, &plain.Pvvoo},
+                                     {&vector.Y1, &plain.Y1}, {&vector.d_o, &plain.d_o},
+                                     {&vector.d_v, &plain.d_v}})
+            EXPECT_TRUE(same_bits(*p, *q)) << where;
+        }
+        cc_triples_select_element_form(0);
+        cc_triples_select_order(0);
+        EXPECT_NE(plain.E, 0.0);
+      }
+  }
+  if (compared == 0) GTEST_SKIP() << "no vector form on this processor or kernel setting";
 }
 
 }  // namespace
