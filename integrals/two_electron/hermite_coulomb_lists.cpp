@@ -6,7 +6,6 @@
 // vectors once, so the dot products follow the outer list.
 #include "integrals/two_electron/hermite_coulomb_lists.h"
 
-#include <cassert>
 #include <immintrin.h>
 
 #include "integrals/primitives/boys.h"
@@ -68,11 +67,6 @@ struct ListPass {
   int32_t outer_members = 0, outer_member_sets = 0, inner_members = 0, inner_member_sets = 0;
   // the members taken: first_member .. first_member + member_count - 1
   int32_t outer_first_member = 0, outer_member_count = 0, inner_first_member = 0, inner_member_count = 0;
-  // split grouped passes (split_threshold > threshold): the member pairs
-  // kept at split_threshold go to the blocks as above, those kept at
-  // threshold only to the blocks `second_block` doubles further on
-  double split_threshold = 0.0;
-  int64_t second_block = 0;
 };
 
 int64_t accumulator_doubles(const ListPass& pass) {
@@ -106,7 +100,6 @@ struct OuterRecord {
   bool bra_outer, screen;
   double threshold2;
   double k_min = 0.0;  // the smallest member prefactor (for the marks)
-  double mark2 = 0.0;  // the squared threshold of the marks (threshold2 unless split)
 };
 
 // c of a record pair from the outer and inner prefactors, as the one-record
@@ -137,7 +130,7 @@ inline int32_t keep_record(double q, double k, double x, double y, double z, int
 // when some member pairs drop the record pair.
 inline void mark_kept(const OuterRecord& o, const KeptRecords& out, int32_t n, double ki) {
   const double c = pair_c(o.bra_outer, o.k_min, ki);
-  const int32_t marked = o.mark2 > out.alpha[n] * (c * c);
+  const int32_t marked = o.threshold2 > out.alpha[n] * (c * c);
   out.partial[n] = marked;
   *out.partials += marked;
 }
@@ -178,13 +171,13 @@ int32_t select_generic(const InnerColumns& in, const OuterRecord& o, const KeptR
 
 // The outer record's values in four lanes.
 struct OuterLanes4 {
-  __m256d p, kk, kko, k, threshold2, x, y, z, kko_min, k_min, mark2;
+  __m256d p, kk, kko, k, threshold2, x, y, z, kko_min, k_min;
 };
 [[gnu::target("avx2"), gnu::always_inline]] inline OuterLanes4 outer_lanes4(const OuterRecord& o) {
   return {_mm256_set1_pd(o.p),         _mm256_set1_pd(kEriInvTwoPi52), _mm256_set1_pd(kEriInvTwoPi52 * o.k),
           _mm256_set1_pd(o.k),         _mm256_set1_pd(o.threshold2),   _mm256_set1_pd(o.centre[0]),
           _mm256_set1_pd(o.centre[1]), _mm256_set1_pd(o.centre[2]),    _mm256_set1_pd(kEriInvTwoPi52 * o.k_min),
-          _mm256_set1_pd(o.k_min),     _mm256_set1_pd(o.mark2)};
+          _mm256_set1_pd(o.k_min)};
 }
 
 // keep_record's test for four inner records (exponent sums q, prefactors
@@ -224,7 +217,7 @@ struct OuterLanes4 {
       {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 0}, {0, 1, 1, 0}, {1, 1, 1, 0},
       {0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}};
   const __m256d c = o.bra_outer ? _mm256_mul_pd(v.kko_min, ki) : _mm256_mul_pd(_mm256_mul_pd(v.kk, ki), v.k_min);
-  const __m256d marked = _mm256_cmp_pd(v.mark2, _mm256_mul_pd(alpha, _mm256_mul_pd(c, c)), _CMP_GT_OQ);
+  const __m256d marked = _mm256_cmp_pd(v.threshold2, _mm256_mul_pd(alpha, _mm256_mul_pd(c, c)), _CMP_GT_OQ);
   const int bits = _mm256_movemask_pd(eri_kept_front4(mask, marked)) & ((1 << __builtin_popcount(mask)) - 1);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out.partial + count),
                    _mm_load_si128(reinterpret_cast<const __m128i*>(kMarks[bits])));
@@ -430,21 +423,6 @@ inline uint32_t kept_members(const double* k, int32_t count, double ko, double a
   if (k < n) y[k] += x[k];
 }
 
-// kept_members at two thresholds, the products formed once: in *first the
-// members kept at first2, in *rest those kept at threshold2 (< first2) only.
-inline void kept_members_split(const double* k, int32_t count, double ko, double alpha, double first2,
-                               double threshold2, bool outer_is_bra, uint32_t* first, uint32_t* rest) {
-  uint32_t f = 0, t = 0;
-  for (int32_t m = 0; m < count; ++m) {
-    const double c = pair_c(outer_is_bra, ko, k[m]);
-    const double a = alpha * (c * c);
-    f |= static_cast<uint32_t>(!(first2 > a)) << m;
-    t |= static_cast<uint32_t>(!(threshold2 > a)) << m;
-  }
-  *first = f;
-  *rest = t & ~f;
-}
-
 // y += x, four at a time in vector registers or two at a time (the same
 // sums either way).
 inline void add_sums(double* y, const double* x, int64_t n, bool vectors) {
@@ -452,19 +430,6 @@ inline void add_sums(double* y, const double* x, int64_t n, bool vectors) {
     add_into_avx2(y, x, n);
   else
     add_into(y, x, n);
-}
-
-// y += x over the runs of set bits of `bits` (bit m: the m-th block of
-// `block` doubles), four at a time in vector registers or two at a time
-// (the same sums either way).
-inline void add_member_runs(double* y, const double* x, uint32_t bits, int64_t block, bool vectors) {
-  while (bits != 0) {
-    const int first = __builtin_ctz(bits);
-    const int length = __builtin_ctzll(~(static_cast<uint64_t>(bits) >> first));
-    bits &= ~static_cast<uint32_t>(((uint64_t{1} << length) - 1) << first);
-    const int64_t k0 = first * block;
-    add_sums(y + k0, x + k0, length * block, vectors);
-  }
 }
 
 // What the loop over the outer members of a record pair that some member
@@ -544,8 +509,7 @@ const int* fewest_lanes_table() {
   return RT_CPU_SUPPORTS("avx2") ? kFewestLanesAvx2 : kFewestLanes;
 }
 
-// Returns whether a split pass added to its second blocks.
-bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
+void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
   const int Lo = pass.outer[0].max_order;
   const int Li = pass.inner[0].max_order;
   const int no = prim_hermite_length(Lo);
@@ -571,12 +535,6 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // screening: threshold > sqrt(alpha) |c|, compared as squares (a NaN estimate is computed)
   const double threshold2 = pass.threshold * pass.threshold;
   const bool screen = pass.screen && pass.threshold > 0.0;
-  // split: the records selected at the threshold, marked at the split
-  // threshold (the marked ones take their member pairs one at a time, each
-  // to the first block or the second)
-  const bool split = pass.grouped && screen && pass.split_threshold > pass.threshold;
-  const double mark2 = split ? pass.split_threshold * pass.split_threshold : threshold2;
-  const int32_t member_blocks = split ? 2 : 1;
   // per outer record: the surviving inner records, their R_PQ^2, alpha, c
   // and P - Q, then the Boys values of all of them in one batch
   const int bstride = order + 1;
@@ -630,9 +588,7 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   const int32_t inner_mn = pass.inner_member_count, outer_mn = pass.outer_member_count;
   // a group of one member on both sides screens its member pair with the
   // record prefactors themselves (the same products): nothing to mark
-  // unless split
-  const bool member_screen =
-      pass.grouped && screen && (split || pass.inner_members > 1 || pass.outer_members > 1);
+  const bool member_screen = pass.grouped && screen && (pass.inner_members > 1 || pass.outer_members > 1);
   // the smallest member prefactor of a record: stored after the members'
   // prefactors for all members, else taken over the members of the pass
   const bool inner_all = inner_m0 == 0 && inner_mn == pass.inner_members;
@@ -658,7 +614,6 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     }
   }
   double* acc_partial = acc + acc_size;
-  bool any_second = false;
   for (int32_t ko = 0; ko < pass.outer_count; ++ko) {
     const PrimitivePair* o = pass.outer + ko;
     const double* outer_k = o->first_area + outer_k_at;
@@ -672,7 +627,7 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
                           : outer_all    ? outer_k[pass.outer_members]
                                          : eri_smallest_member_prefactor(outer_k, outer_m0, outer_mn);
     const OuterRecord outer{o->exponent_sum, o->prefactor, {o->centre[0], o->centre[1], o->centre[2]},
-                            pass.outer_is_bra, screen, threshold2, ko_min, mark2};
+                            pass.outer_is_bra, screen, threshold2, ko_min};
     marked = 0;
     const int32_t count =
         !single ? select(in, outer, records)
@@ -682,23 +637,21 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     int32_t partials = marked;
     if (member_screen && records.partial == nullptr) {
       if (records.smallest != nullptr) {
-        partials = mark_partials_avx512(records.smallest, alphas, count, ko_min, mark2, pass.outer_is_bra,
+        partials = mark_partials_avx512(records.smallest, alphas, count, ko_min, threshold2, pass.outer_is_bra,
                                         partial);
       } else {
         for (int32_t j = 0; j < count; ++j) {
           const double ki = single ? inner_smallest(pass.inner[kept[j]]) : smallest[kept[j]];
           const double c = pair_c(pass.outer_is_bra, ko_min, ki);
-          partial[j] = mark2 > alphas[j] * (c * c);
+          partial[j] = threshold2 > alphas[j] * (c * c);
           partials += partial[j];
         }
       }
     }
     // the accumulators in one clear: the common sums and, with marked
     // record pairs, those of each outer member and the first gathered pair
-    // (which lie behind them); split, those of the members and the gathered
-    // pair are cleared when a marked record pair first takes the member
-    // route, and the band's when it first takes a pair
-    eri_clear(acc, partials > 0 && !split ? (2 + outer_mn) * acc_size : acc_size);
+    // (which lie behind them)
+    eri_clear(acc, partials > 0 ? (2 + outer_mn) * acc_size : acc_size);
     // the records of the lane tables in lane-major blocks of eight (all but
     // a last block too small for the lanes), the others in rows; the record
     // pairs that some member pairs drop are moved behind them first (each
@@ -851,16 +804,8 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     // once for all inner sets and its runs added where they are kept (the
     // sums of gathering into each accumulator: the gathered values start
     // from zero).
-    double* gathered = acc_partial + member_blocks * outer_mn * acc_size;
+    double* gathered = acc_partial + outer_mn * acc_size;
     bool gathered_clear = true;
-    // split: whether this outer record added to the second blocks
-    bool second = false;
-    // split: the record pairs that every member pair keeps at the threshold
-    // and drops at the split threshold (the whole pair lies in the band)
-    // are summed in one more accumulator set, behind the gathered pair, for
-    // the second blocks alone; only the others (mixed) take the member route
-    double* band = gathered + acc_size;
-    int32_t nband = 0, nmixed = 0;
     // the gather of kept record j (its Boys rows b) into `into`
     const auto gather_one = [&](double* into, int32_t j, const double* e, const double* b) {
       if (order == 0) {
@@ -875,45 +820,9 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       const double* inner_k = r->first_area + inner_k_at;
       const double* e = r->first_area + inner_offset;
       const double* b = rows + static_cast<int64_t>(j) * bstride;
-      if (split) {
-        // the record prefactors bound every member's from above, the
-        // smallest ones from below (the products round alike)
-        const double c = cs[j];
-        if (mark2 > alphas[j] * (c * c)) {
-          const double c_min = pair_c(pass.outer_is_bra, ko_min, inner_smallest(*r));
-          if (!(threshold2 > alphas[j] * (c_min * c_min))) {
-            if (nband++ == 0) eri_clear(band, acc_size);
-            gather_one(band, j, e, b);
-            continue;
-          }
-        }
-      }
-      // the member accumulators and the gathered pair are cleared for the
-      // first pair that takes the member route
-      if (nmixed++ == 0 && split) eri_clear(acc_partial, (1 + member_blocks * outer_mn) * acc_size);
       if (!gathered_clear) eri_clear(gathered, acc_size);
       gathered_clear = false;
       gather_one(gathered, j, e, b);
-      if (split) {
-        // the member pairs kept at the split threshold to the first
-        // accumulators, those kept at the threshold only to the second
-        const int64_t member = static_cast<int64_t>(pass.inner_member_sets) * no;
-        for (int32_t mo = 0; mo < outer_mn; ++mo) {
-          const double ko = outer_k[outer_m0 + mo];
-          double* a = acc_partial + mo * acc_size;
-          double* a2 = acc_partial + (outer_mn + mo) * acc_size;
-          for (int32_t m0 = 0; m0 < inner_mn; m0 += 32) {
-            const int32_t n = inner_mn - m0 < 32 ? inner_mn - m0 : 32;
-            const double* ki = inner_k + inner_m0 + m0;
-            uint32_t first, rest;
-            kept_members_split(ki, n, ko, alphas[j], mark2, threshold2, pass.outer_is_bra, &first, &rest);
-            second |= rest != 0;
-            add_member_runs(a + m0 * member, gathered + m0 * member, first, member, member_vectors);
-            add_member_runs(a2 + m0 * member, gathered + m0 * member, rest, member, member_vectors);
-          }
-        }
-        continue;
-      }
       if (member_vectors) {
         add_kept_members_avx2(acc_partial, acc_size, gathered, outer_k + outer_m0, outer_mn, inner_k + inner_m0,
                               inner_mn, static_cast<int64_t>(pass.inner_member_sets) * no, alphas[j], threshold2,
@@ -939,43 +848,17 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         }
       }
     }
-    if (nband > 0) second = true;
-    if (split && nmixed == 0) {
-      // every marked record pair lay in the band: the common sums to the
-      // first blocks and the band's to the second, one dot each per outer record
-      for (int s = pass.first; s <= pass.last; ++s) {
-        const int64_t at = (pass.block_base + s - pass.first) * pass.block_stride;
-        const double* v = o->first_area + outer_offset + static_cast<int64_t>(s) * no;
-        const int64_t vstride = static_cast<int64_t>(pass.outer_vectors) * no;
-        dot_add(out + at, pass.outer_step, pass.inner_step, v, vstride, pass.outer_sets, acc, no, pass.inner_sets);
-        dot_add(out + pass.second_block + at, pass.outer_step, pass.inner_step, v, vstride, pass.outer_sets, band,
-                no, pass.inner_sets);
-      }
-      any_second = true;
-      continue;
-    }
     for (int32_t mo = 0; mo < outer_mn; ++mo) {
       double* a = acc_partial + mo * acc_size;
       add_sums(a, acc, acc_size, member_vectors);
-      if (nband > 0) add_sums(acc_partial + (outer_mn + mo) * acc_size, band, acc_size, member_vectors);
       const int32_t u0 = mo * pass.outer_member_sets;
       for (int s = pass.first; s <= pass.last; ++s)
         dot_add(out + (pass.block_base + s - pass.first) * pass.block_stride + u0 * pass.outer_step, pass.outer_step,
                 pass.inner_step,
                 o->first_area + outer_offset + (static_cast<int64_t>(u0) * pass.outer_vectors + s) * no,
                 static_cast<int64_t>(pass.outer_vectors) * no, pass.outer_member_sets, a, no, pass.inner_sets);
-      if (!second) continue;
-      for (int s = pass.first; s <= pass.last; ++s)
-        dot_add(out + pass.second_block + (pass.block_base + s - pass.first) * pass.block_stride +
-                    u0 * pass.outer_step,
-                pass.outer_step, pass.inner_step,
-                o->first_area + outer_offset + (static_cast<int64_t>(u0) * pass.outer_vectors + s) * no,
-                static_cast<int64_t>(pass.outer_vectors) * no, pass.outer_member_sets,
-                acc_partial + (outer_mn + mo) * acc_size, no, pass.inner_sets);
     }
-    any_second |= second;
   }
-  return any_second;
 }
 
 // Doubles past the Coulomb table of the scratch block that every call of
@@ -984,24 +867,19 @@ constexpr int64_t kKeptScratchDoubles = 16384;
 
 // Runs the passes on one scratch block (Coulomb table, Boys values, the
 // largest accumulator set) after clearing blocks x Sb Sk outputs.
-bool run_passes(const ListPass* passes, int count, double* out, int64_t cleared) {
+void run_passes(const ListPass* passes, int count, double* out, int64_t cleared) {
   eri_clear(out, cleared);
-  if (passes[0].outer_count <= 0 || passes[0].inner_count <= 0) return false;
+  if (passes[0].outer_count <= 0 || passes[0].inner_count <= 0) return;
   int64_t acc = 0, records = 0;
   for (int k = 0; k < count; ++k) {
     if (accumulator_doubles(passes[k]) > acc) acc = accumulator_doubles(passes[k]);
     if (record_doubles(passes[k]) > records) records = record_doubles(passes[k]);
   }
-  // grouped passes: one more accumulator set per outer member (two when
-  // split) and one for the gathered record pair
+  // grouped passes: one more accumulator set per outer member and one for
+  // the gathered record pair
   int64_t sets = 1;
   for (int k = 0; k < count; ++k)
-    if (passes[k].grouped) {
-      // split: two per outer member and one for the band's sums
-      const bool split = passes[k].split_threshold > 0.0;
-      const int64_t members = (split ? 2 : 1) * passes[k].outer_member_count + (split ? 1 : 0);
-      if (2 + members > sets) sets = 2 + members;
-    }
+    if (passes[k].grouped && 2 + passes[k].outer_member_count > sets) sets = 2 + passes[k].outer_member_count;
   acc *= sets;
 #ifndef KELVANE_POISON_POOL
   // Most passes fit a scratch block kept from call to call: a caffeine
@@ -1017,19 +895,16 @@ bool run_passes(const ListPass* passes, int count, double* out, int64_t cleared)
   }();
   if (acc + records <= kKeptScratchDoubles) {
     double* rest = kept_scratch + kQuartetTableDoubles;
-    bool second = false;
-    for (int k = 0; k < count; ++k) second |= run_pass(passes[k], kept_tables, rest, rest + acc, out);
-    return second;
+    for (int k = 0; k < count; ++k) run_pass(passes[k], kept_tables, rest, rest + acc, out);
+    return;
   }
 #endif
   double* scratch = mem_take(kQuartetTableDoubles + acc + records);
   QuartetTables tables;
   eri_quartet_tables_init(&tables, scratch);
-  bool second = false;
   for (int k = 0; k < count; ++k)
-    second |= run_pass(passes[k], tables, scratch + kQuartetTableDoubles, scratch + kQuartetTableDoubles + acc, out);
+    run_pass(passes[k], tables, scratch + kQuartetTableDoubles, scratch + kQuartetTableDoubles + acc, out);
   mem_release(scratch);
-  return second;
 }
 
 // The pass with the ket list outer (bra vector 0 gathered) or the bra list outer
@@ -1136,23 +1011,6 @@ void eri_four_centre_hermite_groups(double* out, const PrimitivePair* bra, const
                             threshold, 0, 0, 0);
   group_pass(&pass, bra_members, ket_members);
   run_passes(&pass, 1, out, static_cast<int64_t>(bra_sets) * ket_sets);
-}
-
-bool eri_four_centre_hermite_groups_split(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
-                                          int32_t bra_count, int32_t ket_count,
-                                          const HermiteMemberRange& bra_members,
-                                          const HermiteMemberRange& ket_members, double threshold,
-                                          double tight_threshold) {
-  // the second block holds what lies between the two thresholds
-  assert(tight_threshold > 0.0 && threshold > tight_threshold);
-  const int32_t bra_sets = bra_members.count * bra_members.sets, ket_sets = ket_members.count * ket_members.sets;
-  const int64_t block = static_cast<int64_t>(bra_sets) * ket_sets;
-  ListPass pass = make_pass(ket_count < bra_count, bra, ket, bra_count, ket_count, bra_sets, ket_sets, 1, 0,
-                            tight_threshold, 0, 0, 0);
-  group_pass(&pass, bra_members, ket_members);
-  pass.split_threshold = threshold;
-  pass.second_block = block;
-  return run_passes(&pass, 1, out, 2 * block);
 }
 
 void eri_four_centre_hermite_groups_gradient(double* out, const PrimitivePair* bra, const PrimitivePair* ket,

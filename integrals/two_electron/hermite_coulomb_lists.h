@@ -45,17 +45,6 @@ void eri_group_smallest_prefactors(PrimitivePair* list, int32_t count, int32_t m
 void eri_four_centre_hermite_groups(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
                                     int32_t bra_count, int32_t ket_count, const HermiteMemberRange& bra_members,
                                     const HermiteMemberRange& ket_members, double threshold);
-// The groups pass in two blocks: the member pairs of a record pair that
-// eri_four_centre_hermite_groups keeps at `threshold` go to the first block,
-// those it keeps at tight_threshold (< threshold) only to the second, so
-// that the first block is the groups pass at threshold and the two summed
-// are the groups pass at tight_threshold (to rounding). Returns whether the
-// second block took any member pair (it is cleared in any case).
-bool eri_four_centre_hermite_groups_split(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
-                                          int32_t bra_count, int32_t ket_count,
-                                          const HermiteMemberRange& bra_members,
-                                          const HermiteMemberRange& ket_members, double threshold,
-                                          double tight_threshold);
 // The 12 blocks of eri_four_centre_hermite_gradient over grouped lists of the
 // first-derivative form (sets: component pairs of seven vectors each).
 void eri_four_centre_hermite_groups_gradient(double* out, const PrimitivePair* bra, const PrimitivePair* ket,

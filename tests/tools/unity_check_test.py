@@ -21,6 +21,42 @@ SPIN_ENUM = "namespace kelvane {\nnamespace {\nenum { kAa = 0, kBb = 1,\n       
 USES_KAB = ("#include \"scf/tests/pairs.h\"\nnamespace kelvane {\nnamespace {\n"
             "TEST(E, F) { EXPECT_EQ(kAb, 3); }\n}  // namespace\n}  // namespace kelvane\n")
 
+# Support namespaces that offer scf_test's water() again (through a
+# using-directive, a using-declaration) or a water() of their own.
+HEADERS = {"scf/tests/support.h": HEADER,
+           "scf/tests/wide.h": "#pragma once\nnamespace kelvane::wide_test {\nusing namespace scf_test;\n}\n",
+           "scf/tests/alias.h": "#pragma once\nnamespace kelvane::alias_test {\nusing scf_test::water;\n}\n",
+           "scf/tests/other.h": "#pragma once\nnamespace kelvane::other_test {\nstd::vector<double> water(int n);\n}\n"}
+
+
+def test_file(head, body):
+    """A test source: file-scope lines, then one TEST with body."""
+    return (f"namespace kelvane {{\nnamespace {{\n{head}\nTEST(G, H) {{\n{body}\n}}\n}}  // namespace\n"
+            "}  // namespace kelvane\n")
+
+
+def tests(**files):
+    return dict(HEADERS, **{f"scf/tests/{name}.cpp": text for name, text in files.items()})
+
+
+TAKES_SCF = test_file("using namespace scf_test;", "EXPECT_EQ(water().size(), 9u);")
+# names that a neighbour's water() cannot answer: members, other qualifiers
+MEMBER_WATERS = test_file("struct Box {\n  std::vector<double> water;\n};",
+                          "Box b;\n  EXPECT_TRUE(b.water.empty() && (&b)->water.empty());\n"
+                          "  EXPECT_EQ(scf_test::water().size(), 9u);\n  EXPECT_EQ(Box::water, nullptr);")
+KELVANE_WATER = test_file("", "EXPECT_EQ(kelvane::water().size(), 9u);")
+OWN_LOCAL = test_file("", "const double water = 2.0, largest(3.0);\n  EXPECT_LT(water, largest);")
+CALLS_LARGEST = test_file("", "const double water = 2.0;\n  EXPECT_LT(water, largest(3));")
+FIXTURE = ("namespace kelvane {\nnamespace {\nclass Records : public ::testing::Test {\n protected:\n"
+           "  void water(const char* name) { names.push_back(name); }\n  std::vector<const char*> names;\n};\n"
+           "TEST_F(Records, Put) {\n  water(\"a\");\n  EXPECT_EQ(names.size(), 1u);\n}\n}\n}\n")
+MEMBER_MACRO = test_file("struct Axis {\n  std::vector<double> water;\n};\n#define ROWS(t) (&Axis::t)",
+                         "EXPECT_NE(ROWS(water), nullptr);")
+NESTED = ("namespace kelvane {\nnamespace {\nnamespace synthetic {\nstd::vector<double> water() { return {}; }\n"
+          "}  // namespace synthetic\n}\n}\n")
+USES_NESTED = test_file("", "EXPECT_TRUE(synthetic::water().empty());")
+OWN_NESTED = NESTED.replace("water() { return {}; }", "water(int n) { return {}; }") + USES_NESTED
+
 # Library sources: a folder whose CMakeLists.txt calls kelvane_library is one
 # batched library.
 LIB = "kelvane_library(kelvane_scf kelvane_runtime)\n"
@@ -98,6 +134,35 @@ CASES = [
      "", True, ""),
     ("a using-directive reaches the next file", library(**{"scf/a.cpp": DIRECTIVE, "scf/b.cpp": USES_OWNER}),
      "", False, "b.cpp uses owner, which a.cpp defines or takes in (using namespace scf_detail)"),
+    ("a member or another namespace's name is no use of a neighbour's",
+     tests(a_test=MEMBER_WATERS, b_test=OWN_WATER), "", True, ""),
+    ("but kelvane:: reaches the unnamed namespace", tests(a_test=KELVANE_WATER, b_test=OWN_WATER), "", False,
+     "a_test.cpp uses water, which b_test.cpp"),
+    ("a namespace that takes in the directive's one", tests(a_test=test_file("using namespace wide_test;", "water();"),
+                                                            b_test=TAKES_SCF), "", True, ""),
+    ("a using-declaration of the same helper", tests(a_test=test_file("using alias_test::water;", "water();"),
+                                                     b_test=TAKES_SCF), "", True, ""),
+    ("the file's using-declaration hides a directive's other helper",
+     tests(a_test=test_file("using scf_test::water;", "water();"), b_test=test_file("using namespace other_test;", "")),
+     "", True, ""),
+    ("two directives' different helpers meet", tests(a_test=TAKES_SCF, b_test=test_file("using namespace other_test;",
+                                                                                         "")), "", False,
+     "a_test.cpp uses water, which b_test.cpp defines or takes in (using namespace other_test)"),
+    ("a using-declaration hides the next file's directive", tests(a_test=test_file("using other_test::water;", ""),
+                                                                  b_test=TAKES_SCF), "", False,
+     "b_test.cpp uses water, which a_test.cpp defines or takes in (using other_test::water;)"),
+    ("the file's own variables hide a helper", tests(a_test=OWN_LOCAL, b_test=OWN_WATER), "", True, ""),
+    ("but not where it calls it", tests(a_test=CALLS_LARGEST, b_test=test_file("double largest(int n) { return n; }",
+                                                                               "")), "", False,
+     "a_test.cpp uses largest, which b_test.cpp"),
+    ("a fixture's members answer its TEST_F bodies", tests(a_test=FIXTURE, b_test=OWN_WATER), "", True, ""),
+    ("a macro's argument that names a member", tests(a_test=MEMBER_MACRO, b_test=OWN_WATER), "", True, ""),
+    ("a nested namespace's names only through it", tests(a_test=TAKES_SCF, b_test=NESTED), "", True, ""),
+    ("a neighbour's nested namespace answers the name qualified by it", tests(a_test=USES_NESTED, b_test=NESTED),
+     "", False, "a_test.cpp uses synthetic, which b_test.cpp defines or takes in (namespace synthetic {)"),
+    ("nested namespaces of one name join", tests(a_test=OWN_NESTED, b_test=NESTED), "", False,
+     "a_test.cpp uses synthetic::water, which b_test.cpp"),
+    ("their equal definitions are the compiler's", tests(a_test=NESTED + USES_NESTED, b_test=NESTED), "", True, ""),
     ("the generated libraries are not batched", {"generated/k/CMakeLists.txt": GENERATED,
                                                  "generated/k/a.cpp": CALLS_NORM, "generated/k/b.cpp": STATIC_NORM},
      "", True, "0 batched library"),

@@ -160,10 +160,9 @@ BENCHMARK(BM_MemberQuartetsCarbons)->Unit(benchmark::kMicrosecond);
 // C 6, C 7, H 14 and H 15 (every pair of their group-pair lists, all
 // members taken, as the integral-direct build runs them without the quartet
 // screening): about 20 k passes, most of one to three outer records.
-// Argument 0: at 1e-10; 1: in two blocks at 1e-10 and 1e-13 (the split
-// pass, which no build takes any more); 2: at 1e-13.
+// Argument 0: at 1e-10; 2: at 1e-13 (the numbers the recorded figures use).
 void BM_GroupListPasses(benchmark::State& state) {
-  const int64_t form = state.range(0);
+  const double threshold = state.range(0) == 0 ? 1e-10 : 1e-13;
   Caffeine& c = system();
   const ShellGroups g = jk_shell_groups(c.bas->blocks, c.bas->natom, kDirectGroupFunctions);
   const DirectWork w = jk_direct_take_work(c.bas);
@@ -199,10 +198,7 @@ void BM_GroupListPasses(benchmark::State& state) {
             if (nab == 0 || ncd == 0) continue;
             const PrimitivePair *bra = pairs[cd].lists.lists[kcd], *ket = pairs[ab].lists.lists[kab];
             const HermiteMemberRange br = members(pairs[cd], kcd), kr = members(pairs[ab], kab);
-            if (form == 1)
-              eri_four_centre_hermite_groups_split(out.data(), bra, ket, ncd, nab, br, kr, 1e-10, 1e-13);
-            else
-              eri_four_centre_hermite_groups(out.data(), bra, ket, ncd, nab, br, kr, form == 0 ? 1e-10 : 1e-13);
+            eri_four_centre_hermite_groups(out.data(), bra, ket, ncd, nab, br, kr, threshold);
             ++passes;
           }
     benchmark::DoNotOptimize(out.data());
@@ -210,7 +206,7 @@ void BM_GroupListPasses(benchmark::State& state) {
   state.counters["passes"] = static_cast<double>(passes);
   mem_release(w.owners);  // with the lists taken after it
 }
-BENCHMARK(BM_GroupListPasses)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupListPasses)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvane

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -358,111 +356,7 @@ TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
               },
               g.br.count * g.br.sets * g.kr.count * g.kr.sets))
               << "grouped " << g.br.members << " " << g.br.first << " " << what;
-        // split at 30 and at 1000 times the threshold (the wider band holds
-        // record pairs wholly inside it): the second blocks too
-        for (const auto& g : grouped)
-          for (const double ratio : {30.0, 1000.0}) {
-            if (threshold == 0) break;
-            EXPECT_TRUE(same(
-                [&](double* out) {
-                  eri_four_centre_hermite_groups_split(out, g.bra.data(), g.ket.data(), count, ket_count, g.br, g.kr,
-                                                       ratio * threshold, threshold);
-                },
-                2 * g.br.count * g.br.sets * g.kr.count * g.kr.sets))
-                << "split " << ratio << " " << g.br.members << " " << g.br.first << " " << what;
-          }
       }
-}
-
-// The record pairs that a split pass at (loose, tight) keeps, by how their
-// member pairs fall (the members taken; prefactors after the `sets`
-// vectors of each record): {all kept at loose, all in the band between
-// the thresholds, some of each or some dropped}.
-std::array<int, 3> split_classes(const SyntheticList& bra, const SyntheticList& ket, int32_t bra_count,
-                                 int32_t ket_count, const HermiteMemberRange& br, const HermiteMemberRange& kr,
-                                 double loose, double tight) {
-  const auto smallest = [](const PrimitivePair& r, const HermiteMemberRange& m) {
-    const double* k = r.first_area + static_cast<int64_t>(m.members) * m.sets * prim_hermite_length(r.max_order);
-    return eri_smallest_member_prefactor(k, m.first, m.count);
-  };
-  const double inv = 1.0 / (2.0 * std::pow(M_PI, 2.5));
-  std::array<int, 3> classes{0, 0, 0};
-  for (int32_t i = 0; i < bra_count; ++i)
-    for (int32_t j = 0; j < ket_count; ++j) {
-      const PrimitivePair &p = bra.records[i], &q = ket.records[j];
-      const double alpha = p.exponent_sum * q.exponent_sum / (p.exponent_sum + q.exponent_sum);
-      const double c = inv * p.prefactor * q.prefactor, c_min = inv * smallest(p, br) * smallest(q, kr);
-      if (tight * tight > alpha * c * c) continue;
-      if (!(loose * loose > alpha * c_min * c_min))
-        ++classes[0];
-      else if (loose * loose > alpha * c * c && !(tight * tight > alpha * c_min * c_min))
-        ++classes[1];
-      else
-        ++classes[2];
-    }
-  return classes;
-}
-
-// The split groups pass: its first block is the groups pass at the split
-// threshold and its two blocks summed are the groups pass at the tight one,
-// over groups of one and of several members, all and part of them, either
-// list outer; at thresholds that drop member pairs the second block takes
-// some (and says so), at thresholds that drop none it stays zero.
-TEST_F(HermiteCoulombLists, SplitGroupsBlocksArePassesAtTheTwoThresholds) {
-  const SyntheticList ob(2, 13, 2, 1, 1, 0.6), ok(1, 5, 3, 1, 1, 2.2);
-  const SyntheticList gb(2, 13, 3, 1, 3, 1.1), gk(1, 5, 4, 1, 2, 3.7);
-  const SyntheticList wb(3, 4, 6, 1, 6, 2.3), wk(2, 11, 10, 1, 5, 0.9);
-  // orders 0 and 1 (the record pairs in rows, not in lanes)
-  const SyntheticList sb(0, 13, 3, 1, 3, 1.1), sk(0, 5, 4, 1, 2, 3.7), pb(1, 13, 3, 1, 3, 1.1);
-  const struct {
-    const SyntheticList &bra, &ket;
-    int32_t bra_count, ket_count;
-    HermiteMemberRange br, kr;
-  } cases[] = {{ob, ok, 13, 5, {1, 2, 0, 1}, {1, 3, 0, 1}},  {gb, gk, 13, 5, {3, 1, 0, 3}, {2, 2, 0, 2}},
-               {gb, gk, 13, 5, {3, 1, 1, 2}, {2, 2, 1, 1}},  {wb, wk, 4, 11, {6, 1, 0, 6}, {5, 2, 0, 5}},
-               {wb, wk, 4, 11, {6, 1, 1, 5}, {5, 2, 0, 4}}, {gk, gb, 5, 13, {2, 2, 0, 2}, {3, 1, 0, 3}},
-               {sb, sk, 13, 5, {3, 1, 0, 3}, {2, 2, 0, 2}},  {pb, sk, 13, 5, {3, 1, 1, 2}, {2, 2, 0, 2}}};
-  // the record pairs of each class over the cases that drop member pairs
-  std::array<int, 3> seen{0, 0, 0};
-  for (const auto& [loose, tight, dropping] :
-       {std::tuple{3e-3, 3e-5, true}, std::tuple{1e-2, 1e-4, true}, std::tuple{1e-2, 1e-6, true},
-        std::tuple{1e-3, 1e-7, true}, std::tuple{1e-5, 1e-7, true},
-        std::tuple{1e-14, 1e-16, false}})
-    for (const auto& c : cases) {
-      if (dropping) {
-        const std::array<int, 3> n =
-            split_classes(c.bra, c.ket, c.bra_count, c.ket_count, c.br, c.kr, loose, tight);
-        for (int k = 0; k < 3; ++k) seen[k] += n[k];
-      }
-      const int64_t size = static_cast<int64_t>(c.br.count) * c.br.sets * c.kr.count * c.kr.sets;
-      std::vector<double> split(2 * size, 7.0), at_loose(size), at_tight(size);
-      const bool second = eri_four_centre_hermite_groups_split(split.data(), c.bra.data(), c.ket.data(), c.bra_count,
-                                                               c.ket_count, c.br, c.kr, loose, tight);
-      eri_four_centre_hermite_groups(at_loose.data(), c.bra.data(), c.ket.data(), c.bra_count, c.ket_count, c.br,
-                                     c.kr, loose);
-      eri_four_centre_hermite_groups(at_tight.data(), c.bra.data(), c.ket.data(), c.bra_count, c.ket_count, c.br,
-                                     c.kr, tight);
-      const std::string what = "members " + std::to_string(c.br.members) + " first " + std::to_string(c.br.first) +
-                               " threshold " + std::to_string(loose);
-      EXPECT_EQ(second, dropping) << what;
-      double moved = 0;
-      for (int64_t k = 0; k < size; ++k) {
-        const double scale = 1e-14 * (1 + std::fabs(at_tight[k]));
-        EXPECT_NEAR(split[k], at_loose[k], scale) << what << " " << k;
-        EXPECT_NEAR(split[k] + split[size + k], at_tight[k], scale) << what << " " << k;
-        moved = std::max(moved, std::fabs(at_tight[k] - at_loose[k]));
-        if (!dropping) {
-          EXPECT_EQ(split[size + k], 0.0) << what << " " << k;
-        }
-      }
-      // the thresholds that drop member pairs move the values well past rounding
-      if (dropping) {
-        EXPECT_GT(moved, 1e-9) << what;
-      }
-    }
-  // every class of record pair took part: wholly above the split
-  // threshold, wholly in the band, mixed
-  for (int k = 0; k < 3; ++k) EXPECT_GT(seen[k], 10) << "class " << k;
 }
 
 // An outer record whose vectors are all -0 gives +0 in every output, the
