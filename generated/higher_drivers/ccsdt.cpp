@@ -13,6 +13,7 @@
 #include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/setup/amplitude_triples.h"
+#include "generated/term_kernels/gathered_product.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
 #include "linalg/vector.h"
@@ -296,8 +297,23 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
   return e;
 }
 
-void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t nv, bool n9) {
+// The spin split for the triples kernels while the driver runs (the default
+// arithmetic only): every triples element they pass by is a zero that the
+// triples residual, cleared before each residual, already holds, and the
+// residual is all that they write.
+struct SpinSplitScope {
+  SpinSplitScope(int32_t noa, int32_t nva) {
+    if (!rt_reference_kernels()) gk_declare_spin_split(noa, nva);
+  }
+  ~SpinSplitScope() { gk_clear_spin_split(); }
+  SpinSplitScope(const SpinSplitScope&) = delete;
+  SpinSplitScope& operator=(const SpinSplitScope&) = delete;
+};
+
+void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t noa, int32_t nva,
+               bool n9) {
   const char* label = n9 ? "CCSDT_N9" : "CCSDT";
+  const SpinSplitScope split(noa, nva);
   gen_frame_header("CCSDT");
   Ccsdt a;
   a.no = no, a.nv = nv;
@@ -338,12 +354,13 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
 
 }  // namespace
 
-void gen_s_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t nv) {
-  run_ccsdt(blocks, energy, no, nv, false);
+void gen_s_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t noa, int32_t nva) {
+  run_ccsdt(blocks, energy, no, nv, noa, nva, false);
 }
 
-void gen_s_ccsdt_n9(const char* const blocks[9], double* energy, int32_t no, int32_t nv) {
-  run_ccsdt(blocks, energy, no, nv, true);
+void gen_s_ccsdt_n9(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t noa,
+                    int32_t nva) {
+  run_ccsdt(blocks, energy, no, nv, noa, nva, true);
 }
 
 }  // namespace kelvane

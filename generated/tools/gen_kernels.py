@@ -621,6 +621,8 @@ class Emitter:
         self.buffer_taken = None  # see takes_buffer
         self.guard = None
         self.pair = None
+        self.spin = None  # see loop
+        self.spin_depth = None
 
     def out(self, text):
         self.lines.append("  " * self.depth + text)
@@ -632,6 +634,8 @@ class Emitter:
     def close(self):
         self.depth -= 1
         self.out("}")
+        if self.spin_depth is not None and self.depth < self.spin_depth:
+            self.spin_depth = None
 
     # positions ------------------------------------------------------------
     def stride(self, array, n):
@@ -683,7 +687,27 @@ class Emitter:
 
     # loops -----------------------------------------------------------------
     def loop(self, x, upper):
+        """One loop. Within a strict triples block of a gathered kernel's
+        default form (self.spin: the output letters and the virtual extent)
+        the canonical loops are those of the elements that conserve Ms: the
+        innermost occupied loop takes their virtual ranges (the full ones
+        while no driver has declared the spin split), and the virtual loops
+        below it run over those ranges."""
+        sp = self.spin
+        if sp and self.spin_depth is not None:
+            a, b, c = sp["idx"][:3]
+            lower = {c: "sr.c0", b: "sr.b0", a: "sr.a0"}
+            bound = {c: "sr.c1", b: f"std::min(sr.b1, {c})", a: f"std::min(sr.a1, {b})"}
+            canonical = {c: sp["nv"], b: c, a: b}
+            if x in lower and upper == canonical[x]:
+                self.open(f"for (int64_t {x} = {lower[x]}; {x} < {bound[x]}; ++{x})")
+                return
         self.open(f"for (int64_t {x} = 0; {x} < {upper}; ++{x})")
+        if sp and self.spin_depth is None:
+            i, j, k = sp["idx"][3:]
+            if x == i and upper == j:
+                self.out(f"const GkTriplesRange sr = gk_triples_range({i}, {j}, {k}, {sp['nv']});")
+                self.spin_depth = self.depth
 
     # kernels ---------------------------------------------------------------
     def signature(self):
@@ -996,6 +1020,8 @@ class Emitter:
         if gathered_fill:
             groups = self.traces_taken_out(groups)
             groups = self.folded_groups(s, groups)
+        if gathered_fill and strict and len(idx) == 6:
+            self.spin = {"idx": idx, "nv": fixed[idx[2]]}
         for conds, monos in groups:
             for m in monos:
                 self.check_fixed(m, fixed)
@@ -1040,6 +1066,8 @@ class Emitter:
                     self.emit_axpy(out, idx, order, upper, p)
             if conds:
                 self.close()
+        # the fill below visits every canonical element
+        self.spin = None
         if s["fill"] and len(idx) == 6 and self.k.skip_fill:
             pass  # the caller fills the canonical elements' partners
         elif s["fill"] and len(idx) in (6, 8):
@@ -2249,13 +2277,15 @@ def family_source(src, kernels, folder):
         head.append('#include "runtime/runtime.h"\n')
     if "la_multiply_blocked" in text:
         head.append('#include "linalg/matrix.h"\n')
-    if "gk_gathered_product" in text:
+    if "gk_gathered_product" in text or "gk_triples_range" in text:
         head.append('#include "generated/term_kernels/gathered_product.h"\n')
     if "rt_reference_kernels" in text:
         head.append('#include "runtime/build_options.h"\n')
     if "gk_storage_overlaps" in text or "gk_antisymmetric_on_entry" in text:
         head.append('#include "generated/cc_kernels/storage_checks.h"\n')
     head.append("\n")
+    if "std::min(" in text:
+        head.append("#include <algorithm>\n")
     if "assert(" in text:
         head.append("#include <cassert>\n")
     head.append("#include <cstdint>\n")
