@@ -409,14 +409,6 @@ void contract_pairs(double* C, const double* A, const double* B, double alpha, c
 
 }  // namespace
 
-GkSpinSplit gk_spin_split = {-1, -1};
-
-void gk_declare_spin_split(int32_t noa, int32_t nva) {
-  gk_spin_split = noa < 0 || nva < 0 ? GkSpinSplit{-1, -1} : GkSpinSplit{noa, nva};
-}
-
-void gk_clear_spin_split() { gk_spin_split = {-1, -1}; }
-
 double* gk_gathered_buffer(int64_t n) {
   static std::vector<double> buffer;
   if (static_cast<int64_t>(buffer.size()) < n) buffer.resize(n);

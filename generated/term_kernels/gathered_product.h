@@ -18,15 +18,22 @@ namespace kelvane {
 struct GkSpinSplit {
   int64_t noa, nva;
 };
-extern GkSpinSplit gk_spin_split;
-void gk_declare_spin_split(int32_t noa, int32_t nva);
-void gk_clear_spin_split();
+inline GkSpinSplit gk_spin_split = {-1, -1};
+inline void gk_declare_spin_split(int32_t noa, int32_t nva) {
+  gk_spin_split = noa < 0 || nva < 0 ? GkSpinSplit{-1, -1} : GkSpinSplit{noa, nva};
+}
+inline void gk_clear_spin_split() { gk_spin_split = {-1, -1}; }
 
 // The ranges of the virtual indices of the canonical triples elements with
 // occupied indices i < j < k that conserve Ms: c in [c0, c1), b in [b0,
 // min(b1, c)), a in [a0, min(a1, b)). With n of i, j, k alpha, the first n
 // of a < b < c are alpha (below nva) and the rest beta. Undeclared, these are
 // the full loops c < Nv, b < c, a < b.
+// The step of the non-strict chains of a kernel screened by spin: 1 (a <= b
+// <= c, i <= j <= k) while no split is declared, 0 (strict chains) while one
+// is.
+inline int64_t gk_triples_step() { return gk_spin_split.noa < 0 ? 1 : 0; }
+
 struct GkTriplesRange {
   int64_t c0, c1, b0, b1, a0, a1;
 };

@@ -119,9 +119,12 @@ TEST_F(Ccsdt, SinglesAndDoublesStageIsTheCcsdResidual) {
 // pass by the elements that do not conserve Ms: those are zeros by spin
 // symmetry, so every printed line and the energy keep their bits, closed and
 // open shell (an alpha excess in the occupied or the virtual class), in both
-// forms; the split is withdrawn when the driver returns.
+// forms; the split is withdrawn when the driver returns. With more than
+// twice as many occupied as virtual spin orbitals, the doubles-sized sums
+// that the driver forms in the heads of the triples work arrays overlap
+// elements of distinct indices that the products pass by.
 TEST_F(Ccsdt, SpinSplitKeepsEveryBit) {
-  const bf::Shape shapes[] = {{2, 2, 2, 2}, {2, 1, 2, 3}, {3, 1, 1, 3}, {1, 2, 3, 2}};
+  const bf::Shape shapes[] = {{2, 2, 2, 2}, {2, 1, 2, 3}, {3, 1, 1, 3}, {1, 2, 3, 2}, {3, 3, 1, 1}, {4, 3, 1, 1}};
   uint64_t seed = 141;
   for (const bf::Shape& shape : shapes) {
     fresh_store();
