@@ -8,6 +8,7 @@
 #include "runtime/build_options.h"
 #include "generated/cc_kernels/storage_checks.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 
@@ -1532,9 +1533,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += T1[a + T1_s1 * i] * Df[b + Df_s1 * c + Df_s2 * j + Df_s3 * k] * s;
                 acc -= T1[a + T1_s1 * j] * Df[b + Df_s1 * c + Df_s2 * i + Df_s3 * k] * s;
@@ -1565,9 +1567,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (j + k * (k - 1) / 2) + zs3 * i];
                 acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + k * (k - 1) / 2) + zs3 * j];
@@ -1592,9 +1595,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a];
                 acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b];
@@ -1611,9 +1615,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += T3[a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k] * s * Kf_trace;
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
@@ -1636,9 +1641,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * i + zs3 * a];
                 acc += 1.0 * z[(b + c * (c - 1) / 2) + zs1 * (i + k * (k - 1) / 2) + zs2 * j + zs3 * a];
@@ -1661,9 +1667,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc -= 0.5 * T1[a + T1_s1 * i] * Dv[b + Dv_s1 * c + Dv_s2 * j + Dv_s3 * k] * s;
                 acc += 0.5 * T1[a + T1_s1 * i] * Dv[c + Dv_s1 * b + Dv_s2 * j + Dv_s3 * k] * s;
@@ -1704,9 +1711,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -0.5 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b + zs4 * c];
                 acc += 0.5 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c + zs4 * b];
@@ -1735,9 +1743,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * j + zs4 * k];
                 acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * k + zs4 * j];
@@ -1757,9 +1766,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.5 * T1[a + T1_s1 * i] * Do[b + Do_s1 * c + Do_s2 * j + Do_s3 * k] * s;
                 acc -= 0.5 * T1[a + T1_s1 * i] * Do[b + Do_s1 * c + Do_s2 * k + Do_s3 * j] * s;

@@ -8,6 +8,7 @@
 #include "runtime/build_options.h"
 #include "generated/cc_kernels/storage_checks.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 
@@ -1192,9 +1193,10 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.25 * Y3[a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k] * Ho_trace;
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
@@ -1218,9 +1220,10 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.5 * z[a + zs1 * i + zs2 * j + zs3 * b + zs4 * c + zs5 * k];
                 acc += -0.5 * z[a + zs1 * k + zs2 * j + zs3 * b + zs4 * c + zs5 * i];
@@ -1252,9 +1255,10 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.5 * z[a + zs1 * b + zs2 * i + zs3 * c + zs4 * j + zs5 * k];
                 acc += -0.5 * z[a + zs1 * b + zs2 * j + zs3 * c + zs4 * i + zs5 * k];
@@ -1277,9 +1281,10 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.25 * Q1[a + Q1_s1 * i] * X2[b + X2_s1 * c + X2_s2 * j + X2_s3 * k];
                 acc -= 0.25 * Q1[a + Q1_s1 * j] * X2[b + X2_s1 * c + X2_s2 * i + X2_s3 * k];
@@ -1310,9 +1315,10 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * k];
                 acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * c + zs3 * i];
@@ -1343,9 +1349,10 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (j + k * (k - 1) / 2) + zs3 * i];
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + k * (k - 1) / 2) + zs3 * j];
@@ -1370,9 +1377,10 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -0.5 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a];
                 acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b];
@@ -1397,9 +1405,10 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * (j + k * (k - 1) / 2)];
                 acc += -0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * (i + k * (k - 1) / 2)];
@@ -1424,9 +1433,10 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.25 * z[(b + c * (c - 1) / 2) + zs1 * a + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
                 acc += -0.25 * z[(a + c * (c - 1) / 2) + zs1 * b + zs2 * (i + j * (j - 1) / 2) + zs3 * k];

@@ -13,6 +13,7 @@
 #include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/setup/amplitude_triples.h"
+#include "generated/term_kernels/gathered_product.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
 #include "linalg/vector.h"
@@ -61,6 +62,13 @@ void copy_ascending(double* __restrict dst, const double* __restrict src, double
           }
 }
 
+// The default arithmetic borrows the head of a triples work array (C3 or
+// W3) for a doubles-sized sum. While the spin split is declared, the
+// triples products read and write only the elements of distinct indices
+// that conserve Ms and rely on zeros at every other one (set once when the
+// arrays are taken): the borrowed head is cleared after its use.
+void clear_borrowed(double* y2, const Ccsdt& a) { vec_fill(y2, 0.0, a.n2); }
+
 // C1 = T1, C2 = T2 + T1^2/2, X2 = T1^2, C3 = T3 + T1 T2 + T1^3/6; returns
 // the energy <Fvo, C1> + <Rvvoo, C2>/4. The products of T1 with the
 // doubles are linear in the doubles: the default arithmetic forms the two
@@ -86,6 +94,7 @@ double coefficients(Ccsdt& a) {
     // the product's fill completes C3 from its canonical elements
     copy_ascending(a.C3, a.T3, 1.0, o, v);
     gk_s_trip_x3_t1t2_ascending(a.C3, a.T1, y2, 1.0, o, v);
+    clear_borrowed(y2, a);
   }
   return vec_dot(a.F[kG9vo], a.C1, a.n1) + 0.25 * vec_dot(a.F[kG9vvoo], a.C2, a.n2);
 }
@@ -144,6 +153,7 @@ void triples_products(Ccsdt& a) {
     vec_copy(y2, a.T2, a.n2);
     vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
     gk_s_trip_r3_x2y2_unfilled(a.R3, a.X2, y2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
+    clear_borrowed(y2, a);
   }
   if (t3) gk_s_trip_r3_t1t3_unfilled(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0, o, v);
 }
@@ -183,6 +193,7 @@ void doubles_triples_products(Ccsdt& a) {
     // same bits as from the whole copy)
     copy_ascending(a.W3, a.T3, 1.0, o, v);
     gk_s_trip_x3_t1t2_ascending(a.W3, a.T1, y2, 1.0, o, v);
+    clear_borrowed(y2, a);
   }
   gk_s_trip_r3_x2y3_unfilled(a.R3, a.T2, a.W3, Rvvoo, o, v);
   if (reference) {
@@ -296,8 +307,24 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
   return e;
 }
 
-void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t nv, bool n9) {
+// The spin split for the triples kernels while the driver runs (the default
+// arithmetic only): every triples element they pass by is a zero by spin
+// symmetry, which the residual (cleared before each residual) and the work
+// arrays C3 and W3 (zeroed once, their borrowed heads cleared after use)
+// already hold.
+struct SpinSplitScope {
+  SpinSplitScope(int32_t noa, int32_t nva) {
+    if (!rt_reference_kernels()) gk_declare_spin_split(noa, nva);
+  }
+  ~SpinSplitScope() { gk_clear_spin_split(); }
+  SpinSplitScope(const SpinSplitScope&) = delete;
+  SpinSplitScope& operator=(const SpinSplitScope&) = delete;
+};
+
+void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t noa, int32_t nva,
+               bool n9) {
   const char* label = n9 ? "CCSDT_N9" : "CCSDT";
+  const SpinSplitScope split(noa, nva);
   gen_frame_header("CCSDT");
   Ccsdt a;
   a.no = no, a.nv = nv;
@@ -318,6 +345,12 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
   vec_fill(a.T1, 0.0, a.n1);
   vec_fill(a.T2, 0.0, a.n2);
   vec_fill(a.T3, 0.0, a.n3);
+  // the zeros that the triples products pass by under the spin split
+  if (!rt_reference_kernels()) {
+    vec_fill(a.C3, 0.0, a.n3);
+    vec_fill(a.W3, 0.0, a.n3);
+    vec_fill(a.R3, 0.0, a.n3);
+  }
   gk_s_amp_t1_update(a.T1, F[kG9vo], F[kG9oo], F[kG9vv], 0.0, no, nv);
   gk_s_amp_t2_update(a.T2, F[kG9vvoo], F[kG9oo], F[kG9vv], 0.0, no, nv);
   if (n9) {
@@ -338,12 +371,13 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
 
 }  // namespace
 
-void gen_s_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t nv) {
-  run_ccsdt(blocks, energy, no, nv, false);
+void gen_s_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t noa, int32_t nva) {
+  run_ccsdt(blocks, energy, no, nv, noa, nva, false);
 }
 
-void gen_s_ccsdt_n9(const char* const blocks[9], double* energy, int32_t no, int32_t nv) {
-  run_ccsdt(blocks, energy, no, nv, true);
+void gen_s_ccsdt_n9(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t noa,
+                    int32_t nva) {
+  run_ccsdt(blocks, energy, no, nv, noa, nva, true);
 }
 
 }  // namespace kelvane

@@ -38,6 +38,8 @@ void gen_run_spin_orbital(const char* calpha, const char* cbeta, const char* fal
   args.energy = energy;
   args.no = No;
   args.nv = Nv;
+  args.noa = Noa;
+  args.nva = N - Nf - Noa;
   args.ie = IE;
   args.ne = NE;
   gen_dispatch_spin_orbital(args, method);

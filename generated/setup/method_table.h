@@ -34,6 +34,7 @@ struct GenSpinOrbitalArgs {
   const char* rec[kSRecordCount];
   double* energy;         // the front end's energy cell
   int32_t no, nv;         // spin-orbital counts
+  int32_t noa, nva;       // their alpha parts (each class alpha first)
   int32_t ie, ne;         // selected state (from 0) and number of states
 };
 

@@ -162,8 +162,10 @@ void run_cisd_states(const GenSpinOrbitalArgs& a) {
   gen_s_cisd_states(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie);
 }
 
-void run_ccsdt(const GenSpinOrbitalArgs& a) { gen_s_ccsdt(&a.rec[kSFoo], a.energy, a.no, a.nv); }
-void run_ccsdt_n9(const GenSpinOrbitalArgs& a) { gen_s_ccsdt_n9(&a.rec[kSFoo], a.energy, a.no, a.nv); }
+void run_ccsdt(const GenSpinOrbitalArgs& a) { gen_s_ccsdt(&a.rec[kSFoo], a.energy, a.no, a.nv, a.noa, a.nva); }
+void run_ccsdt_n9(const GenSpinOrbitalArgs& a) {
+  gen_s_ccsdt_n9(&a.rec[kSFoo], a.energy, a.no, a.nv, a.noa, a.nva);
+}
 void run_cisdt1(const GenSpinOrbitalArgs& a) { gen_s_cisdt1(&a.rec[kSFoo], a.energy, a.no, a.nv); }
 void run_cisdt(const GenSpinOrbitalArgs& a) { gen_s_cisdt(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 void run_cisdtq(const GenSpinOrbitalArgs& a) { gen_s_cisdtq(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }

@@ -9,6 +9,42 @@
 
 namespace kelvane {
 
+// The alpha counts of the occupied and virtual spin orbitals (each class
+// alpha first) while a driver has declared them, for the canonical triples
+// loops (a < b < c, i < j < k) of the default arithmetic: an element whose
+// virtual indices hold another number of alpha spin orbitals than its
+// occupied ones does not conserve Ms and is zero, and those loops pass it by.
+// Undeclared (noa < 0), the loops visit every canonical element.
+struct GkSpinSplit {
+  int64_t noa, nva;
+};
+inline GkSpinSplit gk_spin_split = {-1, -1};
+inline void gk_declare_spin_split(int32_t noa, int32_t nva) {
+  gk_spin_split = noa < 0 || nva < 0 ? GkSpinSplit{-1, -1} : GkSpinSplit{noa, nva};
+}
+inline void gk_clear_spin_split() { gk_spin_split = {-1, -1}; }
+
+// The ranges of the virtual indices of the canonical triples elements with
+// occupied indices i < j < k that conserve Ms: c in [c0, c1), b in [b0,
+// min(b1, c)), a in [a0, min(a1, b)). With n of i, j, k alpha, the first n
+// of a < b < c are alpha (below nva) and the rest beta. Undeclared, these are
+// the full loops c < Nv, b < c, a < b.
+// The step of the non-strict chains of a kernel screened by spin: 1 (a <= b
+// <= c, i <= j <= k) while no split is declared, 0 (strict chains) while one
+// is.
+inline int64_t gk_triples_step() { return gk_spin_split.noa < 0 ? 1 : 0; }
+
+struct GkTriplesRange {
+  int64_t c0, c1, b0, b1, a0, a1;
+};
+inline GkTriplesRange gk_triples_range(int64_t i, int64_t j, int64_t k, int64_t Nv) {
+  const GkSpinSplit s = gk_spin_split;
+  if (s.noa < 0) return {0, Nv, 0, Nv, 0, Nv};
+  const int64_t n = (i < s.noa) + (j < s.noa) + (k < s.noa), nva = s.nva < Nv ? s.nva : Nv;
+  return {n == 3 ? 0 : nva, n == 3 ? nva : Nv, n >= 2 ? 0 : nva, n >= 2 ? nva : Nv,
+          n >= 1 ? 0 : nva, n >= 1 ? nva : Nv};
+}
+
 // One index of a contraction: its range and its strides (in elements) in
 // the first factor, the second factor and the output, 0 where it is absent.
 struct GkProductAxis {

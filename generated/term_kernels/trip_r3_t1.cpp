@@ -2,8 +2,10 @@
 #include "generated/term_kernels/term_kernels.h"
 
 #include "generated/quad_kernels/signed_fill.h"
+#include "generated/term_kernels/gathered_product.h"
 #include "runtime/build_options.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kelvane {
@@ -187,9 +189,10 @@ void gk_s_trip_r3_t1_unfilled(double* R3, const double* T1, const double* Rvvoo,
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += T1[c + T1_s1 * k] * Rvvoo[a + Rvvoo_s1 * b + Rvvoo_s2 * i + Rvvoo_s3 * j];
                 acc += T1[a + T1_s1 * k] * Rvvoo[b + Rvvoo_s1 * c + Rvvoo_s2 * i + Rvvoo_s3 * j];

@@ -3,8 +3,10 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
+#include "generated/term_kernels/gathered_product.h"
 #include "runtime/build_options.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kelvane {
@@ -421,9 +423,10 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += Fvo[c + Fvo_s1 * k] * T2[a + T2_s1 * b + T2_s2 * i + T2_s3 * j];
                 acc += Fvo[c + Fvo_s1 * i] * T2[a + T2_s1 * b + T2_s2 * j + T2_s3 * k];
@@ -446,9 +449,10 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * a + Rvvvo_s3 * k, Rvvvo_s2, T2 + T2_s1 * c + T2_s2 * i + T2_s3 * j, 1, Nv);
                 acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * a + Rvvvo_s3 * i, Rvvvo_s2, T2 + T2_s1 * c + T2_s2 * j + T2_s3 * k, 1, Nv);
@@ -471,9 +475,10 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc -= gk_dot_strided(T2 + a + T2_s1 * b + T2_s3 * k, T2_s2, Rvooo + c + Rvooo_s2 * i + Rvooo_s3 * j, Rvooo_s1, No);
                 acc -= gk_dot_strided(T2 + a + T2_s1 * b + T2_s3 * i, T2_s2, Rvooo + c + Rvooo_s2 * j + Rvooo_s3 * k, Rvooo_s1, No);

@@ -6,6 +6,7 @@
 #include "generated/term_kernels/gathered_product.h"
 #include "runtime/build_options.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kelvane {
@@ -481,9 +482,10 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
       for (int64_t k = 0; k < No; ++k) {
         for (int64_t j = 0; j < k; ++j) {
           for (int64_t i = 0; i < j; ++i) {
-            for (int64_t c = 0; c < Nv; ++c) {
-              for (int64_t b = 0; b < c; ++b) {
-                for (int64_t a = 0; a < b; ++a) {
+            const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+            for (int64_t c = sr.c0; c < sr.c1; ++c) {
+              for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+                for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                   double acc = 0.0;
                   acc += 1.0 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a];
                   acc += -1.0 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b];
@@ -510,9 +512,10 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
       for (int64_t k = 0; k < No; ++k) {
         for (int64_t j = 0; j < k; ++j) {
           for (int64_t i = 0; i < j; ++i) {
-            for (int64_t c = 0; c < Nv; ++c) {
-              for (int64_t b = 0; b < c; ++b) {
-                for (int64_t a = 0; a < b; ++a) {
+            const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+            for (int64_t c = sr.c0; c < sr.c1; ++c) {
+              for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+                for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                   double acc = 0.0;
                   acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (j + k * (k - 1) / 2) + zs3 * i];
                   acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + k * (k - 1) / 2) + zs3 * j];
@@ -538,9 +541,10 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
                 acc += -0.5 * z[(a + c * (c - 1) / 2) + zs1 * b + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
@@ -565,9 +569,10 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * i + zs3 * a];
                 acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * i + zs3 * b];
@@ -598,9 +603,10 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * (i + j * (j - 1) / 2)];
                 acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * (i + k * (k - 1) / 2)];

@@ -386,6 +386,7 @@ class Kernel:
         self.gathered = False  # intermediates by gk_gathered_product (default arithmetic)
         self.unfilled = False  # also NAME_unfilled: the default form without its triples fills
         self.ascending = False  # also NAME_ascending: the kernel without its entry check
+        self.spin_screened = False  # NAME_ascending: see emit_kernel
         self.checked_call = None  # this form checks its output and calls that kernel
         self.skip_fill = False  # this form leaves the triples fills to its caller
         self.base_name = None  # of the kernel this form is a variant of
@@ -621,6 +622,8 @@ class Emitter:
         self.buffer_taken = None  # see takes_buffer
         self.guard = None
         self.pair = None
+        self.spin = None  # see loop
+        self.spin_depth = None
 
     def out(self, text):
         self.lines.append("  " * self.depth + text)
@@ -632,6 +635,8 @@ class Emitter:
     def close(self):
         self.depth -= 1
         self.out("}")
+        if self.spin_depth is not None and self.depth < self.spin_depth:
+            self.spin_depth = None
 
     # positions ------------------------------------------------------------
     def stride(self, array, n):
@@ -683,7 +688,37 @@ class Emitter:
 
     # loops -----------------------------------------------------------------
     def loop(self, x, upper):
+        """One loop. Within a strict triples block of a gathered kernel's
+        default form (self.spin: the output letters and the virtual extent)
+        the canonical loops are those of the elements that conserve Ms: the
+        innermost occupied loop takes their virtual ranges (the full ones
+        while no driver has declared the spin split), and the virtual loops
+        below it run over those ranges."""
+        sp = self.spin
+        # non-strict chains (sp["step"]): strict ones while a split is
+        # declared, those of every element otherwise
+        step = sp and sp.get("step")
+        plus = " + 1" if step else ""
+        if sp and self.spin_depth is not None:
+            a, b, c = sp["idx"][:3]
+            lower = {c: "sr.c0", b: "sr.b0", a: "sr.a0"}
+            tail = f" + {step}" if step else ""
+            bound = {c: "sr.c1", b: f"std::min(sr.b1, {c}{tail})", a: f"std::min(sr.a1, {b}{tail})"}
+            canonical = {c: sp["nv"], b: c + plus, a: b + plus}
+            if x in lower and upper == canonical[x]:
+                self.open(f"for (int64_t {x} = {lower[x]}; {x} < {bound[x]}; ++{x})")
+                return
+        if step and x in sp["idx"][3:5]:
+            i, j, k = sp["idx"][3:]
+            above = {i: j, j: k}[x]
+            if upper == above + plus:
+                upper = f"{above} + {step}"
         self.open(f"for (int64_t {x} = 0; {x} < {upper}; ++{x})")
+        if sp and self.spin_depth is None:
+            i, j, k = sp["idx"][3:]
+            if x == i and upper in (j, f"{j} + {step}"):
+                self.out(f"const GkTriplesRange sr = gk_triples_range({i}, {j}, {k}, {sp['nv']});")
+                self.spin_depth = self.depth
 
     # kernels ---------------------------------------------------------------
     def signature(self):
@@ -771,6 +806,9 @@ class Emitter:
             self.close()
         self.emit_disjoint()
         self.emit_antisymmetric()
+        if self.k.spin_screened:
+            # 0 (strict chains) while a spin split is declared, else 1
+            self.out("const int64_t st = gk_triples_step();")
         if self.k.checked_call:
             # the check above, then the kernel's unchecked form
             self.out(f"{self.k.checked_call}({names});")
@@ -996,6 +1034,10 @@ class Emitter:
         if gathered_fill:
             groups = self.traces_taken_out(groups)
             groups = self.folded_groups(s, groups)
+        if gathered_fill and strict and len(idx) == 6:
+            self.spin = {"idx": idx, "nv": fixed[idx[2]]}
+        elif self.k.spin_screened and s["fill"] and len(idx) == 6 and not strict:
+            self.spin = {"idx": idx, "nv": fixed[idx[2]], "step": "st"}
         for conds, monos in groups:
             for m in monos:
                 self.check_fixed(m, fixed)
@@ -1040,6 +1082,10 @@ class Emitter:
                     self.emit_axpy(out, idx, order, upper, p)
             if conds:
                 self.close()
+        # the fill below visits every canonical element (that of a kernel
+        # screened by spin those of its loops)
+        if not self.k.spin_screened:
+            self.spin = None
         if s["fill"] and len(idx) == 6 and self.k.skip_fill:
             pass  # the caller fills the canonical elements' partners
         elif s["fill"] and len(idx) in (6, 8):
@@ -1076,6 +1122,7 @@ class Emitter:
             self.close()
         self.guard = None
         self.pair = None
+        self.spin = None
 
     def gathered_fill(self, s, idx, bound, strict):
         """Whether a block is a canonical fill whose products the default
@@ -2051,12 +2098,17 @@ def emit_kernel(k):
     if k.ascending:
         bare = copy.copy(k)
         bare.name, bare.antisymmetric, bare.ascending = k.name + "_ascending", [], False
+        # with a spin split declared, its triples blocks visit the strict
+        # chains that conserve Ms alone
+        bare.spin_screened = True
         bare_sig, bare_text = emit_one(bare)
         checked = copy.copy(k)
         checked.checked_call = bare.name
         sig, text = emit_one(checked)
         decl = (f"{sig};\n// {k.name} onto a start of which only the strictly ascending elements are set "
-                f"(the others are neither read nor checked; the fill writes them)\n{bare_sig}")
+                f"(the others are neither read nor checked; the fill writes them). While a spin split "
+                f"is declared (gk_declare_spin_split) it reads and writes only the elements of pairwise "
+                f"distinct indices that conserve Ms: the others must hold zeros\n{bare_sig}")
         return decl, text + "\n" + bare_text
     if not k.gathered:
         return emit_one(k)
@@ -2249,13 +2301,15 @@ def family_source(src, kernels, folder):
         head.append('#include "runtime/runtime.h"\n')
     if "la_multiply_blocked" in text:
         head.append('#include "linalg/matrix.h"\n')
-    if "gk_gathered_product" in text:
+    if "gk_gathered_product" in text or "gk_triples_range" in text:
         head.append('#include "generated/term_kernels/gathered_product.h"\n')
     if "rt_reference_kernels" in text:
         head.append('#include "runtime/build_options.h"\n')
     if "gk_storage_overlaps" in text or "gk_antisymmetric_on_entry" in text:
         head.append('#include "generated/cc_kernels/storage_checks.h"\n')
     head.append("\n")
+    if "std::min(" in text:
+        head.append("#include <algorithm>\n")
     if "assert(" in text:
         head.append("#include <cassert>\n")
     head.append("#include <cstdint>\n")

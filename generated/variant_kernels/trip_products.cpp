@@ -3,8 +3,10 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
+#include "generated/term_kernels/gathered_product.h"
 #include "generated/cc_kernels/storage_checks.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 
@@ -31,13 +33,15 @@ void gk_s_trip_x3_t1t2_ascending(double* X3, const double* T1, const double* T2,
   const int64_t T2_s3 = T2_s2 * No;
   assert(!gk_storage_overlaps(X3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(X3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  const int64_t st = gk_triples_step();
   {
     for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
-              for (int64_t a = 0; a < b + 1; ++a) {
+      for (int64_t j = 0; j < k + st; ++j) {
+        for (int64_t i = 0; i < j + st; ++i) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c + st); ++b) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b + st); ++a) {
                 double acc = 0.0;
                 acc += T1[b + T1_s1 * i] * T2[c + T2_s1 * a + T2_s2 * j + T2_s3 * k] * s;
                 acc += T1[b + T1_s1 * j] * T2[c + T2_s1 * a + T2_s2 * k + T2_s3 * i] * s;
@@ -51,15 +55,16 @@ void gk_s_trip_x3_t1t2_ascending(double* X3, const double* T1, const double* T2,
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c + 1; ++b) {
+    for (int64_t j = 0; j < k + st; ++j) {
+      for (int64_t i = 0; i < j + st; ++i) {
+        const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+        for (int64_t c = sr.c0; c < sr.c1; ++c) {
+          for (int64_t b = sr.b0; b < std::min(sr.b1, c + st); ++b) {
             {
               double* __restrict r = X3 + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k;
               const double* __restrict p0 = T1 + T1_s1 * i;
               const double w = T2[b + T2_s1 * c + T2_s2 * j + T2_s3 * k] * s;
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b + st); ++a) {
                 r[a] += w * p0[a];
               }
             }
@@ -69,15 +74,16 @@ void gk_s_trip_x3_t1t2_ascending(double* X3, const double* T1, const double* T2,
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c + 1; ++b) {
+    for (int64_t j = 0; j < k + st; ++j) {
+      for (int64_t i = 0; i < j + st; ++i) {
+        const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+        for (int64_t c = sr.c0; c < sr.c1; ++c) {
+          for (int64_t b = sr.b0; b < std::min(sr.b1, c + st); ++b) {
             {
               double* __restrict r = X3 + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k;
               const double* __restrict p0 = T1 + T1_s1 * j;
               const double w = T2[b + T2_s1 * c + T2_s2 * k + T2_s3 * i] * s;
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b + st); ++a) {
                 r[a] += w * p0[a];
               }
             }
@@ -87,15 +93,16 @@ void gk_s_trip_x3_t1t2_ascending(double* X3, const double* T1, const double* T2,
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c + 1; ++b) {
+    for (int64_t j = 0; j < k + st; ++j) {
+      for (int64_t i = 0; i < j + st; ++i) {
+        const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+        for (int64_t c = sr.c0; c < sr.c1; ++c) {
+          for (int64_t b = sr.b0; b < std::min(sr.b1, c + st); ++b) {
             {
               double* __restrict r = X3 + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k;
               const double* __restrict p0 = T1 + T1_s1 * k;
               const double w = T2[b + T2_s1 * c + T2_s2 * i + T2_s3 * j] * s;
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b + st); ++a) {
                 r[a] += w * p0[a];
               }
             }
@@ -105,15 +112,16 @@ void gk_s_trip_x3_t1t2_ascending(double* X3, const double* T1, const double* T2,
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c + 1; ++b) {
+    for (int64_t j = 0; j < k + st; ++j) {
+      for (int64_t i = 0; i < j + st; ++i) {
+        const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+        for (int64_t c = sr.c0; c < sr.c1; ++c) {
+          for (int64_t b = sr.b0; b < std::min(sr.b1, c + st); ++b) {
             {
               double* __restrict r = X3 + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k;
               const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * j + T2_s3 * k;
               const double w = T1[c + T1_s1 * i] * s;
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b + st); ++a) {
                 r[a] += w * p0[a];
               }
             }
@@ -123,15 +131,16 @@ void gk_s_trip_x3_t1t2_ascending(double* X3, const double* T1, const double* T2,
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c + 1; ++b) {
+    for (int64_t j = 0; j < k + st; ++j) {
+      for (int64_t i = 0; i < j + st; ++i) {
+        const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+        for (int64_t c = sr.c0; c < sr.c1; ++c) {
+          for (int64_t b = sr.b0; b < std::min(sr.b1, c + st); ++b) {
             {
               double* __restrict r = X3 + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k;
               const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * k + T2_s3 * i;
               const double w = T1[c + T1_s1 * j] * s;
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b + st); ++a) {
                 r[a] += w * p0[a];
               }
             }
@@ -141,15 +150,16 @@ void gk_s_trip_x3_t1t2_ascending(double* X3, const double* T1, const double* T2,
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c + 1; ++b) {
+    for (int64_t j = 0; j < k + st; ++j) {
+      for (int64_t i = 0; i < j + st; ++i) {
+        const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+        for (int64_t c = sr.c0; c < sr.c1; ++c) {
+          for (int64_t b = sr.b0; b < std::min(sr.b1, c + st); ++b) {
             {
               double* __restrict r = X3 + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k;
               const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j;
               const double w = T1[c + T1_s1 * k] * s;
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b + st); ++a) {
                 r[a] += w * p0[a];
               }
             }
@@ -159,11 +169,12 @@ void gk_s_trip_x3_t1t2_ascending(double* X3, const double* T1, const double* T2,
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c + 1; ++b) {
-            for (int64_t a = 0; a < b + 1; ++a) {
+    for (int64_t j = 0; j < k + st; ++j) {
+      for (int64_t i = 0; i < j + st; ++i) {
+        const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+        for (int64_t c = sr.c0; c < sr.c1; ++c) {
+          for (int64_t b = sr.b0; b < std::min(sr.b1, c + st); ++b) {
+            for (int64_t a = sr.a0; a < std::min(sr.a1, b + st); ++a) {
               gk_signed_fill_r3(X3, a, b, c, i, j, k, No, Nv, X3[a + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k]);
             }
           }

@@ -55,7 +55,7 @@ void gk_r_cc_r1_x2t1(double* R1, const double* T1, const double* X2, double s, i
 
 // trip_products
 void gk_s_trip_x3_t1t2(double* X3, const double* T1, const double* T2, double s, int32_t No, int32_t Nv);
-// gk_s_trip_x3_t1t2 onto a start of which only the strictly ascending elements are set (the others are neither read nor checked; the fill writes them)
+// gk_s_trip_x3_t1t2 onto a start of which only the strictly ascending elements are set (the others are neither read nor checked; the fill writes them). While a spin split is declared (gk_declare_spin_split) it reads and writes only the elements of pairwise distinct indices that conserve Ms: the others must hold zeros
 void gk_s_trip_x3_t1t2_ascending(double* X3, const double* T1, const double* T2, double s, int32_t No, int32_t Nv);
 void gk_r_trip_x3_t1t2(double* X3, const double* T1, const double* T2, double s, int32_t No, int32_t Nv);
 void gk_s_trip_r2_x3t1(double* R2, const double* T1, const double* X3, double s, int32_t No, int32_t Nv);

@@ -112,7 +112,10 @@ void BM_water_631g_s_ccsdt(benchmark::State& state) {
   const Water& w = water("6-31g.bas");
   double e = 0.0;
   bench_higher::TimedLines t;
-  for (auto _ : state) t = bench_higher::timed_lines([&] { gen_s_ccsdt(kNames, &e, w.b.no, w.b.nv); }, " E=");
+  // closed shell: half of each class alpha, as the front end declares it
+  const int32_t noa = w.b.no / 2, nva = w.b.nv / 2;
+  for (auto _ : state)
+    t = bench_higher::timed_lines([&] { gen_s_ccsdt(kNames, &e, w.b.no, w.b.nv, noa, nva); }, " E=");
   report(state, w.escf + e, kCcsdt631g, t);
 }
 BENCHMARK(BM_water_631g_s_ccsdt)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "generated/cc_kernels/cc_kernels.h"
@@ -12,18 +13,22 @@
 #include "generated/higher_drivers/tests/higher_driver_support.h"
 #include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_triples.h"
+#include "generated/term_kernels/gathered_product.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
 
 namespace kelvane::higher_test {
 namespace {
 
-using DriverCcsdt = void (*)(const char* const*, double*, int32_t, int32_t);
+using DriverCcsdt = void (*)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t);
 
-double run(DriverCcsdt driver, const MoBlockSet& b, std::string* out = nullptr) {
+// noa, nva: the spin split handed to the driver (-1: not known).
+double run(DriverCcsdt driver, const MoBlockSet& b, std::string* out = nullptr, int32_t noa = -1,
+           int32_t nva = -1) {
   write_blocks(b);
   double e = NAN;
-  const std::string printed = testing_support::printed([&] { driver(kBlockNames, &e, b.no, b.nv); });
+  const std::string printed =
+      testing_support::printed([&] { driver(kBlockNames, &e, b.no, b.nv, noa, nva); });
   if (out) *out = printed;
   return e;
 }
@@ -110,14 +115,40 @@ TEST_F(Ccsdt, SinglesAndDoublesStageIsTheCcsdResidual) {
   EXPECT_LT(largest, 1e-12);
 }
 
+// With the spin split known, the triples kernels of the default arithmetic
+// pass by the elements that do not conserve Ms: those are zeros by spin
+// symmetry, so every printed line and the energy keep their bits, closed and
+// open shell (an alpha excess in the occupied or the virtual class), in both
+// forms; the split is withdrawn when the driver returns. With more than
+// twice as many occupied as virtual spin orbitals, the doubles-sized sums
+// that the driver forms in the heads of the triples work arrays overlap
+// elements of distinct indices that the products pass by.
+TEST_F(Ccsdt, SpinSplitKeepsEveryBit) {
+  const bf::Shape shapes[] = {{2, 2, 2, 2}, {2, 1, 2, 3}, {3, 1, 1, 3}, {1, 2, 3, 2}, {3, 3, 1, 1}, {4, 3, 1, 1}};
+  uint64_t seed = 141;
+  for (const bf::Shape& shape : shapes) {
+    fresh_store();
+    const MoBlockSet b = bf::s_blocks(scaled_system(bf::make_system(shape, seed++), 0.4));
+    for (DriverCcsdt driver : {gen_s_ccsdt, gen_s_ccsdt_n9}) {
+      std::string full, split;
+      const double e_full = run(driver, b, &full), e_split = run(driver, b, &split, shape.noa, shape.nva);
+      EXPECT_EQ(std::memcmp(&e_full, &e_split, sizeof(double)), 0) << e_full << " " << e_split;
+      EXPECT_EQ(full, split);
+      EXPECT_LT(e_full, 0.0);
+      EXPECT_EQ(gk_spin_split.noa, -1);
+    }
+  }
+}
+
 TEST_F(Ccsdt, PoolTooSmallStops) {
   const MoBlockSet b = bf::s_blocks(bf::make_system({2, 2, 2, 2}, 121));
   write_blocks(b);
   mem_hook(nullptr, int64_t{1} << 12, 0);
   double e = NAN;
-  const std::string out = testing_support::fatal_output([&] { gen_s_ccsdt_n9(kBlockNames, &e, b.no, b.nv); });
+  const std::string out = testing_support::fatal_output([&] { gen_s_ccsdt_n9(kBlockNames, &e, b.no, b.nv, 2, 2); });
   EXPECT_NE(out.find("CCSDT_N9 needs"), std::string::npos) << out;
   EXPECT_TRUE(std::isnan(e));
+  EXPECT_EQ(gk_spin_split.noa, -1);
 }
 
 }  // namespace
