@@ -63,6 +63,12 @@ bool la_multiply_fma_mapped(const double* A, const int64_t* a_rows, const int64_
 // identical results; false (the choice kept) where the processor or the
 // kernel setting lacks the form. For tests and benchmarks.
 bool la_multiply_fma_select_form(int32_t which);
+// Chooses how la_multiply_fma reaches the rows of the product's tiles (those
+// of op(A), or of op(B)^T for a row-major C) where they are stored by
+// columns: 0 by the shape (the default), 1 always through packed panels, 2
+// always where they lie. All give identical results; for tests and
+// benchmarks.
+void la_multiply_fma_select_rows(int32_t which);
 // The reference arithmetic: every C element receives beta C once, then, k
 // block after k block of 64, one dot product of alpha-scaled A values with B
 // values in four lane sums combined as (s2 + s0) + (s3 + s1).

@@ -57,10 +57,12 @@ struct RowOperand {
 
 // How a tile's sums go into C: in the first k block fma(alpha, acc, beta C)
 // (beta 0: fma(alpha, acc, 0), C not read), in a later one fma(alpha, acc,
-// C).
+// C). And whether A's last vector of rows may be read whole (a packed
+// panel, zero past the rows) or only in its rows (A where it lies).
 struct TileStore {
   bool first;
   double alpha, beta;
+  bool padded = true;
 };
 
 // One C element. Inlined into each form's tile: compiled for FMA, std::fma
@@ -70,13 +72,14 @@ struct TileStore {
   *c = std::fma(s.alpha, acc, base);
 }
 
-// One register tile: kc positions of an A panel (mr values each) and of B
-// (value (l, j) at b[l sb + j sc]: sb = nr, sc = 1 in a packed B panel)
-// into the C tile at c (column-major, ldc) of `rows` rows and `columns`
-// columns (at most mr and nr: the edges of C; B is read in those columns
-// only).
-using TileFn = void (*)(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc,
-                        double* c, int64_t ldc, int32_t rows, int32_t columns,
+// One register tile: kc positions of A (the tile's rows side by side, the
+// next position sa doubles on: sa = mr in a packed A panel) and of B (value
+// (l, j) at b[l sb + j sc]: sb = nr, sc = 1 in a packed B panel) into the C
+// tile at c (column-major, ldc) of `rows` rows and `columns` columns (at
+// most mr and nr: the edges of C; A and B are read in those rows and
+// columns only).
+using TileFn = void (*)(int64_t kc, const double* a, int64_t sa, const double* b, int64_t sb,
+                        int64_t sc, double* c, int64_t ldc, int32_t rows, int32_t columns,
                         const TileStore& s);
 // Rows r0 .. r0 + h - 1, positions l0 .. l0 + d - 1 of X into panels of R
 // rows (rows past h zero).
@@ -297,24 +300,25 @@ void pack_avx2(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d
 // Plain: 4 x 4 sums by std::fma.
 constexpr int32_t kPlainRows = 4, kPlainColumns = 4;
 
-// The sums of `columns` columns (NC: all of them, a constant bound), B read
-// only in those columns.
-template <int32_t NC>
-inline void plain_sums(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc,
-                       int32_t columns, double (&acc)[kPlainColumns][kPlainRows]) {
-  const int32_t nj = NC > 0 ? NC : columns;
-  for (int64_t l = 0; l < kc; ++l, a += kPlainRows, b += sb)
+// The sums of `rows` rows and `columns` columns (MR, NC: all of them, a
+// constant bound), A and B read only in those rows and columns.
+template <int32_t MR, int32_t NC>
+inline void plain_sums(int64_t kc, const double* a, int64_t sa, const double* b, int64_t sb,
+                       int64_t sc, int32_t rows, int32_t columns,
+                       double (&acc)[kPlainColumns][kPlainRows]) {
+  const int32_t ni = MR > 0 ? MR : rows, nj = NC > 0 ? NC : columns;
+  for (int64_t l = 0; l < kc; ++l, a += sa, b += sb)
     for (int32_t j = 0; j < nj; ++j)
-      for (int32_t i = 0; i < kPlainRows; ++i) acc[j][i] = std::fma(a[i], b[j * sc], acc[j][i]);
+      for (int32_t i = 0; i < ni; ++i) acc[j][i] = std::fma(a[i], b[j * sc], acc[j][i]);
 }
 
-void tile_plain(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc, double* c,
-                int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
+void tile_plain(int64_t kc, const double* a, int64_t sa, const double* b, int64_t sb, int64_t sc,
+                double* c, int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
   double acc[kPlainColumns][kPlainRows] = {};
-  if (columns == kPlainColumns)
-    plain_sums<kPlainColumns>(kc, a, b, sb, sc, columns, acc);
+  if (rows == kPlainRows && columns == kPlainColumns)
+    plain_sums<kPlainRows, kPlainColumns>(kc, a, sa, b, sb, sc, rows, columns, acc);
   else
-    plain_sums<0>(kc, a, b, sb, sc, columns, acc);
+    plain_sums<0, 0>(kc, a, sa, b, sb, sc, rows, columns, acc);
   for (int32_t j = 0; j < columns; ++j)
     for (int32_t i = 0; i < rows; ++i) store_element(acc[j][i], c + i + j * ldc, s);
 }
@@ -343,14 +347,15 @@ struct Vec {
 // The default tile, 8 rows by 6 columns, and a tall one, 12 rows (three
 // vectors) by 4 columns, which leaves fewer columns over on some widths.
 constexpr int32_t kRows = 8, kColumns = 6, kTallRows = 12, kTallColumns = 4;
-void tile(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc, double* c,
-          int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
-  vector_tile_columns<kRows / Vec::W, kColumns>(kc, a, b, sb, sc, c, ldc, rows, columns, s);
+void tile(int64_t kc, const double* a, int64_t sa, const double* b, int64_t sb, int64_t sc,
+          double* c, int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
+  vector_tile_columns<kRows / Vec::W, kColumns>(kc, a, sa, b, sb, sc, c, ldc, rows, columns, s);
 }
-void tall_tile(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc,
-               double* c, int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
-  vector_tile_columns<kTallRows / Vec::W, kTallColumns>(kc, a, b, sb, sc, c, ldc, rows, columns,
-                                                        s);
+void tall_tile(int64_t kc, const double* a, int64_t sa, const double* b, int64_t sb,
+               int64_t sc, double* c, int64_t ldc, int32_t rows, int32_t columns,
+               const TileStore& s) {
+  vector_tile_columns<kTallRows / Vec::W, kTallColumns>(kc, a, sa, b, sb, sc, c, ldc, rows,
+                                                        columns, s);
 }
 }  // namespace avx2
 #pragma GCC pop_options
@@ -378,9 +383,9 @@ struct Vec {
 };
 #include "linalg/fma_tile.inc"
 constexpr int32_t kRows = 24, kColumns = 8;
-void tile(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc, double* c,
-          int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
-  vector_tile_columns<kRows / Vec::W, kColumns>(kc, a, b, sb, sc, c, ldc, rows, columns, s);
+void tile(int64_t kc, const double* a, int64_t sa, const double* b, int64_t sb, int64_t sc,
+          double* c, int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
+  vector_tile_columns<kRows / Vec::W, kColumns>(kc, a, sa, b, sb, sc, c, ldc, rows, columns, s);
 }
 }  // namespace avx512
 #pragma GCC pop_options
@@ -435,20 +440,22 @@ constexpr int64_t kScratchKeep = int64_t(1) << 20;
 inline int64_t round_up(int64_t x, int64_t group) { return (x + group - 1) / group * group; }
 
 // ------------------------------------------------------------ blocked product
-// The tiles of one packed A block (mc rows) against nc columns of B of
-// depth kc: B tile panel after B tile panel, the A panels streaming past
-// each. B is a packed panel (sb 0: tile panels of nr values per position)
-// or the operand where it lies, value (l, j) at bp[l sb + j sc].
-void block_product(const Form& f, const double* ap, int32_t mc, const double* bp, int64_t sb,
-                   int64_t sc, int32_t nc, int64_t kc, double* c, int64_t ldc,
+// The tiles of one A block (mc rows) against nc columns of B of depth kc:
+// B tile panel after B tile panel, the A panels streaming past each. A is a
+// packed block (sa 0: panels of mr values per position) or the operand
+// where it lies, value (i, l) at ap[i + l sa]; B a packed panel (sb 0: tile
+// panels of nr values per position) or the operand where it lies, value
+// (l, j) at bp[l sb + j sc].
+void block_product(const Form& f, const double* ap, int64_t sa, int32_t mc, const double* bp,
+                   int64_t sb, int64_t sc, int32_t nc, int64_t kc, double* c, int64_t ldc,
                    const TileStore& s) {
   for (int32_t jr = 0; jr < nc; jr += f.nr) {
     const int32_t columns = nc - jr < f.nr ? nc - jr : f.nr;
     const double* b = sb == 0 ? bp + jr * kc : bp + jr * sc;
     for (int32_t ir = 0; ir < mc; ir += f.mr) {
       const int32_t rows = mc - ir < f.mr ? mc - ir : f.mr;
-      f.tile(kc, ap + ir * kc, b, sb == 0 ? f.nr : sb, sb == 0 ? 1 : sc, c + ir + jr * ldc, ldc,
-             rows, columns, s);
+      f.tile(kc, sa == 0 ? ap + ir * kc : ap + ir, sa == 0 ? f.mr : sa, b, sb == 0 ? f.nr : sb,
+             sb == 0 ? 1 : sc, c + ir + jr * ldc, ldc, rows, columns, s);
     }
   }
 }
@@ -463,6 +470,20 @@ constexpr int32_t kDirectRowStoredRows = 128, kDirectPositionStoredRows = 32;
 bool direct_columns(const RowOperand& Y, int32_t M) {
   if (Y.code == -1) return M <= kDirectRowStoredRows;
   return Y.code == 1 && M <= kDirectPositionStoredRows;
+}
+
+// Whether the rows of a product of N columns are read where they lie, not
+// through packed panels: a column-stored operand (each position's rows side
+// by side, as a tile reads them) against columns too few for the copy into
+// panels to pay (each copied value serves only N multiply-adds); with more
+// columns the panels' single stream serves the tiles better, most of all
+// for long columns far apart. Every value meets the same products in the
+// same order either way: the same bits.
+int32_t g_rows_course = 0;  // 0 by the shape, 1 always packed, 2 always in place
+constexpr int32_t kInPlaceColumns = 64;
+bool rows_in_place(const RowOperand& X, int32_t N) {
+  if (X.code != 1 || g_rows_course == 1) return false;
+  return g_rows_course == 2 || N <= kInPlaceColumns;
 }
 
 // The cache block for `size` rows or columns: as few blocks of at most
@@ -488,7 +509,7 @@ void product(const Form& f, const RowOperand& X, int32_t x0, int32_t M, const Ro
              double* ap) {
   double* bp = ap + round_up(M < f.mc ? M : f.mc, f.mr) * (K < kDepthBlock ? K : kDepthBlock);
   const int32_t mb = even_block(M, f.mc, f.mr), nb = even_block(N, f.nc, f.nr);
-  const bool direct = direct_columns(Y, M);
+  const bool direct = direct_columns(Y, M), in_place = rows_in_place(X, N);
   for (int32_t jc = 0; jc < N; jc += nb) {
     const int32_t nc = N - jc < nb ? N - jc : nb;
     for (int32_t pc = 0; pc < K; pc += kDepthBlock) {
@@ -497,11 +518,15 @@ void product(const Form& f, const RowOperand& X, int32_t x0, int32_t M, const Ro
       // Y(j, l) at Y.x[l ld + j] (code 1) or Y.x[j ld + l] (code -1).
       const int64_t sl = Y.code == 1 ? Y.ld : 1, sj = Y.code == 1 ? 1 : Y.ld;
       const double* b = direct ? Y.x + pc * sl + (y0 + jc) * sj : bp;
-      const TileStore s{pc == 0, alpha, beta};
+      const TileStore s{pc == 0, alpha, beta, !in_place};
       for (int32_t ic = 0; ic < M; ic += mb) {
         const int32_t mc = M - ic < mb ? M - ic : mb;
-        f.pack(X, x0 + ic, mc, pc, kc, f.mr, ap);
-        block_product(f, ap, mc, b, direct ? sl : 0, sj, nc, kc,
+        const double* a = ap;
+        if (in_place)
+          a = X.x + pc * X.ld + x0 + ic;
+        else
+          f.pack(X, x0 + ic, mc, pc, kc, f.mr, ap);
+        block_product(f, a, in_place ? X.ld : 0, mc, b, direct ? sl : 0, sj, nc, kc,
                       c + ic + static_cast<int64_t>(jc) * ldc, ldc, s);
       }
     }
@@ -550,6 +575,10 @@ bool packed_result(const RowOperand& X, const RowOperand& Y, double* C, int32_t 
 }
 
 }  // namespace
+
+void la_multiply_fma_select_rows(int32_t which) {
+  g_rows_course = which == 1 || which == 2 ? which : 0;
+}
 
 bool la_multiply_fma_select_form(int32_t which) {
   __builtin_cpu_init();

@@ -10,6 +10,7 @@
 
 #include "linalg/matrix.h"
 #include "linalg/packed.h"
+#include "linalg/scratch.h"
 #include "linalg/vector.h"
 
 namespace {
@@ -70,31 +71,45 @@ void BM_MultiplyAsWrittenPlainForm(benchmark::State& state) {
   kelvane::la_multiply_fma_select_form(0);
 }
 
+// The product of the shape in arguments 0 .. 5 (m, k, n and the storage
+// codes) by one arithmetic and path of the reference multiply; the
+// operands on huge pages where asked (as the programs' memory pool keeps
+// them), else where the allocator puts them.
+void time_shape(benchmark::State& state, int32_t arithmetic, int32_t path, bool huge = false) {
+  const int32_t m = static_cast<int32_t>(state.range(0)), k = static_cast<int32_t>(state.range(1)),
+                n = static_cast<int32_t>(state.range(2));
+  const int32_t ca = static_cast<int32_t>(state.range(3)), cb = static_cast<int32_t>(state.range(4)),
+                cc = static_cast<int32_t>(state.range(5));
+  const int64_t na = int64_t{m} * k, nb = int64_t{k} * n, nc = int64_t{m} * n;
+  std::vector<double> plain;
+  kelvane::KeptBuffer pages;
+  double* a = huge ? pages.take(na + nb + nc) : (plain.resize(na + nb + nc), plain.data());
+  double* b = a + na;
+  double* c = b + nb;
+  for (int64_t i = 0; i < na; ++i) a[i] = 1.0 / static_cast<double>(i % 97 + 1);
+  for (int64_t i = 0; i < nb; ++i) b[i] = 1.0 / static_cast<double>(i % 89 + 2);
+  for (int64_t i = 0; i < nc; ++i) c[i] = 0.5;
+  kelvane::la_multiply_select_path(path);
+  for (auto _ : state) {
+    multiply(arithmetic, a, b, c, m, k, n, ca, cb, cc, 1.0, 1.0);
+    benchmark::DoNotOptimize(c);
+    benchmark::ClobberMemory();
+  }
+  kelvane::la_multiply_select_path(0);
+  pages.trim(0);
+  state.counters["MMA/s"] = benchmark::Counter(static_cast<double>(m) * k * n * 1e-6,
+                                               benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // Shapes of the correlated codes, large results of small depth: arguments m,
 // k, n, the three storage codes and the path (0 C and operands in place where
 // their layout allows, 1 every C block through the buffer, operands packed,
 // 2 as 0 by the reference register tiles, all three the reference
 // arithmetic; 3 the default arithmetic).
 void BM_MultiplyShape(benchmark::State& state) {
-  const int32_t m = static_cast<int32_t>(state.range(0)), k = static_cast<int32_t>(state.range(1)),
-                n = static_cast<int32_t>(state.range(2));
-  const int32_t ca = static_cast<int32_t>(state.range(3)), cb = static_cast<int32_t>(state.range(4)),
-                cc = static_cast<int32_t>(state.range(5));
-  std::vector<double> a(static_cast<size_t>(m) * k), b(static_cast<size_t>(k) * n),
-      c(static_cast<size_t>(m) * n, 0.5);
-  for (size_t i = 0; i < a.size(); ++i) a[i] = 1.0 / static_cast<double>(i % 97 + 1);
-  for (size_t i = 0; i < b.size(); ++i) b[i] = 1.0 / static_cast<double>(i % 89 + 2);
   const int32_t path = static_cast<int32_t>(state.range(6));
-  const int32_t arithmetic = path == 3 ? kDefault : path == 2 ? kRegisterTiles : kReference;
-  kelvane::la_multiply_select_path(path == 1 ? 1 : 0);
-  for (auto _ : state) {
-    multiply(arithmetic, a.data(), b.data(), c.data(), m, k, n, ca, cb, cc, 1.0, 1.0);
-    benchmark::DoNotOptimize(c.data());
-    benchmark::ClobberMemory();
-  }
-  kelvane::la_multiply_select_path(0);
-  state.counters["MMA/s"] = benchmark::Counter(static_cast<double>(m) * k * n * 1e-6,
-                                               benchmark::Counter::kIsIterationInvariantRate);
+  time_shape(state, path == 3 ? kDefault : path == 2 ? kRegisterTiles : kReference,
+             path == 1 ? 1 : 0);
 }
 
 void shape_args(benchmark::internal::Benchmark* b) {
@@ -148,6 +163,31 @@ void few_rows_args(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_MultiplyShape)->Name("BM_MultiplyFewRows")->Apply(few_rows_args)->Unit(benchmark::kMicrosecond);
+
+// The products of the benzene CCSD(T) job (cc-pVDZ, frozen core: No = 15,
+// Nv = 93) that take most of its multiply time, by the default arithmetic:
+// the batched ring (1395 = No Nv), the triples' products of one triple
+// (8649 = Nv^2, depths 108, 186 and 216 of concatenated terms) and the
+// small depth No of the iterations. The last argument is the course of
+// the column-stored rows (0 by the shape, 1 packed, 2 where they lie).
+void BM_MultiplyCoupledCluster(benchmark::State& state) {
+  kelvane::la_multiply_fma_select_rows(static_cast<int32_t>(state.range(6)));
+  time_shape(state, kDefault, 0, true);
+  kelvane::la_multiply_fma_select_rows(0);
+}
+
+void coupled_cluster_args(benchmark::internal::Benchmark* b) {
+  const int64_t shapes[][6] = {
+      {1395, 1395, 1395, 1, 1, 1}, {8649, 108, 93, 1, 1, 1},   {8649, 93, 108, 1, -1, 1},
+      {108, 8649, 93, -1, 1, 1},   {93, 216, 8649, 1, -1, 1},  {8649, 186, 108, 1, -1, 1},
+      {8649, 93, 225, 1, 1, 1},    {8649, 225, 225, 1, 1, 1},  {93, 93, 15, 1, 1, 1},
+      {93, 15, 93, 1, -1, 1},      {15, 8649, 225, -1, 1, 1},  {93, 8649, 15, 1, 1, 1},
+      {8649, 93, 15, 1, 1, 1},     {8649, 15, 15, 1, 1, 1},    {6669, 256, 105, 1, -1, -1}};
+  for (const auto& s : shapes)
+    for (int64_t course : {1, 2, 0}) b->Args({s[0], s[1], s[2], s[3], s[4], s[5], course});
+}
+
+BENCHMARK(BM_MultiplyCoupledCluster)->Apply(coupled_cluster_args)->Unit(benchmark::kMillisecond);
 
 // The packed symmetric product summed in twice the precision (the fit
 // solve with an inverse metric), one vector of n = 600.

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "linalg/matrix.h"
 #include "linalg/tests/dense_support.h"
 #include "runtime/build_options.h"
@@ -265,6 +268,94 @@ TEST(MultiplyFma, StridedOperandsGiveTheContiguousBits) {
             ++compared;
           }
   EXPECT_EQ(compared, 3 * 8 * 2);
+}
+
+// Doubles placed so that the last one ends a page and the next page cannot
+// be read: a read past the end faults. Unmapped on destruction.
+struct GuardedDoubles {
+  void* base = MAP_FAILED;
+  size_t bytes = 0;
+  double* data = nullptr;
+  explicit GuardedDoubles(const std::vector<double>& values) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t used = values.size() * sizeof(double);
+    bytes = (used + page - 1) / page * page + page;
+    base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return;
+    char* guard = static_cast<char*>(base) + bytes - page;
+    mprotect(guard, page, PROT_NONE);
+    data = reinterpret_cast<double*>(guard - used);
+    std::memcpy(data, values.data(), used);
+  }
+  ~GuardedDoubles() {
+    if (base != MAP_FAILED) munmap(base, bytes);
+  }
+};
+
+// The tiles' rows read where a column-stored operand lies (op(A) of code 1,
+// or op(B)^T of code -1 for a row-major C) and through packed panels give
+// the bits of the plain form's panels, whatever the form: tile edges of
+// every form, one to three k blocks, few and many columns, every dense code
+// of A, B and C and packed results on squares, leading dimensions past the
+// contiguous ones. The operands end where the readable memory does, so that
+// a partial vector of rows read past the last column would fault.
+TEST(MultiplyFma, RowsReadWhereTheyLieGiveThePackedBits) {
+  const std::vector<int32_t> forms = available_forms();
+  Random r(29);
+  const ShapeMultiplyFma shapes[] = {{1, 1, 1},    {5, 3, 7},     {23, 17, 25}, {25, 257, 9},
+                                     {47, 515, 31}, {93, 93, 15},  {97, 15, 93}, {130, 30, 64},
+                                     {401, 30, 65}, {33, 33, 33}};
+  const int32_t pad = 3;
+  int64_t compared = 0;
+  for (const ShapeMultiplyFma& s : shapes)
+    for (int32_t ca : {-1, 1})
+      for (int32_t cb : {-1, 1})
+        for (int32_t cc : {-1, 1, 0, 2}) {
+          const bool packed_c = cc == 0 || cc == 2;
+          if (packed_c && s.m != s.n) continue;
+          for (const bool strided : {false, true}) {
+            if (strided && packed_c) continue;
+            // Stored rows (code -1) or columns (code 1) of R x K, their length.
+            auto lines = [](int32_t code, int32_t R, int32_t K) { return code == -1 ? R : K; };
+            auto length = [](int32_t code, int32_t R, int32_t K) { return code == -1 ? K : R; };
+            const int32_t extra = strided ? pad : 0;
+            const int64_t lda = length(ca, s.m, s.k) + extra, ldb = length(cb, s.k, s.n) + extra,
+                          ldc = packed_c ? 0 : length(cc, s.m, s.n) + extra;
+            // The last stored line is cut to its length: nothing lies past it.
+            const GuardedDoubles A(r.vector(lines(ca, s.m, s.k) * lda - extra));
+            const GuardedDoubles B(r.vector(lines(cb, s.k, s.n) * ldb - extra));
+            ASSERT_NE(A.data, nullptr);
+            ASSERT_NE(B.data, nullptr);
+            const std::vector<double> start =
+                r.vector(packed_c ? real_size(cc, s.m, s.n) : lines(cc, s.m, s.n) * ldc);
+            auto product = [&](int32_t form, int32_t course) {
+              EXPECT_TRUE(la_multiply_fma_select_form(form));
+              la_multiply_fma_select_rows(course);
+              std::vector<double> C = start;
+              if (strided)
+                la_multiply_fma_strided(A.data, lda, B.data, ldb, C.data(), ldc, s.m, s.k, s.n, ca,
+                                        cb, cc, -0.75, 0.5);
+              else
+                la_multiply_fma(A.data, B.data, C.data(), s.m, s.k, s.n, ca, cb, cc, -0.75, 0.5);
+              la_multiply_fma_select_rows(0);
+              la_multiply_fma_select_form(0);
+              return C;
+            };
+            const std::vector<double> expect = product(1, 1);
+            for (int32_t form : forms)
+              for (int32_t course : {0, 1, 2}) {
+                const std::vector<double> C = product(form, course);
+                ASSERT_EQ(std::memcmp(C.data(), expect.data(), C.size() * sizeof(double)), 0)
+                    << "form " << form << " course " << course << " m,k,n " << s.m << "," << s.k
+                    << "," << s.n << " codes " << ca << " " << cb << " " << cc << " strided "
+                    << strided;
+                ++compared;
+              }
+          }
+        }
+  // 10 shapes x 4 code pairs x (2 C codes x 2 layouts), and 2 packed C codes
+  // on the 2 squares; 3 courses.
+  EXPECT_EQ(compared, (10 * 4 * 4 + 2 * 4 * 2) * 3 * static_cast<int64_t>(forms.size()));
 }
 
 // Operands read through tables of positions: rows of A at a step of 3 and
