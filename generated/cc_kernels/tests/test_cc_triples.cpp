@@ -427,48 +427,51 @@ TEST(CcTriplesGathered, KernelsMatchTheirElementLoopTwins) {
   }
 }
 
+// The triples kernels with an unfilled form: the filled form, or with bare
+// the unfilled one.
+using FormCall = std::function<void(Vec&, const Inputs&, bool bare)>;
+const std::pair<const char*, FormCall> kUnfilledCases[] = {
+    {"x2y2",
+     [](Vec& r, const Inputs& x, bool bare) {
+       (bare ? gk_s_trip_r3_x2y2_unfilled : gk_s_trip_r3_x2y2)(r.data(), x.t2.data(), x.u2.data(), x.b.fvo.data(),
+                                                               x.b.rvooo.data(), x.b.rvvvo.data(), 0.75, x.no, x.nv);
+     }},
+    {"t1t3",
+     [](Vec& r, const Inputs& x, bool bare) {
+       (bare ? gk_s_trip_r3_t1t3_unfilled : gk_s_trip_r3_t1t3)(r.data(), x.t1.data(), x.t3.data(), x.b.fvo.data(),
+                                                               x.b.rvooo.data(), x.b.rvvvo.data(), 1.0, x.no, x.nv);
+     }},
+    {"x2y3",
+     [](Vec& r, const Inputs& x, bool bare) {
+       (bare ? gk_s_trip_r3_x2y3_unfilled : gk_s_trip_r3_x2y3)(r.data(), x.t2.data(), x.t3.data(), x.b.rvvoo.data(),
+                                                               x.no, x.nv);
+     }},
+    {"r3_t2",
+     [](Vec& r, const Inputs& x, bool bare) {
+       (bare ? gk_s_trip_r3_t2_unfilled : gk_s_trip_r3_t2)(r.data(), x.t2.data(), x.b.fvo.data(), x.b.rvooo.data(),
+                                                           x.b.rvvvo.data(), x.no, x.nv);
+     }},
+    {"r3_t1",
+     [](Vec& r, const Inputs& x, bool bare) {
+       (bare ? gk_s_trip_r3_t1_unfilled : gk_s_trip_r3_t1)(r.data(), x.t1.data(), x.b.rvvoo.data(), x.no, x.nv);
+     }},
+    {"r3_t3",
+     [](Vec& r, const Inputs& x, bool bare) {
+       (bare ? gk_s_trip_r3_t3_unfilled : gk_s_trip_r3_t3)(r.data(), x.t3.data(), x.b.foo.data(), x.b.fvv.data(),
+                                                           x.b.roooo.data(), x.b.rvovo.data(), x.b.rvvvv.data(),
+                                                           x.no, x.nv);
+     }},
+};
+
 // The forms without the triples fill, then one fill of the whole array:
 // the bits of the kernel with its fill (the default arithmetic; in the
 // reference one they are the kernel), two of them in a row as the CCSDT
 // residual calls them.
 TEST(CcTriplesGathered, UnfilledFormsThenOneFillGiveTheFilledBits) {
   ensure_pool();
-  using FormCall = std::function<void(Vec&, const Inputs&, bool bare)>;
-  const std::pair<const char*, FormCall> cases[] = {
-      {"x2y2",
-       [](Vec& r, const Inputs& x, bool bare) {
-         (bare ? gk_s_trip_r3_x2y2_unfilled : gk_s_trip_r3_x2y2)(r.data(), x.t2.data(), x.u2.data(), x.b.fvo.data(),
-                                                                 x.b.rvooo.data(), x.b.rvvvo.data(), 0.75, x.no, x.nv);
-       }},
-      {"t1t3",
-       [](Vec& r, const Inputs& x, bool bare) {
-         (bare ? gk_s_trip_r3_t1t3_unfilled : gk_s_trip_r3_t1t3)(r.data(), x.t1.data(), x.t3.data(), x.b.fvo.data(),
-                                                                 x.b.rvooo.data(), x.b.rvvvo.data(), 1.0, x.no, x.nv);
-       }},
-      {"x2y3",
-       [](Vec& r, const Inputs& x, bool bare) {
-         (bare ? gk_s_trip_r3_x2y3_unfilled : gk_s_trip_r3_x2y3)(r.data(), x.t2.data(), x.t3.data(), x.b.rvvoo.data(),
-                                                                 x.no, x.nv);
-       }},
-      {"r3_t2",
-       [](Vec& r, const Inputs& x, bool bare) {
-         (bare ? gk_s_trip_r3_t2_unfilled : gk_s_trip_r3_t2)(r.data(), x.t2.data(), x.b.fvo.data(), x.b.rvooo.data(),
-                                                             x.b.rvvvo.data(), x.no, x.nv);
-       }},
-      {"r3_t1",
-       [](Vec& r, const Inputs& x, bool bare) {
-         (bare ? gk_s_trip_r3_t1_unfilled : gk_s_trip_r3_t1)(r.data(), x.t1.data(), x.b.rvvoo.data(), x.no, x.nv);
-       }},
-      {"r3_t3",
-       [](Vec& r, const Inputs& x, bool bare) {
-         (bare ? gk_s_trip_r3_t3_unfilled : gk_s_trip_r3_t3)(r.data(), x.t3.data(), x.b.foo.data(), x.b.fvv.data(),
-                                                             x.b.roooo.data(), x.b.rvovo.data(), x.b.rvvvv.data(),
-                                                             x.no, x.nv);
-       }},
-  };
   for (const auto& [no, nv] : {std::pair{4, 5}, std::pair{5, 4}}) {
     const Inputs x = gathered_inputs(no, nv);
-    for (const auto& [name, call] : cases) {
+    for (const auto& [name, call] : kUnfilledCases) {
       SCOPED_TRACE(std::string(name) + " at No = " + std::to_string(no) + ", Nv = " + std::to_string(nv));
       Vec filled = antisymmetric_amplitudes(3, no, nv, 7), bare = filled;
       for (int pass = 0; pass < 2; ++pass) {
@@ -477,6 +480,61 @@ TEST(CcTriplesGathered, UnfilledFormsThenOneFillGiveTheFilledBits) {
       }
       gk_signed_fill_array_r3(bare.data(), no, nv, false);
       EXPECT_EQ(std::memcmp(filled.data(), bare.data(), filled.size() * sizeof(double)), 0);
+    }
+  }
+}
+
+// With a spin split declared, the unfilled forms of the default arithmetic
+// add to the canonical elements (a < b < c, i < j < k) that conserve Ms
+// alone: those receive the bits of the undeclared run, the canonical ones
+// that do not conserve Ms keep their start (which the undeclared run
+// changes), and every other element is left as in the undeclared run. The
+// inputs need no spin symmetry for this. Splits with an alpha excess in
+// either class and an empty alpha class.
+TEST(CcTriplesGathered, UnfilledFormsUnderASpinSplitTouchOnlyTheMsConservingElements) {
+  if (rt_reference_kernels()) GTEST_SKIP() << "the reference arithmetic visits every element";
+  ensure_pool();
+  struct Split {
+    int no, nv, noa, nva;
+  };
+  for (const Split& z : {Split{4, 5, 2, 3}, Split{5, 4, 3, 1}, Split{5, 4, 2, 2}, Split{4, 5, 0, 2}}) {
+    const Inputs x = gathered_inputs(z.no, z.nv);
+    const int64_t v = z.nv, o = z.no, s3 = v * v * v, s4 = s3 * o, s5 = s4 * o;
+    for (const auto& [name, call] : kUnfilledCases) {
+      SCOPED_TRACE(std::string(name) + " at No = " + std::to_string(z.no) + ", Nv = " + std::to_string(z.nv) +
+                   ", alpha " + std::to_string(z.noa) + ", " + std::to_string(z.nva));
+      const Vec start = antisymmetric_amplitudes(3, z.no, z.nv, 7);
+      Vec full = start, split = start;
+      std::vector<bool> skipped(full.size(), false);
+      int64_t kept = 0;
+      for (int64_t k = 0; k < o; ++k)
+        for (int64_t j = 0; j < k; ++j)
+          for (int64_t i = 0; i < j; ++i)
+            for (int64_t c = 0; c < v; ++c)
+              for (int64_t b = 0; b < c; ++b)
+                for (int64_t a = 0; a < b; ++a) {
+                  const int occ = (i < z.noa) + (j < z.noa) + (k < z.noa);
+                  const int vir = (a < z.nva) + (b < z.nva) + (c < z.nva);
+                  const int64_t q = a + v * b + v * v * c + s3 * i + s4 * j + s5 * k;
+                  if (occ == vir) {
+                    ++kept;
+                    continue;
+                  }
+                  skipped[q] = true;
+                }
+      ASSERT_GT(kept, 0);
+      call(full, x, true);
+      gk_declare_spin_split(z.noa, z.nva);
+      call(split, x, true);
+      gk_clear_spin_split();
+      int64_t wrong = 0, moved = 0;
+      for (size_t q = 0; q < full.size(); ++q) {
+        const double& want = skipped[q] ? start[q] : full[q];
+        wrong += std::memcmp(&want, &split[q], sizeof(double)) != 0;
+        moved += skipped[q] && full[q] != start[q];
+      }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_GT(moved, 0);
     }
   }
 }
