@@ -207,7 +207,7 @@ void cyclic_sum_plain(const double* W, double* S, int32_t n) { cyclic_sum_body(W
                                                                                __mmask8 cols) {
   __m512d t[8];
 #pragma GCC unroll 8
-  for (int q = 0; q < 8; ++q) t[q] = _mm512_maskz_loadu_pd(q < rows ? cols : 0, p + q * stride);
+  for (int q = 0; q < 8; ++q) t[q] = _mm512_maskz_loadu_pd(q < rows ? cols : 0, q < rows ? p + q * stride : p);
   __m512d v[8];
 #pragma GCC unroll 4
   for (int q = 0; q < 8; q += 2) {

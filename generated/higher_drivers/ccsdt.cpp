@@ -313,10 +313,11 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
 // arrays C3 and W3 (zeroed once, their borrowed heads cleared after use)
 // already hold.
 struct SpinSplitScope {
-  SpinSplitScope(int32_t noa, int32_t nva) {
+  SpinSplitScope(int32_t noa, int32_t nva) : before(gk_spin_split) {
     if (!rt_reference_kernels()) gk_declare_spin_split(noa, nva);
   }
-  ~SpinSplitScope() { gk_clear_spin_split(); }
+  ~SpinSplitScope() { gk_spin_split = before; }
+  const GkSpinSplit before;
   SpinSplitScope(const SpinSplitScope&) = delete;
   SpinSplitScope& operator=(const SpinSplitScope&) = delete;
 };
