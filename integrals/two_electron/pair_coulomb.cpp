@@ -667,7 +667,7 @@ int coulomb_form() { return rt_reference_kernels() ? -1 : lane_best_form(); }
 void pair_list_coulomb_form(const char* kernel, int form, PrimitivePair* P, PrimitivePair* Q, int32_t count_p,
                             int32_t count_q, int32_t sets, bool both, double threshold) {
   if (form < 0) return pair_list_coulomb(kernel, P, Q, count_p, count_q, sets, both, threshold);
-  pair_list_coulomb_lanes(kernel, std::min(form, lane_best_form()), P, Q, count_p, count_q, sets, both, threshold);
+  pair_list_coulomb_lanes(kernel, form, P, Q, count_p, count_q, sets, both, threshold);
 }
 }  // namespace
 
@@ -687,6 +687,8 @@ void eri_pair_list_coulomb_mutual(PrimitivePair* list_p, PrimitivePair* list_q, 
 
 void eri_pair_list_coulomb_form(int form, PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p,
                                 int32_t count_q, int32_t sets, int32_t same_pair, double threshold) {
+  // A form the processor lacks runs as the widest it has.
+  if (form > 0) form = std::min(form, lane_best_form());
   pair_list_coulomb_form("eri_pair_list_coulomb_form", form, list_p, list_q, count_p, count_q, sets, same_pair == 0,
                          threshold);
 }
