@@ -27,12 +27,15 @@ namespace {
 
 // Row form of the fold: for fixed (a, b, c) the d index runs along rows of
 // the (b, d) and (a, d) blocks; the (b, c) and (a, c) updates are summed
-// along the row and added once.
-template <int S>
+// along the row and added once. S sets and ND row length fixed when
+// positive (the rows of s, p and d shells are 1, 3 and 5 long: a fixed
+// length unrolls them; the sums are the same in the same order).
+template <int S, int ND>
 void fold_rows(const double* values, const double* d_bd, const double* d_bc, const double* d_ad, const double* d_ac,
-               double* k_bd, double* k_bc, double* k_ad, double* k_ac, int32_t nd, int32_t nc, int32_t nb,
+               double* k_bd, double* k_bc, double* k_ad, double* k_ac, int32_t runtime_nd, int32_t nc, int32_t nb,
                int32_t na, int32_t runtime_sets) {
   const int64_t sets = S > 0 ? S : runtime_sets;
+  const int32_t nd = ND > 0 ? ND : runtime_nd;
   const double* v = values;
   for (int32_t a = 0; a < na; ++a)
     for (int32_t b = 0; b < nb; ++b) {
@@ -58,6 +61,17 @@ void fold_rows(const double* values, const double* d_bd, const double* d_bc, con
         }
       }
     }
+}
+
+// fold_rows with the row lengths of s, p and d shells fixed.
+template <int S>
+void fold_row_lengths(const double* values, const double* d_bd, const double* d_bc, const double* d_ad,
+                      const double* d_ac, double* k_bd, double* k_bc, double* k_ad, double* k_ac, int32_t nd,
+                      int32_t nc, int32_t nb, int32_t na, int32_t sets) {
+  if (nd == 1) fold_rows<S, 1>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
+  else if (nd == 3) fold_rows<S, 3>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
+  else if (nd == 5) fold_rows<S, 5>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
+  else fold_rows<S, 0>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
 }
 
 int32_t largest_shell(const DirectWork& w, int32_t nshells) {
@@ -126,9 +140,9 @@ void exchange_quartets(const Basis* basis, const DirectWork& w, const CoulombAtt
 void jk_fold_exchange_block_sets(const double* values, const double* d_bd, const double* d_bc, const double* d_ad,
                                  const double* d_ac, double* k_bd, double* k_bc, double* k_ad, double* k_ac,
                                  int32_t nd, int32_t nc, int32_t nb, int32_t na, int32_t sets) {
-  if (sets == 1) fold_rows<1>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, 1);
-  else if (sets == 2) fold_rows<2>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, 2);
-  else fold_rows<0>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
+  if (sets == 1) fold_row_lengths<1>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, 1);
+  else if (sets == 2) fold_row_lengths<2>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, 2);
+  else fold_rows<0, 0>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
 }
 
 void jk_exchange_pair_density(double* G, const double* d_bd, const double* d_bc, const double* d_ad,

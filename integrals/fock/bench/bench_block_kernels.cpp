@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "integrals/fock/coulomb_exchange.h"
+#include "integrals/fock/ks_two_electron.h"
 #include "integrals/fock/shell_blocks.h"
 #include "integrals/fock/stored_integrals.h"
 #include "runtime/runtime.h"
@@ -187,6 +188,31 @@ BENCHMARK(BM_ContractBlocksMultiCoinciding)
     ->Args({2, 0})
     ->Args({2, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The exchange fold of the integral-direct Kohn-Sham build over every
+// unique quartet of that stream (block (a b | c d) = (K L | I J), d
+// fastest): range(0) density sets, range(1) the largest shell taken (3:
+// the s and p blocks that dominate the direct build).
+void BM_ExchangeFold(benchmark::State& state) {
+  const int32_t sets = static_cast<int32_t>(state.range(0));
+  BlockStream& s = stream(static_cast<int32_t>(state.range(1)));
+  const int64_t ns = static_cast<int64_t>(s.sizes.size());
+  const auto at = [&](int32_t x, int32_t y) { return sets * static_cast<int64_t>(s.offsets[x * ns + y]); };
+  for (auto _ : state) {
+    for (size_t q = 0; q < s.quartets.size(); q += 4) {
+      const int32_t a = s.quartets[q], b = s.quartets[q + 1], c = s.quartets[q + 2], d = s.quartets[q + 3];
+      const double* D = s.dens.data();
+      double* K = s.acc.data();
+      jk_fold_exchange_block_sets(s.values.data(), D + at(b, d), D + at(b, c), D + at(a, d), D + at(a, c),
+                                  K + at(b, d), K + at(b, c), K + at(a, d), K + at(a, c), s.sizes[d], s.sizes[c],
+                                  s.sizes[b], s.sizes[a], sets);
+    }
+    benchmark::DoNotOptimize(s.acc.data());
+  }
+  state.counters["integrals"] =
+      benchmark::Counter(static_cast<double>(s.integrals) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ExchangeFold)->Args({1, 5})->Args({1, 3})->Args({2, 5})->Unit(benchmark::kMillisecond);
 
 // Contracts the quartets (K, L, I, J) of that stream (all shells up to d)
 // for which keep(K, L, I, J) holds, closed shell.

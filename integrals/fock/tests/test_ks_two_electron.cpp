@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "fock_test_support.h"
@@ -195,6 +196,60 @@ TEST(PairDensityCoulomb, DerivativesAgreeWithDifferences) {
     }
   }
   for (double x : sum) EXPECT_NEAR(x, 0.0, 1e-11);
+}
+
+// The exchange fold over blocks of s, p, d and other row lengths and one to
+// three interleaved sets against the walk of its definition, taken in the
+// same order (each (b c) and (a c) update summed along the row of d first),
+// so bit for bit whichever row form runs.
+TEST(DirectExchange, FoldOfEveryRowLengthMatchesTheWalkBitForBit) {
+  const int32_t shapes[][4] = {{1, 1, 1, 1}, {3, 1, 1, 1}, {1, 3, 3, 1}, {3, 3, 3, 3}, {5, 3, 1, 5},
+                               {1, 5, 5, 3}, {5, 5, 5, 5}, {2, 1, 3, 2}, {3, 5, 1, 7}, {1, 1, 3, 4}};
+  uint64_t x = 0x2545f4914f6cdd1dull;
+  const auto next = [&x] {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    return static_cast<double>(x % 2000001) * 1e-6 - 1.0;
+  };
+  for (const auto& shape : shapes)
+    for (int32_t sets = 1; sets <= 3; ++sets) {
+      const int32_t na = shape[0], nb = shape[1], nc = shape[2], nd = shape[3];
+      SCOPED_TRACE(::testing::Message() << na << nb << nc << nd << " sets " << sets);
+      const auto block = [&](int32_t rows, int32_t columns) {
+        Vec v(static_cast<size_t>(sets) * rows * columns);
+        for (double& e : v) e = next();
+        return v;
+      };
+      const Vec V = [&] {
+        Vec v(static_cast<size_t>(na) * nb * nc * nd);
+        for (double& e : v) e = next();
+        return v;
+      }();
+      const Vec Dbd = block(nb, nd), Dbc = block(nb, nc), Dad = block(na, nd), Dac = block(na, nc);
+      Vec Kbd = block(nb, nd), Kbc = block(nb, nc), Kad = block(na, nd), Kac = block(na, nc);
+      Vec Wbd = Kbd, Wbc = Kbc, Wad = Kad, Wac = Kac;
+      jk_fold_exchange_block_sets(V.data(), Dbd.data(), Dbc.data(), Dad.data(), Dac.data(), Kbd.data(), Kbc.data(),
+                                  Kad.data(), Kac.data(), nd, nc, nb, na, sets);
+      const auto at = [&](int32_t r, int32_t columns, int32_t c, int32_t t) { return (r * columns + c) * sets + t; };
+      for (int32_t a = 0; a < na; ++a)
+        for (int32_t b = 0; b < nb; ++b)
+          for (int32_t c = 0; c < nc; ++c)
+            for (int32_t t = 0; t < sets; ++t) {
+              double bc = 0.0, ac = 0.0;
+              for (int32_t d = 0; d < nd; ++d) {
+                const double v = V[((a * nb + b) * nc + c) * nd + d];
+                Wbd[at(b, nd, d, t)] -= v * Dac[at(a, nc, c, t)];
+                Wad[at(a, nd, d, t)] -= v * Dbc[at(b, nc, c, t)];
+                bc += v * Dad[at(a, nd, d, t)];
+                ac += v * Dbd[at(b, nd, d, t)];
+              }
+              Wbc[at(b, nc, c, t)] -= bc;
+              Wac[at(a, nc, c, t)] -= ac;
+            }
+      EXPECT_EQ(Kbd, Wbd);
+      EXPECT_EQ(Kbc, Wbc);
+      EXPECT_EQ(Kad, Wad);
+      EXPECT_EQ(Kac, Wac);
+    }
 }
 
 TEST(DirectExchange, EqualsTheStoredExchangeForOneToThreeDensities) {
