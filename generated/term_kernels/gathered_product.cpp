@@ -409,23 +409,26 @@ void contract_pairs(double* C, const double* A, const double* B, double alpha, c
 
 // The elements of one group of a product's indices under a spin split, in
 // the order of their spin classes: each element's positions in A, B and C
-// and the sums of its spins times their signs in A and in B.
+// and the sums of its spins times two of their signs (k1, k2).
 struct SpinGroup {
   std::vector<int64_t> pos[3];
-  std::vector<int32_t> ka, kb;
-  // runs of equal (ka, kb): [start[r], start[r + 1])
+  std::vector<int32_t> k1, k2;
+  // runs of equal (k1, k2): [start[r], start[r + 1])
   std::vector<int64_t> start;
 };
+
+// The sign of an index in A (which 0), B (1) or C (2).
+int32_t sign_in(const GkSpinAxis& a, int which) { return which == 0 ? a.qa : which == 1 ? a.qb : a.qc; }
 
 // The spins of an index's values: +1 below the alpha count, else -1.
 int32_t spin_of(int64_t x, int64_t alpha) { return x < alpha ? 1 : -1; }
 
-// Builds group g of the axes (first fastest), its elements then ordered
-// by (ka, kb) (ties keep their order). A pair (hi >= 0) runs over x < y:
-// at x and y's own strides in A and B, at t = x + y (y - 1) / 2 times the
-// first's stride in C.
+// Builds a group of the axes (first fastest), its elements then ordered by
+// their spin sums (k1, k2) by the signs in arrays w1 and w2 (ties keep
+// their order). A pair (hi >= 0) runs over x < y: at x and y's own strides
+// in A and B, at t = x + y (y - 1) / 2 times the first's stride in C.
 void spin_group(SpinGroup& out, const GkProductAxis* axes, const int32_t* hi, const GkSpinAxis* spin,
-                const int32_t* members, int32_t count, const GkSpinSplit& split, bool by_a, bool by_b) {
+                const int32_t* members, int32_t count, const GkSpinSplit& split, int w1, int w2) {
   std::vector<int64_t> pos[3] = {{0}, {0}, {0}};
   std::vector<int32_t> ka{0}, kb{0};
   for (int32_t d = 0; d < count; ++d) {
@@ -456,8 +459,8 @@ void spin_group(SpinGroup& out, const GkProductAxis* axes, const int32_t* hi, co
     for (size_t v = 0; v < n; ++v)
       for (size_t t = 0; t < len; ++t) {
         for (int x = 0; x < 3; ++x) np[x][v * len + t] = pos[x][t] + vp[x][v];
-        nka[v * len + t] = ka[t] + spin[q].qa * vs[v];
-        nkb[v * len + t] = kb[t] + spin[q].qb * vs[v];
+        nka[v * len + t] = ka[t] + sign_in(spin[q], w1) * vs[v];
+        nkb[v * len + t] = kb[t] + sign_in(spin[q], w2) * vs[v];
       }
     for (int x = 0; x < 3; ++x) pos[x].swap(np[x]);
     ka.swap(nka), kb.swap(nkb);
@@ -465,9 +468,7 @@ void spin_group(SpinGroup& out, const GkProductAxis* axes, const int32_t* hi, co
   // a stable counting sort: each sum lies within 2 * kMaxAxes of 0
   const int64_t total = static_cast<int64_t>(ka.size());
   constexpr int32_t span = 4 * kMaxAxes + 1;
-  const auto key = [&](int64_t t) {
-    return (by_a ? ka[t] + 2 * kMaxAxes : 0) * span + (by_b ? kb[t] + 2 * kMaxAxes : 0);
-  };
+  const auto key = [&](int64_t t) { return (ka[t] + 2 * kMaxAxes) * span + kb[t] + 2 * kMaxAxes; };
   std::vector<int64_t> first(span * span + 1, 0), order(total);
   for (int64_t t = 0; t < total; ++t) ++first[key(t) + 1];
   for (int32_t v = 0; v < span * span; ++v) first[v + 1] += first[v];
@@ -476,10 +477,10 @@ void spin_group(SpinGroup& out, const GkProductAxis* axes, const int32_t* hi, co
     out.pos[x].resize(total);
     for (int64_t t = 0; t < total; ++t) out.pos[x][t] = pos[x][order[t]];
   }
-  out.ka.resize(total), out.kb.resize(total), out.start.clear();
+  out.k1.resize(total), out.k2.resize(total), out.start.clear();
   for (int64_t t = 0; t < total; ++t) {
-    out.ka[t] = by_a ? ka[order[t]] : 0, out.kb[t] = by_b ? kb[order[t]] : 0;
-    if (t == 0 || out.ka[t] != out.ka[t - 1] || out.kb[t] != out.kb[t - 1]) out.start.push_back(t);
+    out.k1[t] = ka[order[t]], out.k2[t] = kb[order[t]];
+    if (t == 0 || out.k1[t] != out.k1[t - 1] || out.k2[t] != out.k2[t - 1]) out.start.push_back(t);
   }
   out.start.push_back(total);
 }
@@ -535,12 +536,48 @@ void contract_ms(double* C, const double* A, const double* B, double alpha, cons
   bool dense = true;
   for (int64_t d = 0, run = 1; d < next; run *= ext[d].n, ++d) dense = dense && ext[d].s == run;
   if (elements == 0) return;
+  // with signs for all of C's indices, C is read on the blocks that
+  // conserve Ms by them alone: the others are left as they are
+  bool read_ms = true;
+  for (int g = 0; g < 2; ++g)
+    for (int32_t d = 0; d < count[g]; ++d) read_ms = read_ms && spin[members[g][d]].qc != 0;
+  if (read_ms) dense = false;
   if (dense) std::fill(C, C + elements, 0.0);
   const bool c_a_fast = count[0] > 0 && (count[1] == 0 || axes[members[0][0]].sc < axes[members[1][0]].sc);
-  static SpinGroup ga, gb, gs;
-  spin_group(ga, axes, hi, spin, members[0], count[0], split, true, false);
-  spin_group(gb, axes, hi, spin, members[1], count[1], split, false, true);
-  spin_group(gs, axes, hi, spin, members[2], count[2], split, true, true);
+  // The groups of a product depend on its axes, spins and the split alone:
+  // those of the last products are kept (a kernel forms the same ones in
+  // every iteration).
+  struct Plan {
+    std::vector<int64_t> key;
+    SpinGroup g[3];
+  };
+  constexpr size_t kPlans = 64;
+  static std::vector<Plan> plans;
+  static size_t oldest = 0;
+  std::vector<int64_t> key = {na, nb, ns, npairs, split.noa, split.nva};
+  for (int32_t q = 0; q < total; ++q)
+    key.insert(key.end(),
+               {axes[q].n, axes[q].sa, axes[q].sb, axes[q].sc, spin[q].virt, spin[q].qa, spin[q].qb, spin[q].qc});
+  for (int32_t p = 0; p < npairs; ++p) key.insert(key.end(), {pairs[p].lo, pairs[p].hi});
+  Plan* plan = nullptr;
+  for (Plan& p : plans)
+    if (p.key == key) plan = &p;
+  if (!plan) {
+    if (plans.size() < kPlans) {
+      plans.emplace_back();
+      plan = &plans.back();
+    } else {
+      plan = &plans[oldest];
+      oldest = (oldest + 1) % kPlans;
+    }
+    plan->key = key;
+    // the free elements by their sums in their factor and in C, the summed
+    // ones by theirs in A and in B
+    spin_group(plan->g[0], axes, hi, spin, members[0], count[0], split, 0, 2);
+    spin_group(plan->g[1], axes, hi, spin, members[1], count[1], split, 1, 2);
+    spin_group(plan->g[2], axes, hi, spin, members[2], count[2], split, 0, 1);
+  }
+  const SpinGroup &ga = plan->g[0], &gb = plan->g[1], &gs = plan->g[2];
   static std::vector<double> out;
   for (size_t r = 0; r + 1 < ga.start.size(); ++r) {
     const int64_t r0 = ga.start[r], m = ga.start[r + 1] - r0;
@@ -551,12 +588,13 @@ void contract_ms(double* C, const double* A, const double* B, double alpha, cons
       // these free ones: one run, or none
       int64_t d0 = 0, k = 0;
       for (size_t d = 0; d + 1 < gs.start.size(); ++d)
-        if (gs.ka[gs.start[d]] == -ga.ka[r0] && gs.kb[gs.start[d]] == -gb.kb[c0])
+        if (gs.k1[gs.start[d]] == -ga.k1[r0] && gs.k2[gs.start[d]] == -gb.k1[c0])
           d0 = gs.start[d], k = gs.start[d + 1] - d0;
       const int64_t* const rc = ga.pos[2].data() + r0;
       const int64_t* const cc = gb.pos[2].data() + c0;
       if (k == 0 || alpha == 0.0) {
-        if (!dense)
+        // a block that does not conserve Ms by C's signs is never read
+        if (!dense && !(read_ms && ga.k2[r0] + gb.k2[c0] != 0))
           for (int64_t j = 0; j < n; ++j)
             for (int64_t i = 0; i < m; ++i) C[rc[i] + cc[j]] = 0.0;
         continue;

@@ -1453,10 +1453,11 @@ class Emitter:
             return out
         return None
 
-    def spin_table(self, fa_ib, sums, pairs, a, b):
+    def spin_table(self, fa_ib, sums, pairs, a, b, out_signs=None):
         """The spin of each axis of a product (GkSpinAxis: class, sign in
-        A, sign in B) where both factors have signs and every axis is an
-        occupied (No) or a virtual (Nv) one; None otherwise."""
+        A, in B and in the output, that of out_signs or 0) where both
+        factors have signs and every axis is an occupied (No) or a virtual
+        (Nv) one; None otherwise."""
         (an, ia), (bn, ib) = a, b
         qa, qb = self.charges(an), self.charges(bn)
         if qa is None or qb is None:
@@ -1471,24 +1472,44 @@ class Emitter:
                 return None
             sa = qa[list(ia).index(x)] if x in ia else 0
             sb = qb[list(ib).index(x)] if x in ib else 0
-            rows.append((1 if d == "Nv" else 0, sa, sb))
+            sc = out_signs[x] if out_signs and x in fa_ib else 0
+            rows.append((1 if d == "Nv" else 0, sa, sb, sc))
         every = fa_ib + sums
         for lo, hi in pairs:
             if rows[every.index(lo)] != rows[every.index(hi)]:
                 return None
         return rows
 
-    def emit_gathered_call(self, out, a, b, alpha, fa, fb, sums, pairs, form):
+    def buffer_signs(self, mono, out, idx):
+        """The signs of a fill buffer's indices where its element loops visit
+        the canonical elements that conserve Ms alone (self.spin) and the
+        buffer's product carries the output's spin signs (virtual +,
+        occupied -, or all of them reversed): every element those loops
+        read is then one that conserves Ms by those signs. None otherwise."""
+        if not self.spin:
+            return None
+        q = self.product_charges(mono, idx)
+        dims = self.k.dims(out)
+        want = [1 if d == "Nv" else -1 if d == "No" else 0 for d in dims]
+        if q is None or 0 in want or (q != want and q != [-x for x in want]):
+            return None
+        return dict(zip(idx, q))
+
+    def emit_gathered_call(self, out, a, b, alpha, fa, fb, sums, pairs, form, out_signs=None):
         """The call of the helper on the axes above: over the ascending
         pairs where there are pairs, written over out with form "_set";
         a written product whose factors have spin signs (`spin`) over the
-        blocks that conserve Ms while a spin split is declared."""
+        blocks that conserve Ms while a spin split is declared (out_signs:
+        the signs of the output's indices where it is read on the blocks
+        that conserve Ms by them alone)."""
         counts = f"axes, {len(fa)}, {len(fb)}, {len(sums)}"
-        table = self.spin_table(fa + fb, sums, pairs, a, b) if form == "_set" and self.k.spin else None
+        table = self.spin_table(fa + fb, sums, pairs, a, b, out_signs) \
+            if form == "_set" and self.k.spin else None
         a, b = a[0], b[0]
         every = fa + fb + sums
         if table is not None:
-            self.out("const GkSpinAxis spin[] = {" + ", ".join(f"{{{v}, {p}, {q}}}" for v, p, q in table) + "};")
+            self.out("const GkSpinAxis spin[] = {" + ", ".join(f"{{{v}, {p}, {q}, {c}}}" for v, p, q, c in table) +
+                     "};")
             if pairs:
                 self.out("const GkProductPair pairs[] = {" +
                          ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in pairs) + "};")
@@ -1696,7 +1717,8 @@ class Emitter:
                     for x in fa + fb + sums]
             self.out("const GkProductAxis axes[] = {" + ", ".join(rows) + "};")
             alpha = " * ".join(["1.0"] + list(first.scalars))
-            self.emit_gathered_call("z", (a, ia), (b, ib), alpha, fa, fb, sums, every_pair, "_set")
+            self.emit_gathered_call("z", (a, ia), (b, ib), alpha, fa, fb, sums, every_pair, "_set",
+                                    self.buffer_signs(first, out, idx))
             for x in order:
                 self.loop(x, upper[x])
             terms = []

@@ -487,7 +487,9 @@ TEST(CcTriplesGathered, UnfilledFormsThenOneFillGiveTheFilledBits) {
 // The kernels whose intermediates, under a declared spin split, are formed
 // over the spin blocks that conserve Ms alone: their inputs must then be
 // zero on the other blocks.
-bool spin_blocked(const std::string& name) { return name == "x2y3" || name == "t1t3"; }
+bool spin_blocked(const std::string& name) {
+  return name == "x2y3" || name == "t1t3";
+}
 
 // With a spin split declared, the unfilled forms of the default arithmetic
 // add to the canonical elements (a < b < c, i < j < k) that conserve Ms
@@ -675,6 +677,65 @@ TEST(CcTriplesGathered, EveryMultiplyFormGivesTheSameBits) {
     ASSERT_FALSE(results.empty());
     for (const Vec& r : results)
       EXPECT_EQ(std::memcmp(r.data(), results[0].data(), r.size() * sizeof(double)), 0);
+  }
+}
+
+// C(a,b,i,j) = alpha sum_{e,m} A(a,e,i,m) B(e,b,m,j) by the spin-blocked
+// helper, its factors zero on the blocks that do not conserve Ms: without a
+// split the bits of gk_gathered_product_pairs_set; under splits with an
+// excess of either spin and an empty class, the same values to 1e-13 over
+// all of C (no sign for C: every element written, none left at the NaNs of
+// its start), or with C's signs on its blocks that conserve Ms by them
+// (those right, the others not written).
+TEST(CcTriplesGathered, SpinBlockedHelperMatchesTheFullProduct) {
+  const int64_t no = 4, nv = 5;
+  const int64_t v2 = nv * nv, v2o = v2 * no, n4 = v2o * no;
+  const auto spin = [](int64_t x, int64_t alpha) { return x < alpha ? 1 : -1; };
+  const GkProductAxis axes[] = {{nv, 1, 0, 1},     {no, v2, 0, v2},     {nv, 0, nv, nv},
+                                {no, 0, v2o, v2o}, {nv, nv, 1, 0},      {no, v2o, v2, 0}};
+  struct Split {
+    int32_t noa, nva;
+  };
+  for (const Split& z : {Split{2, 2}, Split{3, 2}, Split{1, 3}, Split{4, 2}, Split{2, 0}}) {
+    SCOPED_TRACE(std::to_string(z.noa) + " " + std::to_string(z.nva));
+    Vec A(n4), B(n4);
+    for (int64_t q = 0; q < n4; ++q) {
+      const int64_t p = q % nv, r = q / nv % nv, o1 = q / v2 % no, o2 = q / v2o;
+      // A(a,e,i,m) and B(e,b,m,j): the first two virtual, the last two occupied
+      const bool keep = spin(p, z.nva) + spin(r, z.nva) == spin(o1, z.noa) + spin(o2, z.noa);
+      A[q] = keep ? std::sin(0.3 + 0.71 * q) : 0.0;
+      B[q] = keep ? std::cos(0.2 + 0.37 * q) : 0.0;
+    }
+    const Vec start(n4, std::nan(""));
+    Vec full = start;
+    gk_gathered_product_pairs_set(full.data(), A.data(), B.data(), -0.75, axes, 2, 2, 2, nullptr, 0);
+    for (int with_c = 0; with_c < 2; ++with_c) {
+      const int8_t c = static_cast<int8_t>(with_c);
+      const GkSpinAxis signs[] = {{1, 1, 0, c},  {0, -1, 0, static_cast<int8_t>(-c)}, {1, 0, 1, static_cast<int8_t>(-c)},
+                                  {0, 0, -1, c}, {1, 1, 1, 0},                          {0, -1, -1, 0}};
+      Vec plain = start, split = start;
+      gk_gathered_product_pairs_set_ms(plain.data(), A.data(), B.data(), -0.75, axes, 2, 2, 2, nullptr, 0, signs);
+      EXPECT_EQ(std::memcmp(plain.data(), full.data(), n4 * sizeof(double)), 0);
+      gk_declare_spin_split(z.noa, z.nva);
+      gk_gathered_product_pairs_set_ms(split.data(), A.data(), B.data(), -0.75, axes, 2, 2, 2, nullptr, 0, signs);
+      gk_clear_spin_split();
+      int64_t wrong = 0, unread = 0, untouched = 0;
+      for (int64_t q = 0; q < n4; ++q) {
+        // C(a,b,i,j) conserves Ms by its signs (a +, b -, i -, j +)
+        const int64_t a = q % nv, b = q / nv % nv, i = q / v2 % no, j = q / v2o;
+        const bool read = spin(a, z.nva) + spin(j, z.noa) == spin(b, z.nva) + spin(i, z.noa);
+        if (with_c && !read) {
+          ++unread, untouched += std::isnan(split[q]);
+          continue;
+        }
+        wrong += !(std::fabs(split[q] - full[q]) <= 1e-13);
+      }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_EQ(untouched, unread);
+      if (with_c) {
+        EXPECT_GT(unread, 0);
+      }
+    }
   }
 }
 

@@ -86,7 +86,7 @@ def main():
     # written over the blocks that conserve Ms; the output, added into, is not
     _, kernels = read(KERNEL.format(paired="spin T ++--\nspin V ++--", end="end"))
     text = gk.emit_kernel(kernels[0])[1]
-    want = ("const GkSpinAxis spin[] = {{0, -1, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, -1}, {1, 1, 1}, {1, 1, 1}};",
+    want = ("const GkSpinAxis spin[] = {{0, -1, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}};",
             "gk_gathered_product_pairs_set_ms(W, V, T, 1.0, axes, 2, 2, 2, nullptr, 0, spin);")
     for line in want:
         if line not in text:
