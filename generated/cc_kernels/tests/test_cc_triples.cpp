@@ -488,7 +488,7 @@ TEST(CcTriplesGathered, UnfilledFormsThenOneFillGiveTheFilledBits) {
 // over the spin blocks that conserve Ms alone: their inputs must then be
 // zero on the other blocks.
 bool spin_blocked(const std::string& name) {
-  return name == "x2y3" || name == "t1t3";
+  return name == "x2y2" || name == "x2y3" || name == "t1t3" || name == "r3_t3";
 }
 
 // With a spin split declared, the unfilled forms of the default arithmetic
