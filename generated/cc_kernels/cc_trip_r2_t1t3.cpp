@@ -376,11 +376,13 @@ void gk_s_trip_r2_t1t3(double* R2, const double* T1, const double* T3, const dou
   double* const __restrict Z = scratch + A_n + B_n + F_n;
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), T1_s1, 0, A_s1}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(No), 0, Rvvoo_s2, A_s2}, {static_cast<int64_t>(No), 0, Rvvoo_s3, A_s3}, {static_cast<int64_t>(Nv), 1, Rvvoo_s1, 0}};
-    gk_gathered_product_set(A, T1, Rvvoo, 1.0, axes, 1, 3, 1);
+    const GkSpinAxis spin[] = {{0, -1, 0, 0}, {1, 0, 1, 0}, {0, 0, -1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}};
+    gk_gathered_product_pairs_set_ms(A, T1, Rvvoo, 1.0, axes, 1, 3, 1, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, B_s2}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvoo_s1, B_s1}, {static_cast<int64_t>(No), 0, Rvvoo_s3, B_s3}, {static_cast<int64_t>(No), T1_s1, Rvvoo_s2, 0}};
-    gk_gathered_product_set(B, T1, Rvvoo, 1.0, axes, 1, 3, 1);
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 0, 1, 0}, {1, 0, 1, 0}, {0, 0, -1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(B, T1, Rvvoo, 1.0, axes, 1, 3, 1, nullptr, 0, spin);
   }
   for (int64_t n = 0; n < F_n; ++n) {
     F[n] = 0.0;
@@ -398,8 +400,9 @@ void gk_s_trip_r2_t1t3(double* R2, const double* T1, const double* T3, const dou
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, Z_s1}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(Nv), T3_s2, Rvvoo_s1, 0}, {static_cast<int64_t>(No), T3_s4, Rvvoo_s2, 0}, {static_cast<int64_t>(No), T3_s5, Rvvoo_s3, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}, {0, -1, -1, 0}};
     const GkProductPair pairs[] = {{2, 3}, {4, 5}};
-    gk_gathered_product_pairs_set(Z, T3, Rvvoo, 1.0, axes, 2, 0, 4, pairs, 2);
+    gk_gathered_product_pairs_set_ms(Z, T3, Rvvoo, 1.0, axes, 2, 0, 4, pairs, 2, spin);
   }
   {
     const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
@@ -407,8 +410,9 @@ void gk_s_trip_r2_t1t3(double* R2, const double* T1, const double* T3, const dou
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s1, 0, 1}, {static_cast<int64_t>(Nv), T3_s2, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs1}, {static_cast<int64_t>(No), 0, A_s1, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), T3_s3, A_s2, 0}, {static_cast<int64_t>(No), T3_s4, A_s3, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {1, 1, -1, 0}, {0, -1, 1, 0}, {0, -1, 1, 0}};
     const GkProductPair pairs[] = {{0, 1}, {5, 6}};
-    gk_gathered_product_pairs_set(z, T3, A, 1.0 * s, axes, 3, 1, 3, pairs, 2);
+    gk_gathered_product_pairs_set_ms(z, T3, A, 1.0 * s, axes, 3, 1, 3, pairs, 2, spin);
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
@@ -430,8 +434,9 @@ void gk_s_trip_r2_t1t3(double* R2, const double* T1, const double* T3, const dou
     const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s2, 0, 1}, {static_cast<int64_t>(No), T3_s4, 0, zs1}, {static_cast<int64_t>(No), T3_s5, 0, 0}, {static_cast<int64_t>(Nv), 0, B_s2, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T3_s1, B_s1, 0}, {static_cast<int64_t>(No), T3_s3, B_s3, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {0, -1, 0, 0}, {1, 0, 1, 0}, {1, 1, -1, 0}, {1, 1, -1, 0}, {0, -1, 1, 0}};
     const GkProductPair pairs[] = {{1, 2}, {4, 5}};
-    gk_gathered_product_pairs_set(z, T3, B, 1.0 * s, axes, 3, 1, 3, pairs, 2);
+    gk_gathered_product_pairs_set_ms(z, T3, B, 1.0 * s, axes, 3, 1, 3, pairs, 2, spin);
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {

@@ -1466,49 +1466,60 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
   double* const __restrict Hf = scratch + Yo_n + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Yv_n + Ko_n + Kf_n + Hv_n;
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), T1_s1, 0, 1}, {static_cast<int64_t>(No), 0, Rvooo_s1, Yo_s1}, {static_cast<int64_t>(No), 0, Rvooo_s2, Yo_s2}, {static_cast<int64_t>(No), 0, Rvooo_s3, Yo_s3}, {static_cast<int64_t>(Nv), 1, 1, 0}};
-    gk_gathered_product_set(Yo, T1, Rvooo, 1.0, axes, 1, 3, 1);
+    const GkSpinAxis spin[] = {{0, -1, 0, 0}, {0, 0, 1, 0}, {0, 0, -1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}};
+    gk_gathered_product_pairs_set_ms(Yo, T1, Rvooo, 1.0, axes, 1, 3, 1, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), T1_s1, 0, Wv_s1}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, Wv_s2}, {static_cast<int64_t>(No), 0, Rvvvo_s3, Wv_s3}, {static_cast<int64_t>(Nv), 1, Rvvvo_s1, 0}};
-    gk_gathered_product_set(Wv, T1, Rvvvo, 1.0, axes, 1, 3, 1);
+    const GkSpinAxis spin[] = {{0, -1, 0, 0}, {1, 0, 1, 0}, {1, 0, -1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}};
+    gk_gathered_product_pairs_set_ms(Wv, T1, Rvvvo, 1.0, axes, 1, 3, 1, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Wo_s2}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(No), 0, Rvooo_s1, Wo_s1}, {static_cast<int64_t>(No), 0, Rvooo_s3, Wo_s3}, {static_cast<int64_t>(No), T1_s1, Rvooo_s2, 0}};
-    gk_gathered_product_set(Wo, T1, Rvooo, 1.0, axes, 1, 3, 1);
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, -1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(Wo, T1, Rvooo, 1.0, axes, 1, 3, 1, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Dv_s1}, {static_cast<int64_t>(No), T3_s3, 0, Dv_s2}, {static_cast<int64_t>(No), T3_s4, 0, Dv_s3}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, 1}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(Nv), T3_s2, Rvvvo_s1, 0}, {static_cast<int64_t>(No), T3_s5, Rvvvo_s3, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {0, -1, 0, 0}, {1, 0, -1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
     const GkProductPair pairs[] = {{4, 5}};
-    gk_gathered_product_pairs_set(Dv, T3, Rvvvo, 1.0, axes, 3, 1, 3, pairs, 1);
+    gk_gathered_product_pairs_set_ms(Dv, T3, Rvvvo, 1.0, axes, 3, 1, 3, pairs, 1, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s2, 0, Do_s1}, {static_cast<int64_t>(No), T3_s3, 0, Do_s3}, {static_cast<int64_t>(No), 0, Rvooo_s1, Do_s2}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(No), T3_s4, Rvooo_s2, 0}, {static_cast<int64_t>(No), T3_s5, Rvooo_s3, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}, {0, -1, -1, 0}};
     const GkProductPair pairs[] = {{5, 6}};
-    gk_gathered_product_pairs_set(Do, T3, Rvooo, 1.0, axes, 3, 1, 3, pairs, 1);
+    gk_gathered_product_pairs_set_ms(Do, T3, Rvooo, 1.0, axes, 3, 1, 3, pairs, 1, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, Df_s1}, {static_cast<int64_t>(No), T3_s3, 0, Df_s2}, {static_cast<int64_t>(No), T3_s4, 0, Df_s3}, {static_cast<int64_t>(Nv), T3_s2, 1, 0}, {static_cast<int64_t>(No), T3_s5, Fvo_s1, 0}};
-    gk_gathered_product_set(Df, T3, Fvo, 1.0, axes, 4, 0, 2);
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {0, -1, 0, 0}, {0, -1, 0, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(Df, T3, Fvo, 1.0, axes, 4, 0, 2, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Yv_s3}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s1, Yv_s1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, Yv_s2}, {static_cast<int64_t>(No), T1_s1, Rvvvo_s3, 0}};
-    gk_gathered_product_set(Yv, T1, Rvvvo, 1.0, axes, 1, 3, 1);
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 0, 1, 0}, {1, 0, 1, 0}, {1, 0, -1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(Yv, T1, Rvvvo, 1.0, axes, 1, 3, 1, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), 0, Rvooo_s1, 1}, {static_cast<int64_t>(No), 0, Rvooo_s3, Ko_s1}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), T1_s1, Rvooo_s2, 0}};
-    gk_gathered_product_set(Ko, T1, Rvooo, 1.0, axes, 0, 2, 2);
+    const GkSpinAxis spin[] = {{0, 0, 1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(Ko, T1, Rvooo, 1.0, axes, 0, 2, 2, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), T1_s1, 0, Kf_s1}, {static_cast<int64_t>(No), 0, Fvo_s1, 1}, {static_cast<int64_t>(Nv), 1, 1, 0}};
-    gk_gathered_product_set(Kf, T1, Fvo, 1.0, axes, 1, 1, 1);
+    const GkSpinAxis spin[] = {{0, -1, 0, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}};
+    gk_gathered_product_pairs_set_ms(Kf, T1, Fvo, 1.0, axes, 1, 1, 1, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, Hv_s1}, {static_cast<int64_t>(Nv), 1, Rvvvo_s1, 0}, {static_cast<int64_t>(No), T1_s1, Rvvvo_s3, 0}};
-    gk_gathered_product_set(Hv, T1, Rvvvo, 1.0, axes, 0, 2, 2);
+    const GkSpinAxis spin[] = {{1, 0, 1, 0}, {1, 0, -1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(Hv, T1, Rvvvo, 1.0, axes, 0, 2, 2, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Hf_s1}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(No), T1_s1, Fvo_s1, 0}};
-    gk_gathered_product_set(Hf, T1, Fvo, 1.0, axes, 1, 1, 1);
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 0, 1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(Hf, T1, Fvo, 1.0, axes, 1, 1, 1, nullptr, 0, spin);
   }
   // the trace of Kf, once for every element that takes it
   double Kf_trace = 0.0;
@@ -1562,8 +1573,9 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), Kf_s1, 0, zs3}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, T3_s1, 0}, {static_cast<int64_t>(Nv), 0, T3_s2, zs1}, {static_cast<int64_t>(No), 0, T3_s4, zs2}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(No), 1, T3_s3, 0}};
+    const GkSpinAxis spin[] = {{0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 1, -1, 0}};
     const GkProductPair pairs[] = {{1, 2}, {4, 5}};
-    gk_gathered_product_pairs_set(z, Kf, T3, 1.0 * s, axes, 1, 5, 1, pairs, 2);
+    gk_gathered_product_pairs_set_ms(z, Kf, T3, 1.0 * s, axes, 1, 5, 1, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1590,8 +1602,9 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Hf_s1, 0, zs3}, {static_cast<int64_t>(Nv), 0, T3_s1, 1}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s3, zs1}, {static_cast<int64_t>(No), 0, T3_s4, 0}, {static_cast<int64_t>(No), 0, T3_s5, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {1, -1, 1, 0}};
     const GkProductPair pairs[] = {{1, 2}, {3, 4}};
-    gk_gathered_product_pairs_set(z, Hf, T3, 1.0 * s, axes, 1, 5, 1, pairs, 2);
+    gk_gathered_product_pairs_set_ms(z, Hf, T3, 1.0 * s, axes, 1, 5, 1, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1636,8 +1649,9 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wv_s1, 0, zs2}, {static_cast<int64_t>(Nv), Wv_s2, 0, zs3}, {static_cast<int64_t>(Nv), 0, T3_s1, 1}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s4, zs1}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wv_s3, T3_s3, 0}};
+    const GkSpinAxis spin[] = {{0, -1, 0, -1}, {1, 1, 0, 1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {1, -1, 1, 0}, {0, 1, -1, 0}};
     const GkProductPair pairs[] = {{2, 3}, {4, 5}};
-    gk_gathered_product_pairs_set(z, Wv, T3, 1.0 * s, axes, 2, 4, 2, pairs, 2);
+    gk_gathered_product_pairs_set_ms(z, Wv, T3, 1.0 * s, axes, 2, 4, 2, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1706,8 +1720,9 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s2, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, zs1}, {static_cast<int64_t>(No), T3_s4, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs2}, {static_cast<int64_t>(Nv), 0, Yv_s2, zs3}, {static_cast<int64_t>(Nv), 0, Yv_s3, zs4}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T3_s1, Yv_s1, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {1, 1, -1, 0}, {1, 1, -1, 0}};
     const GkProductPair pairs[] = {{1, 2}};
-    gk_gathered_product_pairs_set(z, T3, Yv, 1.0 * s, axes, 4, 2, 2, pairs, 1);
+    gk_gathered_product_pairs_set_ms(z, T3, Yv, 1.0 * s, axes, 4, 2, 2, pairs, 1, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1738,8 +1753,9 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, 0}, {static_cast<int64_t>(Nv), T3_s2, 0, zs1}, {static_cast<int64_t>(No), T3_s5, 0, zs2}, {static_cast<int64_t>(No), 0, 1, zs3}, {static_cast<int64_t>(No), 0, Yo_s1, zs4}, {static_cast<int64_t>(No), T3_s3, Yo_s2, 0}, {static_cast<int64_t>(No), T3_s4, Yo_s3, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, -1, 1, 0}, {0, -1, 1, 0}};
     const GkProductPair pairs[] = {{0, 1}};
-    gk_gathered_product_pairs_set(z, T3, Yo, 1.0 * s, axes, 4, 2, 2, pairs, 1);
+    gk_gathered_product_pairs_set_ms(z, T3, Yo, 1.0 * s, axes, 4, 2, 2, pairs, 1, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {

@@ -1848,23 +1848,28 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
   double* const __restrict Gf = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n + Go_n;
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), X2_s2, 0, Pv_s2}, {static_cast<int64_t>(No), X2_s3, 0, Pv_s3}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, 1}, {static_cast<int64_t>(No), 0, Rvvvo_s3, Pv_s1}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), X2_s1, Rvvvo_s1, 0}};
-    gk_gathered_product_set(Pv, X2, Rvvvo, 1.0, axes, 2, 2, 2);
+    const GkSpinAxis spin[] = {{0, -1, 0, 0}, {0, -1, 0, 0}, {1, 0, -1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}};
+    gk_gathered_product_pairs_set_ms(Pv, X2, Rvvvo, 1.0, axes, 2, 2, 2, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), X2_s1, 0, 1}, {static_cast<int64_t>(No), X2_s3, 0, Po_s1}, {static_cast<int64_t>(No), 0, Rvooo_s1, Po_s2}, {static_cast<int64_t>(No), 0, Rvooo_s3, Po_s3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), X2_s2, Rvooo_s2, 0}};
-    gk_gathered_product_set(Po, X2, Rvooo, 1.0, axes, 2, 2, 2);
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(Po, X2, Rvooo, 1.0, axes, 2, 2, 2, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), X2_s2, 0, Pf_s2}, {static_cast<int64_t>(No), X2_s3, 0, Pf_s3}, {static_cast<int64_t>(No), 0, Fvo_s1, Pf_s1}, {static_cast<int64_t>(Nv), X2_s1, 1, 0}};
-    gk_gathered_product_set(Pf, X2, Fvo, 1.0, axes, 3, 1, 1);
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}};
+    gk_gathered_product_pairs_set_ms(Pf, X2, Fvo, 1.0, axes, 3, 1, 1, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Sv_s2}, {static_cast<int64_t>(No), X2_s2, 0, Sv_s3}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, Sv_s1}, {static_cast<int64_t>(Nv), X2_s1, Rvvvo_s1, 0}, {static_cast<int64_t>(No), X2_s3, Rvvvo_s3, 0}};
-    gk_gathered_product_set(Sv, X2, Rvvvo, 1.0, axes, 2, 2, 2);
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {1, 0, 1, 0}, {1, 0, -1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(Sv, X2, Rvvvo, 1.0, axes, 2, 2, 2, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), X2_s1, 0, So_s1}, {static_cast<int64_t>(Nv), 0, 1, So_s2}, {static_cast<int64_t>(No), 0, Rvooo_s1, So_s3}, {static_cast<int64_t>(No), X2_s2, Rvooo_s2, 0}, {static_cast<int64_t>(No), X2_s3, Rvooo_s3, 0}};
-    gk_gathered_product_set(So, X2, Rvooo, 1.0, axes, 2, 2, 2);
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}, {0, -1, -1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(So, X2, Rvooo, 1.0, axes, 2, 2, 2, nullptr, 0, spin);
   }
   for (int64_t n = 0; n < Gv_n; ++n) {
     Gv[n] = 0.0;
@@ -1896,7 +1901,8 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), X2_s2, 0, Gf_s1}, {static_cast<int64_t>(Nv), X2_s1, 1, 0}, {static_cast<int64_t>(No), X2_s3, Fvo_s1, 0}};
-    gk_gathered_product_set(Gf, X2, Fvo, 1.0, axes, 2, 0, 2);
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(Gf, X2, Fvo, 1.0, axes, 2, 0, 2, nullptr, 0, spin);
   }
   // Gf += 0.5 Gv: their products share every other factor
   for (int64_t n = 0; n < static_cast<int64_t>(Nv) * static_cast<int64_t>(No); ++n) {
@@ -1944,8 +1950,9 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y2_s1, 0, 0}, {static_cast<int64_t>(No), Y2_s3, 0, zs1}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Pf_s2, zs3}, {static_cast<int64_t>(No), 0, Pf_s3, zs4}, {static_cast<int64_t>(No), Y2_s2, Pf_s1, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, -1, 1, 0}};
     const GkProductPair pairs[] = {{0, 1}};
-    gk_gathered_product_pairs_set(z, Y2, Pf, 1.0 * s, axes, 3, 3, 1, pairs, 1);
+    gk_gathered_product_pairs_set_ms(z, Y2, Pf, 1.0 * s, axes, 3, 3, 1, pairs, 1, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1979,8 +1986,9 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y2_s1, 0, 0}, {static_cast<int64_t>(No), Y2_s3, 0, zs1}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Po_s1, zs3}, {static_cast<int64_t>(No), 0, Po_s2, zs4}, {static_cast<int64_t>(No), Y2_s2, Po_s3, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, -1, 1, 0}};
     const GkProductPair pairs[] = {{0, 1}};
-    gk_gathered_product_pairs_set(z, Y2, Po, 1.0 * s, axes, 3, 3, 1, pairs, 1);
+    gk_gathered_product_pairs_set_ms(z, Y2, Po, 1.0 * s, axes, 3, 3, 1, pairs, 1, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2023,8 +2031,9 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
     const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y2_s1, 0, 1}, {static_cast<int64_t>(No), Y2_s2, 0, zs1}, {static_cast<int64_t>(No), Y2_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, Sv_s1, zs2}, {static_cast<int64_t>(Nv), 0, Sv_s2, zs3}, {static_cast<int64_t>(No), 0, Sv_s3, zs4}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {1, 1, -1, 0}};
     const GkProductPair pairs[] = {{1, 2}};
-    gk_gathered_product_pairs_set(z, Y2, Sv, 1.0 * s, axes, 3, 3, 1, pairs, 1);
+    gk_gathered_product_pairs_set_ms(z, Y2, Sv, 1.0 * s, axes, 3, 3, 1, pairs, 1, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2067,8 +2076,9 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
     const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y2_s1, 0, zs3}, {static_cast<int64_t>(No), Y2_s2, 0, zs4}, {static_cast<int64_t>(No), Y2_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, So_s1, zs1}, {static_cast<int64_t>(No), 0, So_s3, zs2}, {static_cast<int64_t>(Nv), 1, So_s2, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {1, 1, -1, 0}};
     const GkProductPair pairs[] = {{1, 2}};
-    gk_gathered_product_pairs_set(z, Y2, So, 1.0 * s, axes, 3, 3, 1, pairs, 1);
+    gk_gathered_product_pairs_set_ms(z, Y2, So, 1.0 * s, axes, 3, 3, 1, pairs, 1, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {

@@ -1122,25 +1122,30 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
   double* const __restrict Hv = scratch + Jo_n + Qo_n + Qv_n + Jv_n + Jx_n + Ho_n + Q1_n;
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), Rvvoo_s2, 0, 1}, {static_cast<int64_t>(No), Rvvoo_s3, 0, Jo_s1}, {static_cast<int64_t>(No), 0, X2_s2, Jo_s2}, {static_cast<int64_t>(No), 0, X2_s3, Jo_s3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), Rvvoo_s1, X2_s1, 0}};
-    gk_gathered_product_set(Jo, Rvvoo, X2, 1.0, axes, 2, 2, 2);
+    const GkSpinAxis spin[] = {{0, -1, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}};
+    gk_gathered_product_pairs_set_ms(Jo, Rvvoo, X2, 1.0, axes, 2, 2, 2, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Y3_s3, 0, Qo_s1}, {static_cast<int64_t>(No), Y3_s4, 0, Qo_s2}, {static_cast<int64_t>(No), 0, Rvvoo_s2, Qo_s3}, {static_cast<int64_t>(Nv), Y3_s1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s2, Rvvoo_s1, 0}, {static_cast<int64_t>(No), Y3_s5, Rvvoo_s3, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
     const GkProductPair pairs[] = {{4, 5}};
-    gk_gathered_product_pairs_set(Qo, Y3, Rvvoo, 1.0, axes, 3, 1, 3, pairs, 1);
+    gk_gathered_product_pairs_set_ms(Qo, Y3, Rvvoo, 1.0, axes, 3, 1, 3, pairs, 1, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s1, 0, Qv_s1}, {static_cast<int64_t>(No), Y3_s3, 0, Qv_s3}, {static_cast<int64_t>(Nv), 0, 1, Qv_s2}, {static_cast<int64_t>(Nv), Y3_s2, Rvvoo_s1, 0}, {static_cast<int64_t>(No), Y3_s4, Rvvoo_s2, 0}, {static_cast<int64_t>(No), Y3_s5, Rvvoo_s3, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {0, -1, 0, 0}, {1, 0, 1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}, {0, -1, -1, 0}};
     const GkProductPair pairs[] = {{5, 6}};
-    gk_gathered_product_pairs_set(Qv, Y3, Rvvoo, 1.0, axes, 3, 1, 3, pairs, 1);
+    gk_gathered_product_pairs_set_ms(Qv, Y3, Rvvoo, 1.0, axes, 3, 1, 3, pairs, 1, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Rvvoo_s1, 0, Jv_s1}, {static_cast<int64_t>(Nv), 0, 1, Jv_s2}, {static_cast<int64_t>(Nv), 0, X2_s1, Jv_s3}, {static_cast<int64_t>(No), Rvvoo_s2, X2_s2, 0}, {static_cast<int64_t>(No), Rvvoo_s3, X2_s3, 0}};
-    gk_gathered_product_set(Jv, Rvvoo, X2, 1.0, axes, 2, 2, 2);
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {1, 0, 1, 0}, {0, -1, -1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(Jv, Rvvoo, X2, 1.0, axes, 2, 2, 2, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Rvvoo_s2, 0, Jx_s1}, {static_cast<int64_t>(Nv), 0, 1, Jx_s2}, {static_cast<int64_t>(No), 0, X2_s2, Jx_s3}, {static_cast<int64_t>(Nv), Rvvoo_s1, X2_s1, 0}, {static_cast<int64_t>(No), Rvvoo_s3, X2_s3, 0}};
-    gk_gathered_product_set(Jx, Rvvoo, X2, 1.0, axes, 2, 2, 2);
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {1, 0, 1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(Jx, Rvvoo, X2, 1.0, axes, 2, 2, 2, nullptr, 0, spin);
   }
   for (int64_t n = 0; n < Ho_n; ++n) {
     Ho[n] = 0.0;
@@ -1216,7 +1221,8 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Qo_s1, 0, zs1}, {static_cast<int64_t>(No), Qo_s2, 0, zs2}, {static_cast<int64_t>(Nv), 0, 1, zs3}, {static_cast<int64_t>(Nv), 0, X2_s1, zs4}, {static_cast<int64_t>(No), 0, X2_s2, zs5}, {static_cast<int64_t>(No), Qo_s3, X2_s3, 0}};
-    gk_gathered_product_set(z, Qo, X2, 1.0, axes, 3, 3, 1);
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(z, Qo, X2, 1.0, axes, 3, 3, 1, nullptr, 0, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1251,7 +1257,8 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Qv_s1, 0, zs1}, {static_cast<int64_t>(No), Qv_s3, 0, zs2}, {static_cast<int64_t>(Nv), 0, 1, zs3}, {static_cast<int64_t>(No), 0, X2_s2, zs4}, {static_cast<int64_t>(No), 0, X2_s3, zs5}, {static_cast<int64_t>(Nv), Qv_s2, X2_s1, 0}};
-    gk_gathered_product_set(z, Qv, X2, 1.0, axes, 3, 3, 1);
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {1, -1, 1, 0}};
+    gk_gathered_product_pairs_set_ms(z, Qv, X2, 1.0, axes, 3, 3, 1, nullptr, 0, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1310,8 +1317,9 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y3_s1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s2, 0, 0}, {static_cast<int64_t>(No), Y3_s4, 0, zs1}, {static_cast<int64_t>(No), Y3_s5, 0, 0}, {static_cast<int64_t>(Nv), 0, Jx_s2, zs2}, {static_cast<int64_t>(No), 0, Jx_s3, zs3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Y3_s3, Jx_s1, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, -1, 1}, {0, 0, 1, -1}, {1, 1, 1, 0}, {0, -1, -1, 0}};
     const GkProductPair pairs[] = {{0, 1}, {2, 3}};
-    gk_gathered_product_pairs_set(z, Y3, Jx, 1.0, axes, 4, 2, 2, pairs, 2);
+    gk_gathered_product_pairs_set_ms(z, Y3, Jx, 1.0, axes, 4, 2, 2, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1344,8 +1352,9 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), Ho_s1, 0, zs3}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Y3_s1, 0}, {static_cast<int64_t>(Nv), 0, Y3_s2, zs1}, {static_cast<int64_t>(No), 0, Y3_s4, zs2}, {static_cast<int64_t>(No), 0, Y3_s5, 0}, {static_cast<int64_t>(No), 1, Y3_s3, 0}};
+    const GkSpinAxis spin[] = {{0, 1, 0, 1}, {1, 0, 1, -1}, {1, 0, 1, -1}, {1, 0, 1, -1}, {0, 0, -1, 1}, {0, 0, -1, 1}, {0, -1, -1, 0}};
     const GkProductPair pairs[] = {{1, 2}, {4, 5}};
-    gk_gathered_product_pairs_set(z, Ho, Y3, 1.0, axes, 1, 5, 1, pairs, 2);
+    gk_gathered_product_pairs_set_ms(z, Ho, Y3, 1.0, axes, 1, 5, 1, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1372,8 +1381,9 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Hv_s1, 0, zs3}, {static_cast<int64_t>(Nv), 0, Y3_s1, 1}, {static_cast<int64_t>(Nv), 0, Y3_s2, 0}, {static_cast<int64_t>(No), 0, Y3_s3, zs1}, {static_cast<int64_t>(No), 0, Y3_s4, 0}, {static_cast<int64_t>(No), 0, Y3_s5, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+    const GkSpinAxis spin[] = {{1, -1, 0, -1}, {1, 0, 1, -1}, {1, 0, 1, -1}, {0, 0, -1, 1}, {0, 0, -1, 1}, {0, 0, -1, 1}, {1, 1, 1, 0}};
     const GkProductPair pairs[] = {{1, 2}, {3, 4}};
-    gk_gathered_product_pairs_set(z, Hv, Y3, 1.0, axes, 1, 5, 1, pairs, 2);
+    gk_gathered_product_pairs_set_ms(z, Hv, Y3, 1.0, axes, 1, 5, 1, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1400,8 +1410,9 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s1, 0, 0}, {static_cast<int64_t>(Nv), Y3_s2, 0, zs1}, {static_cast<int64_t>(No), Y3_s5, 0, zs2}, {static_cast<int64_t>(No), 0, Jo_s2, zs3}, {static_cast<int64_t>(No), 0, Jo_s3, 0}, {static_cast<int64_t>(No), Y3_s3, 1, 0}, {static_cast<int64_t>(No), Y3_s4, Jo_s1, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {0, 0, 1, -1}, {0, 0, 1, -1}, {0, -1, -1, 0}, {0, -1, -1, 0}};
     const GkProductPair pairs[] = {{0, 1}, {4, 5}, {6, 7}};
-    gk_gathered_product_pairs_set(z, Y3, Jo, 1.0, axes, 4, 2, 2, pairs, 3);
+    gk_gathered_product_pairs_set_ms(z, Y3, Jo, 1.0, axes, 4, 2, 2, pairs, 3, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1428,8 +1439,9 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y3_s2, 0, zs1}, {static_cast<int64_t>(No), Y3_s3, 0, zs2}, {static_cast<int64_t>(No), Y3_s4, 0, 0}, {static_cast<int64_t>(No), Y3_s5, 0, zs3}, {static_cast<int64_t>(Nv), 0, Jv_s2, 1}, {static_cast<int64_t>(Nv), 0, Jv_s3, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s1, Jv_s1, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, -1, 1}, {1, 0, -1, 1}, {1, 1, 1, 0}, {1, 1, 1, 0}};
     const GkProductPair pairs[] = {{1, 2}, {4, 5}, {6, 7}};
-    gk_gathered_product_pairs_set(z, Y3, Jv, 1.0, axes, 4, 2, 2, pairs, 3);
+    gk_gathered_product_pairs_set_ms(z, Y3, Jv, 1.0, axes, 4, 2, 2, pairs, 3, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {

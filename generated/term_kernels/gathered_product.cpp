@@ -407,6 +407,229 @@ void contract_pairs(double* C, const double* A, const double* B, double alpha, c
   contract(C, A, B, alpha, ax, count[0], count[1], count[2], set);
 }
 
+// The elements of one group of a product's indices under a spin split, in
+// the order of their spin classes: each element's positions in A, B and C
+// and the sums of its spins times two of their signs (k1, k2).
+struct SpinGroup {
+  std::vector<int64_t> pos[3];
+  std::vector<int32_t> k1, k2;
+  // runs of equal (k1, k2): [start[r], start[r + 1])
+  std::vector<int64_t> start;
+};
+
+// The sign of an index in A (which 0), B (1) or C (2).
+int32_t sign_in(const GkSpinAxis& a, int which) { return which == 0 ? a.qa : which == 1 ? a.qb : a.qc; }
+
+// The spins of an index's values: +1 below the alpha count, else -1.
+int32_t spin_of(int64_t x, int64_t alpha) { return x < alpha ? 1 : -1; }
+
+// Builds a group of the axes (first fastest), its elements then ordered by
+// their spin sums (k1, k2) by the signs in arrays w1 and w2 (ties keep
+// their order). A pair (hi >= 0) runs over x < y: at x and y's own strides
+// in A and B, at t = x + y (y - 1) / 2 times the first's stride in C.
+void spin_group(SpinGroup& out, const GkProductAxis* axes, const int32_t* hi, const GkSpinAxis* spin,
+                const int32_t* members, int32_t count, const GkSpinSplit& split, int w1, int w2) {
+  std::vector<int64_t> pos[3] = {{0}, {0}, {0}};
+  std::vector<int32_t> ka{0}, kb{0};
+  for (int32_t d = 0; d < count; ++d) {
+    const int32_t q = members[d];
+    const GkProductAxis& lo = axes[q];
+    const int64_t alpha = std::min<int64_t>(spin[q].virt ? split.nva : split.noa, lo.n);
+    // this index's values: positions and spin sums
+    std::vector<int64_t> vp[3];
+    std::vector<int32_t> vs;
+    if (hi[q] < 0) {
+      for (int64_t x = 0; x < lo.n; ++x) {
+        vp[0].push_back(x * lo.sa), vp[1].push_back(x * lo.sb), vp[2].push_back(x * lo.sc);
+        vs.push_back(spin_of(x, alpha));
+      }
+    } else {
+      const GkProductAxis& h = axes[hi[q]];
+      for (int64_t y = 1, t = 0; y < lo.n; ++y)
+        for (int64_t x = 0; x < y; ++x, ++t) {
+          vp[0].push_back(x * lo.sa + y * h.sa), vp[1].push_back(x * lo.sb + y * h.sb);
+          vp[2].push_back(t * lo.sc);
+          vs.push_back(spin_of(x, alpha) + spin_of(y, alpha));
+        }
+    }
+    const size_t len = ka.size(), n = vs.size();
+    std::vector<int64_t> np[3];
+    std::vector<int32_t> nka(len * n), nkb(len * n);
+    for (int x = 0; x < 3; ++x) np[x].resize(len * n);
+    for (size_t v = 0; v < n; ++v)
+      for (size_t t = 0; t < len; ++t) {
+        for (int x = 0; x < 3; ++x) np[x][v * len + t] = pos[x][t] + vp[x][v];
+        nka[v * len + t] = ka[t] + sign_in(spin[q], w1) * vs[v];
+        nkb[v * len + t] = kb[t] + sign_in(spin[q], w2) * vs[v];
+      }
+    for (int x = 0; x < 3; ++x) pos[x].swap(np[x]);
+    ka.swap(nka), kb.swap(nkb);
+  }
+  // a stable counting sort: each sum lies within 2 * kMaxAxes of 0
+  const int64_t total = static_cast<int64_t>(ka.size());
+  constexpr int32_t span = 4 * kMaxAxes + 1;
+  const auto key = [&](int64_t t) { return (ka[t] + 2 * kMaxAxes) * span + kb[t] + 2 * kMaxAxes; };
+  std::vector<int64_t> first(span * span + 1, 0), order(total);
+  for (int64_t t = 0; t < total; ++t) ++first[key(t) + 1];
+  for (int32_t v = 0; v < span * span; ++v) first[v + 1] += first[v];
+  for (int64_t t = 0; t < total; ++t) order[first[key(t)]++] = t;
+  for (int x = 0; x < 3; ++x) {
+    out.pos[x].resize(total);
+    for (int64_t t = 0; t < total; ++t) out.pos[x][t] = pos[x][order[t]];
+  }
+  out.k1.resize(total), out.k2.resize(total), out.start.clear();
+  for (int64_t t = 0; t < total; ++t) {
+    out.k1[t] = ka[order[t]], out.k2[t] = kb[order[t]];
+    if (t == 0 || out.k1[t] != out.k1[t - 1] || out.k2[t] != out.k2[t - 1]) out.start.push_back(t);
+  }
+  out.start.push_back(total);
+}
+
+// gk_gathered_product_pairs_set_ms while a split is declared.
+void contract_ms(double* C, const double* A, const double* B, double alpha, const GkProductAxis* axes,
+                 int32_t na, int32_t nb, int32_t ns, const GkProductPair* pairs, int32_t npairs,
+                 const GkSpinAxis* spin, const GkSpinSplit& split) {
+  const int32_t total = na + nb + ns;
+  assert(total <= kMaxAxes);
+  int32_t hi[kMaxAxes];
+  bool second[kMaxAxes] = {};
+  for (int32_t q = 0; q < total; ++q) hi[q] = -1;
+  for (int32_t p = 0; p < npairs; ++p) {
+    hi[pairs[p].lo] = pairs[p].hi, second[pairs[p].hi] = true;
+    // a summed pair visits x < y once for both orders
+    if (pairs[p].lo >= na + nb) alpha *= 2.0;
+  }
+  int32_t members[3][kMaxAxes], count[3] = {};
+  for (int32_t q = 0; q < total; ++q) {
+    const int g = q < na ? 0 : q < na + nb ? 1 : 2;
+    if (!second[q]) members[g][count[g]++] = q;
+  }
+  // the free indices by their stride in C, smallest first, so that the
+  // writes of each block run along C as far as the spin classes allow;
+  // the summed ones by their stride in A
+  const auto by = [&](int x) {
+    return [&, x](int32_t p, int32_t q) {
+      const int64_t sp = x == 0 ? axes[p].sa : axes[p].sc, sq = x == 0 ? axes[q].sa : axes[q].sc;
+      return sp < sq;
+    };
+  };
+  std::stable_sort(members[0], members[0] + count[0], by(2));
+  std::stable_sort(members[1], members[1] + count[1], by(2));
+  std::stable_sort(members[2], members[2] + count[2], by(0));
+  // C as one run of its elements (its free indices' extents times their
+  // strides tile it): written with zeros at once, then the blocks that
+  // products reach
+  struct Extent {
+    int64_t n, s;
+  };
+  Extent ext[kMaxAxes];
+  int32_t next = 0;
+  int64_t elements = 1;
+  for (int g = 0; g < 2; ++g)
+    for (int32_t d = 0; d < count[g]; ++d) {
+      const GkProductAxis& a = axes[members[g][d]];
+      const int64_t n = hi[members[g][d]] >= 0 ? a.n * (a.n - 1) / 2 : a.n;
+      elements *= n;
+      if (n > 1) ext[next++] = {n, a.sc};
+    }
+  std::sort(ext, ext + next, [](const Extent& p, const Extent& q) { return p.s < q.s; });
+  bool dense = true;
+  for (int64_t d = 0, run = 1; d < next; run *= ext[d].n, ++d) dense = dense && ext[d].s == run;
+  if (elements == 0) return;
+  // with signs for all of C's indices, C is read on the blocks that
+  // conserve Ms by them alone: the others are left as they are
+  bool read_ms = true;
+  for (int g = 0; g < 2; ++g)
+    for (int32_t d = 0; d < count[g]; ++d) read_ms = read_ms && spin[members[g][d]].qc != 0;
+  if (read_ms) dense = false;
+  if (dense) std::fill(C, C + elements, 0.0);
+  const bool c_a_fast = count[0] > 0 && (count[1] == 0 || axes[members[0][0]].sc < axes[members[1][0]].sc);
+  // The groups of a product depend on its axes, spins and the split alone:
+  // those of the last products are kept (a kernel forms the same ones in
+  // every iteration).
+  struct Plan {
+    std::vector<int64_t> key;
+    SpinGroup g[3];
+  };
+  constexpr size_t kPlans = 64;
+  static std::vector<Plan> plans;
+  static size_t oldest = 0;
+  std::vector<int64_t> key = {na, nb, ns, npairs, split.noa, split.nva};
+  for (int32_t q = 0; q < total; ++q)
+    key.insert(key.end(),
+               {axes[q].n, axes[q].sa, axes[q].sb, axes[q].sc, spin[q].virt, spin[q].qa, spin[q].qb, spin[q].qc});
+  for (int32_t p = 0; p < npairs; ++p) key.insert(key.end(), {pairs[p].lo, pairs[p].hi});
+  Plan* plan = nullptr;
+  for (Plan& p : plans)
+    if (p.key == key) plan = &p;
+  if (!plan) {
+    if (plans.size() < kPlans) {
+      plans.emplace_back();
+      plan = &plans.back();
+    } else {
+      plan = &plans[oldest];
+      oldest = (oldest + 1) % kPlans;
+    }
+    plan->key = key;
+    // the free elements by their sums in their factor and in C, the summed
+    // ones by theirs in A and in B
+    spin_group(plan->g[0], axes, hi, spin, members[0], count[0], split, 0, 2);
+    spin_group(plan->g[1], axes, hi, spin, members[1], count[1], split, 1, 2);
+    spin_group(plan->g[2], axes, hi, spin, members[2], count[2], split, 0, 1);
+  }
+  const SpinGroup &ga = plan->g[0], &gb = plan->g[1], &gs = plan->g[2];
+  static std::vector<double> out;
+  for (size_t r = 0; r + 1 < ga.start.size(); ++r) {
+    const int64_t r0 = ga.start[r], m = ga.start[r + 1] - r0;
+    for (size_t c = 0; c + 1 < gb.start.size(); ++c) {
+      const int64_t c0 = gb.start[c], n = gb.start[c + 1] - c0;
+      if (m * n == 0) continue;
+      // the summed elements whose blocks conserve Ms in both factors with
+      // these free ones: one run, or none
+      int64_t d0 = 0, k = 0;
+      for (size_t d = 0; d + 1 < gs.start.size(); ++d)
+        if (gs.k1[gs.start[d]] == -ga.k1[r0] && gs.k2[gs.start[d]] == -gb.k1[c0])
+          d0 = gs.start[d], k = gs.start[d + 1] - d0;
+      const int64_t* const rc = ga.pos[2].data() + r0;
+      const int64_t* const cc = gb.pos[2].data() + c0;
+      if (k == 0 || alpha == 0.0) {
+        // a block that does not conserve Ms by C's signs is never read
+        if (!dense && !(read_ms && ga.k2[r0] + gb.k2[c0] != 0))
+          for (int64_t j = 0; j < n; ++j)
+            for (int64_t i = 0; i < m; ++i) C[rc[i] + cc[j]] = 0.0;
+        continue;
+      }
+      assert(m < INT32_MAX && n < INT32_MAX && k < INT32_MAX);
+      if (static_cast<int64_t>(out.size()) < m * n) out.resize(m * n);
+      const int64_t* const ar = ga.pos[0].data() + r0;
+      const int64_t* const ad = gs.pos[0].data() + d0;
+      const int64_t* const bd = gs.pos[1].data() + d0;
+      const int64_t* const bc = gb.pos[1].data() + c0;
+      if (!la_multiply_fma_mapped(A, ar, ad, B, bd, bc, out.data(), static_cast<int32_t>(m),
+                                  static_cast<int32_t>(k), static_cast<int32_t>(n), c_a_fast ? 1 : -1, alpha,
+                                  0.0)) {
+        // no scratch for the multiply's panels: gathered copies
+        std::vector<double> am(m * k), bm(k * n);
+        for (int64_t l = 0; l < k; ++l)
+          for (int64_t i = 0; i < m; ++i) am[i + m * l] = A[ar[i] + ad[l]];
+        for (int64_t j = 0; j < n; ++j)
+          for (int64_t l = 0; l < k; ++l) bm[l + k * j] = B[bd[l] + bc[j]];
+        la_multiply_blocked(am.data(), bm.data(), out.data(), static_cast<int32_t>(m), static_cast<int32_t>(k),
+                            static_cast<int32_t>(n), 1, 1, c_a_fast ? 1 : -1, alpha, 0.0);
+      }
+      // the block's elements along C's fastest index innermost
+      const double* o = out.data();
+      if (c_a_fast) {
+        for (int64_t j = 0; j < n; ++j, o += m)
+          for (int64_t i = 0; i < m; ++i) C[rc[i] + cc[j]] = o[i];
+      } else {
+        for (int64_t i = 0; i < m; ++i, o += n)
+          for (int64_t j = 0; j < n; ++j) C[rc[i] + cc[j]] = o[j];
+      }
+    }
+  }
+}
+
 }  // namespace
 
 double* gk_gathered_buffer(int64_t n) {
@@ -435,6 +658,21 @@ void gk_gathered_product_pairs_set(double* C, const double* A, const double* B, 
                                    const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
                                    const GkProductPair* pairs, int32_t npairs) {
   contract_pairs(C, A, B, alpha, axes, na, nb, ns, pairs, npairs, true);
+}
+
+}  // namespace kelvane
+
+namespace kelvane {
+
+void gk_gathered_product_pairs_set_ms(double* C, const double* A, const double* B, double alpha,
+                                      const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
+                                      const GkProductPair* pairs, int32_t npairs, const GkSpinAxis* spin) {
+  const GkSpinSplit split = gk_spin_split;
+  if (split.noa < 0) {
+    contract_pairs(C, A, B, alpha, axes, na, nb, ns, pairs, npairs, true);
+    return;
+  }
+  contract_ms(C, A, B, alpha, axes, na, nb, ns, pairs, npairs, spin, split);
 }
 
 }  // namespace kelvane

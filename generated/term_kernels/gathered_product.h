@@ -90,4 +90,27 @@ void gk_gathered_product_pairs_set(double* C, const double* A, const double* B, 
                                    const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
                                    const GkProductPair* pairs, int32_t npairs);
 
+// The spin of one index of a product while a split is declared: its class
+// (virt 1: split at the virtual alpha count, 0: at the occupied one) and
+// its sign in A, in B and in C (0 where the array lacks it; for a pair,
+// that of each of its two indices). A factor is zero on every block of its
+// indices whose alpha (+1) and beta (-1) spins, times their signs, do not
+// sum to 0. Where every index of C has a sign, C is read on the blocks that
+// conserve Ms by them alone; with a sign of 0, on every block.
+struct GkSpinAxis {
+  int8_t virt, qa, qb, qc;
+};
+
+// gk_gathered_product_pairs_set (pairs may be null for none). While a split
+// is declared, both factors must be zero on the blocks that do not conserve
+// Ms by the signs of spin: the product is formed over the blocks that do,
+// one multiply for each block of the output, summing the contracted indices
+// block by block (another order than the undeclared product); an output
+// block that no such product reaches is written with zeros, unless C's
+// signs leave it unread (then it is not written). Undeclared, it is
+// gk_gathered_product_pairs_set, bit for bit.
+void gk_gathered_product_pairs_set_ms(double* C, const double* A, const double* B, double alpha,
+                                      const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
+                                      const GkProductPair* pairs, int32_t npairs, const GkSpinAxis* spin);
+
 }  // namespace kelvane

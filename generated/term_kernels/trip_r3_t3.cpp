@@ -477,8 +477,9 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
       const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv);
       double* const __restrict z = gk_gathered_buffer(z_n);
       const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Fvv_s1, 0, zs3}, {static_cast<int64_t>(Nv), 0, T3_s1, 1}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s3, zs1}, {static_cast<int64_t>(No), 0, T3_s4, 0}, {static_cast<int64_t>(No), 0, T3_s5, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+      const GkSpinAxis spin[] = {{1, -1, 0, -1}, {1, 0, 1, -1}, {1, 0, 1, -1}, {0, 0, -1, 1}, {0, 0, -1, 1}, {0, 0, -1, 1}, {1, 1, 1, 0}};
       const GkProductPair pairs[] = {{1, 2}, {3, 4}};
-      gk_gathered_product_pairs_set(z, Fvv, T3, 1.0, axes, 1, 5, 1, pairs, 2);
+      gk_gathered_product_pairs_set_ms(z, Fvv, T3, 1.0, axes, 1, 5, 1, pairs, 2, spin);
       for (int64_t k = 0; k < No; ++k) {
         for (int64_t j = 0; j < k; ++j) {
           for (int64_t i = 0; i < j; ++i) {
@@ -507,8 +508,9 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
       const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
       double* const __restrict z = gk_gathered_buffer(z_n);
       const GkProductAxis axes[] = {{static_cast<int64_t>(No), Foo_s1, 0, zs3}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, T3_s1, 0}, {static_cast<int64_t>(Nv), 0, T3_s2, zs1}, {static_cast<int64_t>(No), 0, T3_s4, zs2}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(No), 1, T3_s3, 0}};
+      const GkSpinAxis spin[] = {{0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 1, -1, 0}};
       const GkProductPair pairs[] = {{1, 2}, {4, 5}};
-      gk_gathered_product_pairs_set(z, Foo, T3, 1.0, axes, 1, 5, 1, pairs, 2);
+      gk_gathered_product_pairs_set_ms(z, Foo, T3, 1.0, axes, 1, 5, 1, pairs, 2, spin);
       for (int64_t k = 0; k < No; ++k) {
         for (int64_t j = 0; j < k; ++j) {
           for (int64_t i = 0; i < j; ++i) {
@@ -536,8 +538,9 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Rvvvv_s2, 0, 1}, {static_cast<int64_t>(Nv), Rvvvv_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, T3_s2, zs1}, {static_cast<int64_t>(No), 0, T3_s3, zs2}, {static_cast<int64_t>(No), 0, T3_s4, 0}, {static_cast<int64_t>(No), 0, T3_s5, zs3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), Rvvvv_s1, T3_s1, 0}};
+    const GkSpinAxis spin[] = {{1, -1, 0, -1}, {1, -1, 0, -1}, {1, 0, 1, -1}, {0, 0, -1, 1}, {0, 0, -1, 1}, {0, 0, -1, 1}, {1, 1, 1, 0}, {1, 1, 1, 0}};
     const GkProductPair pairs[] = {{0, 1}, {3, 4}, {6, 7}};
-    gk_gathered_product_pairs_set(z, Rvvvv, T3, 1.0, axes, 2, 4, 2, pairs, 3);
+    gk_gathered_product_pairs_set_ms(z, Rvvvv, T3, 1.0, axes, 2, 4, 2, pairs, 3, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -564,8 +567,9 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), Rvovo_s1, 0, zs2}, {static_cast<int64_t>(Nv), Rvovo_s2, 0, zs3}, {static_cast<int64_t>(Nv), 0, T3_s1, 1}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s4, zs1}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Rvovo_s3, T3_s3, 0}};
+    const GkSpinAxis spin[] = {{0, 1, 0, 1}, {1, -1, 0, -1}, {1, 0, 1, -1}, {1, 0, 1, -1}, {0, 0, -1, 1}, {0, 0, -1, 1}, {1, 1, 1, 0}, {0, -1, -1, 0}};
     const GkProductPair pairs[] = {{2, 3}, {4, 5}};
-    gk_gathered_product_pairs_set(z, Rvovo, T3, 1.0, axes, 2, 4, 2, pairs, 2);
+    gk_gathered_product_pairs_set_ms(z, Rvovo, T3, 1.0, axes, 2, 4, 2, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -598,8 +602,9 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), Roooo_s2, 0, zs3}, {static_cast<int64_t>(No), Roooo_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, T3_s1, 0}, {static_cast<int64_t>(Nv), 0, T3_s2, zs1}, {static_cast<int64_t>(No), 0, T3_s5, zs2}, {static_cast<int64_t>(No), 1, T3_s3, 0}, {static_cast<int64_t>(No), Roooo_s1, T3_s4, 0}};
+    const GkSpinAxis spin[] = {{0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 1, -1, 0}, {0, 1, -1, 0}};
     const GkProductPair pairs[] = {{0, 1}, {2, 3}, {6, 7}};
-    gk_gathered_product_pairs_set(z, Roooo, T3, 1.0, axes, 2, 4, 2, pairs, 3);
+    gk_gathered_product_pairs_set_ms(z, Roooo, T3, 1.0, axes, 2, 4, 2, pairs, 3, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {

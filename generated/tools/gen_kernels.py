@@ -96,6 +96,19 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    the one-product intermediates); NAME/1
                                    or NAME/2: antisymmetric within that
                                    half only (e.g. Rvvvo's virtual pair)
+  spin NAME SIGNS                  with `gathered`: the signs (+ or -, one
+                                   per index) by which the spins of the
+                                   input NAME's indices sum to zero on its
+                                   blocks that conserve Ms (an amplitude's
+                                   or an integral's first half +, its second
+                                   -); the other blocks are zeros. The
+                                   intermediates take theirs from their
+                                   products, and each product that writes
+                                   an intermediate or a buffer whose two
+                                   factors have signs is formed, while a
+                                   spin split is declared, over the blocks
+                                   that conserve Ms alone
+                                   (gk_gathered_product_pairs_set_ms)
   transposed                       with `products`: each matrix product is
                                    handed over as its transpose (C^T = B^T
                                    A^T), which suits products whose second
@@ -164,6 +177,7 @@ with white space continues the statement above it.
 """
 
 import copy
+import itertools
 import os
 import re
 import sys
@@ -393,6 +407,7 @@ class Kernel:
         self.paired = []  # inputs antisymmetric within their virtual and their occupied indices
         self.paired_halves = {}  # each `paired` array: the halves (0, 1) it is antisymmetric in
         self.paired_where = {}  # each `paired` array: the line that names it
+        self.spin = {}  # input -> the signs of its indices' spins (`spin`)
 
     def arg(self, name):
         for a in self.args:
@@ -486,6 +501,11 @@ def read_terms(path):
                 k.paired.append(name)
                 k.paired_halves[name] = (0, 1) if not half else (int(half) - 1,)
                 k.paired_where[name] = where
+        elif word == "spin":
+            parts = rest.split()
+            if len(parts) != 2 or not re.fullmatch(r"[+-]+", parts[1]):
+                raise TermError(f"{where}: spin NAME SIGNS (one + or - per index)")
+            k.spin[parts[0]] = [1 if c == "+" else -1 for c in parts[1]]
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
@@ -598,6 +618,9 @@ def check_kernel(k):
     for name in k.paired:
         if name not in arrays:
             raise TermError(f"{k.paired_where[name]}: paired {name}: kernel {k.name} has no array {name}")
+    for name, signs in k.spin.items():
+        if name not in arrays or len(signs) != len(k.dims(name)):
+            raise TermError(f"{k.src}: {k.name}: spin {name}: not an array with {len(signs)} indices")
 
 
 # ----------------------------------------------------------------- emission
@@ -1377,17 +1400,125 @@ class Emitter:
         # two summed indices in an antisymmetric half of both factors are
         # summed over their ascending pairs (the output keeps every index)
         halved = [p for p in self.paired_letters(Mono(1.0, [(a, ia), (b, ib)], [], []), oidx) if p[0] in sums]
-        self.emit_gathered_call(out, a, b, alpha, fa, fb, sums, halved, form)
+        self.emit_gathered_call(out, (a, ia), (b, ib), alpha, fa, fb, sums, halved, form)
         self.close()
 
-    def emit_gathered_call(self, out, a, b, alpha, fa, fb, sums, pairs, form):
+    def charges(self, name):
+        """The signs of an array's indices' spins (see `spin`): declared for
+        an input, derived for an intermediate from the products that write
+        it (all of them alike); None where they are not known."""
+        if name in self.k.spin:
+            return self.k.spin[name]
+        cache = self.__dict__.setdefault("charge_cache", {})
+        if name in cache:
+            return cache[name]
+        cache[name] = None
+        if name not in {n for n, _ in self.k.scratch}:
+            return None
+        found = None
+        for sec in self.k.sections:
+            if sec["kind"] != "block" or sec["out"] != name:
+                continue
+            for conds, monos in sec["groups"]:
+                for mono in monos:
+                    q = self.product_charges(mono, sec["idx"])
+                    if q is None or (found is not None and q != found):
+                        return None
+                    found = q
+        cache[name] = found
+        return found
+
+    def product_charges(self, mono, out_idx):
+        """The signs of the output indices of one product: a sum of its
+        factors' sign vectors, each taken + or -, in which every summed
+        letter cancels; None where there is none or it is all zeros."""
+        if mono.deltas or not mono.factors:
+            return None
+        vecs = []
+        for array, ix in mono.factors:
+            q = self.charges(array)
+            if q is None:
+                return None
+            vecs.append((ix, q))
+        for signs in itertools.product((1, -1), repeat=len(vecs) - 1):
+            total = {}
+            for (ix, q), w in zip(vecs, (1,) + signs):
+                for x, c in zip(ix, q):
+                    total[x] = total.get(x, 0) + w * c
+            if any(total.get(x, 0) for x in total if x not in out_idx):
+                continue
+            out = [total.get(x, 0) for x in out_idx]
+            if any(c not in (-1, 1) for c in out):
+                continue
+            return out
+        return None
+
+    def spin_table(self, fa_ib, sums, pairs, a, b, out_signs=None):
+        """The spin of each axis of a product (GkSpinAxis: class, sign in
+        A, in B and in the output, that of out_signs or 0) where both
+        factors have signs and every axis is an occupied (No) or a virtual
+        (Nv) one; None otherwise."""
+        (an, ia), (bn, ib) = a, b
+        qa, qb = self.charges(an), self.charges(bn)
+        if qa is None or qb is None:
+            return None
+        rows = []
+        for x in fa_ib + sums:
+            if x in ia:
+                d = self.k.dims(an)[list(ia).index(x)]
+            else:
+                d = self.k.dims(bn)[list(ib).index(x)]
+            if d not in ("No", "Nv"):
+                return None
+            sa = qa[list(ia).index(x)] if x in ia else 0
+            sb = qb[list(ib).index(x)] if x in ib else 0
+            sc = out_signs[x] if out_signs and x in fa_ib else 0
+            rows.append((1 if d == "Nv" else 0, sa, sb, sc))
+        every = fa_ib + sums
+        for lo, hi in pairs:
+            if rows[every.index(lo)] != rows[every.index(hi)]:
+                return None
+        return rows
+
+    def buffer_signs(self, mono, out, idx):
+        """The signs of a fill buffer's indices where its element loops visit
+        the canonical elements that conserve Ms alone (self.spin) and the
+        buffer's product carries the output's spin signs (virtual +,
+        occupied -, or all of them reversed): every element those loops
+        read is then one that conserves Ms by those signs. None otherwise."""
+        if not self.spin:
+            return None
+        q = self.product_charges(mono, idx)
+        dims = self.k.dims(out)
+        want = [1 if d == "Nv" else -1 if d == "No" else 0 for d in dims]
+        if q is None or 0 in want or (q != want and q != [-x for x in want]):
+            return None
+        return dict(zip(idx, q))
+
+    def emit_gathered_call(self, out, a, b, alpha, fa, fb, sums, pairs, form, out_signs=None):
         """The call of the helper on the axes above: over the ascending
-        pairs where there are pairs, written over out with form "_set"."""
+        pairs where there are pairs, written over out with form "_set";
+        a written product whose factors have spin signs (`spin`) over the
+        blocks that conserve Ms while a spin split is declared (out_signs:
+        the signs of the output's indices where it is read on the blocks
+        that conserve Ms by them alone)."""
         counts = f"axes, {len(fa)}, {len(fb)}, {len(sums)}"
+        table = self.spin_table(fa + fb, sums, pairs, a, b, out_signs) \
+            if form == "_set" and self.k.spin else None
+        a, b = a[0], b[0]
+        every = fa + fb + sums
+        if table is not None:
+            self.out("const GkSpinAxis spin[] = {" + ", ".join(f"{{{v}, {p}, {q}, {c}}}" for v, p, q, c in table) +
+                     "};")
+            if pairs:
+                self.out("const GkProductPair pairs[] = {" +
+                         ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in pairs) + "};")
+            self.out(f"gk_gathered_product_pairs_set_ms({out}, {a}, {b}, {alpha}, {counts}, "
+                     f"{'pairs' if pairs else 'nullptr'}, {len(pairs)}, spin);")
+            return
         if not pairs:
             self.out(f"gk_gathered_product{form}({out}, {a}, {b}, {alpha}, {counts});")
             return
-        every = fa + fb + sums
         self.out("const GkProductPair pairs[] = {" +
                  ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in pairs) + "};")
         self.out(f"gk_gathered_product_pairs{form}({out}, {a}, {b}, {alpha}, {counts}, pairs, {len(pairs)});")
@@ -1586,7 +1717,8 @@ class Emitter:
                     for x in fa + fb + sums]
             self.out("const GkProductAxis axes[] = {" + ", ".join(rows) + "};")
             alpha = " * ".join(["1.0"] + list(first.scalars))
-            self.emit_gathered_call("z", a, b, alpha, fa, fb, sums, every_pair, "_set")
+            self.emit_gathered_call("z", (a, ia), (b, ib), alpha, fa, fb, sums, every_pair, "_set",
+                                    self.buffer_signs(first, out, idx))
             for x in order:
                 self.loop(x, upper[x])
             terms = []

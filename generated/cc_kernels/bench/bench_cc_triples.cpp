@@ -10,6 +10,7 @@
 
 #include "generated/cc_kernels/bench/bench_support.h"
 #include "generated/cc_kernels/cc_kernels.h"
+#include "generated/term_kernels/gathered_product.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ const auto antisymmetric = kelvane::bench_support::antisymmetric_array;
 
 // Which kernel: 0 x2y2, 1 t1t3, 2 x2y3, 3 the doubles from singles times
 // triples (canonical doubles elements); Twin: its element-loop twin (the
-// reference arithmetic's form) rather than the kernel.
-template <int Which, bool Twin = false>
+// reference arithmetic's form) rather than the kernel; Split: under the
+// closed-shell spin split (half of each class alpha), as CCSDT calls it.
+template <int Which, bool Twin = false, bool Split = false>
 void BM_trip(benchmark::State& state) {
   const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
   kelvane::mem_hook(nullptr, int64_t{256} << 20, 0);
@@ -30,6 +32,7 @@ void BM_trip(benchmark::State& state) {
                             rvooo = random_array(ov * no * no, 6), rvvvo = random_array(ov * nv * nv, 7),
                             rvvoo = antisymmetric(2, no, nv, 8);
   std::vector<double> r(Which == 3 ? ov * ov : ov * ov * ov, 0.0);
+  if (Split) kelvane::gk_declare_spin_split(no / 2, nv / 2);
   for (auto _ : state) {
     if (Which == 0)
       (Twin ? kelvane::gk_s_trip_r3_x2y2_reference : kelvane::gk_s_trip_r3_x2y2)(
@@ -45,6 +48,7 @@ void BM_trip(benchmark::State& state) {
                                                                                 rvvoo.data(), 1.0, no, nv);
     benchmark::DoNotOptimize(r.data());
   }
+  kelvane::gk_clear_spin_split();
   const int rank = Which == 3 ? 2 : 3;
   const bool strict = Which != 3;
   state.counters["canonical/s"] =
@@ -88,6 +92,9 @@ BENCHMARK(BM_trip<0>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
 BENCHMARK(BM_trip<1>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
 BENCHMARK(BM_trip<2>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
 BENCHMARK(BM_trip<3>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip<1, false, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip<2, false, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip<3, false, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
 BENCHMARK(BM_trip<0, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
 BENCHMARK(BM_trip<1, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
 BENCHMARK(BM_trip<2, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);

@@ -484,13 +484,22 @@ TEST(CcTriplesGathered, UnfilledFormsThenOneFillGiveTheFilledBits) {
   }
 }
 
+// The kernels whose intermediates, under a declared spin split, are formed
+// over the spin blocks that conserve Ms alone: their inputs must then be
+// zero on the other blocks.
+bool spin_blocked(const std::string& name) {
+  return name == "x2y2" || name == "x2y3" || name == "t1t3" || name == "r3_t3";
+}
+
 // With a spin split declared, the unfilled forms of the default arithmetic
 // add to the canonical elements (a < b < c, i < j < k) that conserve Ms
 // alone: those receive the bits of the undeclared run, the canonical ones
 // that do not conserve Ms keep their start (which the undeclared run
 // changes), and every other element is left as in the undeclared run. The
-// inputs need no spin symmetry for this. Splits with an alpha excess in
-// either class and an empty alpha class.
+// inputs need no spin symmetry for the kernels that range their element
+// loops alone (those that block their products by spin are checked on
+// spin-symmetric inputs below). Splits with an alpha excess in either class
+// and an empty alpha class.
 TEST(CcTriplesGathered, UnfilledFormsUnderASpinSplitTouchOnlyTheMsConservingElements) {
   if (rt_reference_kernels()) GTEST_SKIP() << "the reference arithmetic visits every element";
   ensure_pool();
@@ -501,6 +510,7 @@ TEST(CcTriplesGathered, UnfilledFormsUnderASpinSplitTouchOnlyTheMsConservingElem
     const Inputs x = gathered_inputs(z.no, z.nv);
     const int64_t v = z.nv, o = z.no, s3 = v * v * v, s4 = s3 * o, s5 = s4 * o;
     for (const auto& [name, call] : kUnfilledCases) {
+      if (spin_blocked(name)) continue;
       SCOPED_TRACE(std::string(name) + " at No = " + std::to_string(z.no) + ", Nv = " + std::to_string(z.nv) +
                    ", alpha " + std::to_string(z.noa) + ", " + std::to_string(z.nva));
       const Vec start = antisymmetric_amplitudes(3, z.no, z.nv, 7);
@@ -539,6 +549,117 @@ TEST(CcTriplesGathered, UnfilledFormsUnderASpinSplitTouchOnlyTheMsConservingElem
   }
 }
 
+// x (rank r: r virtual indices, then r occupied ones) with its elements
+// whose virtual indices hold another number of alpha spin orbitals than its
+// occupied ones set to zero (alpha first in each class).
+void keep_ms_conserving(Vec& x, int rank, int no, int nv, int noa, int nva) {
+  for (size_t q = 0; q < x.size(); ++q) {
+    int64_t rest = static_cast<int64_t>(q);
+    int excess = 0;
+    for (int d = 0; d < rank; ++d) excess += rest % nv < nva, rest /= nv;
+    for (int d = 0; d < rank; ++d) excess -= rest % no < noa, rest /= no;
+    if (excess != 0) x[q] = 0.0;
+  }
+}
+
+// On spin-symmetric inputs (the blocks of a system of alpha and beta
+// orbitals, amplitudes zero where they do not conserve Ms), the unfilled
+// forms under the split give the undeclared run's canonical elements that
+// conserve Ms (bit for bit where the products are not blocked by spin, to
+// 1e-12 of the largest where they are: the blocks sum in another order)
+// and leave every other element at its start (1e-12 absolute where the
+// kernel adds less than 1 anywhere). Closed shell, an alpha or a
+// beta excess in either class, an empty class of one spin.
+TEST(CcTriplesGathered, UnfilledFormsUnderASpinSplitMatchOnSpinSymmetricInputs) {
+  if (rt_reference_kernels()) GTEST_SKIP() << "the reference arithmetic visits every element";
+  ensure_pool();
+  const Shape shapes[] = {{2, 2, 3, 3}, {3, 2, 2, 3}, {2, 3, 4, 2}, {3, 1, 2, 4}, {3, 0, 2, 3},
+                          {0, 3, 3, 2}, {2, 2, 0, 4}, {2, 3, 3, 0}};
+  uint64_t seed = 611;
+  for (const Shape& sh : shapes) {
+    const int no = sh.no(), nv = sh.nv();
+    Inputs x = inputs(make_system(sh, seed), seed + 40);
+    ++seed;
+    keep_ms_conserving(x.t1, 1, no, nv, sh.noa, sh.nva);
+    keep_ms_conserving(x.t2, 2, no, nv, sh.noa, sh.nva);
+    keep_ms_conserving(x.u2, 2, no, nv, sh.noa, sh.nva);
+    keep_ms_conserving(x.t3, 3, no, nv, sh.noa, sh.nva);
+    const int64_t v = nv, o = no, s3 = v * v * v, s4 = s3 * o, s5 = s4 * o;
+    std::vector<bool> kept(pw(o * v, 3), false);
+    for (int64_t k = 0; k < o; ++k)
+      for (int64_t j = 0; j < k; ++j)
+        for (int64_t i = 0; i < j; ++i)
+          for (int64_t c = 0; c < v; ++c)
+            for (int64_t b = 0; b < c; ++b)
+              for (int64_t a = 0; a < b; ++a)
+                kept[a + v * b + v * v * c + s3 * i + s4 * j + s5 * k] =
+                    (i < sh.noa) + (j < sh.noa) + (k < sh.noa) == (a < sh.nva) + (b < sh.nva) + (c < sh.nva);
+    for (const auto& [name, call] : kUnfilledCases) {
+      SCOPED_TRACE(std::string(name) + " at alpha, beta " + std::to_string(sh.noa) + ", " + std::to_string(sh.nob) +
+                   " occupied, " + std::to_string(sh.nva) + ", " + std::to_string(sh.nvb) + " virtual");
+      const Vec start = antisymmetric_amplitudes(3, no, nv, 7);
+      Vec full = start, split = start;
+      call(full, x, true);
+      gk_declare_spin_split(sh.noa, sh.nva);
+      call(split, x, true);
+      gk_clear_spin_split();
+      double size = 0.0, diff = 0.0;
+      int64_t wrong = 0, moved = 0;
+      for (size_t q = 0; q < full.size(); ++q) {
+        if (!kept[q]) {
+          wrong += std::memcmp(&start[q], &split[q], sizeof(double)) != 0;
+          continue;
+        }
+        size = std::max(size, std::fabs(full[q] - start[q]));
+        diff = std::max(diff, std::fabs(split[q] - full[q]));
+        wrong += !spin_blocked(name) && std::memcmp(&full[q], &split[q], sizeof(double)) != 0;
+        moved += full[q] != start[q];
+      }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_LE(diff, 1e-12 * std::max(size, 1.0));
+      // three orbitals of each class in all leave some canonical elements
+      if (no >= 3 && nv >= 3 && std::count(kept.begin(), kept.end(), true) > 0) {
+        EXPECT_GT(moved, 0);
+      }
+    }
+  }
+}
+
+// The doubles from singles times triples, its products blocked by spin
+// under a split: every element (it ranges no element loop) within 1e-12 of
+// the largest of the undeclared run's, on spin-symmetric inputs (nothing
+// where the triples are all zeros by spin).
+TEST(CcTriplesGathered, DoublesFromSinglesTimesTriplesUnderASpinSplit) {
+  if (rt_reference_kernels()) GTEST_SKIP() << "the reference arithmetic forms no spin blocks";
+  ensure_pool();
+  const Shape shapes[] = {{2, 2, 3, 3}, {3, 2, 2, 3}, {2, 3, 4, 2}, {3, 0, 2, 3}, {0, 3, 3, 2}, {2, 2, 0, 4}};
+  uint64_t seed = 641;
+  for (const Shape& sh : shapes) {
+    SCOPED_TRACE(std::to_string(sh.noa) + " " + std::to_string(sh.nob) + " " + std::to_string(sh.nva) + " " +
+                 std::to_string(sh.nvb));
+    const int no = sh.no(), nv = sh.nv();
+    Inputs x = inputs(make_system(sh, seed), seed + 40);
+    ++seed;
+    keep_ms_conserving(x.t1, 1, no, nv, sh.noa, sh.nva);
+    keep_ms_conserving(x.t3, 3, no, nv, sh.noa, sh.nva);
+    const Vec start = antisymmetric_amplitudes(2, no, nv, 9);
+    Vec full = start, split = start;
+    gk_s_trip_r2_t1t3(full.data(), x.t1.data(), x.t3.data(), x.b.rvvoo.data(), 0.75, no, nv);
+    gk_declare_spin_split(sh.noa, sh.nva);
+    gk_s_trip_r2_t1t3(split.data(), x.t1.data(), x.t3.data(), x.b.rvvoo.data(), 0.75, no, nv);
+    gk_clear_spin_split();
+    double size = 0.0, diff = 0.0;
+    for (size_t q = 0; q < full.size(); ++q) {
+      size = std::max(size, std::fabs(full[q] - start[q]));
+      diff = std::max(diff, std::fabs(split[q] - full[q]));
+    }
+    if (std::any_of(x.t3.begin(), x.t3.end(), [](double t) { return t != 0.0; })) {
+      EXPECT_GT(size, 1e-6);
+    }
+    EXPECT_LE(diff, 1e-12 * std::max(size, 1.0));
+  }
+}
+
 TEST(CcTriplesGathered, EveryMultiplyFormGivesTheSameBits) {
   ensure_pool();
   const int no = 5, nv = 6;
@@ -556,6 +677,65 @@ TEST(CcTriplesGathered, EveryMultiplyFormGivesTheSameBits) {
     ASSERT_FALSE(results.empty());
     for (const Vec& r : results)
       EXPECT_EQ(std::memcmp(r.data(), results[0].data(), r.size() * sizeof(double)), 0);
+  }
+}
+
+// C(a,b,i,j) = alpha sum_{e,m} A(a,e,i,m) B(e,b,m,j) by the spin-blocked
+// helper, its factors zero on the blocks that do not conserve Ms: without a
+// split the bits of gk_gathered_product_pairs_set; under splits with an
+// excess of either spin and an empty class, the same values to 1e-13 over
+// all of C (no sign for C: every element written, none left at the NaNs of
+// its start), or with C's signs on its blocks that conserve Ms by them
+// (those right, the others not written).
+TEST(CcTriplesGathered, SpinBlockedHelperMatchesTheFullProduct) {
+  const int64_t no = 4, nv = 5;
+  const int64_t v2 = nv * nv, v2o = v2 * no, n4 = v2o * no;
+  const auto spin = [](int64_t x, int64_t alpha) { return x < alpha ? 1 : -1; };
+  const GkProductAxis axes[] = {{nv, 1, 0, 1},     {no, v2, 0, v2},     {nv, 0, nv, nv},
+                                {no, 0, v2o, v2o}, {nv, nv, 1, 0},      {no, v2o, v2, 0}};
+  struct Split {
+    int32_t noa, nva;
+  };
+  for (const Split& z : {Split{2, 2}, Split{3, 2}, Split{1, 3}, Split{4, 2}, Split{2, 0}}) {
+    SCOPED_TRACE(std::to_string(z.noa) + " " + std::to_string(z.nva));
+    Vec A(n4), B(n4);
+    for (int64_t q = 0; q < n4; ++q) {
+      const int64_t p = q % nv, r = q / nv % nv, o1 = q / v2 % no, o2 = q / v2o;
+      // A(a,e,i,m) and B(e,b,m,j): the first two virtual, the last two occupied
+      const bool keep = spin(p, z.nva) + spin(r, z.nva) == spin(o1, z.noa) + spin(o2, z.noa);
+      A[q] = keep ? std::sin(0.3 + 0.71 * q) : 0.0;
+      B[q] = keep ? std::cos(0.2 + 0.37 * q) : 0.0;
+    }
+    const Vec start(n4, std::nan(""));
+    Vec full = start;
+    gk_gathered_product_pairs_set(full.data(), A.data(), B.data(), -0.75, axes, 2, 2, 2, nullptr, 0);
+    for (int with_c = 0; with_c < 2; ++with_c) {
+      const int8_t c = static_cast<int8_t>(with_c);
+      const GkSpinAxis signs[] = {{1, 1, 0, c},  {0, -1, 0, static_cast<int8_t>(-c)}, {1, 0, 1, static_cast<int8_t>(-c)},
+                                  {0, 0, -1, c}, {1, 1, 1, 0},                          {0, -1, -1, 0}};
+      Vec plain = start, split = start;
+      gk_gathered_product_pairs_set_ms(plain.data(), A.data(), B.data(), -0.75, axes, 2, 2, 2, nullptr, 0, signs);
+      EXPECT_EQ(std::memcmp(plain.data(), full.data(), n4 * sizeof(double)), 0);
+      gk_declare_spin_split(z.noa, z.nva);
+      gk_gathered_product_pairs_set_ms(split.data(), A.data(), B.data(), -0.75, axes, 2, 2, 2, nullptr, 0, signs);
+      gk_clear_spin_split();
+      int64_t wrong = 0, unread = 0, untouched = 0;
+      for (int64_t q = 0; q < n4; ++q) {
+        // C(a,b,i,j) conserves Ms by its signs (a +, b -, i -, j +)
+        const int64_t a = q % nv, b = q / nv % nv, i = q / v2 % no, j = q / v2o;
+        const bool read = spin(a, z.nva) + spin(j, z.noa) == spin(b, z.nva) + spin(i, z.noa);
+        if (with_c && !read) {
+          ++unread, untouched += std::isnan(split[q]);
+          continue;
+        }
+        wrong += !(std::fabs(split[q] - full[q]) <= 1e-13);
+      }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_EQ(untouched, unread);
+      if (with_c) {
+        EXPECT_GT(unread, 0);
+      }
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // agree in general, and a pool too small stops with both sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -116,14 +117,16 @@ TEST_F(Ccsdt, SinglesAndDoublesStageIsTheCcsdResidual) {
 }
 
 // With the spin split known, the triples kernels of the default arithmetic
-// pass by the elements that do not conserve Ms: those are zeros by spin
-// symmetry, so every printed line and the energy keep their bits, closed and
-// open shell (an alpha excess in the occupied or the virtual class), in both
-// forms; the split is withdrawn when the driver returns. With more than
+// pass by the elements that do not conserve Ms and form their products over
+// the spin blocks that do: the others are zeros by spin symmetry, so the
+// energy agrees to 1e-10 (the blocks sum in another order) after as many
+// iterations (printed lines), closed and open shell (an alpha excess in the
+// occupied or the virtual class), in both forms; the split is withdrawn
+// when the driver returns. With more than
 // twice as many occupied as virtual spin orbitals, the doubles-sized sums
 // that the driver forms in the heads of the triples work arrays overlap
 // elements of distinct indices that the products pass by.
-TEST_F(Ccsdt, SpinSplitKeepsEveryBit) {
+TEST_F(Ccsdt, SpinSplitKeepsTheEnergyAndIterations) {
   const bf::Shape shapes[] = {{2, 2, 2, 2}, {2, 1, 2, 3}, {3, 1, 1, 3}, {1, 2, 3, 2}, {3, 3, 1, 1}, {4, 3, 1, 1}};
   uint64_t seed = 141;
   for (const bf::Shape& shape : shapes) {
@@ -132,8 +135,9 @@ TEST_F(Ccsdt, SpinSplitKeepsEveryBit) {
     for (DriverCcsdt driver : {gen_s_ccsdt, gen_s_ccsdt_n9}) {
       std::string full, split;
       const double e_full = run(driver, b, &full), e_split = run(driver, b, &split, shape.noa, shape.nva);
-      EXPECT_EQ(std::memcmp(&e_full, &e_split, sizeof(double)), 0) << e_full << " " << e_split;
-      EXPECT_EQ(full, split);
+      EXPECT_NEAR(e_full, e_split, 1e-10);
+      EXPECT_EQ(std::count(full.begin(), full.end(), '\n'), std::count(split.begin(), split.end(), '\n'));
+      EXPECT_EQ(full.size(), split.size());
       EXPECT_LT(e_full, 0.0);
       EXPECT_EQ(gk_spin_split.noa, -1);
     }

@@ -38,6 +38,10 @@ CASES = [
     ("a count", "paired No", "end", "paired No: kernel gk_test_pairs has no array No"),
     ("a misspelt name at the end of the file", "paired Wv", "", "has no array Wv"),
     ("a half that is not one", "paired T/3", "end", "paired T/3: the half is /1 or /2"),
+    ("spin signs of two inputs", "paired T\nspin T ++--\nspin V ++--", "end", None),
+    ("spin signs of the wrong count", "spin T ++-", "end", "spin T: not an array with 3 indices"),
+    ("spin signs that are not signs", "spin T +x--", "end", "spin NAME SIGNS"),
+    ("spin signs of a misspelt input", "spin Tx ++--", "end", "spin Tx: not an array"),
     ("an unchecked form of a kernel with no checked output", "paired T\nascending", "end",
      "gk_test_pairs: ascending needs an antisymmetric output"),
 ]
@@ -77,6 +81,18 @@ def main():
     except gk.TermError as err:
         if "kernel gk_test_second has no array X3" not in str(err):
             failures.append(f"second kernel: message {str(err)!r}")
+    # with spin signs on both inputs, the intermediate takes its own from its
+    # product (m, n from V, i, j from T taken with the opposite sign) and is
+    # written over the blocks that conserve Ms; the output, added into, is not
+    _, kernels = read(KERNEL.format(paired="spin T ++--\nspin V ++--", end="end"))
+    text = gk.emit_kernel(kernels[0])[1]
+    want = ("const GkSpinAxis spin[] = {{0, -1, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}};",
+            "gk_gathered_product_pairs_set_ms(W, V, T, 1.0, axes, 2, 2, 2, nullptr, 0, spin);")
+    for line in want:
+        if line not in text:
+            failures.append(f"spin-blocked intermediate: {line!r} not emitted")
+    if text.count("_set_ms(") != 1:
+        failures.append(f"spin-blocked products: {text.count('_set_ms(')} emitted, expected the intermediate's alone")
     # every term file of the tree is accepted
     for name in sorted(os.listdir(os.path.dirname(HERE))):
         if name.endswith(".terms"):
