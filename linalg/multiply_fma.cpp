@@ -462,14 +462,13 @@ void block_product(const Form& f, const double* ap, int64_t sa, int32_t mc, cons
 
 // Whether the columns of a product of M rows are read where they lie, not
 // through a packed panel: a dense operand and rows too few for the panel's
-// copy to pay. Stored by rows (code -1), a tile's columns are a few
-// sequential streams, cheaper than the copy up to a few A blocks' worth of
-// rows; stored by positions (code 1), a tile reads part of a line per
-// position, which pays only for the fewest rows.
-constexpr int32_t kDirectRowStoredRows = 128, kDirectPositionStoredRows = 32;
+// copy to pay (each copied value would serve only M multiply-adds). Stored
+// by rows (code -1), a tile's columns are a few sequential streams; stored
+// by positions (code 1), a tile reads a line's worth of each position, the
+// same lines the copy would read. Up to one A block of rows, B is read once.
+constexpr int32_t kDirectRows = 128;
 bool direct_columns(const RowOperand& Y, int32_t M) {
-  if (Y.code == -1) return M <= kDirectRowStoredRows;
-  return Y.code == 1 && M <= kDirectPositionStoredRows;
+  return (Y.code == -1 || Y.code == 1) && M <= kDirectRows;
 }
 
 // Whether the rows of a product of N columns are read where they lie, not
