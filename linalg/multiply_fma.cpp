@@ -267,6 +267,13 @@ void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t 
         double* p = dst + p0 / R * panel + static_cast<int64_t>(l) * R;
         const double* s = X.x + static_cast<int64_t>(l0 + l) * X.ld + r0 + p0;
         const int32_t rows = h - p0;
+        // The same rows of the next group's column, so that its lines are
+        // on their way while this group is copied.
+        if (l + kColumnGroup < d) {
+          const char* q = reinterpret_cast<const char*>(s + kColumnGroup * X.ld);
+          const int32_t bytes = 8 * (rows < R ? rows : R);
+          for (int32_t b = 0; b < bytes; b += 64) _mm_prefetch(q + b, _MM_HINT_T0);
+        }
         int32_t r = 0;
         if (rows >= R) {
           for (; r + 4 <= R; r += 4) _mm256_storeu_pd(p + r, _mm256_loadu_pd(s + r));
