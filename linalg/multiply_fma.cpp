@@ -267,6 +267,13 @@ void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t 
         double* p = dst + p0 / R * panel + static_cast<int64_t>(l) * R;
         const double* s = X.x + static_cast<int64_t>(l0 + l) * X.ld + r0 + p0;
         const int32_t rows = h - p0;
+        // The same rows of the next group's column, so that its lines are
+        // on their way while this group is copied.
+        if (l + kColumnGroup < d) {
+          const char* q = reinterpret_cast<const char*>(s + kColumnGroup * X.ld);
+          const int32_t bytes = 8 * (rows < R ? rows : R);
+          for (int32_t b = 0; b < bytes; b += 64) _mm_prefetch(q + b, _MM_HINT_T0);
+        }
         int32_t r = 0;
         if (rows >= R) {
           for (; r + 4 <= R; r += 4) _mm256_storeu_pd(p + r, _mm256_loadu_pd(s + r));
@@ -462,14 +469,13 @@ void block_product(const Form& f, const double* ap, int64_t sa, int32_t mc, cons
 
 // Whether the columns of a product of M rows are read where they lie, not
 // through a packed panel: a dense operand and rows too few for the panel's
-// copy to pay. Stored by rows (code -1), a tile's columns are a few
-// sequential streams, cheaper than the copy up to a few A blocks' worth of
-// rows; stored by positions (code 1), a tile reads part of a line per
-// position, which pays only for the fewest rows.
-constexpr int32_t kDirectRowStoredRows = 128, kDirectPositionStoredRows = 32;
+// copy to pay (each copied value would serve only M multiply-adds). Stored
+// by rows (code -1), a tile's columns are a few sequential streams; stored
+// by positions (code 1), a tile reads a line's worth of each position, the
+// same lines the copy would read. Up to one A block of rows, B is read once.
+constexpr int32_t kDirectRows = 128;
 bool direct_columns(const RowOperand& Y, int32_t M) {
-  if (Y.code == -1) return M <= kDirectRowStoredRows;
-  return Y.code == 1 && M <= kDirectPositionStoredRows;
+  return (Y.code == -1 || Y.code == 1) && M <= kDirectRows;
 }
 
 // Whether the rows of a product of N columns are read where they lie, not

@@ -81,7 +81,8 @@ std::vector<double> start_values(Random& r, int32_t cc, const ShapeMultiplyFma& 
 TEST(MultiplyFma, FollowsItsFixedOrderBitForBit) {
   const ShapeMultiplyFma shapes[] = {{1, 1, 1},    {7, 5, 9},     {8, 256, 6},  {9, 257, 7},
                           {25, 3, 17},  {23, 515, 13}, {61, 64, 45}, {130, 300, 70},
-                          {400, 19, 9}, {5, 513, 1100}, {29, 520, 31}, {3, 300, 2100}};
+                          {400, 19, 9}, {5, 513, 1100}, {29, 520, 31}, {3, 300, 2100},
+                          {93, 216, 41}};
   const double factors[][2] = {{1.0, 0.0}, {-0.75, 1.0}, {1.3, 0.4}, {0.0, 0.5}, {1.0, -2.0}};
   Random r(3);
   int64_t compared = 0;
@@ -119,7 +120,7 @@ TEST(MultiplyFma, FollowsItsFixedOrderBitForBit) {
             ++compared;
           }
         }
-  EXPECT_EQ(compared, 12 * 8 * 5);
+  EXPECT_EQ(compared, 13 * 8 * 5);
 }
 
 // The vector forms against the plain one, bit for bit: rows and columns

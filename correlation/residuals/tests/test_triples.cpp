@@ -646,13 +646,14 @@ double relative_apart(const Vec& got, const Vec& want) {
 // The sweep over the ordered triples i >= j >= k against the pair sweep:
 // energies, orbital-energy and singles derivatives to rounding, and the
 // amplitude and integral derivatives summed over their symmetry-equal
-// elements, at sizes with one to nine occupied orbitals, odd Nv and products
-// over several blocks of 64, with and without singles.
+// elements, at sizes with one to nine occupied orbitals, odd Nv, products
+// over several blocks of 64 and Nv past 32 (products of Nv rows that read
+// their long operand where it lies), with and without singles.
 TEST(Triples, OrderedSweepAgreesWithThePairSweep) {
   struct Size {
     int32_t No, Nv;
   };
-  const Size sizes[] = {{1, 5}, {2, 3}, {3, 7}, {5, 6}, {9, 5}, {4, 30}};
+  const Size sizes[] = {{1, 5}, {2, 3}, {3, 7}, {5, 6}, {9, 5}, {4, 30}, {3, 41}};
   for (const Size z : sizes) {
     const Inputs in = records_of(make_system(z.No, z.Nv, 21 + z.No));
     for (bool singles : {false, true}) {
