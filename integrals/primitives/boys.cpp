@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "integrals/primitives/boys_polynomial.h"
 #include "integrals/primitives/lane_transposes.h"
 #include "runtime/build_options.h"
 
@@ -44,19 +45,6 @@ inline void boys_table_ready() {
     prim_boys_table_init();
     boys_table.needs_build = 0;
   }
-}
-
-// The degree-12 polynomial with coefficients c[0..12] at y by Estrin's
-// scheme (a short dependency chain), for a double or a vector of them: one
-// expression for every form, so that every lane takes the same operations
-// (the value through a reference: no vector crosses a call boundary).
-template <class V>
-[[gnu::always_inline]] inline void boys_estrin(V& value, const V* c, const V& y) {
-  const V y2 = y * y, y4 = y2 * y2, y8 = y4 * y4;
-  const V b0 = (c[0] + c[1] * y) + (c[2] + c[3] * y) * y2;
-  const V b1 = (c[4] + c[5] * y) + (c[6] + c[7] * y) * y2;
-  const V b2 = (c[8] + c[9] * y) + (c[10] + c[11] * y) * y2;
-  value = (b0 + b1 * y4) + (b2 + c[12] * y4) * y8;
 }
 
 // The polynomial value of order m at T (the table path, 2m + 36 > T).

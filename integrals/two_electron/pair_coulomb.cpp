@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "integrals/primitives/boys.h"
+#include "integrals/primitives/boys_lanes.h"
 #include "integrals/primitives/cartesian_tables.h"
 #include "integrals/primitives/hermite.h"
 #include "integrals/two_electron/hermite_coulomb_scratch.h"
@@ -352,9 +353,10 @@ void pair_list_coulomb(const char* kernel, PrimitivePair* P, PrimitivePair* Q, i
 
 // The default arithmetic's loop: for one record q, the kept records of P of
 // one order (list order) go eight at a time into vector lanes, with their
-// Boys values and Coulomb tables lane-major (each lane bit for bit the
-// one-pair values), and both contractions run as products of the lane
-// tables with q's densities and the eight records' densities. P's
+// Boys values (prim_boys_vector_lanes: every step in the lanes, agreeing
+// with the one-pair values to rounding) and Coulomb tables lane-major, and
+// both contractions run as products of the lane tables with q's densities
+// and the eight records' densities. P's
 // potentials receive each block's sums (over q's terms in their order);
 // q's potentials receive, per lane, the sums over the blocks of all groups
 // in turn, reduced over the lanes once per q in a fixed tree. The screen
@@ -502,11 +504,11 @@ void pair_list_coulomb_lanes(const char* kernel, int form, PrimitivePair* P, Pri
   ShapeGather to_p{t.index, sets}, to_q{t.index, sets};  // the records past the lanes
   int64_t nq_most = 1;
   for (int32_t k = 0; k < count_q; ++k) nq_most = std::max(nq_most, hlen(Q[k].max_order));
-  // lane-major Boys values of one group, the lane table, the accumulators
+  // lane-major Boys values of the lane groups, the lane table, the accumulators
   // of q's potentials, q's sign-changed densities and the sums of the
   // records past the lanes
   constexpr int64_t kLaneTableDoubles = kLanes * prim_hermite_length(kHermiteLaneOrders);
-  const int64_t boys_doubles = (count_p + kLanes) * (kHermiteLaneOrders + 1);
+  const int64_t boys_doubles = (count_p + kLanes * (kLaneSideOrder + 1)) * (kHermiteLaneOrders + 1);
   const int64_t acc_doubles = kLanes * sets * kLaneSideLength;
   double* block = mem_take<double>(kLanes + kLaneTableDoubles + acc_doubles + boys_doubles + 2 * sets * nq_most);
   double* aligned = block + (kLanes - (reinterpret_cast<uintptr_t>(block) / sizeof(double)) % kLanes) % kLanes;
@@ -530,20 +532,33 @@ void pair_list_coulomb_lanes(const char* kernel, int form, PrimitivePair* P, Pri
     vec_fill(q_rest, 0.0, sets * nq);
     const bool lanes_q = Lq <= kLaneSideOrder;
     if (both && lanes_q) vec_fill(reinterpret_cast<double*>(acc), 0.0, kLanes * sets * nq);
-    int32_t rows = 0;
+    // the rows of every group, then the Boys values of all lane groups one
+    // call after the other (independent work the processor overlaps), then
+    // the tables and products group by group
+    int32_t group_first[kBoysOrders + 1], rows = 0;
+    int64_t group_boys[kBoysOrders], boys_at = 0;
     for (int g = 0; g < w.orders; ++g) {
-      const int32_t first = rows;
+      group_first[g] = rows;
       rows = group_rows(w, g, q, rows);
-      const int32_t count = rows - first;
+      const int32_t count = rows - group_first[g];
+      const int Lp = w.order_list[g], L = Lp + Lq;
+      group_boys[g] = boys_at;
+      if (count == 0 || !lanes_q || Lp > kLaneSideOrder) continue;
+      prim_boys_vector_lanes(form, boys + boys_at, w.R2 + group_first[g], w.s + group_first[g],
+                             w.c + group_first[g], count, L);
+      boys_at += (count + kLanes - 1) / kLanes * kLanes * (L + 1);
+    }
+    group_first[w.orders] = rows;
+    for (int g = 0; g < w.orders; ++g) {
+      const int32_t first = group_first[g], count = group_first[g + 1] - first;
       if (count == 0) continue;
       const int Lp = w.order_list[g], L = Lp + Lq;
       if (lanes_q && Lp <= kLaneSideOrder) {
         const LaneBlockKernel run = kernels.of[Lp][Lq];
         const int64_t per_block = kLanes * (L + 1);
-        prim_boys_function_lanes(boys, w.R2 + first, w.s + first, w.c + first, count, L);
         for (int32_t b = 0; b < count; b += kLanes) {
           const int live = std::min<int32_t>(kLanes, count - b);
-          const double* values = boys + (b / kLanes) * per_block;
+          const double* values = boys + group_boys[g] + (b / kLanes) * per_block;
           const LaneRow* T = reinterpret_cast<const LaneRow*>(values);
           if (L > 0) {
             prim_hermite_coulomb_lanes_major(aligned, values, w.X + 3 * (first + b), live, L);

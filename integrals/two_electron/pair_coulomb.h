@@ -25,8 +25,9 @@ void eri_pair_list_coulomb(PrimitivePair* list_p, PrimitivePair* list_q, int32_t
                            int32_t sets, int32_t same_pair, double threshold);
 
 // Under KELVANE_KERNELS=reference these give the bits of the reference loop
-// below; the default arithmetic sums in another order (the same record
-// pairs, agreeing to rounding).
+// below; the default arithmetic sums in another order and evaluates the
+// Boys function in vector lanes (the same record pairs, agreeing to
+// rounding).
 
 // The one-pair-at-a-time loop the kernels are checked against (tests and
 // benchmarks).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "integrals/primitives/boys.h"
+#include "integrals/primitives/boys_lanes.h"
 #include "integrals/primitives/cartesian_tables.h"
 #include "integrals/primitives/hermite.h"
 #include "integrals/primitives/hermite_derivatives.h"
@@ -138,6 +139,23 @@ void BM_BoysFunctionLanesMixed(benchmark::State& state) {
 BENCHMARK(BM_BoysFunctionLanesMixed)
     ->ArgsProduct({{2, 3, 4, 6}, {3, 5, 8, 16}, {0, 1, 2}})
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 4, 8, 32}, {3}});
+
+// The same pool through the default arithmetic's lane form
+// (prim_boys_vector_lanes: 0 plain, 1 AVX2, 2 AVX-512), as the pair-density
+// Coulomb lanes take it; ns per argument.
+void BM_BoysVectorLanesMixed(benchmark::State& state) {
+  const int m = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  const int form = static_cast<int>(state.range(2));
+  std::vector<double> out(8 * 8 * 41);
+  boys_mixed_loop(state, m, count, [&](const double* R2, const double* s, const double* c) {
+    prim_boys_vector_lanes(form, out.data(), R2, s, c, count, m);
+    benchmark::DoNotOptimize(out.data());
+  });
+}
+BENCHMARK(BM_BoysVectorLanesMixed)
+    ->ArgsProduct({{2, 3, 4, 6}, {3, 5, 8, 16}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 4, 8, 32}, {2}});
 
 void BM_BoysTableBuild(benchmark::State& state) {
   static double ep[35], pc[35 * 41 * 13];

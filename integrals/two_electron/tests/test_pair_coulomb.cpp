@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "integrals/one_electron/overlap_kinetic.h"
@@ -287,17 +288,18 @@ struct ListCase {
 };
 
 // Calls run(P, Q, sets, threshold, same_pair) on fresh filled lists of every
-// case (C = D: one coincident pair), one and three sets, thresholds 0,
+// case (C = D: one coincident pair), each set count of set_counts, thresholds 0,
 // 1e-11, the estimate at `fraction` of the record pairs' sorted estimates
 // (exactly met) and just above it, and both flag values; makes(P, Q, sets)
 // makes the lists again for a run that needs more copies.
 template <class Run>
-void for_each_setting(const std::vector<ListCase>& cases, double fraction, Run run) {
+void for_each_setting(const std::vector<ListCase>& cases, double fraction, Run run,
+                      std::initializer_list<int> set_counts = {1, 3}) {
   for (size_t n = 0; n < cases.size(); ++n) {
     const ListCase& cs = cases[n];
     const Atom a{cs.a, {0.2, 0.1, -0.3}}, b{cs.b, {-0.9, 0.6, 0.4}}, c{cs.c, {0.5, -1.1, 0.8}},
         d{cs.d, {0.5, -1.1, 0.8}};
-    for (int sets : {1, 3}) {
+    for (int sets : set_counts) {
       const double cut = screening_estimate(a, b, c, d, sets, fraction);
       for (double threshold : {0.0, 1e-11, cut, std::nextafter(cut, INFINITY)})
         for (int same_pair : {0, 1}) {
@@ -362,7 +364,7 @@ TEST_F(PairCoulomb, BatchedKernelGivesTheReferenceBits) {
 // over the orders of both sides (s to f, with records of orders past the
 // lanes on either side), lists of one record to blocks of eight with tails,
 // thresholds that drop some record pairs (an estimate exactly met and just
-// missed), one and three sets and both flag values: its forms agree bit for
+// missed), one to five sets and both flag values: its forms agree bit for
 // bit, each area agrees with the reference to rounding (a record pair kept
 // or dropped otherwise would show far above it), the densities are left as
 // they were, and with same_pair so are Q's potentials. The entries give the
@@ -381,6 +383,7 @@ TEST_F(PairCoulomb, LaneKernelAgreesWithTheReferenceAndItsFormsBitForBit) {
       {&S->block, &S->block, &X->block, &Y->block},  // P of one record
       {&F->block, &Y->block, &X->block, &H->block},  // orders past the lanes on P
       {&Y->block, &H->block, &F->block, &F->block},  // and on Q (every record pair one table)
+      {&F->block, &F->block, &D->block, &X->block},  // dozens of records per order: blocks and tails
   };
   for_each_setting(cases, 1.0 / 3, [](const auto& make, int sets, double threshold, int same_pair) {
     PairListHandle P1, Q1;
@@ -435,7 +438,7 @@ TEST_F(PairCoulomb, LaneKernelAgreesWithTheReferenceAndItsFormsBitForBit) {
         EXPECT_TRUE(bitwise_equal(q, q_ref)) << "run " << run;
       }
     }
-  });
+  }, {1, 2, 3, 4, 5});
 }
 
 }  // namespace

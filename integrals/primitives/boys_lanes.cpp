@@ -1,0 +1,386 @@
+// Boys values eight arguments at a time, every step in vector lanes: one
+// expression of eight-lane vectors for every form (the forms differ only in
+// the registers the compiler gives it and in how the coefficient rows of the
+// table are loaded), so that every lane of every form takes the same
+// operations in the same order.
+#include "integrals/primitives/boys_lanes.h"
+
+#include <immintrin.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "integrals/primitives/boys.h"
+#include "integrals/primitives/boys_polynomial.h"
+#include "integrals/primitives/lane_transposes.h"
+#include "runtime/build_options.h"
+
+namespace kelvane {
+
+
+namespace {
+// (a namespace of its own: the file shares a unity batch with boys.cpp)
+namespace vector_boys {
+
+constexpr int kLanes = 8;
+constexpr int kOrders = 41;
+typedef double Lanes __attribute__((vector_size(8 * kLanes)));
+typedef int64_t LaneBits __attribute__((vector_size(8 * kLanes)));
+typedef int32_t LaneIndex __attribute__((vector_size(4 * kLanes)));
+
+constexpr double kPiQuarter = 0.7853981633974483;
+// ln 2 in two parts (the first with trailing zero bits: its products with
+// the integers of the reduction are exact) and 1 / ln 2
+constexpr double kLn2High = 6.93147180369123816490e-01;
+constexpr double kLn2Low = 1.90821492927058770002e-10;
+constexpr double kLog2E = 1.44269504088896338700e+00;
+// 1.5 2^52: adding it rounds a double of magnitude below 2^51 to an integer,
+// which the low bits of the sum then hold
+constexpr double kRoundShift = 6755399441055744.0;
+
+// k + 1/2 (exact) and the rounded reciprocals 1 / (k + 1/2), k = 0..40, and
+// the Taylor coefficients 1 / n! of the exponential, n = 0..13.
+struct LaneConstants {
+  double half[kOrders];
+  double inverse_half[kOrders];
+  double exp_taylor[14];
+};
+constexpr LaneConstants lane_constants() {
+  LaneConstants t{};
+  for (int k = 0; k < kOrders; ++k) {
+    t.half[k] = k + 0.5;
+    t.inverse_half[k] = 1.0 / (k + 0.5);
+  }
+  double factorial = 1.0;  // exact up to 13!
+  for (int n = 0; n < 14; ++n) {
+    if (n > 0) factorial *= n;
+    t.exp_taylor[n] = 1.0 / factorial;
+  }
+  return t;
+}
+constexpr LaneConstants kConst = lane_constants();
+
+// exp(x) / 2 for 0 >= x > -700 into out, for one double or a vector of them
+// (one expression: every lane and the lone value take the same operations;
+// no vector passes through a call's arguments or value): x = k ln 2 + r
+// with k the nearest integer to x / ln 2 and |r| <= ln 2 / 2 (r in two
+// steps, as exact as the parts of ln 2 allow), the Taylor polynomial of
+// degree 13 of exp(r) by Estrin's scheme (truncation below 5e-18 relative),
+// times 2^(k - 1) made from the exponent bits.
+template <class V>
+[[gnu::always_inline]] inline void reduced_half_exp(V& out, const V& x) {
+  const double* c = kConst.exp_taylor;
+  const V shifted = x * kLog2E + kRoundShift;
+  const V k = shifted - kRoundShift;
+  const V r = (x - k * kLn2High) - k * kLn2Low;
+  const V r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+  const V b0 = (c[0] + c[1] * r) + (c[2] + c[3] * r) * r2;
+  const V b1 = (c[4] + c[5] * r) + (c[6] + c[7] * r) * r2;
+  const V b2 = (c[8] + c[9] * r) + (c[10] + c[11] * r) * r2;
+  const V b3 = c[12] + c[13] * r;
+  const V p = (b0 + b1 * r4) + (b2 + b3 * r4) * r8;
+  if constexpr (sizeof(V) == sizeof(double)) {
+    int64_t bits, shift;
+    std::memcpy(&bits, &shifted, sizeof(bits));
+    std::memcpy(&shift, &kRoundShift, sizeof(shift));
+    bits = (bits - shift + 1022) << 52;
+    double power;
+    std::memcpy(&power, &bits, sizeof(power));
+    out = p * power;
+  } else {
+    const LaneBits bits = (reinterpret_cast<LaneBits>(shifted) - reinterpret_cast<LaneBits>(Lanes{} + kRoundShift) +
+                           1022) << 52;
+    out = p * reinterpret_cast<Lanes>(bits);
+  }
+}
+
+// One argument by the operations of a lane of the blocks below, into
+// out[8 n], n = 0..m: the same bits as its lane would hold.
+template <int M>
+[[gnu::always_inline]] inline void boys_one(double* out, double R2, double s, double c, int order) {
+  const int m = M >= 0 ? M : order;
+  const double T = R2 * s;
+  const bool table = 2 * m + 36 > T;
+  double v[M >= 0 ? M + 1 : kOrders];
+  if (table) {
+    const int k = boys_table.interval_index[static_cast<int>(10 * T)];
+    const double* row = boys_table.poly_coefficients + 533 * k + 13 * m;
+    boys_estrin(v[m], row, T - boys_table.expansion_point[k]);
+    if (m > 0) {
+      double e;
+      reduced_half_exp(e, -T);
+      double x = v[m];
+      for (int n = m; n >= 2; --n) {
+        x = (T * x + e) * kConst.inverse_half[n - 1];
+        v[n - 1] = x;
+      }
+      v[0] = (T * x + e) * 2.0;
+    }
+  } else {
+    const double inv = 1.0 / T;
+    double x = std::sqrt(kPiQuarter * inv);
+    for (int n = 0; n <= m; ++n) {
+      if (n > 0) x = x * kConst.half[n - 1] * inv;
+      v[n] = x;
+    }
+  }
+  double f = c * std::sqrt(s);
+  const double step = -2.0 * s;
+  for (int n = 0; n <= m; ++n) {
+    if (n > 0) f = f * step;
+    out[kLanes * n] = v[n] * f;
+  }
+}
+
+// The coefficient rows of each lane's interval for the polynomial of order
+// m: lane r of coefficients[p] is coefficient p of row[r]. Loads only: the
+// forms differ here in how, never in the values.
+struct PlainRows {
+  // the first live values of p, pad in the other lanes
+  static void inputs(Lanes* x, const double* p, int live, double pad) {
+    for (int r = 0; r < kLanes; ++r) (*x)[r] = r < live ? p[r] : pad;
+  }
+  static void load(Lanes* coefficients, const double* const* row) {
+    for (int p = 0; p < 13; ++p)
+      for (int r = 0; r < kLanes; ++r) coefficients[p][r] = row[r][p];
+  }
+  static void sqrt(Lanes* x) {
+    double* d = reinterpret_cast<double*>(x);
+    for (int r = 0; r < kLanes; r += 2) _mm_storeu_pd(d + r, _mm_sqrt_pd(_mm_loadu_pd(d + r)));
+  }
+  static bool any_clear(const LaneBits& mask) {
+    bool any = false;
+    for (int r = 0; r < kLanes; ++r) any |= mask[r] == 0;
+    return any;
+  }
+};
+
+struct Avx2Rows {
+  [[gnu::target("avx2")]] static void inputs(Lanes* x, const double* p, int live, double pad) {
+    const __m256i first = _mm256_setr_epi64x(0, 1, 2, 3);
+    const __m256i low = _mm256_cmpgt_epi64(_mm256_set1_epi64x(live), first);
+    const __m256i high = _mm256_cmpgt_epi64(_mm256_set1_epi64x(live - 4), first);
+    const __m256d fill = _mm256_set1_pd(pad);
+    double* d = reinterpret_cast<double*>(x);
+    _mm256_storeu_pd(d, _mm256_blendv_pd(fill, _mm256_maskload_pd(p, low), _mm256_castsi256_pd(low)));
+    _mm256_storeu_pd(d + 4, _mm256_blendv_pd(fill, _mm256_maskload_pd(p + 4, high), _mm256_castsi256_pd(high)));
+  }
+  // two groups of four rows, each 4 x 4 block of coefficients transposed
+  [[gnu::target("avx2")]] static void load(Lanes* coefficients, const double* const* row) {
+    __m256d q[2][12];
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j) {
+        const double* w = row[4 * h + j];
+        q[h][j] = _mm256_loadu_pd(w);
+        q[h][4 + j] = _mm256_loadu_pd(w + 4);
+        q[h][8 + j] = _mm256_loadu_pd(w + 8);
+      }
+      transpose_4x4(q[h]);
+      transpose_4x4(q[h] + 4);
+      transpose_4x4(q[h] + 8);
+    }
+    for (int p = 0; p < 12; ++p) {
+      std::memcpy(reinterpret_cast<double*>(&coefficients[p]), &q[0][p], sizeof(__m256d));
+      std::memcpy(reinterpret_cast<double*>(&coefficients[p]) + 4, &q[1][p], sizeof(__m256d));
+    }
+    for (int r = 0; r < kLanes; ++r) coefficients[12][r] = row[r][12];
+  }
+  [[gnu::target("avx2")]] static void sqrt(Lanes* x) {
+    double* d = reinterpret_cast<double*>(x);
+    _mm256_storeu_pd(d, _mm256_sqrt_pd(_mm256_loadu_pd(d)));
+    _mm256_storeu_pd(d + 4, _mm256_sqrt_pd(_mm256_loadu_pd(d + 4)));
+  }
+  [[gnu::target("avx2")]] static bool any_clear(const LaneBits& mask) {
+    const __m256d* h = reinterpret_cast<const __m256d*>(&mask);
+    return (_mm256_movemask_pd(h[0]) & _mm256_movemask_pd(h[1])) != 0xf;
+  }
+};
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+struct Avx512Rows {
+  [[gnu::target("avx512f,avx512dq,avx512vl")]] static void inputs(Lanes* x, const double* p, int live, double pad) {
+    const __mmask8 lanes = static_cast<__mmask8>((1u << live) - 1);
+    *x = reinterpret_cast<Lanes>(_mm512_mask_loadu_pd(_mm512_set1_pd(pad), lanes, p));
+  }
+  // coefficients 0..7 and 8..12 of the eight rows, each block transposed
+  [[gnu::target("avx512f,avx512dq,avx512vl")]] static void load(Lanes* coefficients, const double* const* row) {
+    __m512d q[2 * kLanes];
+#pragma GCC unroll 8
+    for (int j = 0; j < kLanes; ++j) {
+      q[j] = _mm512_loadu_pd(row[j]);
+      q[kLanes + j] = _mm512_maskz_loadu_pd(0x1f, row[j] + 8);
+    }
+    transpose_8x8(q);
+    transpose_8x8(q + kLanes);
+    for (int p = 0; p < 13; ++p) coefficients[p] = reinterpret_cast<Lanes>(q[p]);
+  }
+  [[gnu::target("avx512f,avx512dq,avx512vl")]] static void sqrt(Lanes* x) {
+    double* d = reinterpret_cast<double*>(x);
+    _mm512_storeu_pd(d, _mm512_sqrt_pd(_mm512_loadu_pd(d)));
+  }
+  [[gnu::target("avx512f,avx512dq,avx512vl")]] static bool any_clear(const LaneBits& mask) {
+    const __m512i v = reinterpret_cast<__m512i>(mask);
+    return _mm512_test_epi64_mask(v, v) != 0xff;
+  }
+};
+#pragma GCC diagnostic pop
+
+// One block of eight arguments (live of them real; the inputs of the others
+// taken as R2 = 0, s = 1, c = 0) into out[8 n + r], n = 0..m, for the order M
+// (fixed: the loops unrolled, the values in registers) or, with M = -1, m.
+template <class Rows, int M>
+[[gnu::always_inline]] inline void boys_block(double* out, const double* R2, const double* s, const double* c,
+                                              int order, int live) {
+  const int m = M >= 0 ? M : order;
+  Lanes R2v, sv, cv;
+  if (live == kLanes) {
+    std::memcpy(&R2v, R2, sizeof(Lanes));
+    std::memcpy(&sv, s, sizeof(Lanes));
+    std::memcpy(&cv, c, sizeof(Lanes));
+  } else {
+    Rows::inputs(&R2v, R2, live, 0.0);
+    Rows::inputs(&sv, s, live, 1.0);
+    Rows::inputs(&cv, c, live, 0.0);
+  }
+  const LaneBits live_lanes = LaneBits{0, 1, 2, 3, 4, 5, 6, 7} < live;
+  const Lanes T = R2v * sv;
+  const LaneBits table = (Lanes{} + (2.0 * m + 36)) > T;
+  // the table lanes' T (zero in the others: their interval is the first)
+  const Lanes Tt = table ? T : Lanes{};
+  Lanes v[M >= 0 ? M + 1 : kOrders];
+  {
+    const LaneIndex at = __builtin_convertvector(10 * Tt, LaneIndex);
+    const double* row[kLanes];
+    Lanes point;
+#pragma GCC unroll 8
+    for (int r = 0; r < kLanes; ++r) {
+      const int k = boys_table.interval_index[at[r]];
+      row[r] = boys_table.poly_coefficients + 533 * k + 13 * m;
+      point[r] = boys_table.expansion_point[k];
+    }
+    Lanes q[13];
+    Rows::load(q, row);
+    boys_estrin(v[m], q, Tt - point);
+  }
+  if (m > 0) {
+    // the downward recursion from the table value of order m, its last step
+    // a doubling (exact)
+    Lanes e;
+    reduced_half_exp(e, -Tt);
+    Lanes x = v[m];
+#pragma GCC unroll 40
+    for (int n = m; n >= 2; --n) {
+      x = (Tt * x + e) * kConst.inverse_half[n - 1];
+      v[n - 1] = x;
+    }
+    v[0] = (Tt * x + e) * 2.0;
+  }
+  if (Rows::any_clear(table)) {
+    // the asymptotic form upward, into the lanes of that branch
+    const Lanes inv = 1.0 / T;
+    Lanes x = kPiQuarter * inv;
+    Rows::sqrt(&x);
+#pragma GCC unroll 41
+    for (int n = 0; n <= m; ++n) {
+      if (n > 0) x = x * kConst.half[n - 1] * inv;
+      v[n] = table ? v[n] : x;
+    }
+  }
+  // scaling by c sqrt(s) (-2s)^n; zeros in the lanes past live
+  Lanes root_s = sv;
+  Rows::sqrt(&root_s);
+  Lanes f = cv * root_s;
+  const Lanes step = -2.0 * sv;
+#pragma GCC unroll 41
+  for (int n = 0; n <= m; ++n) {
+    if (n > 0) f = f * step;
+    const Lanes value = live_lanes ? v[n] * f : Lanes{};
+    std::memcpy(out + kLanes * n, &value, sizeof(Lanes));
+  }
+}
+
+// The blocks of one call (the last one's inputs read by masks when it is
+// partial: R2 = 0, s = 1, c = 0 in its other lanes).
+// One or two arguments in a block take the lone form, the other lanes
+// cleared.
+template <class Rows, int M>
+[[gnu::always_inline]] inline void boys_blocks_of(double* out, const double* R2, const double* s, const double* c,
+                                                  int count, int m) {
+  for (int k = 0; k < count; k += kLanes, out += kLanes * (m + 1)) {
+    const int live = count - k < kLanes ? count - k : kLanes;
+    if (live > 2) {
+      boys_block<Rows, M>(out, R2 + k, s + k, c + k, m, live);
+      continue;
+    }
+    for (int i = 0; i < kLanes * (m + 1); ++i) out[i] = 0.0;
+    for (int r = 0; r < live; ++r) boys_one<M>(out + r, R2[k + r], s[k + r], c[k + r], m);
+  }
+}
+
+// The orders of the lane tables (up to 8) fixed, the others as they come.
+template <class Rows>
+[[gnu::always_inline]] inline void boys_blocks(double* out, const double* R2, const double* s, const double* c,
+                                               int count, int m) {
+  switch (m) {
+    case 0: return boys_blocks_of<Rows, 0>(out, R2, s, c, count, m);
+    case 1: return boys_blocks_of<Rows, 1>(out, R2, s, c, count, m);
+    case 2: return boys_blocks_of<Rows, 2>(out, R2, s, c, count, m);
+    case 3: return boys_blocks_of<Rows, 3>(out, R2, s, c, count, m);
+    case 4: return boys_blocks_of<Rows, 4>(out, R2, s, c, count, m);
+    case 5: return boys_blocks_of<Rows, 5>(out, R2, s, c, count, m);
+    case 6: return boys_blocks_of<Rows, 6>(out, R2, s, c, count, m);
+    case 7: return boys_blocks_of<Rows, 7>(out, R2, s, c, count, m);
+    case 8: return boys_blocks_of<Rows, 8>(out, R2, s, c, count, m);
+    default: return boys_blocks_of<Rows, -1>(out, R2, s, c, count, m);
+  }
+}
+
+// Each form's entry flattened: the loads and square roots of its form (which
+// the shared body, compiled for no target of its own, cannot take inline
+// itself) go into its code.
+[[gnu::flatten]] void boys_vector_lanes_plain(double* out, const double* R2, const double* s, const double* c, int count, int m) {
+  boys_blocks<PlainRows>(out, R2, s, c, count, m);
+}
+[[gnu::target("avx2"), gnu::flatten]] void boys_vector_lanes_avx2(double* out, const double* R2, const double* s,
+                                                    const double* c, int count, int m) {
+  boys_blocks<Avx2Rows>(out, R2, s, c, count, m);
+}
+[[gnu::target("avx512f,avx512dq,avx512vl"), gnu::flatten]] void boys_vector_lanes_avx512(double* out, const double* R2,
+                                                                           const double* s, const double* c,
+                                                                           int count, int m) {
+  boys_blocks<Avx512Rows>(out, R2, s, c, count, m);
+}
+
+}  // namespace vector_boys
+
+int best_form() {
+  __builtin_cpu_init();
+  if (RT_CPU_SUPPORTS("avx512f") && RT_CPU_SUPPORTS("avx512dq") && RT_CPU_SUPPORTS("avx512vl")) return 2;
+  return RT_CPU_SUPPORTS("avx2") ? 1 : 0;
+}
+
+}  // namespace
+
+int prim_boys_vector_lanes_best_form() {
+  static const int form = best_form();
+  return form;
+}
+
+void prim_boys_vector_lanes(int form, double* out, const double* R2, const double* s, const double* c, int count,
+                            int m) {
+  if (count <= 0) return;
+  if (boys_table.needs_build) {
+    prim_boys_table_init();
+    boys_table.needs_build = 0;
+  }
+  const int best = prim_boys_vector_lanes_best_form();
+  if (form > best) form = best;
+  if (form == 2) return vector_boys::boys_vector_lanes_avx512(out, R2, s, c, count, m);
+  if (form == 1) return vector_boys::boys_vector_lanes_avx2(out, R2, s, c, count, m);
+  vector_boys::boys_vector_lanes_plain(out, R2, s, c, count, m);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,26 @@
+// Boys values for the lane tables of the default arithmetic, eight arguments
+// at a time with every operation lane-wise.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// out as prim_boys_function_lanes: argument 8 b + r has value n at
+// out[8 (b (m + 1) + n) + r] = c sqrt(s) (-2s)^n F_n(s R2), and the lanes
+// past count in the last block of eight hold zeros (m <= 40; count <= 0
+// writes nothing). The same branches as prim_boys_function (the table
+// polynomial of order m where 2m + 36 > T, the asymptotic form elsewhere),
+// but every step in vector lanes: exp(-T) from a polynomial of the reduced
+// argument instead of the library's, and the downward recursion multiplies
+// by the rounded reciprocals of n - 1/2. The values agree with
+// prim_boys_function to a few units in the last place. Forms: 0 plain,
+// 1 AVX2, 2 AVX-512 (a form the processor lacks runs as the widest it has);
+// every form gives the same bits.
+void prim_boys_vector_lanes(int form, double* out, const double* R2, const double* s, const double* c, int count,
+                            int m);
+
+// The widest form of prim_boys_vector_lanes the processor has.
+int prim_boys_vector_lanes_best_form();
+
+}  // namespace kelvane

@@ -1,0 +1,103 @@
+// Boys values in vector lanes against the one-argument function.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "integrals/primitives/boys.h"
+#include "integrals/primitives/boys_lanes.h"
+
+namespace kelvane {
+namespace {
+
+uint64_t bits_of(double x) {
+  uint64_t b;
+  std::memcpy(&b, &x, sizeof(b));
+  return b;
+}
+
+// Arguments T of order m: zero and tiny, both sides of interval ends
+// (10 T on a square), a sweep through every interval below the switch
+// 2m + 36, the last double below the switch, the switch itself and past it,
+// far past, past the interval table (T > 122.5) and a NaN.
+std::vector<double> lane_arguments(int m) {
+  const double edge = 2.0 * m + 36;
+  std::vector<double> T = {0.0, 1e-300, 1e-12, 0.05, std::nextafter(edge, 0.0), edge, edge + 0.5, 2 * edge,
+                           300.0, 1e4, 130.0, std::nan("")};
+  for (int k = 1; k * k < 10 * edge; k += 3) {
+    T.push_back(0.1 * k * k);
+    T.push_back(std::nextafter(0.1 * k * k, 0.0));
+  }
+  for (int j = 0; j < 61; ++j) T.push_back(edge * std::fmod(0.6180339887498949 * (j + 1), 1.0));
+  return T;
+}
+
+// Every order 0..40 and count 1..17 (one block, two, tails), the arguments
+// of lane_arguments taken in turn with varied exponents and factors (a zero
+// exponent and negative factors among them): each value within 1e-14 of
+// prim_boys_function's relative to it (NaN where it gives NaN) and the same
+// bits in any lane of any block (blocks of one or two arguments take a lone
+// form), zeros (+0) in the lanes past count, nothing written past the last
+// block, and every form the same bits as the plain one.
+TEST(BoysVectorLanes, AgreeWithTheScalarFunctionAndTheirFormsBitForBit) {
+  const int best = prim_boys_vector_lanes_best_form();
+  constexpr int kRoom = 3 * 8 * 41 + 8;
+  std::vector<double> plain(kRoom), other(kRoom);
+  double one[41];
+  for (int m = 0; m <= 40; ++m) {
+    const std::vector<double> T = lane_arguments(m);
+    const int n_args = static_cast<int>(T.size());
+    std::vector<double> R2(n_args + 17), s(n_args + 17), c(n_args + 17);
+    for (int k = 0; k < n_args + 17; ++k) {
+      s[k] = k % 11 == 5 ? 0.0 : 0.3 + 0.45 * (k % 7);
+      R2[k] = s[k] == 0.0 ? 2.5 : T[k % n_args] / s[k];
+      c[k] = k % 3 == 0 ? -1.75 : 0.6 + 0.1 * k;
+    }
+    // every argument in full blocks: the values each argument has wherever
+    // it lies (any lane, a block of one, two or eight)
+    std::vector<double> whole(8 * ((n_args + 24) / 8) * (m + 1));
+    prim_boys_vector_lanes(0, whole.data(), R2.data(), s.data(), c.data(), n_args + 17, m);
+    for (int count = 1; count <= 17; ++count)
+      for (int first = 0; first < n_args; first += count) {
+        const int blocks = (count + 7) / 8;
+        for (double& v : plain) v = 123.0;
+        prim_boys_vector_lanes(0, plain.data(), R2.data() + first, s.data() + first, c.data() + first, count, m);
+        for (int k = 0; k < 8 * blocks; ++k) {
+          if (k < count) prim_boys_function(one, R2[first + k], s[first + k], c[first + k], m);
+          for (int n = 0; n <= m; ++n) {
+            const double v = plain[8 * ((k / 8) * (m + 1) + n) + k % 8];
+            const int a = first + k;
+            if (k >= count) {
+              ASSERT_EQ(bits_of(v), bits_of(0.0)) << "m=" << m << " count=" << count << " lane " << k;
+            } else if (std::isnan(one[n])) {
+              ASSERT_TRUE(std::isnan(v));
+            } else {
+              ASSERT_EQ(bits_of(v), bits_of(whole[8 * ((a / 8) * (m + 1) + n) + a % 8]))
+                  << "m=" << m << " count=" << count << " argument " << a << " n=" << n;
+              const double error = std::fabs(v - one[n]);
+              ASSERT_LE(error, 1e-14 * std::fabs(one[n]))
+                  << "m=" << m << " n=" << n << " T=" << R2[first + k] * s[first + k];
+            }
+          }
+        }
+        for (int i = 8 * blocks * (m + 1); i < kRoom; ++i) ASSERT_EQ(plain[i], 123.0) << i;
+        for (int form = 1; form <= 2; ++form) {
+          for (double& v : other) v = 123.0;
+          prim_boys_vector_lanes(form, other.data(), R2.data() + first, s.data() + first, c.data() + first, count,
+                                 m);
+          ASSERT_EQ(std::memcmp(other.data(), plain.data(), kRoom * sizeof(double)), 0)
+              << "form " << form << " (machine's best " << best << ") m=" << m << " count=" << count;
+        }
+      }
+  }
+  // no arguments: nothing written
+  for (double& v : plain) v = 123.0;
+  const double x = 1.0;
+  prim_boys_vector_lanes(best, plain.data(), &x, &x, &x, 0, 4);
+  for (double v : plain) ASSERT_EQ(v, 123.0);
+}
+
+}  // namespace
+}  // namespace kelvane
