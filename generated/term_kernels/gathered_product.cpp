@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <vector>
 
 #include "linalg/matrix.h"
+#include "linalg/scratch.h"
 #include "runtime/build_options.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
 
@@ -633,9 +636,16 @@ void contract_ms(double* C, const double* A, const double* B, double alpha, cons
 }  // namespace
 
 double* gk_gathered_buffer(int64_t n) {
-  static std::vector<double> buffer;
-  if (static_cast<int64_t>(buffer.size()) < n) buffer.resize(n);
-  return buffer.data();
+  // Its contents are not kept: it grows without copying the old ones or
+  // clearing the new ones, so that its pages are touched first by the
+  // product that writes them (on huge pages where large).
+  static KeptBuffer buffer;
+  double* const z = buffer.take(n);
+  if (z == nullptr && n > 0) {
+    std::printf("\n malloc(%lld) failed.\n", static_cast<long long>(n) * 8);
+    run_fatal_stop();
+  }
+  return z;
 }
 
 void gk_gathered_product(double* C, const double* A, const double* B, double alpha,
