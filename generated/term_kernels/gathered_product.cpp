@@ -670,10 +670,6 @@ void gk_gathered_product_pairs_set(double* C, const double* A, const double* B, 
   contract_pairs(C, A, B, alpha, axes, na, nb, ns, pairs, npairs, true);
 }
 
-}  // namespace kelvane
-
-namespace kelvane {
-
 void gk_gathered_product_pairs_set_ms(double* C, const double* A, const double* B, double alpha,
                                       const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
                                       const GkProductPair* pairs, int32_t npairs, const GkSpinAxis* spin) {

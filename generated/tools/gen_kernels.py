@@ -647,6 +647,7 @@ class Emitter:
         self.pair = None
         self.spin = None  # see loop
         self.spin_depth = None
+        self.charge_cache = {}  # see charges
 
     def out(self, text):
         self.lines.append("  " * self.depth + text)
@@ -1409,7 +1410,7 @@ class Emitter:
         it (all of them alike); None where they are not known."""
         if name in self.k.spin:
             return self.k.spin[name]
-        cache = self.__dict__.setdefault("charge_cache", {})
+        cache = self.charge_cache
         if name in cache:
             return cache[name]
         cache[name] = None
@@ -1510,18 +1511,16 @@ class Emitter:
         if table is not None:
             self.out("const GkSpinAxis spin[] = {" + ", ".join(f"{{{v}, {p}, {q}, {c}}}" for v, p, q, c in table) +
                      "};")
-            if pairs:
-                self.out("const GkProductPair pairs[] = {" +
-                         ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in pairs) + "};")
+        if pairs:
+            self.out("const GkProductPair pairs[] = {" +
+                     ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in pairs) + "};")
+        if table is not None:
             self.out(f"gk_gathered_product_pairs_set_ms({out}, {a}, {b}, {alpha}, {counts}, "
                      f"{'pairs' if pairs else 'nullptr'}, {len(pairs)}, spin);")
-            return
-        if not pairs:
+        elif pairs:
+            self.out(f"gk_gathered_product_pairs{form}({out}, {a}, {b}, {alpha}, {counts}, pairs, {len(pairs)});")
+        else:
             self.out(f"gk_gathered_product{form}({out}, {a}, {b}, {alpha}, {counts});")
-            return
-        self.out("const GkProductPair pairs[] = {" +
-                 ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in pairs) + "};")
-        self.out(f"gk_gathered_product_pairs{form}({out}, {a}, {b}, {alpha}, {counts}, pairs, {len(pairs)});")
 
     # A canonical fill's products that are one contraction with its output
     # indices permuted: the contraction is formed once for every element

@@ -39,14 +39,6 @@ constexpr HalfIntegers half_integers() {
 }
 alignas(64) constexpr HalfIntegers kHalf = half_integers();
 
-// Builds the table at the first evaluation.
-inline void boys_table_ready() {
-  if (boys_table.needs_build) {
-    prim_boys_table_init();
-    boys_table.needs_build = 0;
-  }
-}
-
 // The polynomial value of order m at T (the table path, 2m + 36 > T).
 inline double boys_table_top(double T, int m) {
   const int k = boys_table.interval_index[static_cast<int>(10 * T)];

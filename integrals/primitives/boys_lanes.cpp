@@ -372,10 +372,7 @@ int prim_boys_vector_lanes_best_form() {
 void prim_boys_vector_lanes(int form, double* out, const double* R2, const double* s, const double* c, int count,
                             int m) {
   if (count <= 0) return;
-  if (boys_table.needs_build) {
-    prim_boys_table_init();
-    boys_table.needs_build = 0;
-  }
+  boys_table_ready();
   const int best = prim_boys_vector_lanes_best_form();
   if (form > best) form = best;
   if (form == 2) return vector_boys::boys_vector_lanes_avx512(out, R2, s, c, count, m);

@@ -2,7 +2,17 @@
 // vector lanes. Internal to the primitives library.
 #pragma once
 
+#include "integrals/primitives/boys.h"
+
 namespace kelvane {
+
+// Builds the table at the first evaluation.
+inline void boys_table_ready() {
+  if (boys_table.needs_build) {
+    prim_boys_table_init();
+    boys_table.needs_build = 0;
+  }
+}
 
 // The degree-12 polynomial with coefficients c[0..12] at y by Estrin's
 // scheme (a short dependency chain), for a double or a vector of them: one

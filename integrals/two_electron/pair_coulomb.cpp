@@ -473,12 +473,6 @@ constexpr LaneBlockKernels kLaneBlockForms[3] = {
     lane_block_kernels<1>(std::make_integer_sequence<int, kLaneSideOrder + 1>()),
     lane_block_kernels<2>(std::make_integer_sequence<int, kLaneSideOrder + 1>())};
 
-int lane_best_form() {
-  __builtin_cpu_init();
-  if (RT_CPU_SUPPORTS("avx512f") && RT_CPU_SUPPORTS("avx512dq") && RT_CPU_SUPPORTS("avx512vl")) return 2;
-  return RT_CPU_SUPPORTS("avx2") ? 1 : 0;
-}
-
 // Clears lanes live .. kLanes - 1 of n rows (the records past a block's
 // end: their products with the cleared densities are then zeros).
 void clear_lanes_from(LaneRow* rows, int64_t n, int live) {
@@ -677,7 +671,9 @@ void eri_pair_list_coulomb_reference(PrimitivePair* list_p, PrimitivePair* list_
 namespace {
 // The machine's form of the default arithmetic, or -1 for the reference
 // arithmetic's batched loop, fixed when the program starts.
-int coulomb_form() { return rt_reference_kernels() ? -1 : lane_best_form(); }
+// The lane kernels take the extensions of the Boys lanes they call, so one
+// chooser serves both.
+int coulomb_form() { return rt_reference_kernels() ? -1 : prim_boys_vector_lanes_best_form(); }
 
 void pair_list_coulomb_form(const char* kernel, int form, PrimitivePair* P, PrimitivePair* Q, int32_t count_p,
                             int32_t count_q, int32_t sets, bool both, double threshold) {
@@ -703,7 +699,7 @@ void eri_pair_list_coulomb_mutual(PrimitivePair* list_p, PrimitivePair* list_q, 
 void eri_pair_list_coulomb_form(int form, PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p,
                                 int32_t count_q, int32_t sets, int32_t same_pair, double threshold) {
   // A form the processor lacks runs as the widest it has.
-  if (form > 0) form = std::min(form, lane_best_form());
+  if (form > 0) form = std::min(form, prim_boys_vector_lanes_best_form());
   pair_list_coulomb_form("eri_pair_list_coulomb_form", form, list_p, list_q, count_p, count_q, sets, same_pair == 0,
                          threshold);
 }
