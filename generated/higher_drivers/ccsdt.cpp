@@ -28,7 +28,10 @@ constexpr double kThreshold = 1e-8;
 
 struct Ccsdt {
   const double* F[kG9Count];
-  double *T1, *C1, *R1, *T2, *C2, *X2, *R2, *T3, *C3, *W3, *R3, *X4;
+  // In the default arithmetic W3 is C3's storage (free once the energy
+  // terms have taken C3) and Y2 a doubles-sized sum; the reference
+  // arithmetic keeps W3 apart and has no Y2.
+  double *T1, *C1, *R1, *T2, *C2, *X2, *Y2, *R2, *T3, *C3, *W3, *R3, *X4;
   int64_t n1, n2, n3, n4;
   int32_t no, nv;
   // T3 holds its start, zeros (the first residual of the full equations)
@@ -62,18 +65,10 @@ void copy_ascending(double* __restrict dst, const double* __restrict src, double
           }
 }
 
-// The default arithmetic borrows the head of a triples work array (C3 or
-// W3) for a doubles-sized sum. While the spin split is declared, the
-// triples products read and write only the elements of distinct indices
-// that conserve Ms and rely on zeros at every other one (set once when the
-// arrays are taken): the borrowed head is cleared after its use.
-void clear_borrowed(double* y2, const Ccsdt& a) { vec_fill(y2, 0.0, a.n2); }
-
 // C1 = T1, C2 = T2 + T1^2/2, X2 = T1^2, C3 = T3 + T1 T2 + T1^3/6; returns
 // the energy <Fvo, C1> + <Rvvoo, C2>/4. The products of T1 with the
 // doubles are linear in the doubles: the default arithmetic forms the two
-// of C3 as one, T1 (T2 + X2/6), the sum in the head of the triples work
-// array (free until the products).
+// of C3 as one, T1 (T2 + X2/6), the sum in Y2.
 double coefficients(Ccsdt& a) {
   const int32_t o = a.no, v = a.nv;
   vec_copy(a.C1, a.T1, a.n1);
@@ -88,13 +83,11 @@ double coefficients(Ccsdt& a) {
   } else {
     vec_fill(a.X2, 0.0, a.n2);
     gk_s_cc_tau_t1t1(a.X2, a.T1, a.T1, 1.0, o, v);
-    double* const y2 = a.W3;
-    vec_copy(y2, a.T2, a.n2);
-    vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
+    vec_copy(a.Y2, a.T2, a.n2);
+    vec_axpy(a.Y2, a.X2, 1.0 / 6, a.n2);
     // the product's fill completes C3 from its canonical elements
     copy_ascending(a.C3, a.T3, 1.0, o, v);
-    gk_s_trip_x3_t1t2_ascending(a.C3, a.T1, y2, 1.0, o, v);
-    clear_borrowed(y2, a);
+    gk_s_trip_x3_t1t2_ascending(a.C3, a.T1, a.Y2, 1.0, o, v);
   }
   return vec_dot(a.F[kG9vo], a.C1, a.n1) + 0.25 * vec_dot(a.F[kG9vvoo], a.C2, a.n2);
 }
@@ -146,14 +139,9 @@ void triples_products(Ccsdt& a) {
   } else {
     // The products are linear in their second doubles array: T2 (T2 +
     // X2/2) / 2 and X2 (T2 + X2/6) / 4, the first of the two being C2 and
-    // the second formed in the triples work array (free until the
-    // doubles-triples products).
+    // the second the sum Y2 of the coefficients (unchanged since).
     gk_s_trip_r3_x2y2_unfilled(a.R3, a.T2, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
-    double* const y2 = a.W3;
-    vec_copy(y2, a.T2, a.n2);
-    vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
-    gk_s_trip_r3_x2y2_unfilled(a.R3, a.X2, y2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
-    clear_borrowed(y2, a);
+    gk_s_trip_r3_x2y2_unfilled(a.R3, a.X2, a.Y2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
   }
   if (t3) gk_s_trip_r3_t1t3_unfilled(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0, o, v);
 }
@@ -174,8 +162,8 @@ void quadruples_terms(Ccsdt& a) {
 
 // The doubles-triples products of the triples row, through the work array.
 // The default arithmetic forms T1 T2 / 2 + T1 X2 / 6 as T1 (T2/2 + X2/6),
-// the sum in the head of the triples coefficient (called once the energy
-// terms have taken it).
+// the sum in Y2, and W3 in the storage of the triples coefficient (called
+// once the energy terms have taken it).
 void doubles_triples_products(Ccsdt& a) {
   const double* Rvvoo = a.F[kG9vvoo];
   const int32_t o = a.no, v = a.nv;
@@ -185,15 +173,14 @@ void doubles_triples_products(Ccsdt& a) {
     gk_s_trip_x3_t1t2(a.W3, a.T1, a.T2, 0.5, o, v);
     gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 6, o, v);
   } else {
-    double* const y2 = a.C3;
-    vec_fill(y2, 0.0, a.n2);
-    vec_axpy(y2, a.T2, 0.5, a.n2);
-    vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
+    vec_fill(a.Y2, 0.0, a.n2);
+    vec_axpy(a.Y2, a.T2, 0.5, a.n2);
+    vec_axpy(a.Y2, a.X2, 1.0 / 6, a.n2);
     // the product's fill completes W3 from its canonical elements (the
-    // same bits as from the whole copy)
+    // same bits as from the whole copy), over the same elements as it
+    // writes of C3, whose storage W3 is
     copy_ascending(a.W3, a.T3, 1.0, o, v);
-    gk_s_trip_x3_t1t2_ascending(a.W3, a.T1, y2, 1.0, o, v);
-    clear_borrowed(y2, a);
+    gk_s_trip_x3_t1t2_ascending(a.W3, a.T1, a.Y2, 1.0, o, v);
   }
   gk_s_trip_r3_x2y3_unfilled(a.R3, a.T2, a.W3, Rvvoo, o, v);
   if (reference) {
@@ -310,8 +297,7 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
 // The spin split for the triples kernels while the driver runs (the default
 // arithmetic only): every triples element they pass by is a zero by spin
 // symmetry, which the residual (cleared before each residual) and the work
-// arrays C3 and W3 (zeroed once, their borrowed heads cleared after use)
-// already hold.
+// array C3 (zeroed once; W3 shares it) already hold.
 struct SpinSplitScope {
   SpinSplitScope(int32_t noa, int32_t nva) : before(gk_spin_split) {
     if (!rt_reference_kernels()) gk_declare_spin_split(noa, nva);
@@ -332,14 +318,17 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
   int64_t size[kG9Count];
   gen_block9_sizes(no, nv, size);
   a.n1 = int64_t{no} * nv, a.n2 = a.n1 * a.n1, a.n3 = a.n2 * a.n1, a.n4 = n9 ? a.n2 * a.n2 : 0;
-  int64_t total = 3 * a.n1 + 4 * a.n2 + 4 * a.n3 + a.n4;
+  const bool reference = rt_reference_kernels();
+  int64_t total = 3 * a.n1 + 4 * a.n2 + (reference ? 4 * a.n3 : a.n2 + 3 * a.n3) + a.n4;
   for (int k = 0; k < kG9Count; ++k) total += size[k];
   GenPoolCarver pool = gen_frame_take(total, label);
   double* F[kG9Count];
   for (int k = 0; k < kG9Count; ++k) F[k] = pool.take(size[k]), a.F[k] = F[k];
   a.T1 = pool.take(a.n1), a.C1 = pool.take(a.n1), a.R1 = pool.take(a.n1);
   a.T2 = pool.take(a.n2), a.C2 = pool.take(a.n2), a.X2 = pool.take(a.n2), a.R2 = pool.take(a.n2);
-  a.T3 = pool.take(a.n3), a.C3 = pool.take(a.n3), a.W3 = pool.take(a.n3), a.R3 = pool.take(a.n3);
+  a.T3 = pool.take(a.n3), a.C3 = pool.take(a.n3), a.R3 = pool.take(a.n3);
+  a.W3 = reference ? pool.take(a.n3) : a.C3;
+  a.Y2 = reference ? nullptr : pool.take(a.n2);
   a.X4 = pool.take(a.n4);
   for (int k = 0; k < kG9Count; ++k) gen_read_array(blocks[k], F[k], size[k]);
 
@@ -347,9 +336,8 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
   vec_fill(a.T2, 0.0, a.n2);
   vec_fill(a.T3, 0.0, a.n3);
   // the zeros that the triples products pass by under the spin split
-  if (!rt_reference_kernels()) {
+  if (!reference) {
     vec_fill(a.C3, 0.0, a.n3);
-    vec_fill(a.W3, 0.0, a.n3);
     vec_fill(a.R3, 0.0, a.n3);
   }
   gk_s_amp_t1_update(a.T1, F[kG9vo], F[kG9oo], F[kG9vv], 0.0, no, nv);

@@ -11,12 +11,14 @@
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/higher_drivers/ccsdt.h"
+#include "generated/higher_drivers/frame.h"
 #include "generated/higher_drivers/tests/higher_driver_support.h"
 #include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_triples.h"
 #include "generated/term_kernels/gathered_product.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
+#include "runtime/build_options.h"
 
 namespace kelvane::higher_test {
 namespace {
@@ -122,10 +124,9 @@ TEST_F(Ccsdt, SinglesAndDoublesStageIsTheCcsdResidual) {
 // energy agrees to 1e-10 (the blocks sum in another order) after as many
 // iterations (printed lines), closed and open shell (an alpha excess in the
 // occupied or the virtual class), in both forms; the split is withdrawn
-// when the driver returns. With more than
-// twice as many occupied as virtual spin orbitals, the doubles-sized sums
-// that the driver forms in the heads of the triples work arrays overlap
-// elements of distinct indices that the products pass by.
+// when the driver returns. The shapes with more
+// occupied than virtual spin orbitals make the doubles-sized sums of the
+// driver as large as a good part of a triples array.
 TEST_F(Ccsdt, SpinSplitKeepsTheEnergyAndIterations) {
   const bf::Shape shapes[] = {{2, 2, 2, 2}, {2, 1, 2, 3}, {3, 1, 1, 3}, {1, 2, 3, 2}, {3, 3, 1, 1}, {4, 3, 1, 1}};
   uint64_t seed = 141;
@@ -140,6 +141,36 @@ TEST_F(Ccsdt, SpinSplitKeepsTheEnergyAndIterations) {
       EXPECT_EQ(full.size(), split.size());
       EXPECT_LT(e_full, 0.0);
       EXPECT_EQ(gk_spin_split.noa, -1);
+    }
+  }
+}
+
+// The default arithmetic forms the work array of the doubles-triples
+// products in the storage of the triples coefficient, once the energy terms
+// have taken it: three triples-sized arrays (amplitudes, coefficient,
+// residual) and a doubles-sized sum, where the reference arithmetic keeps
+// four. The pool's peak holds the driver's block and the small blocks of the
+// history and the kernels' scratch. Without and with the spin split.
+TEST_F(Ccsdt, DefaultArithmeticKeepsThreeTriplesArrays) {
+  const bf::Shape shape{2, 2, 3, 3};
+  const MoBlockSet b = bf::s_blocks(scaled_system(bf::make_system(shape, 151), 0.4));
+  const int64_t n1 = int64_t{b.no} * b.nv, n2 = n1 * n1, n3 = n2 * n1;
+  int64_t sizes[kG9Count];
+  gen_block9_sizes(b.no, b.nv, sizes);
+  int64_t blocks = 0;
+  for (int64_t n : sizes) blocks += n;
+  const int64_t reference = blocks + 3 * n1 + 4 * n2 + 4 * n3, fewer = blocks + 3 * n1 + 5 * n2 + 3 * n3;
+  ASSERT_LT(fewer + n3 / 2, reference);
+  for (const bool split : {false, true}) {
+    mem_hook(nullptr, int64_t{1} << 26, 0);
+    const double e = run(gen_s_ccsdt, b, nullptr, split ? shape.noa : -1, split ? shape.nva : -1);
+    const int64_t peak = gen_test::pool_query('u');
+    EXPECT_LT(e, 0.0);
+    if (rt_reference_kernels()) {
+      EXPECT_GE(peak, 8 * reference);
+    } else {
+      EXPECT_GE(peak, 8 * fewer);
+      EXPECT_LT(peak, 8 * (fewer + n3 / 2));
     }
   }
 }
