@@ -53,16 +53,39 @@ double w3(const Ccsdt& a, const double* x) {
 // < c, i < j < k) alone: all that gk_s_trip_x3_t1t2_ascending reads of the
 // array it adds to (its signed fill then writes every other element from
 // the canonical ones, with zeros where an index repeats).
-void copy_ascending(double* __restrict dst, const double* __restrict src, double r, int32_t o, int32_t v) {
+// Calls run(at, count) for each run of strictly ascending elements of a
+// triples array that lie one after another (a < b at fixed b < c, i < j <
+// k): 1/36 of the array, nearly.
+template <class Run>
+void for_ascending_runs(int32_t o, int32_t v, Run&& run) {
   const int64_t s1 = v, s2 = s1 * v, s3 = s2 * v, s4 = s3 * o, s5 = s4 * o;
   for (int64_t k = 0; k < o; ++k)
     for (int64_t j = 0; j < k; ++j)
       for (int64_t i = 0; i < j; ++i)
         for (int64_t c = 0; c < v; ++c)
-          for (int64_t b = 0; b < c; ++b) {
-            const int64_t at = s1 * b + s2 * c + s3 * i + s4 * j + s5 * k;
-            for (int64_t q = at; q < at + b; ++q) dst[q] = r * src[q];
-          }
+          for (int64_t b = 1; b < c; ++b) run(s1 * b + s2 * c + s3 * i + s4 * j + s5 * k, b);
+}
+
+void copy_ascending(double* __restrict dst, const double* __restrict src, double r, int32_t o, int32_t v) {
+  for_ascending_runs(o, v, [&](int64_t at, int64_t n) {
+    for (int64_t q = at; q < at + n; ++q) dst[q] = r * src[q];
+  });
+}
+
+// The residual's clearing and its term -e C3 at the ascending elements
+// alone: all that the default arithmetic reads of R3 after the first triples
+// step, whose full update reads the other elements as the zeros they keep
+// from the start (the unfilled kernels and these never write them). The
+// same bits as vec_fill and vec_axpy there.
+void clear_ascending(double* __restrict r3, int32_t o, int32_t v) {
+  for_ascending_runs(o, v, [&](int64_t at, int64_t n) {
+    for (int64_t q = at; q < at + n; ++q) r3[q] = 0.0;
+  });
+}
+void axpy_ascending(double* __restrict r3, const double* __restrict c3, double f, int32_t o, int32_t v) {
+  for_ascending_runs(o, v, [&](int64_t at, int64_t n) {
+    for (int64_t q = at; q < at + n; ++q) r3[q] += f * c3[q];
+  });
 }
 
 // C1 = T1, C2 = T2 + T1^2/2, X2 = T1^2, C3 = T3 + T1 T2 + T1^3/6; returns
@@ -202,9 +225,13 @@ void doubles_triples_products(Ccsdt& a) {
 
 // The residuals R1, R2 (and R3) of the amplitudes; returns the energy.
 double residual(Ccsdt& a, bool triples, bool n9) {
+  // the factorised form of the default arithmetic writes R3 at its ascending
+  // elements only
+  const bool reference = rt_reference_kernels(), ascending = !reference && !n9;
   vec_copy(a.R1, a.F[kG9vo], a.n1);
   vec_copy(a.R2, a.F[kG9vvoo], a.n2);
-  if (triples) vec_fill(a.R3, 0.0, a.n3);
+  if (triples && ascending) clear_ascending(a.R3, a.no, a.nv);
+  if (triples && !ascending) vec_fill(a.R3, 0.0, a.n3);
   const double e = coefficients(a);
   linear_terms(a, triples);
   if (n9) {
@@ -215,11 +242,11 @@ double residual(Ccsdt& a, bool triples, bool n9) {
   }
   // the default arithmetic takes the energy terms first, which frees the
   // triples coefficient for the doubles-triples products
-  const bool reference = rt_reference_kernels();
   if (triples && reference) doubles_triples_products(a);
   vec_axpy(a.R1, a.C1, -e, a.n1);
   vec_axpy(a.R2, a.C2, -e, a.n2);
-  if (triples) vec_axpy(a.R3, a.C3, -e, a.n3);
+  if (triples && ascending) axpy_ascending(a.R3, a.C3, -e, a.no, a.nv);
+  if (triples && !ascending) vec_axpy(a.R3, a.C3, -e, a.n3);
   if (triples && !reference) doubles_triples_products(a);
   return e;
 }
