@@ -284,7 +284,14 @@ void jacobi(Ccsdt& a, bool triples, bool first, GenAmplitudeDiis& diis) {
 double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterations) {
   const char* label = n9 ? "CCSDT_N9" : triples ? "CCSDT" : "CCSDT (singles and doubles)";
   GenAmplitudeWatch watch(label, kMaxIterations);
-  const GenDiisPart parts[3] = {{a.T1, a.n1}, {a.T2, a.n2, 2, a.no, a.nv}, {a.T3, a.n3, 3, a.no, a.nv}};
+  // Under the spin split (the default arithmetic) the triples that do not
+  // conserve Ms are zeros from the start, which every step of the factorised
+  // form keeps (its triples kernels pass them by): the extrapolation writes
+  // the others alone.
+  const GkSpinSplit split = n9 ? GkSpinSplit{-1, -1} : gk_spin_split;
+  const int32_t noa = static_cast<int32_t>(split.noa), nva = static_cast<int32_t>(split.nva);
+  const GenDiisPart parts[3] = {
+      {a.T1, a.n1}, {a.T2, a.n2, 2, a.no, a.nv}, {a.T3, a.n3, 3, a.no, a.nv, noa, nva}};
   GenAmplitudeDiis diis(parts, triples ? 3 : 2, gen_diis_depth());
   double e = 0.0, g = 0.0;
   bool converged = false;

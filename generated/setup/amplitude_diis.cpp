@@ -111,6 +111,14 @@ void gen_s_gather_distinct(int32_t rank, const double* full, double* packed, int
 }
 
 void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv) {
+  gen_s_scatter_distinct_conserving(rank, packed, full, no, nv, -1, -1);
+}
+
+void gen_s_scatter_distinct_conserving(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv,
+                                       int32_t noa, int32_t nva) {
+  const bool split = noa >= 0 && nva >= 0;
+  // the alpha count of the occupied tuple, formed with its offsets
+  int32_t alpha = 0;
   const Orders orders(rank);
   // The offsets of the occupied orders change with the occupied tuple only
   // (the outer loop): formed once for each.
@@ -119,11 +127,18 @@ void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, in
   for_distinct(rank, no, nv, [&](int64_t, int64_t p, const int64_t* vi, const int64_t* oi, const int64_t* stride) {
     if (!std::equal(oi, oi + rank, last)) {
       std::copy(oi, oi + rank, last);
+      alpha = 0;
+      for (int k = 0; k < rank; ++k) alpha += oi[k] < noa;
       for (int b = 0; b < orders.count; ++b) {
         int64_t fo = 0;
         for (int k = 0; k < rank; ++k) fo += oi[orders.order[b][k]] * stride[rank + k];
         occupied[b] = fo;
       }
+    }
+    if (split) {
+      int32_t virtual_alpha = 0;
+      for (int k = 0; k < rank; ++k) virtual_alpha += vi[k] < nva;
+      if (virtual_alpha != alpha) return;
     }
     const double x = packed[p];
     for (int a = 0; a < orders.count; ++a) {
@@ -191,7 +206,7 @@ void GenAmplitudeDiis::unpack(const double* from) {
   for (int32_t k = 0; k < count_; ++k) {
     const GenDiisPart& p = parts_[k];
     if (p.rank >= 2) {
-      gen_s_scatter_distinct(p.rank, from, p.x, p.no, p.nv);
+      gen_s_scatter_distinct_conserving(p.rank, from, p.x, p.no, p.nv, p.noa, p.nva);
       from += gen_s_distinct_count(p.rank, p.no, p.nv);
     } else {
       vec_copy(p.x, from, p.n);

@@ -20,6 +20,11 @@ struct GenDiisPart {
   int64_t n;         // doubles of the array
   int32_t rank = 0;  // 2 to 5: a spin-orbital array kept by its distinct elements
   int32_t no = 0, nv = 0;
+  // The alpha counts of the occupied and the virtual spin orbitals (each
+  // class alpha first) where the array is zero at every element that does
+  // not conserve Ms and stays so: the extrapolation then writes only the
+  // others (gen_s_scatter_distinct_conserving). -1: every element.
+  int32_t noa = -1, nva = -1;
 };
 
 // The run's DIIS depth of the amplitude equations.
@@ -34,6 +39,12 @@ int32_t gen_diis_depth();
 int64_t gen_s_distinct_count(int32_t rank, int32_t no, int32_t nv);
 void gen_s_gather_distinct(int32_t rank, const double* full, double* packed, int32_t no, int32_t nv);
 void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv);
+// gen_s_scatter_distinct at the distinct elements whose virtual indices
+// hold as many alpha spin orbitals (below nva) as their occupied ones (below
+// noa) alone: the elements that do not conserve Ms are left as they are
+// (noa or nva below 0: every element, gen_s_scatter_distinct).
+void gen_s_scatter_distinct_conserving(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv,
+                                       int32_t noa, int32_t nva);
 // The sum of x y over the distinct elements of two full arrays of rank 1 to
 // 5 (in packed order, one accumulator): their weighted product, 1/(rank!)^2
 // of the sum over the full arrays, read from the distinct elements alone.

@@ -161,6 +161,48 @@ TEST(AmplitudeDiis, DistinctElementsCarryTheArray) {
   }
 }
 
+// Under a spin split the scatter writes the signed permutations of the
+// distinct elements that conserve Ms (as many alpha virtual as alpha
+// occupied indices) and leaves every other element as it was: closed and
+// open shell, an empty alpha class, all of a class alpha (with too few
+// alpha virtuals for any element to conserve Ms), ranks 2 and 3. Without a
+// split it is the plain scatter.
+TEST(AmplitudeDiis, ConservingScatterWritesTheMsConservingElementsAlone) {
+  struct Case {
+    int32_t rank, no, nv, noa, nva;
+    bool some;  // whether any element conserves Ms
+  };
+  const Case cases[] = {{2, 4, 5, 2, 3, true}, {3, 4, 6, 2, 3, true}, {3, 5, 4, 3, 1, true},
+                        {3, 3, 5, 0, 2, true}, {3, 4, 4, 4, 3, true}, {3, 4, 4, 4, 2, false},
+                        {2, 3, 4, 1, 0, true},  {3, 4, 5, -1, -1, true}};
+  constexpr double kSentinel = 7.25;
+  for (const Case& c : cases) {
+    std::vector<double> packed(gen_s_distinct_count(c.rank, c.no, c.nv));
+    uint64_t seed = 23 + c.no;
+    for (double& x : packed)
+      x = static_cast<double>((seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 11) / 9007199254740992.0 - 0.5;
+    int64_t n = 1;
+    for (int r = 0; r < c.rank; ++r) n *= int64_t{c.no} * c.nv;
+    std::vector<double> plain(n, kSentinel), conserving(n, kSentinel);
+    gen_s_scatter_distinct(c.rank, packed.data(), plain.data(), c.no, c.nv);
+    gen_s_scatter_distinct_conserving(c.rank, packed.data(), conserving.data(), c.no, c.nv, c.noa, c.nva);
+    int64_t written = 0;
+    for (int64_t f = 0; f < n; ++f) {
+      // the indices of element f: the virtual ones fastest, then the occupied
+      int64_t q = f, balance = 0;
+      std::vector<int64_t> vi(c.rank), oi(c.rank);
+      for (int r = 0; r < c.rank; ++r) vi[r] = q % c.nv, q /= c.nv;
+      for (int r = 0; r < c.rank; ++r) oi[r] = q % c.no, q /= c.no;
+      for (int r = 0; r < c.rank; ++r) balance += (vi[r] < c.nva) - (oi[r] < c.noa);
+      const bool conserves = c.noa < 0 || balance == 0;
+      const bool writes = plain[f] != kSentinel && conserves;
+      written += writes;
+      EXPECT_EQ(conserving[f], writes ? plain[f] : kSentinel) << c.rank << " " << c.no << " " << c.nv << " at " << f;
+    }
+    EXPECT_EQ(written > 0, c.some) << c.rank << " " << c.no << " " << c.nv;
+  }
+}
+
 // DIIS over the Jacobi steps of a linear fixed point x = b + M x (spectral
 // radius 0.9) reaches it in far fewer steps than the steps alone.
 TEST(AmplitudeDiis, ExtrapolationSpeedsUpAFixedPoint) {
