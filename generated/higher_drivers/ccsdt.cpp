@@ -49,13 +49,9 @@ double w3(const Ccsdt& a, const double* x) {
   return gen_s_distinct_dot(3, x, x, a.no, a.nv);
 }
 
-// dst = r src at the strictly ascending elements of a triples array (a < b
-// < c, i < j < k) alone: all that gk_s_trip_x3_t1t2_ascending reads of the
-// array it adds to (its signed fill then writes every other element from
-// the canonical ones, with zeros where an index repeats).
 // Calls run(at, count) for each run of strictly ascending elements of a
 // triples array that lie one after another (a < b at fixed b < c, i < j <
-// k): 1/36 of the array, nearly.
+// k): under 1/36 of the array.
 template <class Run>
 void for_ascending_runs(int32_t o, int32_t v, Run&& run) {
   const int64_t s1 = v, s2 = s1 * v, s3 = s2 * v, s4 = s3 * o, s5 = s4 * o;
@@ -66,6 +62,10 @@ void for_ascending_runs(int32_t o, int32_t v, Run&& run) {
           for (int64_t b = 1; b < c; ++b) run(s1 * b + s2 * c + s3 * i + s4 * j + s5 * k, b);
 }
 
+// dst = r src at the strictly ascending elements of a triples array (a < b
+// < c, i < j < k) alone: all that gk_s_trip_x3_t1t2_ascending reads of the
+// array it adds to (its signed fill then writes every other element from
+// the canonical ones, with zeros where an index repeats).
 void copy_ascending(double* __restrict dst, const double* __restrict src, double r, int32_t o, int32_t v) {
   for_ascending_runs(o, v, [&](int64_t at, int64_t n) {
     for (int64_t q = at; q < at + n; ++q) dst[q] = r * src[q];
@@ -137,9 +137,17 @@ void linear_terms(Ccsdt& a, bool triples) {
   }
 }
 
-// Doubles-row products of the doubles coefficient pairs.
+// Doubles-row products of the doubles coefficient pairs. They are linear
+// in their second doubles array: the default arithmetic forms the four as
+// two, T2 (T2 + X2/2) and X2 (T2 + X2/6) / 2, the second arrays being C2
+// and the sum Y2 of the coefficients.
 void doubles_products(Ccsdt& a) {
   const double* Rvvoo = a.F[kG9vvoo];
+  if (!rt_reference_kernels()) {
+    gk_s_cc_r2_x2y2(a.R2, a.T2, a.C2, Rvvoo, 1.0, a.no, a.nv);
+    gk_s_cc_r2_x2y2(a.R2, a.X2, a.Y2, Rvvoo, 0.5, a.no, a.nv);
+    return;
+  }
   gk_s_cc_r2_x2y2(a.R2, a.T2, a.T2, Rvvoo, 1.0, a.no, a.nv);
   gk_s_cc_r2_x2y2(a.R2, a.X2, a.T2, Rvvoo, 0.5, a.no, a.nv);
   gk_s_cc_r2_x2y2(a.R2, a.T2, a.X2, Rvvoo, 0.5, a.no, a.nv);
