@@ -21,6 +21,7 @@
 #include "integrals/primitives/boys_lanes.h"
 #include "integrals/primitives/cartesian_tables.h"
 #include "integrals/primitives/hermite.h"
+#include "integrals/primitives/lane_transposes.h"
 #include "integrals/two_electron/hermite_coulomb_scratch.h"
 #include "integrals/two_electron/pair_list.h"
 #include "linalg/vector.h"
@@ -134,6 +135,7 @@ struct CoulombColumns {
   int32_t* kept;      // the kept records of P, in list order
   int32_t* sel;       // position of each Boys row
   int32_t* row;       // Boys row of each kept record of P
+  int32_t* row_record;  // record of P of each Boys row (the default arithmetic's loop)
   double *R2, *s, *c;  // Boys arguments by row
   double* X;          // P_p - P_q by row
   double* boys;       // kBoysRow values per row
@@ -141,8 +143,10 @@ struct CoulombColumns {
 
   explicit CoulombColumns(const PrimitivePair* P, int32_t n) {
     const int64_t m = n;
-    // doubles: 12 columns and the Boys rows; then six int arrays of m + 1
-    block = mem_take<double>(m * (12 + kBoysRow) + 3 * (m + 1));
+    // doubles: 12 columns and the Boys rows, the row columns eight longer;
+    // then eight int arrays of m + 9
+    const int64_t rm = m + kHermiteLanes;
+    block = mem_take<double>(6 * m + 6 * rm + m * kBoysRow + 4 * (rm + 1));
     exponent = block;
     prefactor = exponent + m;
     x = prefactor + m;
@@ -150,16 +154,17 @@ struct CoulombColumns {
     z = y + m;
     alpha = z + m;
     R2 = alpha + m;
-    s = R2 + m;
-    c = s + m;
-    X = c + m;
-    boys = X + 3 * m;
+    s = R2 + rm;
+    c = s + rm;
+    X = c + rm;
+    boys = X + 3 * rm;
     record = reinterpret_cast<int32_t*>(boys + kBoysRow * m);
-    position = record + (m + 1);
-    keep = position + (m + 1);
-    kept = keep + (m + 1);
-    sel = kept + (m + 1);
-    row = sel + (m + 1);
+    position = record + (rm + 1);
+    keep = position + (rm + 1);
+    kept = keep + (rm + 1);
+    sel = kept + (rm + 1);
+    row = sel + (rm + 1);
+    row_record = row + (rm + 1);
     int32_t per_order[41] = {};
     for (int32_t k = 0; k < n; ++k) ++per_order[P[k].max_order];
     int32_t at = 0;
@@ -256,6 +261,131 @@ inline int32_t group_rows(const CoulombColumns& w, int g, const PrimitivePair& q
 
 using ScreenKernel = void (*)(const CoulombColumns&, int32_t, double, double, double);
 ScreenKernel screen_kernel() { return RT_CPU_SUPPORTS("avx2") ? screen_avx2 : screen_generic; }
+
+// The screen and the rows of the default arithmetic's loop in one pass over
+// P's positions (group by group): the kept record pairs of q become Boys
+// rows as group_rows makes them (with the record itself in row_record), the
+// screen as screen_rows takes it (the same operations in every form);
+// group_first[g] is the first row of group g, group_first[orders] the count.
+int32_t select_rows_plain(const CoulombColumns& w, const PrimitivePair& q, double threshold, int32_t* group_first) {
+  const double pq = q.exponent_sum, Kq = q.prefactor;
+  const double qx = q.centre[0], qy = q.centre[1], qz = q.centre[2];
+  int32_t* __restrict row_record = w.row_record;
+  const int32_t* __restrict record = w.record;
+  double* __restrict X = w.X;
+  double* __restrict arg_R2 = w.R2;
+  double* __restrict arg_s = w.s;
+  double* __restrict arg_c = w.c;
+  const double *__restrict x = w.x, *__restrict y = w.y, *__restrict z = w.z;
+  const double *__restrict exponent = w.exponent, *__restrict prefactor = w.prefactor;
+  int32_t rows = 0;
+  for (int g = 0; g < w.orders; ++g) {
+    group_first[g] = rows;
+    for (int32_t i = w.group_start[g]; i < w.group_start[g + 1]; ++i) {
+      // every position writes the next row; a kept one keeps it
+      const double pp = exponent[i];
+      const double a = pp * pq / (pp + pq);
+      const bool keep = !(threshold > std::fabs(std::sqrt(a) * prefactor[i] * Kq));
+      const double X0 = x[i] - qx, X1 = y[i] - qy, X2 = z[i] - qz;
+      row_record[rows] = record[i];
+      X[3 * rows] = X0;
+      X[3 * rows + 1] = X1;
+      X[3 * rows + 2] = X2;
+      arg_R2[rows] = X0 * X0 + X1 * X1 + X2 * X2;
+      arg_s[rows] = a;
+      const double KK = prefactor[i] * Kq;
+      arg_c[rows] = KK * kEriInvTwoPi52;
+      rows += keep;
+    }
+  }
+  group_first[w.orders] = rows;
+  return rows;
+}
+
+// GCC 12 starts the AVX-512 square root from an undefined vector and then
+// warns that it may be used uninitialized; every lane is written.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The screen's decision for eight positions without the square root where
+// it is clear: u = alpha (K_p K_q)^2 against threshold^2 decides when the
+// two differ by more than 2^-46 relative (the rounding of either side is
+// below 2^-50), with both in the normal range; the other lanes are left to
+// the screen's own operations. Bits set in keep: kept for sure; in unsure:
+// to be decided.
+[[gnu::target("avx512f,avx512dq,avx512vl"), gnu::always_inline]] inline void clear_screen(
+    __mmask8* keep, __mmask8* unsure, __mmask8 live, __m512d a, __m512d KK, double threshold) {
+  const __m512d t2 = _mm512_set1_pd(threshold * threshold);
+  const __m512d u = _mm512_mul_pd(a, _mm512_mul_pd(KK, KK));
+  const __m512d low = _mm512_mul_pd(t2, _mm512_set1_pd(1.0 - 0x1p-46));
+  const __m512d high = _mm512_mul_pd(t2, _mm512_set1_pd(1.0 + 0x1p-46));
+  // u > high (then u is not NaN) and u finite; u < low (t2 is normal)
+  const __mmask8 above = _mm512_mask_cmp_pd_mask(live, u, high, _CMP_GT_OQ) &
+                         _mm512_cmp_pd_mask(u, _mm512_set1_pd(0x1p+1000), _CMP_LT_OQ);
+  const __mmask8 below = _mm512_mask_cmp_pd_mask(live, u, low, _CMP_LT_OQ);
+  *keep = above;
+  *unsure = static_cast<__mmask8>(live & ~(above | below));
+}
+
+// Eight positions at a time, the kept ones' values compressed in registers
+// and stored whole (the columns have room for eight past the last row),
+// P_p - P_q put side by side three rows to a vector.
+[[gnu::target("avx512f,avx512dq,avx512vl")]] int32_t select_rows_avx512(const CoulombColumns& w, const PrimitivePair& q,
+                                                                        double threshold, int32_t* group_first) {
+  const __m512d vq = _mm512_set1_pd(q.exponent_sum), vK = _mm512_set1_pd(q.prefactor), vt = _mm512_set1_pd(threshold);
+  const __m512d qx = _mm512_set1_pd(q.centre[0]), qy = _mm512_set1_pd(q.centre[1]), qz = _mm512_set1_pd(q.centre[2]);
+  const __m512d inverse = _mm512_set1_pd(kEriInvTwoPi52);
+  // rows r..r+7 as x0 y0 z0 x1 .. z7: from (x, y) by two-source permutes,
+  // the z entries put in under masks
+  const __m512i xy0 = _mm512_setr_epi64(0, 8, 0, 1, 9, 0, 2, 10), z0 = _mm512_setr_epi64(0, 0, 0, 0, 0, 1, 0, 0);
+  const __m512i xy1 = _mm512_setr_epi64(0, 3, 11, 0, 4, 12, 0, 5), z1 = _mm512_setr_epi64(2, 0, 0, 3, 0, 0, 4, 0);
+  const __m512i xy2 = _mm512_setr_epi64(13, 0, 6, 14, 0, 7, 15, 0), z2 = _mm512_setr_epi64(0, 5, 0, 0, 6, 0, 0, 7);
+  // the shortcut needs threshold^2 and its margins in the normal range
+  const bool shortcut = threshold >= 0x1p-480 && threshold <= 0x1p+480;
+  const double *__restrict exponent = w.exponent, *__restrict prefactor = w.prefactor;
+  const double *__restrict x = w.x, *__restrict y = w.y, *__restrict z = w.z;
+  const int32_t* __restrict record = w.record;
+  int32_t* __restrict row_record = w.row_record;
+  double *__restrict arg_R2 = w.R2, *__restrict arg_s = w.s, *__restrict arg_c = w.c, *__restrict X = w.X;
+  int32_t rows = 0;
+  for (int g = 0; g < w.orders; ++g) {
+    group_first[g] = rows;
+    const int32_t end = w.group_start[g + 1];
+    for (int32_t i = w.group_start[g]; i < end; i += kHermiteLanes) {
+      const int32_t left = end - i;
+      const __mmask8 live = left >= kHermiteLanes ? 0xff : static_cast<__mmask8>((1u << left) - 1);
+      const __m512d pp = _mm512_maskz_loadu_pd(live, exponent + i);
+      const __m512d Kp = _mm512_maskz_loadu_pd(live, prefactor + i);
+      const __m512d a = _mm512_div_pd(_mm512_mul_pd(pp, vq), _mm512_add_pd(pp, vq));
+      const __m512d KK = _mm512_mul_pd(Kp, vK);
+      __mmask8 keep = 0, unsure = live;
+      if (shortcut) clear_screen(&keep, &unsure, live, a, KK, threshold);
+      if (unsure) {
+        // !(threshold > |sqrt(alpha) K_p K_q|), a NaN estimate kept
+        const __m512d e = _mm512_abs_pd(_mm512_mul_pd(_mm512_mul_pd(_mm512_sqrt_pd(a), Kp), vK));
+        keep |= _mm512_mask_cmp_pd_mask(unsure, vt, e, _CMP_NGT_UQ);
+      }
+      if (keep == 0) continue;
+      const __m512d X0 = _mm512_maskz_compress_pd(keep, _mm512_sub_pd(_mm512_maskz_loadu_pd(live, x + i), qx));
+      const __m512d X1 = _mm512_maskz_compress_pd(keep, _mm512_sub_pd(_mm512_maskz_loadu_pd(live, y + i), qy));
+      const __m512d X2 = _mm512_maskz_compress_pd(keep, _mm512_sub_pd(_mm512_maskz_loadu_pd(live, z + i), qz));
+      const __m512d R2 =
+          _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(X0, X0), _mm512_mul_pd(X1, X1)), _mm512_mul_pd(X2, X2));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row_record + rows),
+                          _mm256_maskz_compress_epi32(keep, _mm256_maskz_loadu_epi32(live, record + i)));
+      _mm512_storeu_pd(arg_R2 + rows, R2);
+      _mm512_storeu_pd(arg_s + rows, _mm512_maskz_compress_pd(keep, a));
+      _mm512_storeu_pd(arg_c + rows, _mm512_maskz_compress_pd(keep, _mm512_mul_pd(KK, inverse)));
+      double* out = X + 3 * rows;
+      _mm512_storeu_pd(out, _mm512_mask_permutexvar_pd(_mm512_permutex2var_pd(X0, xy0, X1), 0x24, z0, X2));
+      _mm512_storeu_pd(out + 8, _mm512_mask_permutexvar_pd(_mm512_permutex2var_pd(X0, xy1, X1), 0x49, z1, X2));
+      _mm512_storeu_pd(out + 16, _mm512_mask_permutexvar_pd(_mm512_permutex2var_pd(X0, xy2, X1), 0x92, z2, X2));
+      rows += __builtin_popcount(keep);
+    }
+  }
+  group_first[w.orders] = rows;
+  return rows;
+}
+#pragma GCC diagnostic pop
 
 // Gathers of one shape (count rows, terms terms, `sets` vectors) with the
 // fixed kernel looked up once per call and pair of orders up to kCached;
@@ -363,7 +493,9 @@ void pair_list_coulomb(const char* kernel, PrimitivePair* P, PrimitivePair* Q, i
 // keeps exactly the reference's record pairs. Sums run in another order
 // than the reference loop's (no fused multiply-adds), identically in every
 // form: the forms differ only in the vector width the compiler gives the
-// same lane operations.
+// same lane operations and in how values move (the AVX-512 form selects
+// the rows by compressing vectors and moves the records' densities and
+// potentials through transposes).
 constexpr int kLanes = kHermiteLanes;
 constexpr int kLaneSideOrder = 4;  // the largest L of either record taking the lanes
 static_assert(2 * kLaneSideOrder <= kHermiteLaneOrders);
@@ -399,7 +531,78 @@ struct LaneBlock {
   LaneRow* acc;  // n(LQ) per set, or null (P alone receives)
 };
 
-template <int LP, int LQ>
+// The densities of a block's records into lanes and the lanes of the block's
+// products added to their potentials (entries at..at + NP - 1 of each
+// record's areas). The plain moves go entry by entry; the AVX-512 ones move
+// eight entries of eight records at a time through a transpose. Every form
+// moves the same values and makes the same additions, one per entry.
+struct PlainMoves {
+  template <int NP>
+  static void densities(LaneRow* rho, PrimitivePair* const* p, int live, int64_t at) {
+#pragma GCC unroll 40
+    for (int k = 0; k < NP; ++k) rho[k] = LaneRow{};
+    for (int r = 0; r < live; ++r) {
+      const double* __restrict d = p[r]->first_area + at;
+#pragma GCC unroll 40
+      for (int k = 0; k < NP; ++k) rho[k][r] = d[k];
+    }
+  }
+  template <int NP>
+  static void add_potentials(const LaneRow* out, PrimitivePair* const* p, int live, int64_t at) {
+    for (int r = 0; r < live; ++r) {
+      double* __restrict phi = p[r]->second_area + at;
+#pragma GCC unroll 40
+      for (int k = 0; k < NP; ++k) phi[k] += out[k][r];
+    }
+  }
+};
+
+struct Avx512Moves {
+  template <int NP>
+  [[gnu::target("avx512f,avx512dq,avx512vl")]] static void densities(LaneRow* rho, PrimitivePair* const* p, int live,
+                                                                     int64_t at) {
+    if constexpr (NP < 4) {
+      PlainMoves::densities<NP>(rho, p, live, at);
+    } else {
+#pragma GCC unroll 5
+      for (int c = 0; c < NP; c += kLanes) {
+        constexpr int kFull = kLanes;
+        const int n = NP - c < kFull ? NP - c : kFull;
+        const __mmask8 entries = static_cast<__mmask8>((1u << n) - 1);
+        __m512d v[kLanes];
+#pragma GCC unroll 8
+        for (int r = 0; r < kLanes; ++r)
+          v[r] = r < live ? _mm512_maskz_loadu_pd(entries, p[r]->first_area + at + c) : _mm512_setzero_pd();
+        transpose_8x8(v);
+#pragma GCC unroll 8
+        for (int j = 0; j < n; ++j) rho[c + j] = reinterpret_cast<LaneRow>(v[j]);
+      }
+    }
+  }
+  template <int NP>
+  [[gnu::target("avx512f,avx512dq,avx512vl")]] static void add_potentials(const LaneRow* out, PrimitivePair* const* p,
+                                                                          int live, int64_t at) {
+    if constexpr (NP < 4) {
+      PlainMoves::add_potentials<NP>(out, p, live, at);
+    } else {
+#pragma GCC unroll 5
+      for (int c = 0; c < NP; c += kLanes) {
+        const int n = NP - c < kLanes ? NP - c : kLanes;
+        const __mmask8 entries = static_cast<__mmask8>((1u << n) - 1);
+        __m512d v[kLanes];
+#pragma GCC unroll 8
+        for (int j = 0; j < kLanes; ++j) v[j] = j < n ? reinterpret_cast<__m512d>(out[c + j]) : _mm512_setzero_pd();
+        transpose_8x8(v);
+        for (int r = 0; r < live; ++r) {
+          double* phi = p[r]->second_area + at + c;
+          _mm512_mask_storeu_pd(phi, entries, _mm512_add_pd(_mm512_maskz_loadu_pd(entries, phi), v[r]));
+        }
+      }
+    }
+  }
+};
+
+template <class Moves, int LP, int LQ>
 [[gnu::always_inline]] inline void lane_block_body(const LaneBlock& b) {
   constexpr int NP = prim_hermite_length(LP), NQ = prim_hermite_length(LQ);
   const LaneRow* __restrict T = b.table;
@@ -413,20 +616,10 @@ template <int LP, int LQ>
       for (int j = 1; j < NQ; ++j) o = o + rq[j] * T[kLaneSums.at[k][j]];
       out[k] = o;
     }
-    for (int r = 0; r < b.live; ++r) {
-      double* __restrict phi = b.p[r]->second_area + s * NP;
-#pragma GCC unroll 40
-      for (int k = 0; k < NP; ++k) phi[k] += out[k][r];
-    }
+    Moves::template add_potentials<NP>(out, b.p, b.live, s * NP);
     if (b.acc == nullptr) continue;
     LaneRow rho[NP];
-#pragma GCC unroll 40
-    for (int k = 0; k < NP; ++k) rho[k] = LaneRow{};
-    for (int r = 0; r < b.live; ++r) {
-      const double* __restrict d = b.p[r]->first_area + s * NP;
-#pragma GCC unroll 40
-      for (int k = 0; k < NP; ++k) rho[k][r] = d[k];
-    }
+    Moves::template densities<NP>(rho, b.p, b.live, s * NP);
     LaneRow* __restrict acc = b.acc + s * NQ;
 #pragma GCC unroll 40
     for (int j = 0; j < NQ; ++j) {
@@ -441,15 +634,16 @@ template <int LP, int LQ>
 using LaneBlockKernel = void (*)(const LaneBlock&);
 template <int LP, int LQ>
 void lane_block_plain(const LaneBlock& b) {
-  lane_block_body<LP, LQ>(b);
+  lane_block_body<PlainMoves, LP, LQ>(b);
 }
 template <int LP, int LQ>
 [[gnu::target("avx2")]] void lane_block_avx2(const LaneBlock& b) {
-  lane_block_body<LP, LQ>(b);
+  lane_block_body<PlainMoves, LP, LQ>(b);
 }
+// (flattened: the moves of its form, compiled for their own target, go inline)
 template <int LP, int LQ>
-[[gnu::target("avx512f,avx512dq,avx512vl")]] void lane_block_avx512(const LaneBlock& b) {
-  lane_block_body<LP, LQ>(b);
+[[gnu::target("avx512f,avx512dq,avx512vl"), gnu::flatten]] void lane_block_avx512(const LaneBlock& b) {
+  lane_block_body<Avx512Moves, LP, LQ>(b);
 }
 
 // The kernels of one form (0 plain, 1 AVX2, 2 AVX-512) by the orders of p and q.
@@ -473,15 +667,6 @@ constexpr LaneBlockKernels kLaneBlockForms[3] = {
     lane_block_kernels<1>(std::make_integer_sequence<int, kLaneSideOrder + 1>()),
     lane_block_kernels<2>(std::make_integer_sequence<int, kLaneSideOrder + 1>())};
 
-// Clears lanes live .. kLanes - 1 of n rows (the records past a block's
-// end: their products with the cleared densities are then zeros).
-void clear_lanes_from(LaneRow* rows, int64_t n, int live) {
-  typedef int64_t LaneBits __attribute__((vector_size(8 * kLanes)));
-  LaneBits keep;
-  for (int r = 0; r < kLanes; ++r) keep[r] = r < live ? -1 : 0;
-  for (int64_t e = 0; e < n; ++e) rows[e] = reinterpret_cast<LaneRow>(reinterpret_cast<LaneBits>(rows[e]) & keep);
-}
-
 // The sum of the eight lanes in a fixed tree.
 inline double lane_sum(const LaneRow& a) {
   return ((a[0] + a[4]) + (a[2] + a[6])) + ((a[1] + a[5]) + (a[3] + a[7]));
@@ -491,7 +676,7 @@ void pair_list_coulomb_lanes(const char* kernel, int form, PrimitivePair* P, Pri
                              int32_t count_q, int32_t sets, bool both, double threshold) {
   if (static_cast<int64_t>(count_p) * count_q == 0) return;
   require_distinct_lists(kernel, P, Q, count_p, count_q);
-  static const ScreenKernel screen = screen_kernel();
+  const auto select_rows = form == 2 ? select_rows_avx512 : select_rows_plain;
   const LaneBlockKernels& kernels = kLaneBlockForms[form];
   CoulombScratch t;
   CoulombColumns w(P, count_p);
@@ -516,25 +701,20 @@ void pair_list_coulomb_lanes(const char* kernel, int form, PrimitivePair* P, Pri
     PrimitivePair& q = Q[iq];
     const int Lq = q.max_order;
     const int64_t nq = hlen(Lq);
-    screen(w, count_p, q.exponent_sum, q.prefactor, threshold);
-    bool any = false;
-    for (int32_t i = 0; i < count_p && !any; ++i) any = w.keep[i];
-    if (!any) continue;
+    int32_t group_first[kBoysOrders + 1];
+    if (select_rows(w, q, threshold, group_first) == 0) continue;
     for (int s = 0; s < sets; ++s)
       for (int64_t k = 0; k < nq; ++k) q_density[s * nq + k] = q.first_area[s * nq + k];
     flip_vectors(q_density, nq, 0, sets, Lq);
     vec_fill(q_rest, 0.0, sets * nq);
     const bool lanes_q = Lq <= kLaneSideOrder;
     if (both && lanes_q) vec_fill(reinterpret_cast<double*>(acc), 0.0, kLanes * sets * nq);
-    // the rows of every group, then the Boys values of all lane groups one
-    // call after the other (independent work the processor overlaps), then
-    // the tables and products group by group
-    int32_t group_first[kBoysOrders + 1], rows = 0;
+    // the Boys values of all lane groups one call after the other
+    // (independent work the processor overlaps), then the tables and
+    // products group by group
     int64_t group_boys[kBoysOrders], boys_at = 0;
     for (int g = 0; g < w.orders; ++g) {
-      group_first[g] = rows;
-      rows = group_rows(w, g, q, rows);
-      const int32_t count = rows - group_first[g];
+      const int32_t count = group_first[g + 1] - group_first[g];
       const int Lp = w.order_list[g], L = Lp + Lq;
       group_boys[g] = boys_at;
       if (count == 0 || !lanes_q || Lp > kLaneSideOrder) continue;
@@ -542,7 +722,6 @@ void pair_list_coulomb_lanes(const char* kernel, int form, PrimitivePair* P, Pri
                              w.c + group_first[g], count, L);
       boys_at += (count + kLanes - 1) / kLanes * kLanes * (L + 1);
     }
-    group_first[w.orders] = rows;
     for (int g = 0; g < w.orders; ++g) {
       const int32_t first = group_first[g], count = group_first[g + 1] - first;
       if (count == 0) continue;
@@ -555,11 +734,11 @@ void pair_list_coulomb_lanes(const char* kernel, int form, PrimitivePair* P, Pri
           const double* values = boys + group_boys[g] + (b / kLanes) * per_block;
           const LaneRow* T = reinterpret_cast<const LaneRow*>(values);
           if (L > 0) {
+            // (the lanes past live are zeros: zero Boys values and centres)
             prim_hermite_coulomb_lanes_major(aligned, values, w.X + 3 * (first + b), live, L);
-            if (live < kLanes) clear_lanes_from(table, prim_hermite_length(L), live);
             T = table;
           }
-          for (int r = 0; r < live; ++r) records[r] = P + w.record[w.sel[first + b + r]];
+          for (int r = 0; r < live; ++r) records[r] = P + w.row_record[first + b + r];
           run(LaneBlock{T, q_density, records, live, sets, both ? acc : nullptr});
         }
         continue;
@@ -567,7 +746,7 @@ void pair_list_coulomb_lanes(const char* kernel, int form, PrimitivePair* P, Pri
       // orders past the lanes: one table per record pair, q's sums apart
       prim_boys_function_batch(w.boys, CoulombColumns::kBoysRow, w.R2 + first, w.s + first, w.c + first, count, L);
       for (int32_t r = 0; r < count; ++r) {
-        PrimitivePair& p = P[w.record[w.sel[first + r]]];
+        PrimitivePair& p = P[w.row_record[first + r]];
         prim_hermite_coulomb_table(t.R, w.boys + r * CoulombColumns::kBoysRow, w.X + 3 * (first + r), L);
         to_p(Lp, Lq, p.second_area, t.R, q_density);
         if (both) to_q(Lq, Lp, q_rest, t.R, p.first_area);
