@@ -134,15 +134,17 @@ struct CoulombColumns {
   int32_t* kept;      // the kept records of P, in list order
   int32_t* sel;       // position of each Boys row
   int32_t* row;       // Boys row of each kept record of P
-  double *R2, *s, *c;  // Boys arguments by row
-  double* X;          // P_p - P_q by row
+  double *R2, *s, *c;  // Boys arguments by row (by position in the default arithmetic's loop)
+  double* X;          // P_p - P_q likewise
   double* boys;       // kBoysRow values per row
   static constexpr int64_t kBoysRow = 41;
 
   explicit CoulombColumns(const PrimitivePair* P, int32_t n) {
     const int64_t m = n;
-    // doubles: 12 columns and the Boys rows; then six int arrays of m + 1
-    block = mem_take<double>(m * (12 + kBoysRow) + 3 * (m + 1));
+    // doubles: 12 columns and the Boys rows, the row columns eight longer
+    // (room for whole vectors); then six int arrays of m + 9
+    const int64_t rm = m + kHermiteLanes;
+    block = mem_take<double>(6 * m + 6 * rm + m * kBoysRow + 3 * (rm + 1));
     exponent = block;
     prefactor = exponent + m;
     x = prefactor + m;
@@ -150,16 +152,16 @@ struct CoulombColumns {
     z = y + m;
     alpha = z + m;
     R2 = alpha + m;
-    s = R2 + m;
-    c = s + m;
-    X = c + m;
-    boys = X + 3 * m;
+    s = R2 + rm;
+    c = s + rm;
+    X = c + rm;
+    boys = X + 3 * rm;
     record = reinterpret_cast<int32_t*>(boys + kBoysRow * m);
-    position = record + (m + 1);
-    keep = position + (m + 1);
-    kept = keep + (m + 1);
-    sel = kept + (m + 1);
-    row = sel + (m + 1);
+    position = record + (rm + 1);
+    keep = position + (rm + 1);
+    kept = keep + (rm + 1);
+    sel = kept + (rm + 1);
+    row = sel + (rm + 1);
     int32_t per_order[41] = {};
     for (int32_t k = 0; k < n; ++k) ++per_order[P[k].max_order];
     int32_t at = 0;
@@ -257,6 +259,121 @@ inline int32_t group_rows(const CoulombColumns& w, int g, const PrimitivePair& q
 using ScreenKernel = void (*)(const CoulombColumns&, int32_t, double, double, double);
 ScreenKernel screen_kernel() { return RT_CPU_SUPPORTS("avx2") ? screen_avx2 : screen_generic; }
 
+// The screen and the Boys arguments of the default arithmetic's loop, by
+// position (every record of P in place): P_p - P_q, R2, alpha and
+// c = K_p K_q / (2 pi^(5/2)) as CoulombScratch::build forms them where the
+// record pair passes the screen (as screen_rows takes it: the same
+// operations in every form), zeros in c, R2 and P_p - P_q where it does not
+// (its Boys values, table and products are then zeros); keep[i] 1 where it
+// passes. Returns the number that pass.
+int32_t screen_positions_plain(const CoulombColumns& w, const PrimitivePair& q, double threshold) {
+  const double pq = q.exponent_sum, Kq = q.prefactor;
+  const double qx = q.centre[0], qy = q.centre[1], qz = q.centre[2];
+  int32_t* __restrict keep = w.keep;
+  double* __restrict X = w.X;
+  double* __restrict arg_R2 = w.R2;
+  double* __restrict arg_s = w.s;
+  double* __restrict arg_c = w.c;
+  const double *__restrict x = w.x, *__restrict y = w.y, *__restrict z = w.z;
+  const double *__restrict exponent = w.exponent, *__restrict prefactor = w.prefactor;
+  const int32_t n = w.group_start[w.orders];
+  int32_t kept = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const double pp = exponent[i];
+    const double a = pp * pq / (pp + pq);
+    const bool pass = !(threshold > std::fabs(std::sqrt(a) * prefactor[i] * Kq));
+    const double X0 = x[i] - qx, X1 = y[i] - qy, X2 = z[i] - qz;
+    X[3 * i] = pass ? X0 : 0.0;
+    X[3 * i + 1] = pass ? X1 : 0.0;
+    X[3 * i + 2] = pass ? X2 : 0.0;
+    arg_R2[i] = pass ? X0 * X0 + X1 * X1 + X2 * X2 : 0.0;
+    arg_s[i] = a;
+    const double KK = prefactor[i] * Kq;
+    arg_c[i] = pass ? KK * kEriInvTwoPi52 : 0.0;
+    keep[i] = pass;
+    kept += pass;
+  }
+  return kept;
+}
+
+// GCC 12 starts the AVX-512 square root from an undefined vector and then
+// warns that it may be used uninitialized; every lane is written.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The screen's decision for eight positions without the square root where
+// it is clear: u = alpha (K_p K_q)^2 against threshold^2 decides when the
+// two differ by more than 2^-46 relative (the rounding of either side is
+// below 2^-50), with both in the normal range; the other lanes are left to
+// the screen's own operations. Bits set in keep: kept for sure; in unsure:
+// to be decided.
+[[gnu::target("avx512f,avx512dq,avx512vl"), gnu::always_inline]] inline void clear_screen(
+    __mmask8* keep, __mmask8* unsure, __mmask8 live, __m512d a, __m512d KK, double threshold) {
+  const __m512d t2 = _mm512_set1_pd(threshold * threshold);
+  const __m512d u = _mm512_mul_pd(a, _mm512_mul_pd(KK, KK));
+  const __m512d low = _mm512_mul_pd(t2, _mm512_set1_pd(1.0 - 0x1p-46));
+  const __m512d high = _mm512_mul_pd(t2, _mm512_set1_pd(1.0 + 0x1p-46));
+  // u > high (then u is not NaN) and u finite; u < low (t2 is normal)
+  const __mmask8 above = _mm512_mask_cmp_pd_mask(live, u, high, _CMP_GT_OQ) &
+                         _mm512_cmp_pd_mask(u, _mm512_set1_pd(0x1p+1000), _CMP_LT_OQ);
+  const __mmask8 below = _mm512_mask_cmp_pd_mask(live, u, low, _CMP_LT_OQ);
+  *keep = above;
+  *unsure = static_cast<__mmask8>(live & ~(above | below));
+}
+
+// Eight positions at a time (the arrays have room for eight past the last
+// position), P_p - P_q put side by side three positions to a vector.
+[[gnu::target("avx512f,avx512dq,avx512vl")]] int32_t screen_positions_avx512(const CoulombColumns& w,
+                                                                             const PrimitivePair& q,
+                                                                             double threshold) {
+  const __m512d vq = _mm512_set1_pd(q.exponent_sum), vK = _mm512_set1_pd(q.prefactor), vt = _mm512_set1_pd(threshold);
+  const __m512d qx = _mm512_set1_pd(q.centre[0]), qy = _mm512_set1_pd(q.centre[1]), qz = _mm512_set1_pd(q.centre[2]);
+  const __m512d inverse = _mm512_set1_pd(kEriInvTwoPi52);
+  // positions i..i+7 as x0 y0 z0 x1 .. z7: from (x, y) by two-source
+  // permutes, the z entries put in under masks
+  const __m512i xy0 = _mm512_setr_epi64(0, 8, 0, 1, 9, 0, 2, 10), z0 = _mm512_setr_epi64(0, 0, 0, 0, 0, 1, 0, 0);
+  const __m512i xy1 = _mm512_setr_epi64(0, 3, 11, 0, 4, 12, 0, 5), z1 = _mm512_setr_epi64(2, 0, 0, 3, 0, 0, 4, 0);
+  const __m512i xy2 = _mm512_setr_epi64(13, 0, 6, 14, 0, 7, 15, 0), z2 = _mm512_setr_epi64(0, 5, 0, 0, 6, 0, 0, 7);
+  // the shortcut needs threshold^2 and its margins in the normal range
+  const bool shortcut = threshold >= 0x1p-480 && threshold <= 0x1p+480;
+  const double *__restrict exponent = w.exponent, *__restrict prefactor = w.prefactor;
+  const double *__restrict x = w.x, *__restrict y = w.y, *__restrict z = w.z;
+  int32_t* __restrict keep_at = w.keep;
+  double *__restrict arg_R2 = w.R2, *__restrict arg_s = w.s, *__restrict arg_c = w.c, *__restrict X = w.X;
+  const int32_t n = w.group_start[w.orders];
+  int32_t kept = 0;
+  for (int32_t i = 0; i < n; i += kHermiteLanes) {
+    const int32_t left = n - i;
+    const __mmask8 live = left >= kHermiteLanes ? 0xff : static_cast<__mmask8>((1u << left) - 1);
+    const __m512d pp = _mm512_maskz_loadu_pd(live, exponent + i);
+    const __m512d Kp = _mm512_maskz_loadu_pd(live, prefactor + i);
+    const __m512d a = _mm512_div_pd(_mm512_mul_pd(pp, vq), _mm512_add_pd(pp, vq));
+    const __m512d KK = _mm512_mul_pd(Kp, vK);
+    __mmask8 keep = 0, unsure = live;
+    if (shortcut) clear_screen(&keep, &unsure, live, a, KK, threshold);
+    if (unsure) {
+      // !(threshold > |sqrt(alpha) K_p K_q|), a NaN estimate kept
+      const __m512d e = _mm512_abs_pd(_mm512_mul_pd(_mm512_mul_pd(_mm512_sqrt_pd(a), Kp), vK));
+      keep |= _mm512_mask_cmp_pd_mask(unsure, vt, e, _CMP_NGT_UQ);
+    }
+    const __m512d X0 = _mm512_maskz_sub_pd(keep, _mm512_maskz_loadu_pd(live, x + i), qx);
+    const __m512d X1 = _mm512_maskz_sub_pd(keep, _mm512_maskz_loadu_pd(live, y + i), qy);
+    const __m512d X2 = _mm512_maskz_sub_pd(keep, _mm512_maskz_loadu_pd(live, z + i), qz);
+    const __m512d R2 =
+        _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(X0, X0), _mm512_mul_pd(X1, X1)), _mm512_mul_pd(X2, X2));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keep_at + i), _mm256_maskz_set1_epi32(keep, 1));
+    _mm512_storeu_pd(arg_R2 + i, R2);
+    _mm512_storeu_pd(arg_s + i, a);
+    _mm512_storeu_pd(arg_c + i, _mm512_maskz_mul_pd(keep, KK, inverse));
+    double* out = X + 3 * i;
+    _mm512_storeu_pd(out, _mm512_mask_permutexvar_pd(_mm512_permutex2var_pd(X0, xy0, X1), 0x24, z0, X2));
+    _mm512_storeu_pd(out + 8, _mm512_mask_permutexvar_pd(_mm512_permutex2var_pd(X0, xy1, X1), 0x49, z1, X2));
+    _mm512_storeu_pd(out + 16, _mm512_mask_permutexvar_pd(_mm512_permutex2var_pd(X0, xy2, X1), 0x92, z2, X2));
+    kept += __builtin_popcount(keep);
+  }
+  return kept;
+}
+#pragma GCC diagnostic pop
+
 // Gathers of one shape (count rows, terms terms, `sets` vectors) with the
 // fixed kernel looked up once per call and pair of orders up to kCached;
 // null kernels and higher orders take the general set gather, which sums
@@ -351,19 +468,23 @@ void pair_list_coulomb(const char* kernel, PrimitivePair* P, PrimitivePair* Q, i
   }
 }
 
-// The default arithmetic's loop: for one record q, the kept records of P of
-// one order (list order) go eight at a time into vector lanes, with their
-// Boys values (prim_boys_vector_lanes: every step in the lanes, agreeing
-// with the one-pair values to rounding) and Coulomb tables lane-major, and
-// both contractions run as products of the lane tables with q's densities
-// and the eight records' densities. P's
-// potentials receive each block's sums (over q's terms in their order);
-// q's potentials receive, per lane, the sums over the blocks of all groups
-// in turn, reduced over the lanes once per q in a fixed tree. The screen
-// keeps exactly the reference's record pairs. Sums run in another order
-// than the reference loop's (no fused multiply-adds), identically in every
-// form: the forms differ only in the vector width the compiler gives the
-// same lane operations.
+// The default arithmetic's loop: the records of P of one order (list order)
+// sit eight to a block in fixed vector lanes for the whole call, their
+// densities copied into lanes once and their potentials summed in lanes
+// over every record q, added to their areas at the end. For each q, every
+// block takes its Boys values (prim_boys_vector_lanes: every step in the
+// lanes, agreeing with the one-pair values to rounding) and its Coulomb
+// table lane-major, and both contractions run as products of the lane
+// table with q's densities and the block's densities. The record pairs the
+// screen drops stay in their lanes with zero Boys values (zero products);
+// blocks the screen empties are passed over, so the screen keeps exactly
+// the reference's record pairs. q's potentials receive, per lane, the sums
+// over the blocks of all groups in turn, reduced over the lanes once per q
+// in a fixed tree. Sums run in another order than the reference loop's (no
+// fused multiply-adds), identically in every form: the forms differ only in
+// the vector width the compiler gives the same lane operations and in how
+// the screen's values are formed (the same operations, by vectors in the
+// AVX-512 form).
 constexpr int kLanes = kHermiteLanes;
 constexpr int kLaneSideOrder = 4;  // the largest L of either record taking the lanes
 static_assert(2 * kLaneSideOrder <= kHermiteLaneOrders);
@@ -387,15 +508,17 @@ struct LaneSumEntries {
 };
 constexpr LaneSumEntries kLaneSums;
 
-// One block of up to eight records p_j (live of them; the table's other
-// lanes are zero) against q, every density set s: phi_pj,s(k) += sum over k'
-// of rho'_q,s(k') R_j(k + k') (rho' the sign-changed densities of q) and,
-// with both, acc_s(k') += sum over k of rho_pj,s(k) R_j(k + k') lane by lane.
+// One block of eight records p_j (the lanes past the group's end and those
+// the screen dropped hold zero tables) against q, every density set s:
+// phi_j,s(k) += sum over k' of rho'_q,s(k') R_j(k + k') (rho' the
+// sign-changed densities of q) and, with both, acc_s(k') += sum over k of
+// rho_j,s(k) R_j(k + k'), lane by lane.
 struct LaneBlock {
   const LaneRow* table;
   const double* q_density;  // sign-changed, n(LQ) per set
-  PrimitivePair* const* p;
-  int live, sets;
+  const LaneRow* rho;       // the block's densities, n(LP) per set
+  LaneRow* phi;             // the block's potential sums, n(LP) per set
+  int sets;
   LaneRow* acc;  // n(LQ) per set, or null (P alone receives)
 };
 
@@ -405,28 +528,16 @@ template <int LP, int LQ>
   const LaneRow* __restrict T = b.table;
   for (int s = 0; s < b.sets; ++s) {
     const double* __restrict rq = b.q_density + s * NQ;
-    LaneRow out[NP];
+    LaneRow* __restrict phi = b.phi + s * NP;
 #pragma GCC unroll 40
     for (int k = 0; k < NP; ++k) {
       LaneRow o = rq[0] * T[kLaneSums.at[k][0]];
 #pragma GCC unroll 40
       for (int j = 1; j < NQ; ++j) o = o + rq[j] * T[kLaneSums.at[k][j]];
-      out[k] = o;
-    }
-    for (int r = 0; r < b.live; ++r) {
-      double* __restrict phi = b.p[r]->second_area + s * NP;
-#pragma GCC unroll 40
-      for (int k = 0; k < NP; ++k) phi[k] += out[k][r];
+      phi[k] = phi[k] + o;
     }
     if (b.acc == nullptr) continue;
-    LaneRow rho[NP];
-#pragma GCC unroll 40
-    for (int k = 0; k < NP; ++k) rho[k] = LaneRow{};
-    for (int r = 0; r < b.live; ++r) {
-      const double* __restrict d = b.p[r]->first_area + s * NP;
-#pragma GCC unroll 40
-      for (int k = 0; k < NP; ++k) rho[k][r] = d[k];
-    }
+    const LaneRow* __restrict rho = b.rho + s * NP;
     LaneRow* __restrict acc = b.acc + s * NQ;
 #pragma GCC unroll 40
     for (int j = 0; j < NQ; ++j) {
@@ -473,102 +584,121 @@ constexpr LaneBlockKernels kLaneBlockForms[3] = {
     lane_block_kernels<1>(std::make_integer_sequence<int, kLaneSideOrder + 1>()),
     lane_block_kernels<2>(std::make_integer_sequence<int, kLaneSideOrder + 1>())};
 
-// Clears lanes live .. kLanes - 1 of n rows (the records past a block's
-// end: their products with the cleared densities are then zeros).
-void clear_lanes_from(LaneRow* rows, int64_t n, int live) {
-  typedef int64_t LaneBits __attribute__((vector_size(8 * kLanes)));
-  LaneBits keep;
-  for (int r = 0; r < kLanes; ++r) keep[r] = r < live ? -1 : 0;
-  for (int64_t e = 0; e < n; ++e) rows[e] = reinterpret_cast<LaneRow>(reinterpret_cast<LaneBits>(rows[e]) & keep);
-}
-
 // The sum of the eight lanes in a fixed tree.
 inline double lane_sum(const LaneRow& a) {
   return ((a[0] + a[4]) + (a[2] + a[6])) + ((a[1] + a[5]) + (a[3] + a[7]));
+}
+
+// Calls f(record, row, lane, n) for every record of P's lane groups: its
+// n = sets n(L_p) entries sit in lane `lane` of the lane rows row ..
+// row + n - 1 (blocks of eight positions from each group's first, the
+// group's rows from lane_at[g]).
+template <class F>
+void each_lane_position(const CoulombColumns& w, int sets, const int64_t* lane_at, F f) {
+  for (int g = 0; g < w.orders; ++g) {
+    const int Lp = w.order_list[g];
+    if (Lp > kLaneSideOrder) continue;
+    const int64_t n = sets * hlen(Lp);
+    for (int32_t i = w.group_start[g]; i < w.group_start[g + 1]; ++i) {
+      const int32_t at = i - w.group_start[g];
+      f(w.record[i], lane_at[g] + (at / kLanes) * n, at % kLanes, n);
+    }
+  }
 }
 
 void pair_list_coulomb_lanes(const char* kernel, int form, PrimitivePair* P, PrimitivePair* Q, int32_t count_p,
                              int32_t count_q, int32_t sets, bool both, double threshold) {
   if (static_cast<int64_t>(count_p) * count_q == 0) return;
   require_distinct_lists(kernel, P, Q, count_p, count_q);
-  static const ScreenKernel screen = screen_kernel();
+  const auto screen_positions = form == 2 ? screen_positions_avx512 : screen_positions_plain;
   const LaneBlockKernels& kernels = kLaneBlockForms[form];
   CoulombScratch t;
   CoulombColumns w(P, count_p);
   ShapeGather to_p{t.index, sets}, to_q{t.index, sets};  // the records past the lanes
   int64_t nq_most = 1;
   for (int32_t k = 0; k < count_q; ++k) nq_most = std::max(nq_most, hlen(Q[k].max_order));
-  // lane-major Boys values of the lane groups, the lane table, the accumulators
-  // of q's potentials, q's sign-changed densities and the sums of the
-  // records past the lanes
+  // the lane rows of the groups of orders up to kLaneSideOrder: blocks of
+  // eight positions from each group's start, sets * n(L_p) rows a block
+  int64_t lane_at[kBoysOrders + 1], lane_rows = 0;
+  for (int g = 0; g < w.orders; ++g) {
+    lane_at[g] = lane_rows;
+    const int32_t n = w.group_start[g + 1] - w.group_start[g];
+    if (w.order_list[g] <= kLaneSideOrder) lane_rows += (n + kLanes - 1) / kLanes * sets * hlen(w.order_list[g]);
+  }
+  // lane-major Boys values of the groups, the lane table, the accumulators
+  // of q's potentials, P's densities and potential sums in lanes, q's
+  // sign-changed densities and the sums of the records past the lanes
   constexpr int64_t kLaneTableDoubles = kLanes * prim_hermite_length(kHermiteLaneOrders);
   const int64_t boys_doubles = (count_p + kLanes * (kLaneSideOrder + 1)) * (kHermiteLaneOrders + 1);
   const int64_t acc_doubles = kLanes * sets * kLaneSideLength;
-  double* block = mem_take<double>(kLanes + kLaneTableDoubles + acc_doubles + boys_doubles + 2 * sets * nq_most);
+  double* block = mem_take<double>(kLanes + kLaneTableDoubles + acc_doubles + 2 * kLanes * lane_rows +
+                                   boys_doubles + 2 * sets * nq_most);
   double* aligned = block + (kLanes - (reinterpret_cast<uintptr_t>(block) / sizeof(double)) % kLanes) % kLanes;
   LaneRow* table = reinterpret_cast<LaneRow*>(aligned);
   LaneRow* acc = table + kLaneTableDoubles / kLanes;
-  double* boys = reinterpret_cast<double*>(acc + acc_doubles / kLanes);
+  LaneRow* rho_lanes = acc + acc_doubles / kLanes;
+  LaneRow* phi_lanes = rho_lanes + lane_rows;
+  double* boys = reinterpret_cast<double*>(phi_lanes + lane_rows);
   double* q_density = boys + boys_doubles;
   double* q_rest = q_density + sets * nq_most;
-  PrimitivePair* records[kLanes];
+  // P's densities into lanes (zeros past each group's end), the sums cleared
+  vec_fill(reinterpret_cast<double*>(rho_lanes), 0.0, 2 * kLanes * lane_rows);
+  each_lane_position(w, sets, lane_at, [&](int32_t i, int64_t row, int lane, int64_t n) {
+    const double* d = P[i].first_area;
+    for (int64_t e = 0; e < n; ++e) rho_lanes[row + e][lane] = d[e];
+  });
   for (int32_t iq = 0; iq < count_q; ++iq) {
     PrimitivePair& q = Q[iq];
     const int Lq = q.max_order;
     const int64_t nq = hlen(Lq);
-    screen(w, count_p, q.exponent_sum, q.prefactor, threshold);
-    bool any = false;
-    for (int32_t i = 0; i < count_p && !any; ++i) any = w.keep[i];
-    if (!any) continue;
+    if (screen_positions(w, q, threshold) == 0) continue;
     for (int s = 0; s < sets; ++s)
       for (int64_t k = 0; k < nq; ++k) q_density[s * nq + k] = q.first_area[s * nq + k];
     flip_vectors(q_density, nq, 0, sets, Lq);
     vec_fill(q_rest, 0.0, sets * nq);
     const bool lanes_q = Lq <= kLaneSideOrder;
     if (both && lanes_q) vec_fill(reinterpret_cast<double*>(acc), 0.0, kLanes * sets * nq);
-    // the rows of every group, then the Boys values of all lane groups one
-    // call after the other (independent work the processor overlaps), then
-    // the tables and products group by group
-    int32_t group_first[kBoysOrders + 1], rows = 0;
+    // the Boys values of all lane groups one call after the other
+    // (independent work the processor overlaps), then the tables and
+    // products group by group
     int64_t group_boys[kBoysOrders], boys_at = 0;
     for (int g = 0; g < w.orders; ++g) {
-      group_first[g] = rows;
-      rows = group_rows(w, g, q, rows);
-      const int32_t count = rows - group_first[g];
+      const int32_t first = w.group_start[g], count = w.group_start[g + 1] - first;
       const int Lp = w.order_list[g], L = Lp + Lq;
       group_boys[g] = boys_at;
-      if (count == 0 || !lanes_q || Lp > kLaneSideOrder) continue;
-      prim_boys_vector_lanes(form, boys + boys_at, w.R2 + group_first[g], w.s + group_first[g],
-                             w.c + group_first[g], count, L);
+      if (!lanes_q || Lp > kLaneSideOrder) continue;
+      prim_boys_vector_lanes(form, boys + boys_at, w.R2 + first, w.s + first, w.c + first, count, L);
       boys_at += (count + kLanes - 1) / kLanes * kLanes * (L + 1);
     }
-    group_first[w.orders] = rows;
     for (int g = 0; g < w.orders; ++g) {
-      const int32_t first = group_first[g], count = group_first[g + 1] - first;
-      if (count == 0) continue;
+      const int32_t first = w.group_start[g], count = w.group_start[g + 1] - first;
       const int Lp = w.order_list[g], L = Lp + Lq;
       if (lanes_q && Lp <= kLaneSideOrder) {
         const LaneBlockKernel run = kernels.of[Lp][Lq];
-        const int64_t per_block = kLanes * (L + 1);
+        const int64_t per_block = kLanes * (L + 1), rows_per_block = sets * hlen(Lp);
         for (int32_t b = 0; b < count; b += kLanes) {
           const int live = std::min<int32_t>(kLanes, count - b);
+          int32_t any = 0;
+          for (int r = 0; r < live; ++r) any |= w.keep[first + b + r];
+          if (!any) continue;  // the screen dropped the block's every record pair
           const double* values = boys + group_boys[g] + (b / kLanes) * per_block;
           const LaneRow* T = reinterpret_cast<const LaneRow*>(values);
           if (L > 0) {
+            // (the lanes past live are zeros: zero Boys values and centres)
             prim_hermite_coulomb_lanes_major(aligned, values, w.X + 3 * (first + b), live, L);
-            if (live < kLanes) clear_lanes_from(table, prim_hermite_length(L), live);
             T = table;
           }
-          for (int r = 0; r < live; ++r) records[r] = P + w.record[w.sel[first + b + r]];
-          run(LaneBlock{T, q_density, records, live, sets, both ? acc : nullptr});
+          const int64_t at = lane_at[g] + (b / kLanes) * rows_per_block;
+          run(LaneBlock{T, q_density, rho_lanes + at, phi_lanes + at, sets, both ? acc : nullptr});
         }
         continue;
       }
       // orders past the lanes: one table per record pair, q's sums apart
-      prim_boys_function_batch(w.boys, CoulombColumns::kBoysRow, w.R2 + first, w.s + first, w.c + first, count, L);
-      for (int32_t r = 0; r < count; ++r) {
-        PrimitivePair& p = P[w.record[w.sel[first + r]]];
-        prim_hermite_coulomb_table(t.R, w.boys + r * CoulombColumns::kBoysRow, w.X + 3 * (first + r), L);
+      for (int32_t i = first; i < first + count; ++i) {
+        if (!w.keep[i]) continue;
+        PrimitivePair& p = P[w.record[i]];
+        prim_boys_function(w.boys, w.R2[i], w.s[i], w.c[i], L);
+        prim_hermite_coulomb_table(t.R, w.boys, w.X + 3 * i, L);
         to_p(Lp, Lq, p.second_area, t.R, q_density);
         if (both) to_q(Lq, Lp, q_rest, t.R, p.first_area);
       }
@@ -585,6 +715,11 @@ void pair_list_coulomb_lanes(const char* kernel, int form, PrimitivePair* P, Pri
       for (int64_t k = 0; k < nq; ++k) phi[k] += v[k];
     }
   }
+  // P's potential sums into its areas
+  each_lane_position(w, sets, lane_at, [&](int32_t i, int64_t row, int lane, int64_t n) {
+    double* phi = P[i].second_area;
+    for (int64_t e = 0; e < n; ++e) phi[e] += phi_lanes[row + e][lane];
+  });
   mem_release(block);
 }
 

@@ -441,5 +441,55 @@ TEST_F(PairCoulomb, LaneKernelAgreesWithTheReferenceAndItsFormsBitForBit) {
   }, {1, 2, 3, 4, 5});
 }
 
+// The vector screen decides most record pairs from squares and the rest by
+// the reference's own operations: thresholds at record pairs' estimates
+// (met exactly, one unit either side, and 2^-48 relative either side, inside
+// the band the squares leave undecided) at several fractions of the sorted
+// estimates, and thresholds too small and too large for the squares: every
+// form keeps the reference's record pairs (the same bits as the plain form,
+// whose screen is the reference's, and the reference to rounding).
+TEST_F(PairCoulomb, LaneScreenKeepsTheReferencePairsNearEveryCut) {
+  auto F = spdf_atom();
+  auto D = build({{2, {1.1, 0.4}, {0.6, 0.5}}}, false);
+  auto X = spd_atom();
+  const Atom a{&F->block, {0.2, 0.1, -0.3}}, b{&F->block, {-0.9, 0.6, 0.4}}, c{&D->block, {0.5, -1.1, 0.8}},
+      d{&X->block, {1.4, 0.3, -0.2}};
+  std::vector<double> thresholds = {1e-200, 1e+200};
+  for (double fraction : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+    const double cut = screening_estimate(a, b, c, d, 1, fraction);
+    for (double t : {cut, std::nextafter(cut, 0.0), std::nextafter(cut, INFINITY), cut * (1 + 0x1p-48),
+                     cut * (1 - 0x1p-48)})
+      thresholds.push_back(t);
+  }
+  for (double threshold : thresholds) {
+    SCOPED_TRACE(testing::Message() << "threshold " << threshold);
+    std::vector<double> p_ref, q_ref, p_plain, q_plain;
+    for (int form = -2; form <= 2; ++form) {
+      if (form == -1) continue;
+      PairListHandle P = filled_list(a, b, 1, 0.3), Q = filled_list(c, d, 1, 1.9);
+      if (form == -2) eri_pair_list_coulomb_reference(P.list, Q.list, P.count, Q.count, 1, 0, threshold);
+      else eri_pair_list_coulomb_form(form, P.list, Q.list, P.count, Q.count, 1, 0, threshold);
+      const auto p = all_areas(P, 1), q = all_areas(Q, 1);
+      release(Q);
+      release(P);
+      if (form == -2) {
+        p_ref = p;
+        q_ref = q;
+      } else if (form == 0) {
+        p_plain = p;
+        q_plain = q;
+        double scale = 1e-300;
+        for (double v : p_ref) scale = std::max(scale, std::fabs(v));
+        for (double v : q_ref) scale = std::max(scale, std::fabs(v));
+        for (size_t k = 0; k < p.size(); ++k) ASSERT_NEAR(p[k], p_ref[k], 1e-13 * scale) << k;
+        for (size_t k = 0; k < q.size(); ++k) ASSERT_NEAR(q[k], q_ref[k], 1e-13 * scale) << k;
+      } else {
+        EXPECT_TRUE(bitwise_equal(p, p_plain)) << "form " << form;
+        EXPECT_TRUE(bitwise_equal(q, q_plain)) << "form " << form;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
