@@ -90,13 +90,18 @@ template <int ORDER, bool SORTED = true>
   // each primitive's extent as a leading run.
   int32_t m = 0;
   double nearest = extent;
+  // (Without branches: whether a point is in reach follows no pattern the
+  // processor could predict; every point is written to slot m, which only
+  // the points in reach advance.)
   for (int32_t p = 0; p < P; ++p) {
     const double x = points[3 * p] - C[0], y = points[3 * p + 1] - C[1], z = points[3 * p + 2] - C[2];
     const double q = x * x + y * y + z * z;
-    if (q > extent) continue;
-    nearest = q < nearest ? q : nearest;
+    const bool in = !(q > extent);  // NaN counts as in reach
+    const double reach = q > extent ? extent : q;  // never below nearest when out of reach
+    nearest = reach < nearest ? reach : nearest;
     r2[m] = q;
-    w.order[m++] = p;
+    w.order[m] = p;
+    m += in;
   }
   if constexpr (SORTED) {
     if (m > 1) {

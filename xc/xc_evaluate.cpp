@@ -17,6 +17,7 @@
 #include "xc/xc_forms.h"
 #include "xc/xc_kernels.h"
 #include "xc/xc_regularise.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -627,11 +628,11 @@ bool lanes_cover(const FunctionalDescriptor* f) {
 
 // Order 1 at four points that regularisation_inactive admits, lane l the
 // point of densities alpha[l], beta[l]: the operations of evaluate<1> on
-// such a point, lane by lane (the kernels inlined into each clone).
-[[gnu::target_clones("avx2", "default"), gnu::flatten]]
-void evaluate_lanes(double* ex, double* ec, double* const* first_a, double* const* first_b,
-                    const XcPointDensity* const* alpha, const XcPointDensity* const* beta,
-                    const FunctionalDescriptor* f) {
+// such a point, lane by lane (the kernels inlined into each form), the
+// elementary functions as lanes_own_functions says.
+[[gnu::always_inline]] inline void evaluate_lanes(double* ex, double* ec, double* const* first_a,
+                                                  double* const* first_b, const XcPointDensity* const* alpha,
+                                                  const XcPointDensity* const* beta, const FunctionalDescriptor* f) {
   Lanes d[8];
   bool same = true;
   for (int l = 0; l < 4; ++l) {
@@ -655,10 +656,67 @@ void evaluate_lanes(double* ex, double* ec, double* const* first_a, double* cons
   }
 }
 
+// The forms of the lane evaluator: the same operations in the registers
+// of the baseline, of AVX2 and of AVX-512 (the same bits).
+using LanesFn = void (*)(double*, double*, double* const*, double* const*, const XcPointDensity* const*,
+                         const XcPointDensity* const*, const FunctionalDescriptor*);
+
+[[gnu::flatten]] void evaluate_lanes_plain(double* ex, double* ec, double* const* first_a, double* const* first_b,
+                                           const XcPointDensity* const* alpha, const XcPointDensity* const* beta,
+                                           const FunctionalDescriptor* f) {
+  evaluate_lanes(ex, ec, first_a, first_b, alpha, beta, f);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2"), gnu::flatten]] void evaluate_lanes_avx2(double* ex, double* ec, double* const* first_a,
+                                                                double* const* first_b,
+                                                                const XcPointDensity* const* alpha,
+                                                                const XcPointDensity* const* beta,
+                                                                const FunctionalDescriptor* f) {
+  evaluate_lanes(ex, ec, first_a, first_b, alpha, beta, f);
+}
+
+[[gnu::target("avx512f,avx512vl,avx512dq"), gnu::flatten]] void evaluate_lanes_avx512(
+    double* ex, double* ec, double* const* first_a, double* const* first_b, const XcPointDensity* const* alpha,
+    const XcPointDensity* const* beta, const FunctionalDescriptor* f) {
+  evaluate_lanes(ex, ec, first_a, first_b, alpha, beta, f);
+}
+#endif
+
+LanesFn lanes_form(int32_t form) {
+  if (form == 0) return evaluate_lanes_plain;
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (form == 1 && RT_CPU_SUPPORTS("avx2")) return evaluate_lanes_avx2;
+  if (form == 2 && RT_CPU_SUPPORTS("avx512f") && RT_CPU_SUPPORTS("avx512vl") && RT_CPU_SUPPORTS("avx512dq"))
+    return evaluate_lanes_avx512;
+#endif
+  return nullptr;
+}
+
+void evaluate_points(LanesFn lanes, double* ex, double* ec, double* potentials, const double* densities, int n,
+                     int closed, const FunctionalDescriptor* f);
+
 }  // namespace
 
 void xc_evaluate_points(double* ex, double* ec, double* potentials, const double* densities, int n, int closed,
                         const FunctionalDescriptor* f) {
+  static const LanesFn chosen = rt_widest_form(lanes_form, 2);
+  evaluate_points(chosen, ex, ec, potentials, densities, n, closed, f);
+}
+
+bool xc_evaluate_points_form(int32_t form, double* ex, double* ec, double* potentials, const double* densities,
+                             int n, int closed, const FunctionalDescriptor* f) {
+  const LanesFn lanes = lanes_form(form);
+  if (lanes == nullptr) return false;
+  evaluate_points(lanes, ex, ec, potentials, densities, n, closed, f);
+  return true;
+}
+
+namespace {
+
+void evaluate_points(LanesFn lanes, double* ex, double* ec, double* potentials, const double* densities, int n,
+                     int closed, const FunctionalDescriptor* f) {
   auto alpha_of = [&](int p) { return reinterpret_cast<const XcPointDensity*>(densities + 8 * int64_t{p}); };
   auto beta_of = [&](int p) {
     return reinterpret_cast<const XcPointDensity*>(densities + 8 * int64_t{p} + (closed ? 0 : 4));
@@ -693,12 +751,35 @@ void xc_evaluate_points(double* ex, double* ec, double* potentials, const double
       a[l] = alpha_of(group[l]);
       b[l] = beta_of(group[l]);
     }
-    evaluate_lanes(x, c, fa, fb, a, b, f);
+    lanes(x, c, fa, fb, a, b, f);
     for (int l = 0; l < 4; ++l) ex[group[l]] = x[l], ec[group[l]] = c[l];
     m = 0;
   }
-  for (int l = 0; l < m; ++l) one(group[l]);
+  if (m == 0) return;
+  if (!xc::lanes_own_functions()) {
+    for (int l = 0; l < m; ++l) one(group[l]);
+    return;
+  }
+  // With the lanes' own functions every point of the kind goes through
+  // lanes (the same bits wherever it stands): the last group is filled up
+  // with copies of its first point, whose results go to scratch.
+  double x[4], c[4], spare[4][8];
+  double* fa[4];
+  double* fb[4];
+  const XcPointDensity* a[4];
+  const XcPointDensity* b[4];
+  for (int l = 0; l < 4; ++l) {
+    const int p = group[l < m ? l : 0];
+    fa[l] = l < m ? potentials + 8 * int64_t{p} : spare[l];
+    fb[l] = fa[l] + 4;
+    a[l] = alpha_of(p);
+    b[l] = beta_of(p);
+  }
+  lanes(x, c, fa, fb, a, b, f);
+  for (int l = 0; l < m; ++l) ex[group[l]] = x[l], ec[group[l]] = c[l];
 }
+
+}  // namespace
 
 void xc_evaluate(double* ex, double* ec, double* first_a, double* first_b, double* second_aa,
                  double* second_ab, double* second_bb, double* third_aaa, double* third_aab,

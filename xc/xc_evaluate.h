@@ -19,6 +19,8 @@
 // i(i+1)(i+2)/6 + j(j+1)/2 + k (x = 0, y = 1, z = 2).
 #pragma once
 
+#include <cstdint>
+
 namespace kelvane {
 
 struct FunctionalDescriptor;
@@ -42,11 +44,21 @@ void xc_evaluate(double* ex, double* ec, double* first_a, double* first_b, doubl
 // Order 1 at n points: ex[p], ec[p] and the first derivatives of both spins
 // at potentials + 8 p (alpha's four, then beta's) for the densities at
 // densities + 8 p (alpha rho, x, y, z, then beta's; closed: beta is alpha
-// and only the first four are read), each point's numbers those of
-// xc_evaluate bit for bit. Points the regularisation leaves alone go four
-// at a time through vector lanes where the functional's kinds allow.
+// and only the first four are read). Points the regularisation leaves
+// alone go four at a time through vector lanes where the functional's kinds
+// allow: in the reference arithmetic each point's numbers are those of
+// xc_evaluate bit for bit; in the default arithmetic the lanes take their
+// own forms of the elementary functions (within a few ulp of the library's),
+// and every such point goes through lanes, so that its numbers do not
+// depend on where it stands among the n.
 void xc_evaluate_points(double* ex, double* ec, double* potentials, const double* densities, int n, int closed,
                         const FunctionalDescriptor* f);
+
+// The same in one form of the lanes by number, for the tests and
+// benchmarks: 0 plain, 1 AVX2, 2 AVX-512. False (nothing done) where the
+// processor lacks the form's extensions or the vector forms are turned off.
+bool xc_evaluate_points_form(int32_t form, double* ex, double* ec, double* potentials, const double* densities,
+                             int n, int closed, const FunctionalDescriptor* f);
 
 // Chain rule from derivatives by the kernel variables (regularised density
 // R_s and weighted gradient W_s g_s) to derivatives by the density

@@ -31,14 +31,14 @@ inline std::array<double, 4> record_at(double x, F&& f) {
 }
 
 template <class J>
-inline J pw92_g(const J& rs, const Pw92Parameters& p) {
+KELVANE_JET_INLINE J pw92_g(const J& rs, const Pw92Parameters& p) {
   const J q = sqrt(rs);
   const J q1 = 2 * p.a * q * (p.beta1 + q * (p.beta2 + q * (p.beta3 + q * p.beta4)));
   return -2 * p.a * (1 + p.alpha1 * rs) * log1p(1.0 / q1);
 }
 
 template <class J>
-inline J vwn_form(const J& rs, const VwnParameters& p) {
+KELVANE_JET_INLINE J vwn_form(const J& rs, const VwnParameters& p) {
   const double xx0 = p.x0 * p.x0 + p.b * p.x0 + p.c;
   const double q = std::sqrt(4 * p.c - p.b * p.b);
   const double h0 = -p.b * p.x0 / xx0;
@@ -49,7 +49,7 @@ inline J vwn_form(const J& rs, const VwnParameters& p) {
 }
 
 template <class J>
-inline J spin_interpolation(const J& zeta) {
+KELVANE_JET_INLINE J spin_interpolation(const J& zeta) {
   const J bp = (1 + zeta) * (1 + zeta) + 1e-24;
   const J bm = (1 - zeta) * (1 - zeta) + 1e-24;
   const J cp = cbrt(bp), cm = cbrt(bm);
@@ -57,7 +57,7 @@ inline J spin_interpolation(const J& zeta) {
 }
 
 template <class J>
-inline J spin_phi(const J& zeta) {
+KELVANE_JET_INLINE J spin_phi(const J& zeta) {
   const J bp = (1 + zeta) * (1 + zeta) + 1e-24;
   const J bm = (1 - zeta) * (1 - zeta) + 1e-24;
   return 0.5 * (cbrt(bp) + cbrt(bm));

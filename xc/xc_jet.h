@@ -13,6 +13,9 @@
 #include <cmath>
 #include <type_traits>
 
+#include "runtime/build_options.h"
+#include "xc/xc_lane_math.h"
+
 // Jet arithmetic is inlined into the kernels: a call per operation would
 // cost more than the operation at low orders.
 #define KELVANE_JET_INLINE [[gnu::always_inline]] inline
@@ -117,15 +120,12 @@ struct JetProducts {
   }
 };
 
-// Lane values pass by value between inlined functions only (no call
-// crosses an ABI boundary with them).
-#pragma GCC diagnostic ignored "-Wpsabi"
-
-// Jets over four points at once: each coefficient a vector of four lanes,
-// every operation the scalar one lane by lane (the same roundings), the
-// library functions called lane by lane.
-typedef double Lanes __attribute__((vector_size(32)));
-typedef decltype(Lanes{} < Lanes{}) LaneMask;
+// Jets over four points at once (Lanes, xc/xc_lane_math.h): each
+// coefficient a vector of four lanes, every operation the scalar one lane by
+// lane (the same roundings). The elementary functions are the library's,
+// called lane by lane, in the reference arithmetic (the bits of the points
+// one by one), and the vector forms of xc/xc_lane_math.h in the default
+// arithmetic.
 
 KELVANE_JET_INLINE constexpr double broadcast(double v, double) { return v; }
 KELVANE_JET_INLINE constexpr Lanes broadcast(double v, Lanes) { return Lanes{v, v, v, v}; }
@@ -139,6 +139,62 @@ template <class F>
 KELVANE_JET_INLINE Lanes lanewise(F f, Lanes x) {
   return Lanes{f(x[0]), f(x[1]), f(x[2]), f(x[3])};
 }
+
+// Whether the lanes take the vector forms of the elementary functions (the
+// default arithmetic) rather than the library's lane by lane.
+KELVANE_JET_INLINE bool lanes_own_functions() {
+  static const bool own = !rt_reference_kernels();
+  return own;
+}
+
+// The library function f at x; over lanes, own(x) where the lanes take
+// their own forms.
+template <class F, class G>
+KELVANE_JET_INLINE double elementary(F f, G, double x) {
+  return f(x);
+}
+template <class F, class G>
+KELVANE_JET_INLINE Lanes elementary(F f, G own, Lanes x) {
+  if (lanes_own_functions()) return own(x);
+  return lanewise(f, x);
+}
+
+// The lanes' own pow: the cube root for p = 1/3, its square for 2/3,
+// e^(p ln a) otherwise (NaN below zero, as the library's).
+KELVANE_JET_INLINE Lanes lane_pow(Lanes x, double p) {
+  Lanes y;
+  if (p == 1.0 / 3) {
+    y = lane_cbrt(x);
+  } else if (p == 2.0 / 3) {
+    const Lanes c = lane_cbrt(x);
+    y = c * c;
+  } else {
+    y = lane_exp(p * lane_log(x));
+  }
+  return x < 0.0 ? lane_math::all(lane_math::kNaN) : y;
+}
+
+// The lanes' own functions as objects whose calls are always inlined (no
+// vector crosses a call).
+struct OwnExp {
+  KELVANE_JET_INLINE Lanes operator()(Lanes x) const { return lane_exp(x); }
+};
+struct OwnLog {
+  KELVANE_JET_INLINE Lanes operator()(Lanes x) const { return lane_log(x); }
+};
+struct OwnLog1p {
+  KELVANE_JET_INLINE Lanes operator()(Lanes x) const { return lane_log1p(x); }
+};
+struct OwnCbrt {
+  KELVANE_JET_INLINE Lanes operator()(Lanes x) const { return lane_cbrt(x); }
+};
+struct OwnAtan {
+  KELVANE_JET_INLINE Lanes operator()(Lanes x) const { return lane_atan(x); }
+};
+struct OwnPow {
+  double p;
+  KELVANE_JET_INLINE Lanes operator()(Lanes x) const { return lane_pow(x, p); }
+};
 
 // Conditions: a bool for one point, a mask of lanes for four.
 KELVANE_JET_INLINE bool all_lanes(bool c) { return c; }
@@ -321,7 +377,7 @@ KELVANE_JET_INLINE Jet<N, K, T> operator/(double a, const Jet<N, K, T>& b) {
 
 template <int N, int K, class T>
 KELVANE_JET_INLINE Jet<N, K, T> exp(const Jet<N, K, T>& a) {
-  const T e = lanewise([](double x) { return std::exp(x); }, a.c[0]);
+  const T e = elementary([](double x) { return std::exp(x); }, OwnExp{}, a.c[0]);
   const T d[4] = {e, e, e, e};
   return compose(a, d);
 }
@@ -330,7 +386,7 @@ template <int N, int K, class T>
 KELVANE_JET_INLINE Jet<N, K, T> log(const Jet<N, K, T>& a) {
   const T x = a.c[0], r = 1.0 / x;
   const T zero = broadcast(0.0, T{});
-  T d[4] = {lanewise([](double v) { return std::log(v); }, x), r, zero, zero};
+  T d[4] = {elementary([](double v) { return std::log(v); }, OwnLog{}, x), r, zero, zero};
   if constexpr (K >= 2) d[2] = -r * r;
   if constexpr (K >= 3) d[3] = -2 * d[2] * r;
   return compose(a, d);
@@ -341,7 +397,8 @@ template <int N, int K, class T>
 KELVANE_JET_INLINE Jet<N, K, T> log1p(const Jet<N, K, T>& a) {
   const T x = a.c[0], r = 1.0 / (1 + x);
   const T zero = broadcast(0.0, T{});
-  T d[4] = {lanewise([](double v) { return std::log1p(v); }, x), r, zero, zero};
+  T d[4] = {elementary([](double v) { return std::log1p(v); }, OwnLog1p{}, x), r, zero,
+            zero};
   if constexpr (K >= 2) d[2] = -r * r;
   if constexpr (K >= 3) d[3] = -2 * d[2] * r;
   return compose(a, d);
@@ -364,7 +421,8 @@ KELVANE_JET_INLINE Jet<N, K, T> power_of(const Jet<N, K, T>& a, T v, double p) {
 // a^p by the library's pow; square and cube roots by their own functions.
 template <int N, int K, class T>
 KELVANE_JET_INLINE Jet<N, K, T> pow(const Jet<N, K, T>& a, double p) {
-  return power_of(a, lanewise([p](double x) { return std::pow(x, p); }, a.c[0]), p);
+  return power_of(
+      a, elementary([p](double x) { return std::pow(x, p); }, OwnPow{p}, a.c[0]), p);
 }
 template <int N, int K, class T>
 KELVANE_JET_INLINE Jet<N, K, T> sqrt(const Jet<N, K, T>& a) {
@@ -372,14 +430,16 @@ KELVANE_JET_INLINE Jet<N, K, T> sqrt(const Jet<N, K, T>& a) {
 }
 template <int N, int K, class T>
 KELVANE_JET_INLINE Jet<N, K, T> cbrt(const Jet<N, K, T>& a) {
-  return power_of(a, lanewise([](double x) { return std::cbrt(x); }, a.c[0]), 1.0 / 3);
+  return power_of(a, elementary([](double x) { return std::cbrt(x); }, OwnCbrt{}, a.c[0]),
+                  1.0 / 3);
 }
 
 template <int N, int K, class T>
 KELVANE_JET_INLINE Jet<N, K, T> atan(const Jet<N, K, T>& a) {
   const T x = a.c[0], q = 1.0 / (1 + x * x);
   const T zero = broadcast(0.0, T{});
-  T d[4] = {lanewise([](double v) { return std::atan(v); }, x), q, zero, zero};
+  T d[4] = {elementary([](double v) { return std::atan(v); }, OwnAtan{}, x), q, zero,
+            zero};
   if constexpr (K >= 2) d[2] = -2 * x * q * q;
   if constexpr (K >= 3) d[3] = (6 * x * x - 2) * q * q * q;
   return compose(a, d);

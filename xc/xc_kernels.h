@@ -30,9 +30,24 @@ inline J compose_record(const J& a, R&& record) {
   }
 }
 
-// f(a) for a one-variable form f, through the record of f at a's value.
+// Lambdas of the lane forms' one-variable forms are inlined wherever they
+// are called (no vector crosses a call, and the lanes keep their width).
+#define KELVANE_JET_LAMBDA __attribute__((always_inline))
+
+// f(a) for a one-variable form f, through the record of f at a's value
+// (over lanes with their own functions, f over a one-variable jet of lanes).
 template <class J, class F>
 inline J apply(const J& a, F&& f) {
+  if constexpr (!std::is_same_v<typename J::Value, double>) {
+    if (lanes_own_functions()) {
+      using One = Jet<1, J::order, Lanes>;
+      const One j = f(One::variable(0, a.value()));
+      const double factorial[4] = {1, 1, 2, 6};
+      Lanes d[4] = {};
+      for (int k = 0; k <= J::order; ++k) d[k] = j.c[k] * factorial[k];
+      return compose(a, d);
+    }
+  }
   return compose_record(a, [&f](double x) { return record_at<J::order>(x, f); });
 }
 
@@ -43,41 +58,101 @@ inline J r43(const J& r) {
   return r * cbrt(r);
 }
 
+// The series of x asinh x in w = x^2: the coefficients c_n of w^(n+1),
+// c_n = (-1)^n (2n)! / (4^n (n!)^2 (2n+1)), with the factors of its first
+// three w derivatives: (n + 1) c_n, (n + 1) n c_n, (n + 1) n (n - 1) c_n.
+struct AsinhSeries {
+  double c[4][24];
+  constexpr AsinhSeries() : c{} {
+    double v = 1;
+    for (int n = 0; n < 24; ++n) {
+      c[0][n] = v;
+      c[1][n] = (n + 1) * v;
+      c[2][n] = (n + 1) * n * v;
+      c[3][n] = (n + 1) * n * (n - 1) * v;
+      v *= -(2.0 * n + 1) * (2.0 * n + 1) / (2.0 * (n + 1) * (2.0 * n + 3));
+    }
+  }
+};
+inline constexpr AsinhSeries kAsinhSeries{};
+
+// d[0..K] of x asinh x by the series to w^Terms, for one value or lanes.
+template <int K, int Terms, class V>
+KELVANE_JET_INLINE void asinh_series(V* d, V w) {
+  const auto& c = kAsinhSeries.c;
+  V wn = broadcast(1.0, V{}), wn1 = broadcast(0.0, V{}), wn2 = wn1;  // w^n, w^(n-1), w^(n-2)
+#pragma GCC unroll 24
+  for (int n = 0; n < Terms; ++n) {
+    d[0] += c[0][n] * wn * w;
+    if (K >= 1) d[1] += c[1][n] * wn;
+    if (K >= 2) d[2] += c[2][n] * wn1;
+    if (K >= 3) d[3] += c[3][n] * wn2;
+    wn2 = wn1;
+    wn1 = wn;
+    wn *= w;
+  }
+}
+
+// d[0..K] of x asinh x by the closed form, s = sqrt(w), q = sqrt(1 + w),
+// a = asinh s.
+template <int K, class V>
+KELVANE_JET_INLINE void asinh_closed(V* d, V w, V s, V q, V a) {
+  d[0] = s * a;
+  if (K >= 1) d[1] = a / (2.0 * s) + 1.0 / (2.0 * q);
+  if (K >= 2) d[2] = 1.0 / (4.0 * q * w) - a / (4.0 * s * w) - 1.0 / (4.0 * q * q * q);
+  if (K >= 3)
+    d[3] = -(3.0 * w + 2.0) / (8.0 * q * q * q * w * w) - 1.0 / (8.0 * w * w * q) + 3.0 * a / (8.0 * s * w * w) +
+           3.0 / (8.0 * q * q * q * q * q);
+}
+
 // x asinh x as a function of w = x^2, with its w derivatives: the series for
 // small w, the closed form (asinh s = ln(s + sqrt(1 + s^2))) above.
 template <int K>
 inline std::array<double, 4> asinh_product(double w) {
   std::array<double, 4> d{};
   if (w < 0.0625) {
-    // sum over n of c_n w^(n+1), c_n = (-1)^n (2n)! / (4^n (n!)^2 (2n+1)).
-    double c = 1, wn = 1, wn1 = 0, wn2 = 0;  // c_n, w^n, w^(n-1), w^(n-2)
-    for (int n = 0; n < 24; ++n) {
-      d[0] += c * wn * w;
-      d[1] += (n + 1) * c * wn;
-      d[2] += (n + 1) * n * c * wn1;
-      d[3] += (n + 1) * n * (n - 1) * c * wn2;
-      c *= -(2.0 * n + 1) * (2.0 * n + 1) / (2.0 * (n + 1) * (2.0 * n + 3));
-      wn2 = wn1;
-      wn1 = wn;
-      wn *= w;
-    }
+    asinh_series<K, 24>(d.data(), w);
     return d;
   }
   const double s = std::sqrt(w), q = std::sqrt(1 + w);
-  const double a = std::log(s + q);
-  d[0] = s * a;
-  if (K >= 1) d[1] = a / (2 * s) + 1 / (2 * q);
-  if (K >= 2) d[2] = 1 / (4 * q * w) - a / (4 * s * w) - 1 / (4 * q * q * q);
-  if (K >= 3)
-    d[3] = -(3 * w + 2) / (8 * q * q * q * w * w) - 1 / (8 * w * w * q) +
-           3 * a / (8 * s * w * w) + 3 / (8 * q * q * q * q * q);
+  asinh_closed<K>(d.data(), w, s, q, std::log(s + q));
   return d;
+}
+
+// asinh_product over lanes with their own functions, d[0..K]: the series
+// to w^16 where w < 0.0625 (truncation below 1e-19 relative), the closed
+// form elsewhere.
+template <int K>
+inline void asinh_product_lanes(Lanes* d, Lanes w) {
+  const LaneMask small = w < 0.0625;
+  Lanes series[4] = {}, closed[4] = {};
+  if (any_lane(small)) asinh_series<K, 16>(series, w);
+  if (!all_lanes(small)) {
+    const Lanes s = lanewise([](double x) { return std::sqrt(x); }, w);
+    const Lanes q = lanewise([](double x) { return std::sqrt(x); }, 1.0 + w);
+    asinh_closed<K>(closed, w, s, q, lane_log(s + q));
+  }
+  for (int k = 0; k <= K; ++k) d[k] = small ? series[k] : closed[k];
+}
+
+// x asinh x of the jet x2 = x^2.
+template <class J>
+inline J asinh_product_of(const J& x2) {
+  if constexpr (!std::is_same_v<typename J::Value, double>) {
+    if (lanes_own_functions()) {
+      Lanes d[4] = {};
+      asinh_product_lanes<J::order>(d, x2.value());
+      return compose(x2, d);
+    }
+  }
+  return compose_record(x2, [](double w) { return asinh_product<J::order>(w); });
 }
 
 template <class J>
 inline J exchange_slater(const J& r) {
   using T = typename J::Value;
-  const T v = r.value(), c = lanewise([](double x) { return std::cbrt(x); }, v);
+  const T v = r.value();
+  const T c = elementary([](double x) { return std::cbrt(x); }, OwnCbrt{}, v);
   const T d[4] = {-kCx * v * c, -1.2407009817988 * c, -0.41356699393293334 * c / v,
                   0.27571132928862224 * c / (v * v)};
   return compose(r, d);
@@ -116,7 +191,7 @@ inline J exchange_b88(const J& r, const J& sigma, const double* p) {
   const double beta = p[0] != 0 ? p[0] : 0.0042, gamma = p[1] != 0 ? p[1] : 0.0042;
   J q;
   const J x2 = becke_x2(r, sigma, &q);
-  const J h = compose_record(x2, [](double w) { return asinh_product<J::order>(w); });
+  const J h = asinh_product_of(x2);
   return select(low, J(0.0), -q * (kCx + beta * x2 / (1 + 6 * gamma * h)));
 }
 
@@ -222,11 +297,11 @@ constexpr double kCf = 1.923661050931536;  // 1 / (2^(4/3) - 2)
 
 template <class J>
 inline J pw92_g_of(const J& rs, const Pw92Parameters& p) {
-  return apply(rs, [&p](const auto& x) { return pw92_g(x, p); });
+  return apply(rs, [&p](const auto& x) KELVANE_JET_LAMBDA { return pw92_g(x, p); });
 }
 template <class J>
 inline J vwn_of(const J& rs, const VwnParameters& p) {
-  return apply(rs, [&p](const auto& x) { return vwn_form(x, p); });
+  return apply(rs, [&p](const auto& x) KELVANE_JET_LAMBDA { return vwn_form(x, p); });
 }
 
 template <class J>
@@ -249,7 +324,7 @@ inline J local_epsilon(const J& rs, const J& zeta, int form) {
 
 template <class J>
 inline J local_epsilon_polarised(const J& rs, const J& zeta, int form) {
-  const J d = apply(zeta, [](const auto& x) { return spin_interpolation(x); });
+  const J d = apply(zeta, [](const auto& x) KELVANE_JET_LAMBDA { return spin_interpolation(x); });
   if (form == 1) {
     const J vp = vwn_of(rs, kVwnP);
     return vp + kCf * (vwn_of(rs, kVwnF) - vp) * d;
@@ -285,7 +360,7 @@ inline J correlation_pbe(const J& ra, const J& rb, const J& sigma, double weight
   const J zeta = (ra - rb) / rho;
   const J rs = wigner_seitz(rho);
   const J eps = local_epsilon(rs, zeta, 0);
-  const J phi = apply(zeta, [](const auto& x) { return spin_phi(x); });
+  const J phi = apply(zeta, [](const auto& x) KELVANE_JET_LAMBDA { return spin_phi(x); });
   const J gphi3 = gamma * phi * phi * phi;
   const J y = eps / gphi3;
   J A(-beta_gamma);

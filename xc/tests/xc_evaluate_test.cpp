@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/build_options.h"
 #include "xc/functional.h"
 #include "xc/tests/fixture.h"
 #include "xc/tests/xc_descriptor.h"
@@ -463,16 +464,11 @@ TEST(XcEvaluate, EveryNameEveryOrder) {
   }
 }
 
-// The functional over lanes of four points gives each point's numbers of
-// the point evaluation bit for bit: every name, the three regularisation
-// settings (two-spin, plain, none), closed and open shells, random
+// The test points of the lanes for one functional descriptor: random
 // densities from 1e-8 to 10 with points of equal spins among them, and the
 // edge points: zero density, the thresholds of the kernels and of the
 // regularisation, decaying LYP factors, zero, huge and NaN gradients.
-TEST(XcEvaluate, PointsOverLanesAreThePointsOneByOneBitForBit) {
-  const char* names[] = {"HF",   "S",    "LSD",   "VWN",   "VWN5",  "B",     "BLYP",  "SLYP0", "OLYP",
-                         "PBE",  "MPBE", "BPBE",  "PBE1",  "HFLSD", "HFPBE", "B2PBE", "B3PBE", "HFLYP",
-                         "B1LYP", "B2LYP", "B3LYP", "B3LYP_PW", "APBE", "A2PBE"};
+std::vector<double> lane_test_points(const FunctionalDescriptor& f) {
   const double nan = std::nan("");
   std::vector<double> random(8 * 400);
   unsigned seed = 77u;
@@ -480,49 +476,151 @@ TEST(XcEvaluate, PointsOverLanesAreThePointsOneByOneBitForBit) {
     seed = seed * 1664525u + 1013904223u;
     r = static_cast<double>(seed >> 8) / 16777216.0 - 0.5;  // [-0.5, 0.5)
   }
-  for (const char* name : names)
+  const double largest = f.zero[0] + f.zero[1];
+  std::vector<double> d;
+  auto point = [&](double ra, double ga, double rb, double gb, int k) {
+    const double* x = random.data() + 8 * (k % 400);
+    const double a[8] = {ra, ga * x[0], ga * x[1], ga * x[2], rb, gb * x[3], gb * x[4], gb * x[5]};
+    d.insert(d.end(), a, a + 8);
+  };
+  const double edges[] = {0.0, 1e-16, 1e-12, 1e-10, 64 * largest, std::nextafter(64 * largest, 1.0),
+                          2.54e-7, 2.55e-7, 1e-3, 1.0};
+  int k = 0;
+  for (double r : edges)
+    for (double g : {0.0, 1e-3, 1e3}) point(r, g * r, r, g * r, k++), point(r, g, 0.5 * r, g, k++);
+  for (; k < 203; ++k) {
+    const double* x = random.data() + 8 * k;
+    const double ra = std::pow(10.0, 9 * (x[6] + 0.5) - 8), rb = k % 3 ? ra * (x[7] + 1) : ra;
+    point(ra, ra * (x[6] + 1), rb, k % 3 ? rb : ra * (x[6] + 1), k);
+  }
+  point(1.0, nan, 1.0, nan, k++);
+  point(nan, 1.0, nan, 1.0, k++);
+  return d;
+}
+
+const char* const kLaneNames[] = {"HF",    "S",     "LSD",      "VWN",  "VWN5",  "B",     "BLYP",  "SLYP0",
+                                  "OLYP",  "PBE",   "MPBE",     "BPBE", "PBE1",  "HFLSD", "HFPBE", "B2PBE",
+                                  "B3PBE", "HFLYP", "B1LYP",    "B2LYP", "B3LYP", "B3LYP_PW", "APBE", "A2PBE"};
+
+// The descriptor of `name` in regularisation setting 0 (two-spin, as the
+// job sets it), 1 (plain, that of the four-index SCF) or 2 (none).
+FunctionalDescriptor lane_descriptor(const char* name, int setting) {
+  FunctionalDescriptor f = descriptor(name);
+  if (setting == 1) f.zero[0] = 5.960464477539063e-08, f.zero[1] = 0;
+  if (setting == 2) f.zero[0] = f.zero[1] = 0;
+  return f;
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, 8) == 0 || (std::isnan(a) && std::isnan(b)); }
+
+// The functional over lanes of four points against the point evaluation:
+// every name, the three regularisation settings, closed and open shells. In
+// the reference arithmetic each point's numbers are the point evaluation's
+// bit for bit; in the default arithmetic the lanes' own elementary
+// functions keep them within 1e-12 relative, or 1e-14 of the density
+// (energies) and of 1 (potentials) where a value is the small difference of
+// larger parts (PBE's correlation at large gradients), NaN where it gives
+// NaN.
+TEST(XcEvaluate, PointsOverLanesAreThePointsOneByOne) {
+  const bool exact = rt_reference_kernels();
+  for (const char* name : kLaneNames)
     for (int setting = 0; setting < 3; ++setting)
       for (int closed : {1, 0}) {
-        FunctionalDescriptor f = descriptor(name);
-        if (setting == 1) f.zero[0] = 5.960464477539063e-08, f.zero[1] = 0;
-        if (setting == 2) f.zero[0] = f.zero[1] = 0;
-        const double largest = f.zero[0] + f.zero[1];
-        std::vector<double> d;
-        auto point = [&](double ra, double ga, double rb, double gb, int k) {
-          const double* x = random.data() + 8 * (k % 400);
-          const double a[8] = {ra, ga * x[0], ga * x[1], ga * x[2], rb, gb * x[3], gb * x[4], gb * x[5]};
-          d.insert(d.end(), a, a + 8);
-        };
-        const double edges[] = {0.0, 1e-16, 1e-12, 1e-10, 64 * largest, std::nextafter(64 * largest, 1.0),
-                                2.54e-7, 2.55e-7, 1e-3, 1.0};
-        int k = 0;
-        for (double r : edges)
-          for (double g : {0.0, 1e-3, 1e3}) point(r, g * r, r, g * r, k++), point(r, g, 0.5 * r, g, k++);
-        for (; k < 203; ++k) {
-          const double* x = random.data() + 8 * k;
-          const double ra = std::pow(10.0, 9 * (x[6] + 0.5) - 8), rb = k % 3 ? ra * (x[7] + 1) : ra;
-          point(ra, ra * (x[6] + 1), rb, k % 3 ? rb : ra * (x[6] + 1), k);
-        }
-        point(1.0, nan, 1.0, nan, k++);
-        point(nan, 1.0, nan, 1.0, k++);
-        const int n = k;
+        const FunctionalDescriptor f = lane_descriptor(name, setting);
+        const std::vector<double> d = lane_test_points(f);
+        const int n = static_cast<int>(d.size() / 8);
         std::vector<double> ex(n), ec(n), v(8 * n);
         xc_evaluate_points(ex.data(), ec.data(), v.data(), d.data(), n, closed, &f);
-        auto same = [](double a, double b) { return std::memcmp(&a, &b, 8) == 0 || (std::isnan(a) && std::isnan(b)); };
+        auto agree = [exact](double a, double b, double scale) {
+          if (exact || std::isnan(a) || std::isnan(b)) return same_bits(a, b);
+          return std::abs(a - b) <= 1e-12 * std::abs(b) + 1e-14 * scale;
+        };
         int wrong = 0;
         for (int p = 0; p < n; ++p) {
           double x, c, fa[4], fb[4];
           const auto* a = reinterpret_cast<const XcPointDensity*>(d.data() + 8 * p);
           const auto* b = closed ? a : reinterpret_cast<const XcPointDensity*>(d.data() + 8 * p + 4);
           xc_evaluate(&x, &c, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, a, b, &f, 1);
-          bool ok = same(x, ex[p]) && same(c, ec[p]);
-          for (int i = 0; i < 4; ++i) ok = ok && same(fa[i], v[8 * p + i]) && same(fb[i], v[8 * p + 4 + i]);
+          const double sum = std::abs(a->rho) + std::abs(b->rho), rho = std::isfinite(sum) ? sum : 0.0;
+          bool ok = agree(ex[p], x, rho) && agree(ec[p], c, rho);
+          for (int i = 0; i < 4; ++i) ok = ok && agree(v[8 * p + i], fa[i], 1) && agree(v[8 * p + 4 + i], fb[i], 1);
           if (!ok && wrong++ < 3)
             ADD_FAILURE() << name << " setting " << setting << " closed " << closed << " point " << p << " rho "
                           << a->rho << " " << b->rho << ": " << x << " " << ex[p] << " " << c << " " << ec[p];
         }
         EXPECT_EQ(wrong, 0) << name << " setting " << setting << " closed " << closed;
       }
+}
+
+// Every form of the lanes (plain, AVX2, AVX-512) gives the same bits, and a
+// point's numbers do not depend on where it stands among the points (the
+// set evaluated whole, and again without its first point).
+TEST(XcEvaluate, LaneFormsAndPositionsGiveTheSameBits) {
+  for (const char* name : kLaneNames)
+    for (int setting : {0, 1})
+      for (int closed : {1, 0}) {
+        const FunctionalDescriptor f = lane_descriptor(name, setting);
+        const std::vector<double> d = lane_test_points(f);
+        const int n = static_cast<int>(d.size() / 8);
+        std::vector<double> ex(n), ec(n), v(8 * n), ex2(n), ec2(n), v2(8 * n);
+        ASSERT_TRUE(xc_evaluate_points_form(0, ex.data(), ec.data(), v.data(), d.data(), n, closed, &f));
+        for (int form : {1, 2}) {
+          if (!xc_evaluate_points_form(form, ex2.data(), ec2.data(), v2.data(), d.data(), n, closed, &f)) continue;
+          int wrong = 0;
+          for (int p = 0; p < n; ++p) {
+            bool ok = same_bits(ex[p], ex2[p]) && same_bits(ec[p], ec2[p]);
+            for (int i = 0; i < 8; ++i) ok = ok && same_bits(v[8 * p + i], v2[8 * p + i]);
+            wrong += !ok;
+          }
+          EXPECT_EQ(wrong, 0) << name << " form " << form << " setting " << setting << " closed " << closed;
+        }
+        xc_evaluate_points(ex2.data(), ec2.data(), v2.data(), d.data() + 8, n - 1, closed, &f);
+        int moved = 0;
+        for (int p = 1; p < n; ++p) {
+          bool ok = same_bits(ex[p], ex2[p - 1]) && same_bits(ec[p], ec2[p - 1]);
+          for (int i = 0; i < 8; ++i) ok = ok && same_bits(v[8 * p + i], v2[8 * (p - 1) + i]);
+          moved += !ok;
+        }
+        EXPECT_EQ(moved, 0) << name << " setting " << setting << " closed " << closed;
+      }
+}
+
+// The potentials over lanes are the derivatives of the energies over lanes
+// (central differences in each density variable of open-shell points the
+// regularisation leaves alone, in the arithmetic of the run).
+TEST(XcEvaluate, LanePotentialsAreCentralDifferencesOfLaneEnergies) {
+  const XcPointDensity points[4][2] = {{{0.31, 0.12, -0.07, 0.2}, {0.18, -0.05, 0.09, 0.11}},
+                                       {{2.1e-3, 3e-4, -1e-4, 2e-4}, {1.6e-3, -1e-4, 2e-4, 1e-4}},
+                                       {{4.0, 1.5, 0.3, -0.2}, {3.5, 0.1, -1.0, 0.4}},
+                                       {{0.05, 1e-5, 0.0, 2e-5}, {0.02, 0.0, 1e-5, 0.0}}};
+  for (const char* name : {"S", "VWN", "PBE", "BLYP", "B3LYP", "B3LYP_PW", "B3PBE"}) {
+    const FunctionalDescriptor f = lane_descriptor(name, 1);
+    auto energies = [&](const double* d, double* e, double* v) {
+      double ex[4], ec[4];
+      xc_evaluate_points(ex, ec, v, d, 4, 0, &f);
+      for (int p = 0; p < 4; ++p) e[p] = ex[p] + ec[p];
+    };
+    double d[32], e[4], v[32];
+    std::memcpy(d, points, sizeof d);
+    energies(d, e, v);
+    for (int i = 0; i < 8; ++i) {
+      double up[32], down[32], eu[4], ed[4], scratch[32], h[4];
+      std::memcpy(up, d, sizeof d);
+      std::memcpy(down, d, sizeof d);
+      for (int p = 0; p < 4; ++p) {
+        h[p] = 1e-4 * (std::abs(d[8 * p + (i & 4)]) + 1e-3);
+        up[8 * p + i] += h[p];
+        down[8 * p + i] -= h[p];
+      }
+      energies(up, eu, scratch);
+      energies(down, ed, scratch);
+      for (int p = 0; p < 4; ++p) {
+        const double diff = (eu[p] - ed[p]) / (2 * h[p]);
+        EXPECT_NEAR(v[8 * p + i], diff, 1e-6 * (std::abs(diff) + std::abs(e[p]) / d[8 * p + (i & 4)]))
+            << name << " point " << p << " variable " << i;
+      }
+    }
+  }
 }
 
 }  // namespace
