@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <limits>
+#include "linalg/exp_taylor.h"
 
 namespace kelvane::xc {
 
@@ -26,14 +27,10 @@ typedef int64_t LaneBits __attribute__((vector_size(32)));
 
 namespace lane_math {
 
-// 1.5 2^52: adding it rounds a double of magnitude below 2^51 to an integer,
-// which the low bits of the sum then hold.
-constexpr double kRoundShift = 6755399441055744.0;
-// ln 2 in two parts, the first with trailing zero bits (its products with
-// the integers of the reductions are exact).
-constexpr double kLn2High = 6.93147180369123816490e-01;
-constexpr double kLn2Low = 1.90821492927058770002e-10;
-constexpr double kLog2E = 1.44269504088896338700e+00;
+constexpr double kRoundShift = kExpRoundShift;
+constexpr double kLn2High = kExpLn2High;
+constexpr double kLn2Low = kExpLn2Low;
+constexpr double kLog2E = kExpLog2E;
 constexpr double kSmallest = 2.2250738585072014e-308;  // the smallest normal double
 constexpr double kTwo54 = 18014398509481984.0;
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -73,29 +70,10 @@ constexpr int64_t kSign = int64_t{1} << 63;
 // subnormals). 0 below -745.2, infinity above 709.8, NaN stays NaN.
 [[gnu::always_inline]] inline Lanes lane_exp(Lanes x) {
   using namespace lane_math;
-  constexpr double c[14] = {1.0,
-                            1.0,
-                            0.5,
-                            1.0 / 6,
-                            1.0 / 24,
-                            1.0 / 120,
-                            1.0 / 720,
-                            1.0 / 5040,
-                            1.0 / 40320,
-                            1.0 / 362880,
-                            1.0 / 3628800,
-                            1.0 / 39916800,
-                            1.0 / 479001600,
-                            1.0 / 6227020800.0};
   const Lanes v = x < -1000.0 ? all(-1000.0) : (x > 1000.0 ? all(1000.0) : x);
   const Lanes k = nearest(v * kLog2E);
   const Lanes r = (v - k * kLn2High) - k * kLn2Low;
-  const Lanes r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
-  const Lanes b0 = (c[0] + c[1] * r) + (c[2] + c[3] * r) * r2;
-  const Lanes b1 = (c[4] + c[5] * r) + (c[6] + c[7] * r) * r2;
-  const Lanes b2 = (c[8] + c[9] * r) + (c[10] + c[11] * r) * r2;
-  const Lanes b3 = c[12] + c[13] * r;
-  const Lanes p = (b0 + b1 * r4) + (b2 + b3 * r4) * r8;
+  const Lanes p = exp_taylor13(r);
   const Lanes h = nearest(0.5 * k);
   const Lanes y = (p * power_of_two(h)) * power_of_two(k - h);
   return x != x ? x : y;

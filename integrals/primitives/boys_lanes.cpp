@@ -13,6 +13,7 @@
 #include "integrals/primitives/boys.h"
 #include "integrals/primitives/boys_polynomial.h"
 #include "integrals/primitives/lane_transposes.h"
+#include "linalg/exp_taylor.h"
 #include "runtime/build_options.h"
 
 namespace kelvane {
@@ -29,32 +30,21 @@ typedef int64_t LaneBits __attribute__((vector_size(8 * kLanes)));
 typedef int32_t LaneIndex __attribute__((vector_size(4 * kLanes)));
 
 constexpr double kPiQuarter = 0.7853981633974483;
-// ln 2 in two parts (the first with trailing zero bits: its products with
-// the integers of the reduction are exact) and 1 / ln 2
-constexpr double kLn2High = 6.93147180369123816490e-01;
-constexpr double kLn2Low = 1.90821492927058770002e-10;
-constexpr double kLog2E = 1.44269504088896338700e+00;
-// 1.5 2^52: adding it rounds a double of magnitude below 2^51 to an integer,
-// which the low bits of the sum then hold
-constexpr double kRoundShift = 6755399441055744.0;
+constexpr double kLn2High = kExpLn2High;
+constexpr double kLn2Low = kExpLn2Low;
+constexpr double kLog2E = kExpLog2E;
+constexpr double kRoundShift = kExpRoundShift;
 
-// k + 1/2 (exact) and the rounded reciprocals 1 / (k + 1/2), k = 0..40, and
-// the Taylor coefficients 1 / n! of the exponential, n = 0..13.
+// k + 1/2 (exact) and the rounded reciprocals 1 / (k + 1/2), k = 0..40.
 struct LaneConstants {
   double half[kOrders];
   double inverse_half[kOrders];
-  double exp_taylor[14];
 };
 constexpr LaneConstants lane_constants() {
   LaneConstants t{};
   for (int k = 0; k < kOrders; ++k) {
     t.half[k] = k + 0.5;
     t.inverse_half[k] = 1.0 / (k + 0.5);
-  }
-  double factorial = 1.0;  // exact up to 13!
-  for (int n = 0; n < 14; ++n) {
-    if (n > 0) factorial *= n;
-    t.exp_taylor[n] = 1.0 / factorial;
   }
   return t;
 }
@@ -69,16 +59,10 @@ constexpr LaneConstants kConst = lane_constants();
 // times 2^(k - 1) made from the exponent bits.
 template <class V>
 [[gnu::always_inline]] inline void reduced_half_exp(V& out, const V& x) {
-  const double* c = kConst.exp_taylor;
   const V shifted = x * kLog2E + kRoundShift;
   const V k = shifted - kRoundShift;
   const V r = (x - k * kLn2High) - k * kLn2Low;
-  const V r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
-  const V b0 = (c[0] + c[1] * r) + (c[2] + c[3] * r) * r2;
-  const V b1 = (c[4] + c[5] * r) + (c[6] + c[7] * r) * r2;
-  const V b2 = (c[8] + c[9] * r) + (c[10] + c[11] * r) * r2;
-  const V b3 = c[12] + c[13] * r;
-  const V p = (b0 + b1 * r4) + (b2 + b3 * r4) * r8;
+  const V p = exp_taylor13(r);
   if constexpr (sizeof(V) == sizeof(double)) {
     int64_t bits, shift;
     std::memcpy(&bits, &shifted, sizeof(bits));
