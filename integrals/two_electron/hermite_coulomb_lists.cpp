@@ -575,8 +575,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // the marks run in lanes where the vector selections run (they copy the prefactors they read)
   const bool lane_marks = select == select_avx512 || select == select_avx2;
   // the member tests and adds of the partly dropped record pairs in AVX2
-  // lanes, where the AVX2 selection runs
-  const bool member_vectors = select == select_avx2;
+  // lanes, where a vector selection runs (AVX-512 machines have AVX2)
+  const bool member_vectors = select == select_avx2 || select == select_avx512;
   const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
   const int64_t inner_offset = pass.inner_first_set * vector_stride;
   const int64_t outer_offset = static_cast<int64_t>(pass.outer_first_set) * pass.outer_vectors * no;
