@@ -29,16 +29,18 @@ namespace {
 // the (b, d) and (a, d) blocks; the (b, c) and (a, c) updates are summed
 // along the row and added once. S sets and ND row length fixed when
 // positive (the rows of s, p and d shells are 1, 3 and 5 long: a fixed
-// length unrolls them; the sums are the same in the same order).
+// length unrolls them; the sums are the same in the same order). The (c d)
+// block of each (a b) lies in one piece, `row` doubles after the last, and
+// each value enters times `factor` (the product a scaled copy would hold).
 template <int S, int ND>
-void fold_rows(const double* values, const double* d_bd, const double* d_bc, const double* d_ad, const double* d_ac,
-               double* k_bd, double* k_bc, double* k_ad, double* k_ac, int32_t runtime_nd, int32_t nc, int32_t nb,
-               int32_t na, int32_t runtime_sets) {
+void fold_rows(const double* values, int64_t row, double factor, const double* d_bd, const double* d_bc, const double* d_ad,
+               const double* d_ac, double* k_bd, double* k_bc, double* k_ad, double* k_ac, int32_t runtime_nd,
+               int32_t nc, int32_t nb, int32_t na, int32_t runtime_sets) {
   const int64_t sets = S > 0 ? S : runtime_sets;
   const int32_t nd = ND > 0 ? ND : runtime_nd;
-  const double* v = values;
   for (int32_t a = 0; a < na; ++a)
     for (int32_t b = 0; b < nb; ++b) {
+      const double* v = values + (static_cast<int64_t>(a) * nb + b) * row;
       const double* dbd = d_bd + sets * static_cast<int64_t>(b) * nd;
       const double* dad = d_ad + sets * static_cast<int64_t>(a) * nd;
       double* kbd = k_bd + sets * static_cast<int64_t>(b) * nd;
@@ -49,7 +51,7 @@ void fold_rows(const double* values, const double* d_bd, const double* d_bc, con
           const double dac = d_ac[ac + s], dbc = d_bc[bc + s];
           double x_bc = 0.0, x_ac = 0.0;
           for (int32_t d = 0; d < nd; ++d) {
-            const double V = v[d];
+            const double V = factor * v[d];
             const int64_t at = sets * d + s;
             kbd[at] -= V * dac;
             kad[at] -= V * dbc;
@@ -65,13 +67,15 @@ void fold_rows(const double* values, const double* d_bd, const double* d_bc, con
 
 // fold_rows with the row lengths of s, p and d shells fixed.
 template <int S>
-void fold_row_lengths(const double* values, const double* d_bd, const double* d_bc, const double* d_ad,
-                      const double* d_ac, double* k_bd, double* k_bc, double* k_ad, double* k_ac, int32_t nd,
-                      int32_t nc, int32_t nb, int32_t na, int32_t sets) {
-  if (nd == 1) fold_rows<S, 1>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
-  else if (nd == 3) fold_rows<S, 3>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
-  else if (nd == 5) fold_rows<S, 5>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
-  else fold_rows<S, 0>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
+void fold_row_lengths(const double* values, int64_t row, double factor, const double* d_bd, const double* d_bc,
+                      const double* d_ad, const double* d_ac, double* k_bd, double* k_bc, double* k_ad,
+                      double* k_ac, int32_t nd, int32_t nc, int32_t nb, int32_t na, int32_t sets) {
+  if (nd == 1) fold_rows<S, 1>(values, row, factor, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
+  else if (nd == 3)
+    fold_rows<S, 3>(values, row, factor, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
+  else if (nd == 5)
+    fold_rows<S, 5>(values, row, factor, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
+  else fold_rows<S, 0>(values, row, factor, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
 }
 
 int32_t largest_shell(const DirectWork& w, int32_t nshells) {
@@ -137,12 +141,21 @@ void exchange_quartets(const Basis* basis, const DirectWork& w, const CoulombAtt
 
 }  // namespace
 
+void jk_fold_exchange_block_rows(const double* values, int64_t row, double factor, const double* d_bd, const double* d_bc,
+                                 const double* d_ad, const double* d_ac, double* k_bd, double* k_bc, double* k_ad,
+                                 double* k_ac, int32_t nd, int32_t nc, int32_t nb, int32_t na, int32_t sets) {
+  if (sets == 1)
+    fold_row_lengths<1>(values, row, factor, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, 1);
+  else if (sets == 2)
+    fold_row_lengths<2>(values, row, factor, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, 2);
+  else fold_rows<0, 0>(values, row, factor, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
+}
+
 void jk_fold_exchange_block_sets(const double* values, const double* d_bd, const double* d_bc, const double* d_ad,
                                  const double* d_ac, double* k_bd, double* k_bc, double* k_ad, double* k_ac,
                                  int32_t nd, int32_t nc, int32_t nb, int32_t na, int32_t sets) {
-  if (sets == 1) fold_row_lengths<1>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, 1);
-  else if (sets == 2) fold_row_lengths<2>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, 2);
-  else fold_rows<0, 0>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
+  jk_fold_exchange_block_rows(values, static_cast<int64_t>(nc) * nd, 1.0, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac,
+                              nd, nc, nb, na, sets);
 }
 
 void jk_exchange_pair_density(double* G, const double* d_bd, const double* d_bc, const double* d_ad,
@@ -179,10 +192,11 @@ void jk_exchange_direct(double* accumulators, const double* densities, const Cou
   double* buffer = mem_take(2 * s4 + 1);
   double* scratch = buffer + s4;
   const int32_t* offsets = w.offsets;
-  const auto fold = [&](const DirectQuartet& q, double* block) {
-    if (q.factor != 1.0) vec_scale(block, q.factor, q.count);
+  // the block's (a b) rows `row` apart: the grouped loop's member blocks
+  // are folded where they lie in the group block, scaled as they enter
+  const auto fold = [&](const DirectQuartet& q, const double* block, int64_t row) {
     const auto at = [&](int32_t x, int32_t y) { return S * offsets[x * ns + y]; };
-    jk_fold_exchange_block_sets(block, densities + at(q.sb, q.sd), densities + at(q.sb, q.sc),
+    jk_fold_exchange_block_rows(block, row, q.factor, densities + at(q.sb, q.sd), densities + at(q.sb, q.sc),
                                 densities + at(q.sa, q.sd), densities + at(q.sa, q.sc), accumulators + at(q.sb, q.sd),
                                 accumulators + at(q.sb, q.sc), accumulators + at(q.sa, q.sd),
                                 accumulators + at(q.sa, q.sc), q.size_d, q.size_c, q.size_b, q.size_a, sets);
@@ -196,7 +210,7 @@ void jk_exchange_direct(double* accumulators, const double* densities, const Cou
                              fold);
   } else {
     exchange_quartets(basis, w, attenuation, 0, buffer, scratch, threshold, ExchangeWeight{w.norms},
-                      [&](const DirectQuartet& q) { fold(q, buffer); });
+                      [&](const DirectQuartet& q) { fold(q, buffer, q.size_c * q.size_d); });
   }
   mem_release(buffer);
   tim_section("Two-Electron Integrals", '+');
