@@ -5,6 +5,7 @@
 
 #include "integrals/fock/direct_pair_lists.h"
 #include "integrals/primitives/hermite.h"
+#include "integrals/two_electron/hermite_coulomb_lists.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
 #include "molecule/basis.h"
@@ -151,6 +152,10 @@ GroupPairLists jk_group_pair_lists(const ShellGroups& groups, AtomBasis* const* 
   g.member_first[npairs] = m;
   weight_first[npairs] = static_cast<int64_t>(weights.size());
   double* area = mem_take<double>(storage + 1);
+  int64_t column_doubles = 0;
+  for (int64_t k = 0; k < npairs; ++k) column_doubles += 6 * eri_record_column_stride(g.counts[k]);
+  g.columns = mem_take<double*>(npairs + 1);
+  double* column = mem_take<double>(column_doubles + 1);
   for (int32_t ga = 0; ga < ngA; ++ga)
     for (int32_t gb = 0; gb < ngB; ++gb) {
       const int64_t k = static_cast<int64_t>(ga) * ngB + gb;
@@ -168,6 +173,9 @@ GroupPairLists jk_group_pair_lists(const ShellGroups& groups, AtomBasis* const* 
                                weights.data() + weight_first[k], derivatives);
         eri_group_smallest_prefactors(g.lists[k], g.counts[k], nm, blocks);
       }
+      g.columns[k] = column;
+      eri_group_record_columns(g.lists[k], g.counts[k], nm, blocks, column);
+      column += 6 * eri_record_column_stride(g.counts[k]);
     }
   return g;
 }

@@ -44,7 +44,8 @@ ShellGroups jk_shell_groups(AtomBasis* const* atom_basis, int32_t natoms, int32_
 // function-pair list keeps it; the record's block holds the members' blocks
 // in member order, then the members' own prefactors (see
 // eri_group_pair_hermite) and the smallest non-zero of them, for
-// eri_four_centre_hermite_groups.
+// eri_four_centre_hermite_groups; each list's record columns
+// (eri_group_record_columns) at columns[k].
 struct GroupPairLists {
   bool built() const { return base != nullptr; }
   PrimitivePair** lists = nullptr;
@@ -53,6 +54,7 @@ struct GroupPairLists {
   int32_t* member_a = nullptr;
   int32_t* member_b = nullptr;
   int32_t* member_kept = nullptr;
+  double** columns = nullptr;
   int32_t nb = 0;
   void* base = nullptr;  // first pool block: releasing it releases all
 };
@@ -232,8 +234,8 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
               const int32_t ncd = size_c * size_d;
               const int32_t columns = (hi_cd - lo_cd + 1) * ncd;
               // (ab set | cd set) with the cd sets fastest
-              const HermiteMemberRange cd_members{mcd1 - mcd0, ncd, lo_cd - mcd0, hi_cd - lo_cd + 1};
-              const HermiteMemberRange ab_members{mab1 - mab0, nab, lo_ab - mab0, hi_ab - lo_ab + 1};
+              const HermiteMemberRange cd_members{mcd1 - mcd0, ncd, lo_cd - mcd0, hi_cd - lo_cd + 1, cd.columns[kcd]};
+              const HermiteMemberRange ab_members{mab1 - mab0, nab, lo_ab - mab0, hi_ab - lo_ab + 1, ab.columns[kab]};
               if (derivatives)
                 eri_four_centre_hermite_groups_gradient(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims,
                                                         nab_prims, cd_members, ab_members, threshold);

@@ -29,16 +29,21 @@ namespace {
 // the (b, d) and (a, d) blocks; the (b, c) and (a, c) updates are summed
 // along the row and added once. S sets and ND row length fixed when
 // positive (the rows of s, p and d shells are 1, 3 and 5 long: a fixed
-// length unrolls them; the sums are the same in the same order).
-template <int S, int ND>
-void fold_rows(const double* values, const double* d_bd, const double* d_bc, const double* d_ad, const double* d_ac,
-               double* k_bd, double* k_bc, double* k_ad, double* k_ac, int32_t runtime_nd, int32_t nc, int32_t nb,
-               int32_t na, int32_t runtime_sets) {
+// length unrolls them; the sums are the same in the same order). The (c d)
+// block of each (a b) lies in one piece, `row` doubles after the last;
+// Scaled: each value enters times `factor` (the product a scaled copy
+// would hold).
+template <bool Scaled, int S, int ND>
+void fold_rows(const double* values, int64_t row, double factor, const double* d_bd, const double* d_bc,
+               const double* d_ad, const double* d_ac, double* k_bd, double* k_bc, double* k_ad, double* k_ac,
+               int32_t runtime_nd, int32_t nc, int32_t nb, int32_t na, int32_t runtime_sets) {
   const int64_t sets = S > 0 ? S : runtime_sets;
   const int32_t nd = ND > 0 ? ND : runtime_nd;
+  // from the end of one (c d) block to the start of the next
+  const int64_t gap = row - static_cast<int64_t>(nc) * nd;
   const double* v = values;
   for (int32_t a = 0; a < na; ++a)
-    for (int32_t b = 0; b < nb; ++b) {
+    for (int32_t b = 0; b < nb; ++b, v += gap) {
       const double* dbd = d_bd + sets * static_cast<int64_t>(b) * nd;
       const double* dad = d_ad + sets * static_cast<int64_t>(a) * nd;
       double* kbd = k_bd + sets * static_cast<int64_t>(b) * nd;
@@ -49,7 +54,7 @@ void fold_rows(const double* values, const double* d_bd, const double* d_bc, con
           const double dac = d_ac[ac + s], dbc = d_bc[bc + s];
           double x_bc = 0.0, x_ac = 0.0;
           for (int32_t d = 0; d < nd; ++d) {
-            const double V = v[d];
+            const double V = Scaled ? factor * v[d] : v[d];
             const int64_t at = sets * d + s;
             kbd[at] -= V * dac;
             kad[at] -= V * dbc;
@@ -63,15 +68,38 @@ void fold_rows(const double* values, const double* d_bd, const double* d_bc, con
     }
 }
 
-// fold_rows with the row lengths of s, p and d shells fixed.
-template <int S>
-void fold_row_lengths(const double* values, const double* d_bd, const double* d_bc, const double* d_ad,
-                      const double* d_ac, double* k_bd, double* k_bc, double* k_ad, double* k_ac, int32_t nd,
-                      int32_t nc, int32_t nb, int32_t na, int32_t sets) {
-  if (nd == 1) fold_rows<S, 1>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
-  else if (nd == 3) fold_rows<S, 3>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
-  else if (nd == 5) fold_rows<S, 5>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
-  else fold_rows<S, 0>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
+// The arguments of fold_rows after its template arguments.
+struct FoldArguments {
+  const double* values;
+  int64_t row;
+  double factor;
+  const double *d_bd, *d_bc, *d_ad, *d_ac;
+  double *k_bd, *k_bc, *k_ad, *k_ac;
+  int32_t nd, nc, nb, na, sets;
+};
+
+template <bool Scaled, int S, int ND>
+[[gnu::always_inline]] inline void fold_with(const FoldArguments& f) {
+  fold_rows<Scaled, S, ND>(f.values, f.row, f.factor, f.d_bd, f.d_bc, f.d_ad, f.d_ac, f.k_bd, f.k_bc, f.k_ad, f.k_ac,
+                           f.nd, f.nc, f.nb, f.na, f.sets);
+}
+
+// fold_rows with one or two sets and the row lengths of s, p and d shells
+// fixed (the choice made in line: most folds are of a few values).
+template <bool Scaled>
+[[gnu::always_inline]] inline void fold_fixed(const FoldArguments& f) {
+  if (f.sets != 1 && f.sets != 2) return fold_with<Scaled, 0, 0>(f);
+  const bool one = f.sets == 1;
+  if (f.nd == 1) return one ? fold_with<Scaled, 1, 1>(f) : fold_with<Scaled, 2, 1>(f);
+  if (f.nd == 3) return one ? fold_with<Scaled, 1, 3>(f) : fold_with<Scaled, 2, 3>(f);
+  if (f.nd == 5) return one ? fold_with<Scaled, 1, 5>(f) : fold_with<Scaled, 2, 5>(f);
+  one ? fold_with<Scaled, 1, 0>(f) : fold_with<Scaled, 2, 0>(f);
+}
+
+// factor 1 leaves every value as it is: no product to form
+[[gnu::always_inline]] inline void fold_any(const FoldArguments& f) {
+  if (f.factor == 1.0) fold_fixed<false>(f);
+  else fold_fixed<true>(f);
 }
 
 int32_t largest_shell(const DirectWork& w, int32_t nshells) {
@@ -137,12 +165,18 @@ void exchange_quartets(const Basis* basis, const DirectWork& w, const CoulombAtt
 
 }  // namespace
 
+void jk_fold_exchange_block_rows(const double* values, int64_t row, double factor, const double* d_bd,
+                                 const double* d_bc, const double* d_ad, const double* d_ac, double* k_bd,
+                                 double* k_bc, double* k_ad, double* k_ac, int32_t nd, int32_t nc, int32_t nb,
+                                 int32_t na, int32_t sets) {
+  fold_any({values, row, factor, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets});
+}
+
 void jk_fold_exchange_block_sets(const double* values, const double* d_bd, const double* d_bc, const double* d_ad,
                                  const double* d_ac, double* k_bd, double* k_bc, double* k_ad, double* k_ac,
                                  int32_t nd, int32_t nc, int32_t nb, int32_t na, int32_t sets) {
-  if (sets == 1) fold_row_lengths<1>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, 1);
-  else if (sets == 2) fold_row_lengths<2>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, 2);
-  else fold_rows<0, 0>(values, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb, na, sets);
+  fold_any({values, static_cast<int64_t>(nc) * nd, 1.0, d_bd, d_bc, d_ad, d_ac, k_bd, k_bc, k_ad, k_ac, nd, nc, nb,
+            na, sets});
 }
 
 void jk_exchange_pair_density(double* G, const double* d_bd, const double* d_bc, const double* d_ad,
@@ -179,10 +213,11 @@ void jk_exchange_direct(double* accumulators, const double* densities, const Cou
   double* buffer = mem_take(2 * s4 + 1);
   double* scratch = buffer + s4;
   const int32_t* offsets = w.offsets;
-  const auto fold = [&](const DirectQuartet& q, double* block) {
-    if (q.factor != 1.0) vec_scale(block, q.factor, q.count);
+  // the block's (a b) rows `row` apart: the grouped loop's member blocks
+  // are folded where they lie in the group block, scaled as they enter
+  const auto fold = [&](const DirectQuartet& q, const double* block, int64_t row) {
     const auto at = [&](int32_t x, int32_t y) { return S * offsets[x * ns + y]; };
-    jk_fold_exchange_block_sets(block, densities + at(q.sb, q.sd), densities + at(q.sb, q.sc),
+    jk_fold_exchange_block_rows(block, row, q.factor, densities + at(q.sb, q.sd), densities + at(q.sb, q.sc),
                                 densities + at(q.sa, q.sd), densities + at(q.sa, q.sc), accumulators + at(q.sb, q.sd),
                                 accumulators + at(q.sb, q.sc), accumulators + at(q.sa, q.sd),
                                 accumulators + at(q.sa, q.sc), q.size_d, q.size_c, q.size_b, q.size_a, sets);
@@ -196,7 +231,7 @@ void jk_exchange_direct(double* accumulators, const double* densities, const Cou
                              fold);
   } else {
     exchange_quartets(basis, w, attenuation, 0, buffer, scratch, threshold, ExchangeWeight{w.norms},
-                      [&](const DirectQuartet& q) { fold(q, buffer); });
+                      [&](const DirectQuartet& q) { fold(q, buffer, q.size_c * q.size_d); });
   }
   mem_release(buffer);
   tim_section("Two-Electron Integrals", '+');

@@ -109,6 +109,14 @@ void jk_exchange_gradient_records(const char* molecule, const char* basis, const
 void jk_fold_exchange_block_sets(const double* values, const double* d_bd, const double* d_bc, const double* d_ad,
                                  const double* d_ac, double* k_bd, double* k_bc, double* k_ad, double* k_ac,
                                  int32_t nd, int32_t nc, int32_t nb, int32_t na, int32_t sets);
+// The same fold of `factor` V, the (c d) block of each (a b) in one piece,
+// `row` doubles after the previous one: each value enters as factor v, the
+// product a copy scaled by vec_scale would hold (row = nc nd and factor 1:
+// jk_fold_exchange_block_sets).
+void jk_fold_exchange_block_rows(const double* values, int64_t row, double factor, const double* d_bd,
+                                 const double* d_bc, const double* d_ad, const double* d_ac, double* k_bd,
+                                 double* k_bc, double* k_ad, double* k_ac, int32_t nd, int32_t nc, int32_t nb,
+                                 int32_t na, int32_t sets);
 // Exchange pair density of a shell quartet: restricted G -= 4 (D_bd D_ac +
 // D_bc D_ad); the unrestricted form (two interleaved sets) G -= 2 sum_s (...).
 void jk_exchange_pair_density(double* G, const double* d_bd, const double* d_bc, const double* d_ad,

@@ -39,6 +39,24 @@ void eri_group_smallest_prefactors(PrimitivePair* list, int32_t count, int32_t m
   }
 }
 
+// Eight zeros past the records: the vector selections read whole vectors.
+int64_t eri_record_column_stride(int32_t count) { return static_cast<int64_t>(count) + 8; }
+
+void eri_group_record_columns(const PrimitivePair* list, int32_t count, int32_t members, int64_t doubles,
+                              double* out) {
+  const int64_t stride = eri_record_column_stride(count);
+  vec_fill(out, 0.0, 6 * stride);
+  for (int32_t k = 0; k < count; ++k) {
+    const PrimitivePair& r = list[k];
+    out[k] = r.exponent_sum;
+    out[stride + k] = r.prefactor;
+    out[2 * stride + k] = r.centre[0];
+    out[3 * stride + k] = r.centre[1];
+    out[4 * stride + k] = r.centre[2];
+    out[5 * stride + k] = r.first_area[doubles + members];
+  }
+}
+
 namespace {
 
 // Signs of the packed Hermite entries of orders 0 and 1 (odd orders change sign).
@@ -67,6 +85,8 @@ struct ListPass {
   int32_t outer_members = 0, outer_member_sets = 0, inner_members = 0, inner_member_sets = 0;
   // the members taken: first_member .. first_member + member_count - 1
   int32_t outer_first_member = 0, outer_member_count = 0, inner_first_member = 0, inner_member_count = 0;
+  // the columns of the grouped records (eri_group_record_columns), or null
+  const double *outer_columns = nullptr, *inner_columns = nullptr;
 };
 
 int64_t accumulator_doubles(const ListPass& pass) {
@@ -143,16 +163,17 @@ inline int32_t keep_scalar(const InnerColumns& in, const OuterRecord& o, int32_t
 // The same test over the records themselves (no columns), for a pass with
 // one outer record, where laying out the columns costs more than it saves.
 // With out.smallest, the double `smallest_at` doubles into each kept
-// record's first area is copied there.
+// record's first area (or, with a column of them, its entry there) is
+// copied there.
 int32_t select_records(const PrimitivePair* inner, int32_t count, const OuterRecord& o, const KeptRecords& out,
-                       int64_t smallest_at) {
+                       int64_t smallest_at, const double* column) {
   int32_t kept = 0;
   for (int32_t i = 0; i < count; ++i) {
     const PrimitivePair& r = inner[i];
     const int32_t before = kept;
     kept = keep_record(r.exponent_sum, r.prefactor, r.centre[0], r.centre[1], r.centre[2], i, o, out, kept);
     if (out.smallest == nullptr || kept == before) continue;
-    out.smallest[before] = r.first_area[smallest_at];
+    out.smallest[before] = column != nullptr ? column[i] : r.first_area[smallest_at];
     if (out.partial != nullptr) mark_kept(o, out, before, out.smallest[before]);
   }
   return kept;
@@ -254,7 +275,8 @@ struct OuterLanes4 {
 // centres taken from the records by 4 x 4 transposes; the columns hold
 // four records more than count.
 [[gnu::target("avx2")]] int32_t select_records_avx2(const PrimitivePair* inner, int32_t count, const OuterRecord& o,
-                                                    const KeptRecords& out, int64_t smallest_at) {
+                                                    const KeptRecords& out, int64_t smallest_at,
+                                                    const double* column) {
   const OuterLanes4 v = outer_lanes4(o);
   int32_t kept = 0;
   for (int32_t i = 0; i < count; i += 4) {
@@ -279,7 +301,7 @@ struct OuterLanes4 {
     if (out.smallest != nullptr)
       for (int l = 0, n = before; l < 4; ++l)
         if ((mask >> l) & 1) {
-          out.smallest[n] = r[l].first_area[smallest_at];
+          out.smallest[n] = column != nullptr ? column[i + l] : r[l].first_area[smallest_at];
           if (out.partial != nullptr) mark_kept(o, out, n, out.smallest[n]);
           ++n;
         }
@@ -557,7 +579,10 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // one outer record: the records are tested where they are, and the
   // smallest member prefactors taken for the survivors only
   const bool single = pass.outer_count == 1;
-  if (!single)
+  // grouped lists bring their columns along (laid out once for all passes)
+  const int64_t inner_stride = eri_record_column_stride(pass.inner_count);
+  const double* inner_columns = pass.inner_columns;
+  if (inner_columns == nullptr && !single) {
     for (int32_t ki = 0; ki < pass.inner_count; ++ki) {
       const PrimitivePair& r = pass.inner[ki];
       columns[ki] = r.exponent_sum;
@@ -566,7 +591,15 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       columns[3 * ic + ki] = r.centre[1];
       columns[4 * ic + ki] = r.centre[2];
     }
-  InnerColumns in{columns, columns + ic, columns + 2 * ic, columns + 3 * ic, columns + 4 * ic, pass.inner_count};
+  }
+  const double* column = inner_columns != nullptr ? inner_columns : columns;
+  const int64_t column_stride = inner_columns != nullptr ? inner_stride : ic;
+  InnerColumns in{column,
+                  column + column_stride,
+                  column + 2 * column_stride,
+                  column + 3 * column_stride,
+                  column + 4 * column_stride,
+                  pass.inner_count};
   KeptRecords records{kept, R2s, alphas, cs, pqs};
   static const SelectRecords select_vectors = select_kernel();
   // one record pair at a time: the records selected one at a time too
@@ -575,8 +608,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // the marks run in lanes where the vector selections run (they copy the prefactors they read)
   const bool lane_marks = select == select_avx512 || select == select_avx2;
   // the member tests and adds of the partly dropped record pairs in AVX2
-  // lanes, where the AVX2 selection runs
-  const bool member_vectors = select == select_avx2;
+  // lanes, where a vector selection runs (AVX-512 machines have AVX2)
+  const bool member_vectors = select == select_avx2 || select == select_avx512;
   const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
   const int64_t inner_offset = pass.inner_first_set * vector_stride;
   const int64_t outer_offset = static_cast<int64_t>(pass.outer_first_set) * pass.outer_vectors * no;
@@ -597,7 +630,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     const double* k = r.first_area + inner_k_at;
     return inner_all ? k[pass.inner_members] : eri_smallest_member_prefactor(k, inner_m0, inner_mn);
   };
-  if (member_screen && !single)
+  // the smallest member prefactor of each inner record, from the columns
+  // when they hold it for the members taken
+  const double* smallest_column = inner_columns != nullptr && inner_all ? inner_columns + 5 * inner_stride : nullptr;
+  const double* inner_smallests = smallest_column != nullptr ? smallest_column : smallest;
+  if (member_screen && !single && smallest_column == nullptr)
     for (int32_t ki = 0; ki < pass.inner_count; ++ki) smallest[ki] = inner_smallest(pass.inner[ki]);
   // with the marks in vector lanes, the selection copies them for the kept
   // records (one outer record: from the records, when they hold them), where
@@ -606,7 +643,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   int32_t marked = 0;
   if (member_screen && lane_marks && record_blocks && (!single || inner_all)) {
     records.smallest = kept_smallest;
-    if (!single) in.smallest = smallest;
+    if (!single) in.smallest = inner_smallests;
     // the AVX2 selections mark the kept records as they keep them
     if (single ? single_vectors : select == select_avx2) {
       records.partial = partial;
@@ -614,25 +651,30 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     }
   }
   double* acc_partial = acc + acc_size;
+  const double* outer_smallests = pass.outer_columns != nullptr && outer_all
+                                      ? pass.outer_columns + 5 * eri_record_column_stride(pass.outer_count)
+                                      : nullptr;
   for (int32_t ko = 0; ko < pass.outer_count; ++ko) {
     const PrimitivePair* o = pass.outer + ko;
     const double* outer_k = o->first_area + outer_k_at;
     // the next outer record's smallest member prefactor, read first thing
-    // (a cache miss more often than not)
-    if (member_screen && ko + 1 < pass.outer_count)
+    // (a cache miss more often than not) unless the columns hold it
+    if (member_screen && outer_smallests == nullptr && ko + 1 < pass.outer_count)
       __builtin_prefetch(o[1].first_area + outer_k_at + pass.outer_members);
     // grouped: a record pair that every member pair keeps (tested with the
     // smallest prefactors) goes the common way; the others are marked
-    const double ko_min = !member_screen ? 0.0
-                          : outer_all    ? outer_k[pass.outer_members]
-                                         : eri_smallest_member_prefactor(outer_k, outer_m0, outer_mn);
+    const double ko_min = !member_screen              ? 0.0
+                          : outer_smallests != nullptr ? outer_smallests[ko]
+                          : outer_all                  ? outer_k[pass.outer_members]
+                                                       : eri_smallest_member_prefactor(outer_k, outer_m0, outer_mn);
     const OuterRecord outer{o->exponent_sum, o->prefactor, {o->centre[0], o->centre[1], o->centre[2]},
                             pass.outer_is_bra, screen, threshold2, ko_min};
     marked = 0;
     const int32_t count =
         !single ? select(in, outer, records)
-        : single_vectors ? select_records_avx2(pass.inner, pass.inner_count, outer, records, smallest_at)
-                         : select_records(pass.inner, pass.inner_count, outer, records, smallest_at);
+        : single_vectors
+            ? select_records_avx2(pass.inner, pass.inner_count, outer, records, smallest_at, smallest_column)
+            : select_records(pass.inner, pass.inner_count, outer, records, smallest_at, smallest_column);
     if (count == 0) continue;
     int32_t partials = marked;
     if (member_screen && records.partial == nullptr) {
@@ -641,7 +683,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
                                         partial);
       } else {
         for (int32_t j = 0; j < count; ++j) {
-          const double ki = single ? inner_smallest(pass.inner[kept[j]]) : smallest[kept[j]];
+          const double ki = single ? inner_smallest(pass.inner[kept[j]]) : inner_smallests[kept[j]];
           const double c = pair_c(pass.outer_is_bra, ko_min, ki);
           partial[j] = threshold2 > alphas[j] * (c * c);
           partials += partial[j];
@@ -999,6 +1041,8 @@ void group_pass(ListPass* pass, const HermiteMemberRange& bra, const HermiteMemb
   pass->outer_member_count = o.count;
   pass->inner_first_member = i.first;
   pass->inner_member_count = i.count;
+  pass->outer_columns = o.columns;
+  pass->inner_columns = i.columns;
 }
 
 }  // namespace

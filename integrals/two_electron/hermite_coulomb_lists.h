@@ -32,6 +32,9 @@ void eri_four_centre_hermite(double* out, const PrimitivePair* bra, const Primit
 // take part.
 struct HermiteMemberRange {
   int32_t members, sets, first, count;
+  // the columns of the records (eri_group_record_columns), or null: the
+  // passes then read the records and their areas
+  const double* columns = nullptr;
 };
 // The smallest non-zero of the member prefactors first .. first + count - 1
 // (0 when all are 0: such a member has only zero vectors).
@@ -39,6 +42,15 @@ double eri_smallest_member_prefactor(const double* prefactors, int32_t first, in
 // Writes each record's smallest member prefactor after its `members`
 // prefactors, which start `doubles` doubles into its first area.
 void eri_group_smallest_prefactors(PrimitivePair* list, int32_t count, int32_t members, int64_t doubles);
+// The columns of a grouped list's records that the passes select by, laid
+// out once for every pass over the list: exponent sums, prefactors, centres
+// x, y, z and the smallest member prefactors (as
+// eri_group_smallest_prefactors writes them `doubles` doubles into the
+// areas, after the `members` prefactors), column c at
+// c eri_record_column_stride(count), each padded with zeros.
+int64_t eri_record_column_stride(int32_t count);
+void eri_group_record_columns(const PrimitivePair* list, int32_t count, int32_t members, int64_t doubles,
+                              double* out);
 // As eri_four_centre_hermite over the sets of the members taken (bra sets
 // count x sets, member-major), each member pair of a record pair screened
 // with its own prefactors as its own lists would be.
@@ -78,6 +90,7 @@ void eri_four_centre_hermite_magnetic(double* out, const PrimitivePair* first, c
 // same bit for bit (for tests and benchmarks, not to be changed while a pass
 // runs).
 void eri_hermite_lists_record_blocks(bool on);
+
 
 // out[s]: the potential at point of the density of set s, summed over the list.
 void eri_pair_point_potential(double* out, const double* point, const PrimitivePair* list, int32_t count,

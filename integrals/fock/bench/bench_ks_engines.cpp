@@ -158,8 +158,9 @@ BENCHMARK(BM_MemberQuartetsCarbons)->Unit(benchmark::kMicrosecond);
 
 // The grouped list passes of the atom pairs of caffeine's atoms O 0, N 2,
 // C 6, C 7, H 14 and H 15 (every pair of their group-pair lists, all
-// members taken, as the integral-direct build runs them without the quartet
-// screening): about 20 k passes, most of one to three outer records.
+// members taken, with the lists' record columns, as the integral-direct
+// build runs them without the quartet screening): about 20 k passes, most
+// of one to three outer records.
 // Argument 0: at 1e-10; 2: at 1e-13 (the numbers the recorded figures use).
 void BM_GroupListPasses(benchmark::State& state) {
   const double threshold = state.range(0) == 0 ? 1e-10 : 1e-13;
@@ -181,7 +182,7 @@ void BM_GroupListPasses(benchmark::State& state) {
   const auto members = [&](const Pair& p, int32_t k) {
     const int32_t m0 = p.lists.member_first[k], m1 = p.lists.member_first[k + 1];
     const int32_t sets = w.sizes[first[p.A] + p.lists.member_a[m0]] * w.sizes[first[p.B] + p.lists.member_b[m0]];
-    return HermiteMemberRange{m1 - m0, sets, 0, m1 - m0};
+    return HermiteMemberRange{m1 - m0, sets, 0, m1 - m0, p.lists.columns[k]};
   };
   const auto lists_of = [&](const Pair& p) {
     return (g.atom_first[p.A + 1] - g.atom_first[p.A]) * p.lists.nb;

@@ -5,6 +5,7 @@
 // operators, the exchange gradient, and the packed Hessian adders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "integrals/fock/ks_two_electron.h"
 #include "integrals/fock/shell_blocks.h"
 #include "integrals/two_electron/quartets.h"
+#include "linalg/vector.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
 #include "runtime/build_options.h"
@@ -201,7 +203,10 @@ TEST(PairDensityCoulomb, DerivativesAgreeWithDifferences) {
 // The exchange fold over blocks of s, p, d and other row lengths and one to
 // three interleaved sets against the walk of its definition, taken in the
 // same order (each (b c) and (a c) update summed along the row of d first),
-// so bit for bit whichever row form runs.
+// so bit for bit whichever row form runs; the same with the (a b) rows of
+// the block spread apart (gaps of NaN, which no fold may read) and scaled
+// as they enter, as the grouped loop folds member blocks where they lie:
+// bit for bit the fold of the copy that vec_scale scales.
 TEST(DirectExchange, FoldOfEveryRowLengthMatchesTheWalkBitForBit) {
   const int32_t shapes[][4] = {{1, 1, 1, 1}, {3, 1, 1, 1}, {1, 3, 3, 1}, {3, 3, 3, 3}, {5, 3, 1, 5},
                                {1, 5, 5, 3}, {5, 5, 5, 5}, {2, 1, 3, 2}, {3, 5, 1, 7}, {1, 1, 3, 4}};
@@ -249,6 +254,24 @@ TEST(DirectExchange, FoldOfEveryRowLengthMatchesTheWalkBitForBit) {
       EXPECT_EQ(Kbc, Wbc);
       EXPECT_EQ(Kad, Wad);
       EXPECT_EQ(Kac, Wac);
+      const int64_t ncd = static_cast<int64_t>(nc) * nd;
+      for (const int64_t row : {ncd, ncd + 1, 3 * ncd + 2})
+        for (const double factor : {1.0, 0.5, 0.125}) {
+          Vec spread(static_cast<size_t>(na * nb) * row, std::nan(""));
+          for (int32_t r = 0; r < na * nb; ++r) std::copy_n(V.begin() + r * ncd, ncd, spread.begin() + r * row);
+          Vec scaled = V;
+          vec_scale(scaled.data(), factor, static_cast<int64_t>(scaled.size()));
+          Vec Rbd = Kbd, Rbc = Kbc, Rad = Kad, Rac = Kac;
+          Vec Sbd = Kbd, Sbc = Kbc, Sad = Kad, Sac = Kac;
+          jk_fold_exchange_block_sets(scaled.data(), Dbd.data(), Dbc.data(), Dad.data(), Dac.data(), Sbd.data(),
+                                      Sbc.data(), Sad.data(), Sac.data(), nd, nc, nb, na, sets);
+          jk_fold_exchange_block_rows(spread.data(), row, factor, Dbd.data(), Dbc.data(), Dad.data(), Dac.data(),
+                                      Rbd.data(), Rbc.data(), Rad.data(), Rac.data(), nd, nc, nb, na, sets);
+          EXPECT_EQ(Rbd, Sbd) << "row " << row << " factor " << factor;
+          EXPECT_EQ(Rbc, Sbc) << "row " << row << " factor " << factor;
+          EXPECT_EQ(Rad, Sad) << "row " << row << " factor " << factor;
+          EXPECT_EQ(Rac, Sac) << "row " << row << " factor " << factor;
+        }
     }
 }
 

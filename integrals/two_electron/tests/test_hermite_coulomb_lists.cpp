@@ -359,6 +359,64 @@ TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
       }
 }
 
+// The columns of grouped lists, laid out once, give the passes bit for bit
+// what reading the records gives: orders 0..4 on either side, 1..17 records
+// against one or three (one outer record or several, either list outer),
+// all members and a part, screened at three thresholds, in blocks of
+// records and one record pair at a time, plain and gradient.
+TEST_F(HermiteCoulombLists, GroupColumnsEqualTheRecords) {
+  const int orders[][2] = {{0, 0}, {1, 0}, {0, 2}, {2, 1}, {3, 3}, {4, 2}, {2, 4}};
+  const auto columns_of = [](const SyntheticList& list, int count, int L, int sets, int vectors, int members) {
+    std::vector<double> c(6 * eri_record_column_stride(count), -1.0);
+    eri_group_record_columns(list.data(), count, members,
+                             static_cast<int64_t>(sets) * vectors * prim_hermite_length(L), c.data());
+    return c;
+  };
+  std::vector<double> from_records, from_columns;
+  for (bool blocks : {true, false})
+    for (const auto& L : orders)
+      for (int count = 1; count <= 17; count += 2)
+        for (int ket_count : {1, 3})
+          for (double threshold : {0.0, 1e-5, 1e-3}) {
+            eri_hermite_lists_record_blocks(blocks);
+            const SyntheticList wb(L[0], count, 6, 1, 6, 2.3), wk(L[1], ket_count, 10, 1, 5, 0.9);
+            const std::vector<double> cb = columns_of(wb, count, L[0], 6, 1, 6);
+            const std::vector<double> ck = columns_of(wk, ket_count, L[1], 10, 1, 5);
+            const HermiteMemberRange ranges[][2] = {{{6, 1, 0, 6}, {5, 2, 0, 5}}, {{6, 1, 1, 5}, {5, 2, 0, 4}},
+                                                    {{6, 1, 2, 1}, {5, 2, 3, 2}}};
+            for (const auto& r : ranges) {
+              HermiteMemberRange br = r[0], kr = r[1];
+              const int64_t size = static_cast<int64_t>(br.count) * br.sets * kr.count * kr.sets;
+              from_records.assign(size, -1.0);
+              from_columns.assign(size, -2.0);
+              eri_four_centre_hermite_groups(from_records.data(), wb.data(), wk.data(), count, ket_count, br, kr,
+                                             threshold);
+              br.columns = cb.data();
+              kr.columns = ck.data();
+              eri_four_centre_hermite_groups(from_columns.data(), wb.data(), wk.data(), count, ket_count, br, kr,
+                                             threshold);
+              EXPECT_EQ(0, std::memcmp(from_records.data(), from_columns.data(), sizeof(double) * size))
+                  << L[0] << " " << L[1] << " records " << count << " against " << ket_count << " members "
+                  << r[0].first << "+" << r[0].count << " threshold " << threshold << " blocks " << blocks;
+            }
+            if (L[0] > 0 && L[1] > 0) {
+              const SyntheticList db(L[0], count, 3, 7, 3, 1.9), dk(L[1], ket_count, 4, 7, 2, 4.1);
+              const std::vector<double> cdb = columns_of(db, count, L[0], 3, 7, 3);
+              const std::vector<double> cdk = columns_of(dk, ket_count, L[1], 4, 7, 2);
+              from_records.assign(12 * 3 * 4, -1.0);
+              from_columns.assign(12 * 3 * 4, -2.0);
+              eri_four_centre_hermite_groups_gradient(from_records.data(), db.data(), dk.data(), count, ket_count,
+                                                      {3, 1, 0, 3}, {2, 2, 0, 2}, threshold);
+              eri_four_centre_hermite_groups_gradient(from_columns.data(), db.data(), dk.data(), count, ket_count,
+                                                      {3, 1, 0, 3, cdb.data()}, {2, 2, 0, 2, cdk.data()},
+                                                      threshold);
+              EXPECT_EQ(0, std::memcmp(from_records.data(), from_columns.data(), sizeof(double) * 12 * 3 * 4))
+                  << "gradient " << L[0] << " " << L[1] << " records " << count << " against " << ket_count;
+            }
+          }
+  eri_hermite_lists_record_blocks(true);
+}
+
 // An outer record whose vectors are all -0 gives +0 in every output, the
 // dots being added to cleared outputs (a dot of order 0 or 1 may itself be
 // -0, so writing the dots instead would change those bits).
