@@ -216,8 +216,10 @@ JOBS = {
 ENERGY = {
     "kelvane": lambda out: re.findall(r"eng> E=\s*(\S+)", out)[-1],
     "psi4": lambda out: re.findall(r"compare: E = (\S+)", out)[-1],
-    # the MP2 jobs print the SCS-MP2 energy after the MP2 one: take the MP2
-    "nwchem": lambda out: (re.findall(r"Total MP2 energy\s*[=:]?\s*(-\d+\.\d+)", out)
+    # the MP2 jobs print the SCS-MP2 energy after the MP2 one: take the MP2;
+    # the CCSD(T) job prints its MP2 energy first: take the CCSD(T) one
+    "nwchem": lambda out: (re.findall(r"Total CCSD\(T\) energy:\s*(-\d+\.\d+)", out)
+                           or re.findall(r"Total MP2 energy\s*[=:]?\s*(-\d+\.\d+)", out)
                            or re.findall(r"[Tt]otal (?:\S+ )*energy(?: / hartree)?\s*[=:]?\s*(-\d+\.\d+)", out))[-1],
 }
 
