@@ -79,9 +79,9 @@ template <class V>
 }
 
 // One argument by the operations of a lane of the blocks below, into
-// out[8 n], n = 0..m: the same bits as its lane would hold.
+// out[pitch n], n = 0..m: the same bits as its lane would hold.
 template <int M>
-[[gnu::always_inline]] inline void boys_one(double* out, double R2, double s, double c, int order) {
+[[gnu::always_inline]] inline void boys_one(double* out, int64_t pitch, double R2, double s, double c, int order) {
   const int m = M >= 0 ? M : order;
   const double T = R2 * s;
   const bool table = 2 * m + 36 > T;
@@ -112,7 +112,7 @@ template <int M>
   const double step = -2.0 * s;
   for (int n = 0; n <= m; ++n) {
     if (n > 0) f = f * step;
-    out[kLanes * n] = v[n] * f;
+    out[pitch * n] = v[n] * f;
   }
 }
 
@@ -300,7 +300,7 @@ template <class Rows, int M>
       continue;
     }
     for (int i = 0; i < kLanes * (m + 1); ++i) out[i] = 0.0;
-    for (int r = 0; r < live; ++r) boys_one<M>(out + r, R2[k + r], s[k + r], c[k + r], m);
+    for (int r = 0; r < live; ++r) boys_one<M>(out + r, kLanes, R2[k + r], s[k + r], c[k + r], m);
   }
 }
 
@@ -338,6 +338,15 @@ template <class Rows>
   boys_blocks<Avx512Rows>(out, R2, s, c, count, m);
 }
 
+// Rows of a few arguments, one after another by the lone form (no vector
+// set up for up to four of them; more take the lanes).
+constexpr int kRowsOneByOne = 4;
+template <int M>
+void boys_rows_of(double* out, int64_t stride, const double* R2, const double* s, const double* c, int count,
+                  int m) {
+  for (int k = 0; k < count; ++k) boys_one<M>(out + k * stride, 1, R2[k], s[k], c[k], m);
+}
+
 }  // namespace vector_boys
 
 int best_form() {
@@ -362,6 +371,37 @@ void prim_boys_vector_lanes(int form, double* out, const double* R2, const doubl
   if (form == 2) return vector_boys::boys_vector_lanes_avx512(out, R2, s, c, count, m);
   if (form == 1) return vector_boys::boys_vector_lanes_avx2(out, R2, s, c, count, m);
   vector_boys::boys_vector_lanes_plain(out, R2, s, c, count, m);
+}
+
+void prim_boys_vector_rows(double* out, int64_t stride, const double* R2, const double* s, const double* c,
+                           int count, int m) {
+  if (count <= 0) return;
+  boys_table_ready();
+  using namespace vector_boys;
+  if (count > kRowsOneByOne) {
+    // blocks of eight in lanes, each value n of lane r copied to its row
+    const int form = prim_boys_vector_lanes_best_form();
+    alignas(64) double block[kLanes * kOrders];
+    for (int k = 0; k < count; k += kLanes) {
+      const int live = count - k < kLanes ? count - k : kLanes;
+      prim_boys_vector_lanes(form, block, R2 + k, s + k, c + k, live, m);
+      for (int r = 0; r < live; ++r)
+        for (int n = 0; n <= m; ++n) out[(k + r) * stride + n] = block[kLanes * n + r];
+    }
+    return;
+  }
+  switch (m) {
+    case 0: return boys_rows_of<0>(out, stride, R2, s, c, count, m);
+    case 1: return boys_rows_of<1>(out, stride, R2, s, c, count, m);
+    case 2: return boys_rows_of<2>(out, stride, R2, s, c, count, m);
+    case 3: return boys_rows_of<3>(out, stride, R2, s, c, count, m);
+    case 4: return boys_rows_of<4>(out, stride, R2, s, c, count, m);
+    case 5: return boys_rows_of<5>(out, stride, R2, s, c, count, m);
+    case 6: return boys_rows_of<6>(out, stride, R2, s, c, count, m);
+    case 7: return boys_rows_of<7>(out, stride, R2, s, c, count, m);
+    case 8: return boys_rows_of<8>(out, stride, R2, s, c, count, m);
+    default: return boys_rows_of<-1>(out, stride, R2, s, c, count, m);
+  }
 }
 
 }  // namespace kelvane

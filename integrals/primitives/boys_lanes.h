@@ -20,6 +20,14 @@ namespace kelvane {
 void prim_boys_vector_lanes(int form, double* out, const double* R2, const double* s, const double* c, int count,
                             int m);
 
+// The same values in rows, out[k stride + n] for argument k, the same bits
+// as its lane of prim_boys_vector_lanes holds: up to four arguments one
+// after another by a lane's operations in plain registers (the vector set-up
+// would cost more than it saves), more in blocks of eight lanes copied to
+// the rows. count <= 0 writes nothing.
+void prim_boys_vector_rows(double* out, int64_t stride, const double* R2, const double* s, const double* c,
+                           int count, int m);
+
 // The widest form of prim_boys_vector_lanes the processor has.
 int prim_boys_vector_lanes_best_form();
 

@@ -9,6 +9,7 @@
 #include <immintrin.h>
 
 #include "integrals/primitives/boys.h"
+#include "integrals/primitives/boys_lanes.h"
 #include "integrals/primitives/hermite.h"
 #include "integrals/two_electron/kept_lanes.h"
 #include "integrals/two_electron/pair_list.h"
@@ -566,6 +567,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // take four rows more than the records)
   static const bool boys_lanes = prim_boys_lanes_in_vectors();
   static const int* const fewest_lanes = fewest_lanes_table();
+  // the default arithmetic's Boys values: the polynomial exponential and
+  // the reciprocals of the lane form, in lanes and rows alike (a record's
+  // values the same bits whichever way its batch goes)
+  static const bool vector_boys = !rt_reference_kernels();
+  static const int vector_form = prim_boys_vector_lanes_best_form();
   const bool lane_major = lane_gather != nullptr && boys_lanes;
   double* R2s = boys + (lane_major ? ic + 4 : ic) * bstride;
   double* alphas = R2s + ic;
@@ -729,15 +735,25 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     if (lane_major && common > 0) {
       const int32_t tail = common % kHermiteLanes;
       lane_records = tail == 0 || tail >= fewest_lanes[order] ? common : common - tail;
-      prim_boys_function_lanes(boys, R2s, alphas, cs, lane_records, order);
+      if (vector_boys)
+        prim_boys_vector_lanes(vector_form, boys, R2s, alphas, cs, lane_records, order);
+      else
+        prim_boys_function_lanes(boys, R2s, alphas, cs, lane_records, order);
     }
     // the rows of record j at rows + j (order + 1), past the last lane-major block
     double* rows =
         boys + static_cast<int64_t>((lane_records + kHermiteLanes - 1) / kHermiteLanes * kHermiteLanes - lane_records) *
                    bstride;
-    if (lane_records < count)
-      prim_boys_function_batch(rows + static_cast<int64_t>(lane_records) * bstride, bstride, R2s + lane_records,
-                               alphas + lane_records, cs + lane_records, count - lane_records, order);
+    if (lane_records < count) {
+      double* first_row = rows + static_cast<int64_t>(lane_records) * bstride;
+      const int32_t left = count - lane_records;
+      if (vector_boys)
+        prim_boys_vector_rows(first_row, bstride, R2s + lane_records, alphas + lane_records, cs + lane_records,
+                              left, order);
+      else
+        prim_boys_function_batch(first_row, bstride, R2s + lane_records, alphas + lane_records, cs + lane_records,
+                                 left, order);
+    }
     // the Coulomb table of kept record j and its gather into `into`
     const auto table_and_gather = [&](double* into, int32_t j) {
       prim_hermite_coulomb_table(tables.R, rows + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);

@@ -98,8 +98,9 @@ void boys_mixed_loop(benchmark::State& state, int m, double per_call, Call call)
 // form (T >= 2m + 36) in no fixed pattern, with varied exponents and
 // factors, through the batch form of range 2 (0 one call per argument, 1
 // AVX2, 2 AVX-512, where the machine has it; 3 the entry the callers take,
-// prim_boys_function_batch). Reports the time per argument (count 0: eight
-// prim_boys_function calls, for comparison).
+// prim_boys_function_batch; 4 the default arithmetic's rows of a few
+// arguments, prim_boys_vector_rows). Reports the time per argument (count 0:
+// eight prim_boys_function calls, for comparison).
 void BM_BoysFunctionBatchMixed(benchmark::State& state) {
   const int m = static_cast<int>(state.range(0));
   const int count = static_cast<int>(state.range(1));
@@ -110,6 +111,8 @@ void BM_BoysFunctionBatchMixed(benchmark::State& state) {
       for (int k = 0; k < 8; ++k) prim_boys_function(out.data() + k * (m + 1), R2[k], s[k], c[k], m);
     } else if (form == 3) {
       prim_boys_function_batch(out.data(), m + 1, R2, s, c, count, m);
+    } else if (form == 4) {
+      prim_boys_vector_rows(out.data(), m + 1, R2, s, c, count, m);
     } else {
       prim_boys_function_batch_form(form, out.data(), m + 1, R2, s, c, count, m);
     }
@@ -119,7 +122,8 @@ void BM_BoysFunctionBatchMixed(benchmark::State& state) {
 BENCHMARK(BM_BoysFunctionBatchMixed)
     ->ArgsProduct({{1, 2, 4, 8}, {0}, {0}})
     ->ArgsProduct({{1, 2, 4, 8}, {1, 2, 3, 4, 5, 8, 16}, {0, 1, 2}})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 4, 8, 32}, {3}});
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 4, 8, 32}, {3}})
+    ->ArgsProduct({{0, 2, 4, 6, 8}, {1, 2, 3, 4, 5, 8}, {3, 4}});
 
 // The same pool in lane-major blocks of eight (prim_boys_function_lanes_form:
 // 0 one call per argument, 1 AVX2, 2 AVX-512 where the machine has it; 3 the

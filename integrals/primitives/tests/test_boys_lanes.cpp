@@ -34,6 +34,20 @@ std::vector<double> lane_arguments(int m) {
   return T;
 }
 
+// count arguments taking the values T in turn, with varied exponents and
+// factors (a zero exponent and negative factors among them).
+void lane_inputs(const std::vector<double>& T, int count, std::vector<double>& R2, std::vector<double>& s,
+                 std::vector<double>& c) {
+  R2.resize(count);
+  s.resize(count);
+  c.resize(count);
+  for (int k = 0; k < count; ++k) {
+    s[k] = k % 11 == 5 ? 0.0 : 0.3 + 0.45 * (k % 7);
+    R2[k] = s[k] == 0.0 ? 2.5 : T[k % T.size()] / s[k];
+    c[k] = k % 3 == 0 ? -1.75 : 0.6 + 0.1 * k;
+  }
+}
+
 // Every order 0..40 and count 1..17 (one block, two, tails), the arguments
 // of lane_arguments taken in turn with varied exponents and factors (a zero
 // exponent and negative factors among them): each value within 1e-14 of
@@ -49,12 +63,8 @@ TEST(BoysVectorLanes, AgreeWithTheScalarFunctionAndTheirFormsBitForBit) {
   for (int m = 0; m <= 40; ++m) {
     const std::vector<double> T = lane_arguments(m);
     const int n_args = static_cast<int>(T.size());
-    std::vector<double> R2(n_args + 17), s(n_args + 17), c(n_args + 17);
-    for (int k = 0; k < n_args + 17; ++k) {
-      s[k] = k % 11 == 5 ? 0.0 : 0.3 + 0.45 * (k % 7);
-      R2[k] = s[k] == 0.0 ? 2.5 : T[k % n_args] / s[k];
-      c[k] = k % 3 == 0 ? -1.75 : 0.6 + 0.1 * k;
-    }
+    std::vector<double> R2, s, c;
+    lane_inputs(T, n_args + 17, R2, s, c);
     // every argument in full blocks: the values each argument has wherever
     // it lies (any lane, a block of one, two or eight)
     std::vector<double> whole(8 * ((n_args + 24) / 8) * (m + 1));
@@ -97,6 +107,51 @@ TEST(BoysVectorLanes, AgreeWithTheScalarFunctionAndTheirFormsBitForBit) {
   const double x = 1.0;
   prim_boys_vector_lanes(best, plain.data(), &x, &x, &x, 0, 4);
   for (double v : plain) ASSERT_EQ(v, 123.0);
+}
+
+// The rows form over the same arguments, orders 0..40 and counts 1..5, rows
+// three doubles apart: each value the bits of its argument's lane in
+// prim_boys_vector_lanes (so within 1e-14 of prim_boys_function, NaN where
+// it gives NaN), the doubles between and after the rows untouched, and no
+// arguments write nothing.
+TEST(BoysVectorLanes, RowsFormHoldsTheLanesBits) {
+  for (int m = 0; m <= 40; ++m) {
+    const std::vector<double> T = lane_arguments(m);
+    const int n_args = static_cast<int>(T.size());
+    std::vector<double> R2, s, c;
+    lane_inputs(T, n_args + 5, R2, s, c);
+    std::vector<double> lanes(8 * ((n_args + 12) / 8) * (m + 1));
+    prim_boys_vector_lanes(0, lanes.data(), R2.data(), s.data(), c.data(), n_args + 5, m);
+    const int stride = m + 4;
+    std::vector<double> rows(5 * stride + 8);
+    double one[41];
+    for (int count = 1; count <= 5; ++count)
+      for (int first = 0; first < n_args; first += count) {
+        for (double& v : rows) v = 123.0;
+        prim_boys_vector_rows(rows.data(), stride, R2.data() + first, s.data() + first, c.data() + first, count, m);
+        for (int k = 0; k < count; ++k) {
+          const int a = first + k;
+          prim_boys_function(one, R2[a], s[a], c[a], m);
+          for (int n = 0; n <= m; ++n) {
+            const double v = rows[k * stride + n];
+            ASSERT_EQ(bits_of(v), bits_of(lanes[8 * ((a / 8) * (m + 1) + n) + a % 8]))
+                << "m=" << m << " count=" << count << " argument " << a << " n=" << n;
+            if (std::isnan(one[n])) {
+              ASSERT_TRUE(std::isnan(v));
+            } else {
+              ASSERT_LE(std::fabs(v - one[n]), 1e-14 * std::fabs(one[n]))
+                  << "m=" << m << " n=" << n << " T=" << R2[a] * s[a];
+            }
+          }
+          for (int i = m + 1; i < stride; ++i) ASSERT_EQ(rows[k * stride + i], 123.0);
+        }
+        for (int i = count * stride; i < static_cast<int>(rows.size()); ++i) ASSERT_EQ(rows[i], 123.0);
+      }
+  }
+  std::vector<double> rows(8, 123.0);
+  const double x = 1.0;
+  prim_boys_vector_rows(rows.data(), 1, &x, &x, &x, 0, 4);
+  for (double v : rows) ASSERT_EQ(v, 123.0);
 }
 
 }  // namespace
