@@ -8,6 +8,10 @@
 
 namespace kelvane {
 
+// Vector values pass by value between inlined functions only (no call
+// crosses an ABI boundary with them).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 // 1.5 2^52: adding it rounds a double of magnitude below 2^51 to an integer,
 // which the low bits of the sum then hold.
 constexpr double kExpRoundShift = 6755399441055744.0;
