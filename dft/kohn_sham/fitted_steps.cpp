@@ -74,9 +74,12 @@ void dft_fit_coefficients_records(const char* metric, const char* alpha, const c
   double* total = cb + m;
   const double* ga = g.data();
   const double* gb = spins == 2 ? ga + m : ga;
-  vec_matrix_vector(M.data(), ga, ca, m, m, 0, 1.0, 0.0);
-  if (spins == 2) vec_matrix_vector(M.data(), gb, cb, m, m, 0, 1.0, 0.0);
-  else vec_copy(cb, ca, m);
+  // Products with the inverse metric are summed in twice the precision:
+  // its elements reach 1/lambda_min while the coefficients are of order
+  // one, and a plain sum would put rounding noise of 1e-7 Eh into the
+  // Coulomb and exchange-correlation energies of a benzene-sized molecule.
+  vec_packed_times_vectors_compensated(M.data(), g.data(), ca, m, spins == 2 ? 2 : 1);
+  if (spins != 2) vec_copy(cb, ca, m);
   vec_copy(total, ca, m);
   vec_axpy(total, cb, 1.0, m);
   scf_write_doubles(alpha, 0, ca, m);
@@ -91,14 +94,14 @@ void dft_fit_potential_records(const char* metric, const char* alpha, const char
   const std::vector<double> M = ks_read_vector(metric, scf_packed_size(m));
   const std::vector<double> u = ks_read_vector(common, m);
   std::vector<double> p(2 * static_cast<size_t>(m));
-  const std::vector<double> a = ks_read_vector(alpha, m);
-  vec_matrix_vector(M.data(), a.data(), p.data(), m, m, 0, 1.0, 0.0);
+  std::vector<double> ab = ks_read_vector(alpha, m);
   if (spins == 2) {
     const std::vector<double> b = ks_read_vector(beta, m);
-    vec_matrix_vector(M.data(), b.data(), p.data() + m, m, m, 0, 1.0, 0.0);
-  } else {
-    vec_copy(p.data() + m, p.data(), m);
+    ab.insert(ab.end(), b.begin(), b.end());
   }
+  // Summed in twice the precision, as the coefficients above.
+  vec_packed_times_vectors_compensated(M.data(), ab.data(), p.data(), m, spins == 2 ? 2 : 1);
+  if (spins != 2) vec_copy(p.data() + m, p.data(), m);
   if (copy != nullptr) scf_write_doubles(copy, m, p.data(), 2 * static_cast<int64_t>(m));
   for (int32_t s = 0; s < 2; ++s) {
     vec_axpy(p.data() + s * m, u.data(), 1.0, m);

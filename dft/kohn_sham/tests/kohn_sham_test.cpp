@@ -361,6 +361,40 @@ TEST_F(KohnSham, FittedDensityRecordSteps) {
   EXPECT_EQ(read_doubles("tcopy", 3 * m), (std::vector<double>{7, 7, 7, 2.0, 0.5, 0.0, 0.5, 1.0, 0.25}));
   EXPECT_EQ(read_doubles("tpa", m), (std::vector<double>{3.0, 2.5, 3.0}));
   EXPECT_EQ(read_doubles("tpb", m), (std::vector<double>{1.5, 3.0, 3.25}));
+  // An inverse metric with elements of 2^20 (a near-singular fitting
+  // metric) whose large part cancels exactly on the right-hand sides: the
+  // coefficients and potentials are those of the small part to a few ulps,
+  // not the 1e-11 that a plain sum of the large products would leave (a
+  // rounding noise that made fitted Kohn-Sham energies wander by 1e-7 Eh).
+  {
+    const int32_t k = 40;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> small(-1.0, 1.0), size(0.1, 1.0);
+    std::vector<double> A(k * (k + 1) / 2), big(A.size()), rhs(2 * k);
+    // The small part is what the large element holds exactly.
+    for (size_t e = 0; e < A.size(); ++e) big[e] = small(random) + 1048576.0, A[e] = big[e] - 1048576.0;
+    // Pairs of opposite entries: the sum of each vector is exactly 0.
+    for (int32_t v = 0; v < 2; ++v)
+      for (int32_t i = 0; i < k; i += 2) rhs[v * k + i] = size(random), rhs[v * k + i + 1] = -rhs[v * k + i];
+    std::vector<double> expect(2 * k, 0.0);
+    for (int32_t v = 0; v < 2; ++v)
+      for (int32_t i = 0; i < k; ++i)
+        for (int32_t j = 0; j < k; ++j)
+          expect[v * k + i] += A[i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i] * rhs[v * k + j];
+    write_doubles("tM40", big);
+    write_doubles("tg40", rhs);
+    write_doubles("tca40", std::vector<double>(k, 0.0));
+    write_doubles("tcb40", std::vector<double>(k, 0.0));
+    dft_fit_coefficients_records("tM40", "tca40", "tcb40", "tg40", &energy, k, 2);
+    write_doubles("tu40", std::vector<double>(k, 0.0));
+    write_doubles("tpa40", std::vector<double>(rhs.begin(), rhs.begin() + k));
+    write_doubles("tpb40", std::vector<double>(rhs.begin() + k, rhs.end()));
+    dft_fit_potential_records("tM40", "tpa40", "tpb40", "tu40", nullptr, k, 2);
+    const std::vector<double> got[4] = {read_doubles("tca40", k), read_doubles("tcb40", k), read_doubles("tpa40", k),
+                                        read_doubles("tpb40", k)};
+    for (int32_t r = 0; r < 4; ++r)
+      for (int32_t i = 0; i < k; ++i) EXPECT_NEAR(got[r][i], expect[(r % 2) * k + i], 1e-14) << r << " " << i;
+  }
   // The SCF's own exchange-correlation energy from its records.
   FunctionalDescriptor f{};
   rec_read("functional", 0, &f, sizeof f);
