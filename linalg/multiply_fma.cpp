@@ -150,6 +150,43 @@ int64_t uniform_step(const int64_t* t, int32_t count) {
   return step;
 }
 
+// A mapped operand read through its tables lies scattered over a large
+// array, one line or a few per position, too irregular for the processor's
+// own prefetching: where the lines come from memory the gather waits on
+// each in turn. So the lines of the position kGatherAhead on (in this
+// panel, or past its last position in the panels after it) are asked for
+// while the current one is copied: rows `step` apart, every fourth where
+// the panel's rows come in runs of four along the array (the rows between
+// lie on the same lines), so that operands in the caches pay little.
+constexpr int32_t kGatherAhead = 8;
+
+int32_t prefetch_step(const int64_t* at, int32_t rows) {
+  for (int32_t r = 0; r + 1 < rows; ++r)
+    if (r % 4 != 3 && at[r + 1] - at[r] != 1) return 1;
+  return 4;
+}
+
+// (an instruction of its own: the compiler drops __builtin_prefetch here)
+inline void prefetch_rows(const double* src, const int64_t* at, int32_t rows, int32_t step) {
+  for (int32_t r = 0; r < rows; r += step) {
+#if defined(__x86_64__)
+    asm volatile("prefetcht0 %0" : : "m"(src[at[r]]));
+#else
+    __builtin_prefetch(src + at[r]);
+#endif
+  }
+}
+
+// The position `ahead` (at least d) of a panel of rows from `first`: that
+// position of the panels after it.
+void prefetch_later_panel(const RowOperand& X, int32_t first, int32_t l0, int32_t d, int32_t R,
+                          int32_t ahead, int32_t step) {
+  const int64_t panel = first + static_cast<int64_t>(ahead / d) * R;
+  if (panel >= X.rows) return;
+  const int32_t rows = X.rows - panel < R ? static_cast<int32_t>(X.rows - panel) : R;
+  prefetch_rows(X.x + X.depth_at[l0 + ahead % d], X.row_at + panel, rows, step);
+}
+
 // Rows first .. first + rows - 1 of a mapped X into one panel of R rows.
 // Where the panel's rows lie at one step and its positions at another, as
 // a stored matrix: rows one after another along the positions by the form's
@@ -175,7 +212,13 @@ void panel_from_map(const RowOperand& X, int32_t first, int32_t rows, int32_t l0
     }
     return;
   }
+  const int32_t step = prefetch_step(at, rows);
   for (int32_t l = 0; l < d; ++l) {
+    const int32_t ahead = l + kGatherAhead;
+    if (ahead < d)
+      prefetch_rows(X.x + depth[ahead], at, rows, step);
+    else
+      prefetch_later_panel(X, first, l0, d, R, ahead, step);
     const double* const __restrict src = X.x + depth[l];
     double* const __restrict p = dst + static_cast<int64_t>(l) * R;
     for (int32_t r = 0; r < rows; ++r) p[r] = src[at[r]];

@@ -361,17 +361,22 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
   gen_block9_sizes(no, nv, size);
   a.n1 = int64_t{no} * nv, a.n2 = a.n1 * a.n1, a.n3 = a.n2 * a.n1, a.n4 = n9 ? a.n2 * a.n2 : 0;
   const bool reference = rt_reference_kernels();
-  int64_t total = 3 * a.n1 + 4 * a.n2 + (reference ? 4 * a.n3 : a.n2 + 3 * a.n3) + a.n4;
+  // Every array from the start of a cache line: the products gather and
+  // scatter the triples by runs of the alpha or beta part of their fastest
+  // index, each then one line instead of two.
+  constexpr int64_t kArrays = kG9Count + 13;
+  int64_t total = 3 * a.n1 + 4 * a.n2 + (reference ? 4 * a.n3 : a.n2 + 3 * a.n3) + a.n4 + kArrays * kGenLinePad;
   for (int k = 0; k < kG9Count; ++k) total += size[k];
   GenPoolCarver pool = gen_frame_take(total, label);
   double* F[kG9Count];
-  for (int k = 0; k < kG9Count; ++k) F[k] = pool.take(size[k]), a.F[k] = F[k];
-  a.T1 = pool.take(a.n1), a.C1 = pool.take(a.n1), a.R1 = pool.take(a.n1);
-  a.T2 = pool.take(a.n2), a.C2 = pool.take(a.n2), a.X2 = pool.take(a.n2), a.R2 = pool.take(a.n2);
-  a.T3 = pool.take(a.n3), a.C3 = pool.take(a.n3), a.R3 = pool.take(a.n3);
-  a.W3 = reference ? pool.take(a.n3) : a.C3;
-  a.Y2 = reference ? nullptr : pool.take(a.n2);
-  a.X4 = pool.take(a.n4);
+  for (int k = 0; k < kG9Count; ++k) F[k] = pool.take_line(size[k]), a.F[k] = F[k];
+  a.T1 = pool.take_line(a.n1), a.C1 = pool.take_line(a.n1), a.R1 = pool.take_line(a.n1);
+  a.T2 = pool.take_line(a.n2), a.C2 = pool.take_line(a.n2), a.X2 = pool.take_line(a.n2);
+  a.R2 = pool.take_line(a.n2);
+  a.T3 = pool.take_line(a.n3), a.C3 = pool.take_line(a.n3), a.R3 = pool.take_line(a.n3);
+  a.W3 = reference ? pool.take_line(a.n3) : a.C3;
+  a.Y2 = reference ? nullptr : pool.take_line(a.n2);
+  a.X4 = pool.take_line(a.n4);
   for (int k = 0; k < kG9Count; ++k) gen_read_array(blocks[k], F[k], size[k]);
 
   vec_fill(a.T1, 0.0, a.n1);

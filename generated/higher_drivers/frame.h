@@ -39,7 +39,12 @@ P gen_carve(P base, const int64_t* sizes, int count, P* arrays) {
   return base;
 }
 
-// One pool block carved front to back. take() hands out the next n doubles.
+// One pool block carved front to back. take() hands out the next n doubles;
+// take_line() the next n from the start of a 64-byte line (the pool's blocks
+// start on one), so that each run of eight elements from a multiple of
+// eight lies in one cache line: a block that takes them asks for
+// kGenLinePad more doubles per array.
+constexpr int64_t kGenLinePad = 7;
 struct GenPoolCarver {
   double* base = nullptr;
   double* next = nullptr;
@@ -47,6 +52,10 @@ struct GenPoolCarver {
     double* a = next;
     next += n;
     return a;
+  }
+  double* take_line(int64_t n) {
+    next = base + (next - base + kGenLinePad) / (kGenLinePad + 1) * (kGenLinePad + 1);
+    return take(n);
   }
 };
 

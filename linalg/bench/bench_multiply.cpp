@@ -189,6 +189,41 @@ void coupled_cluster_args(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_MultiplyCoupledCluster)->Apply(coupled_cluster_args)->Unit(benchmark::kMillisecond);
 
+// A product whose first operand lies scattered over an array the size of
+// the water 6-31G triples amplitudes (Nv = 16, No = 10: 33 MB), read through
+// tables as the spin-blocked triples products read it: runs of the eight
+// alpha values of the fastest index along the array, the rest of the rows
+// and the positions far apart (600 rows, depth 460, the argument's columns:
+// shapes of the water CCSDT job). The job's products read lines that
+// other products have long since pushed out of the caches: with a second
+// argument of 16 the calls take the operand in turn from 16 bases one line
+// apart, 16 sets of 2.2 MB of lines that share none, 35 MB in all; with 1
+// every call reads the same lines (from the caches).
+void BM_MultiplyMappedScattered(benchmark::State& state) {
+  const int32_t m = 600, k = 460, n = static_cast<int32_t>(state.range(0));
+  const int64_t bases = state.range(1);
+  const int64_t size = int64_t{16 * 16 * 16} * 1000;
+  std::vector<double> A(static_cast<size_t>(size)), B(static_cast<size_t>(k) * n), C(static_cast<size_t>(m) * n);
+  for (size_t i = 0; i < A.size(); ++i) A[i] = 1.0 / static_cast<double>(i % 97 + 1);
+  for (size_t i = 0; i < B.size(); ++i) B[i] = 1.0 / static_cast<double>(i % 89 + 2);
+  std::vector<int64_t> a_rows(m), a_depth(k), b_depth(k), b_columns(n);
+  for (int32_t i = 0; i < m; ++i) a_rows[i] = i % 8 + int64_t{i / 8} * 40960;
+  for (int32_t l = 0; l < k; ++l) a_depth[l] = int64_t{l % 20} * 256 + int64_t{l / 20} * 4096, b_depth[l] = l;
+  for (int32_t j = 0; j < n; ++j) b_columns[j] = int64_t{j} * k;
+  int64_t call = 0;
+  for (auto _ : state) {
+    const double* const base = A.data() + 8 * (call++ % bases);
+    kelvane::la_multiply_fma_mapped(base, a_rows.data(), a_depth.data(), B.data(), b_depth.data(),
+                                    b_columns.data(), C.data(), m, k, n, 1, 1.0, 0.0);
+    benchmark::DoNotOptimize(C.data());
+    benchmark::ClobberMemory();
+  }
+  const double mad = static_cast<double>(m) * k * n;
+  state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_MultiplyMappedScattered)->ArgsProduct({{5, 16}, {1, 16}})->Unit(benchmark::kMicrosecond);
+
 // The packed symmetric product summed in twice the precision (the fit
 // solve with an inverse metric), one vector of n = 600.
 void BM_PackedTimesVectorCompensated(benchmark::State& state) {
