@@ -11,6 +11,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "xc/functional.h"
 #include "grid/grid_basis_values.h"
 #include "grid/grid_dense_dots.h"
@@ -230,6 +234,77 @@ void grid_block_gradient_records(double* records, const double* Q, int32_t Kb, c
 
 namespace {
 
+void potential_row_plain(double* r, const double* values, const int32_t* at, int32_t K, const double* a) {
+  const double a0 = a[0], ax = a[1], ay = a[2], az = a[3];
+  for (int32_t k = 0; k < K; ++k) {
+    const double* fk = values + 4 * int64_t{k};
+    r[at[k]] = a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];
+  }
+}
+
+#if defined(__x86_64__)
+// Eight functions at a time: their 32 values transposed in registers to one
+// vector per component, the plain form's products and sums lane by lane,
+// the eight results scattered to their places; the rest as in the plain
+// form.
+[[gnu::target("avx512f")]] void potential_row_avx512(double* r, const double* values, const int32_t* at, int32_t K,
+                                                     const double* a) {
+  const __m512d a0 = _mm512_set1_pd(a[0]), ax = _mm512_set1_pd(a[1]), ay = _mm512_set1_pd(a[2]),
+                az = _mm512_set1_pd(a[3]);
+  // Components 0, 1 (low, high half) and 2, 3 of four functions from two
+  // vectors of two functions each; then the halves of two such pairs.
+  const __m512i even = _mm512_set_epi64(13, 9, 5, 1, 12, 8, 4, 0);
+  const __m512i odd = _mm512_set_epi64(15, 11, 7, 3, 14, 10, 6, 2);
+  const __m512i low = _mm512_set_epi64(11, 10, 9, 8, 3, 2, 1, 0);
+  const __m512i high = _mm512_set_epi64(15, 14, 13, 12, 7, 6, 5, 4);
+  int32_t k = 0;
+  for (; k + 8 <= K; k += 8) {
+    const double* f = values + 4 * int64_t{k};
+    const __m512d x0 = _mm512_loadu_pd(f), x1 = _mm512_loadu_pd(f + 8), x2 = _mm512_loadu_pd(f + 16),
+                  x3 = _mm512_loadu_pd(f + 24);
+    const __m512d t0 = _mm512_permutex2var_pd(x0, even, x1), t1 = _mm512_permutex2var_pd(x0, odd, x1);
+    const __m512d t2 = _mm512_permutex2var_pd(x2, even, x3), t3 = _mm512_permutex2var_pd(x2, odd, x3);
+    const __m512d c0 = _mm512_permutex2var_pd(t0, low, t2), c1 = _mm512_permutex2var_pd(t0, high, t2);
+    const __m512d c2 = _mm512_permutex2var_pd(t1, low, t3), c3 = _mm512_permutex2var_pd(t1, high, t3);
+    __m512d s = _mm512_add_pd(_mm512_mul_pd(a0, c0), _mm512_mul_pd(ax, c1));
+    s = _mm512_add_pd(s, _mm512_mul_pd(ay, c2));
+    s = _mm512_add_pd(s, _mm512_mul_pd(az, c3));
+    _mm512_i32scatter_pd(r, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k)), s, 8);
+  }
+  potential_row_plain(r, values + 4 * int64_t{k}, at + k, K - k, a);
+}
+#endif
+
+using PotentialRowFn = void (*)(double*, const double*, const int32_t*, int32_t, const double*);
+
+// Form 0: plain; 2: AVX-512; null where the processor lacks the extension
+// or the vector forms are turned off.
+PotentialRowFn potential_row_form(int32_t form) {
+  if (form == 0) return potential_row_plain;
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (form == 2 && RT_CPU_SUPPORTS("avx512f")) return potential_row_avx512;
+#endif
+  return nullptr;
+}
+
+}  // namespace
+
+void grid_block_potential_row(double* r, const double* values, const int32_t* at, int32_t K, const double* a) {
+  static const PotentialRowFn chosen = rt_widest_form(potential_row_form, 2);
+  chosen(r, values, at, K, a);
+}
+
+bool grid_block_potential_row_form(int32_t form, double* r, const double* values, const int32_t* at, int32_t K,
+                                   const double* a) {
+  const PotentialRowFn f = potential_row_form(form);
+  if (f == nullptr) return false;
+  f(r, values, at, K, a);
+  return true;
+}
+
+namespace {
+
 // The basis values of a block (b.index and b.point_offsets filled): from
 // the kept record when it is the block's, else computed into b.values and
 // kept while the store has room.
@@ -319,6 +394,11 @@ void block_potential_row(double* r, int64_t stride, const BlockWork& b, const do
   const double* fs = b.potentials + 8 * int64_t{p} + 4 * s;
   const double w = b.weights[p];
   const double a0 = 0.5 * w * fs[0], ax = w * fs[1], ay = w * fs[2], az = w * fs[3];
+  if (stride == 1 && h == 4) {
+    const double a[4] = {a0, ax, ay, az};
+    grid_block_potential_row(r, v, at, K, a);
+    return;
+  }
   for (int32_t k = 0; k < K; ++k) {
     const double* fk = v + int64_t{k} * h;
     r[at[k] * stride] = a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];

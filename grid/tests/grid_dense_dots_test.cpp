@@ -350,6 +350,38 @@ TEST(GridDenseDots, GradientRecordsAreTheSumsInFunctionOrder) {
   }
 }
 
+// The potential row: each named element the plain form's sum in component
+// order, the others left alone, the AVX-512 form bit for bit the plain one
+// (across the eight-function groups and their tails, values of mixed
+// magnitude and signs, a NaN and an infinity kept where they fall).
+TEST(GridDenseDots, PotentialRowIsTheSumInComponentOrderInEveryForm) {
+  const double a[4] = {0.37, -1.25e3, 2.5e-4, 7.0};
+  for (int32_t K : {0, 1, 7, 8, 9, 16, 23, 85}) {
+    const int32_t width = 2 * K + 5;
+    std::vector<int32_t> at;
+    for (int32_t k = 0; k < K; ++k) at.push_back(2 * k + (k % 3 == 0 ? 1 : 0));
+    std::vector<double> values = filled(4 * int64_t{K} + 4, 29u + K);
+    for (size_t k = 0; k < values.size(); k += 5) values[k] *= -1e6;
+    if (K > 9) {
+      values[4 * 9 + 2] = std::nan("");
+      values[4 * 3 + 1] = INFINITY;
+    }
+    std::vector<double> expected(width, -3.0);
+    for (int32_t k = 0; k < K; ++k) {
+      const double* f = values.data() + 4 * k;
+      expected[at[k]] = a[0] * f[0] + a[1] * f[1] + a[2] * f[2] + a[3] * f[3];
+    }
+    for (int32_t form : {0, 2}) {
+      std::vector<double> r(width, -3.0);
+      if (!grid_block_potential_row_form(form, r.data(), values.data(), at.data(), K, a)) continue;
+      EXPECT_EQ(std::memcmp(r.data(), expected.data(), sizeof(double) * width), 0) << K << " form " << form;
+    }
+    std::vector<double> r(width, -3.0);
+    grid_block_potential_row(r.data(), values.data(), at.data(), K, a);
+    EXPECT_EQ(std::memcmp(r.data(), expected.data(), sizeof(double) * width), 0) << K;
+  }
+}
+
 // Points of a 16 x 16 x 16 lattice (each given twice): the order is a
 // permutation, copies of a point follow each other in index order, every
 // 2 x 8^3 points in order fill one octant, and a block cut between 32 and
