@@ -50,19 +50,27 @@ constexpr LaneConstants lane_constants() {
 }
 constexpr LaneConstants kConst = lane_constants();
 
+// The fused multiply-add a b + c of the lone value (an instruction in the
+// forms compiled for processors that have one, the library's correctly
+// rounded function in the plain form: the same bits).
+struct LoneFused {
+  [[gnu::always_inline]] static double fma(double a, double b, double c) { return std::fma(a, b, c); }
+};
+
 // exp(x) / 2 for 0 >= x > -700 into out, for one double or a vector of them
-// (one expression: every lane and the lone value take the same operations;
-// no vector passes through a call's arguments or value): x = k ln 2 + r
-// with k the nearest integer to x / ln 2 and |r| <= ln 2 / 2 (r in two
-// steps, as exact as the parts of ln 2 allow), the Taylor polynomial of
-// degree 13 of exp(r) by Estrin's scheme (truncation below 5e-18 relative),
-// times 2^(k - 1) made from the exponent bits.
-template <class V>
+// (one expression: every lane and the lone value take the same operations,
+// each fused multiply-add by F::fma; no vector passes through a call's
+// arguments or value): x = k ln 2 + r with k the nearest integer to x / ln 2
+// and |r| <= ln 2 / 2 (r in two fused steps, as exact as the parts of ln 2
+// allow), the Taylor polynomial of degree 13 of exp(r) by Estrin's scheme
+// (truncation below 5e-18 relative), times 2^(k - 1) made from the exponent
+// bits.
+template <class F, class V>
 [[gnu::always_inline]] inline void reduced_half_exp(V& out, const V& x) {
-  const V shifted = x * kLog2E + kRoundShift;
+  const V shifted = F::fma(x, V{} + kLog2E, V{} + kRoundShift);
   const V k = shifted - kRoundShift;
-  const V r = (x - k * kLn2High) - k * kLn2Low;
-  const V p = exp_taylor13(r);
+  const V r = F::fma(k, V{} - kLn2Low, F::fma(k, V{} - kLn2High, x));
+  const V p = exp_taylor13_fused<F>(r);
   if constexpr (sizeof(V) == sizeof(double)) {
     int64_t bits, shift;
     std::memcpy(&bits, &shifted, sizeof(bits));
@@ -89,16 +97,16 @@ template <int M>
   if (table) {
     const int k = boys_table.interval_index[static_cast<int>(10 * T)];
     const double* row = boys_table.poly_coefficients + 533 * k + 13 * m;
-    boys_estrin(v[m], row, T - boys_table.expansion_point[k]);
+    boys_estrin_fused<LoneFused>(v[m], row, T - boys_table.expansion_point[k]);
     if (m > 0) {
       double e;
-      reduced_half_exp(e, -T);
+      reduced_half_exp<LoneFused>(e, -T);
       double x = v[m];
       for (int n = m; n >= 2; --n) {
-        x = (T * x + e) * kConst.inverse_half[n - 1];
+        x = std::fma(T, x, e) * kConst.inverse_half[n - 1];
         v[n - 1] = x;
       }
-      v[0] = (T * x + e) * 2.0;
+      v[0] = std::fma(T, x, e) * 2.0;
     }
   } else {
     const double inv = 1.0 / T;
@@ -116,10 +124,30 @@ template <int M>
   }
 }
 
+// Each lane's interval of the table for the polynomial of order m from its
+// argument Tt (table lanes; zero in the others): the start of its row of
+// coefficients and the interval's expansion point, the truncated 10 T and
+// the points through memory (a chain of lane insertions would cost more).
+struct LaneIntervals {
+  static void intervals(const Lanes& Tt, int m, const double** row, Lanes& point) {
+    const LaneIndex at_lanes = __builtin_convertvector(10 * Tt, LaneIndex);
+    alignas(32) int32_t at[kLanes];
+    alignas(64) double at_point[kLanes];
+    std::memcpy(at, &at_lanes, sizeof(at));
+#pragma GCC unroll 8
+    for (int r = 0; r < kLanes; ++r) {
+      const int k = boys_table.interval_index[at[r]];
+      row[r] = boys_table.poly_coefficients + 533 * k + 13 * m;
+      at_point[r] = boys_table.expansion_point[k];
+    }
+    std::memcpy(&point, at_point, sizeof(point));
+  }
+};
+
 // The coefficient rows of each lane's interval for the polynomial of order
 // m: lane r of coefficients[p] is coefficient p of row[r]. Loads only: the
 // forms differ here in how, never in the values.
-struct PlainRows {
+struct PlainRows : LaneIntervals {
   // the first live values of p, pad in the other lanes
   static void inputs(Lanes* x, const double* p, int live, double pad) {
     for (int r = 0; r < kLanes; ++r) (*x)[r] = r < live ? p[r] : pad;
@@ -137,9 +165,15 @@ struct PlainRows {
     for (int r = 0; r < kLanes; ++r) any |= mask[r] == 0;
     return any;
   }
+  // a b + c lane by lane, each rounded once
+  static Lanes fma(const Lanes& a, const Lanes& b, const Lanes& c) {
+    Lanes out;
+    for (int r = 0; r < kLanes; ++r) out[r] = std::fma(a[r], b[r], c[r]);
+    return out;
+  }
 };
 
-struct Avx2Rows {
+struct Avx2Rows : LaneIntervals {
   [[gnu::target("avx2")]] static void inputs(Lanes* x, const double* p, int live, double pad) {
     const __m256i first = _mm256_setr_epi64x(0, 1, 2, 3);
     const __m256i low = _mm256_cmpgt_epi64(_mm256_set1_epi64x(live), first);
@@ -180,11 +214,22 @@ struct Avx2Rows {
     const __m256d* h = reinterpret_cast<const __m256d*>(&mask);
     return (_mm256_movemask_pd(h[0]) & _mm256_movemask_pd(h[1])) != 0xf;
   }
+  // a b + c in two halves of four lanes
+  [[gnu::target("avx2,fma")]] static Lanes fma(const Lanes& a, const Lanes& b, const Lanes& c) {
+    const __m256d* x = reinterpret_cast<const __m256d*>(&a);
+    const __m256d* y = reinterpret_cast<const __m256d*>(&b);
+    const __m256d* z = reinterpret_cast<const __m256d*>(&c);
+    Lanes out;
+    __m256d* w = reinterpret_cast<__m256d*>(&out);
+    w[0] = _mm256_fmadd_pd(x[0], y[0], z[0]);
+    w[1] = _mm256_fmadd_pd(x[1], y[1], z[1]);
+    return out;
+  }
 };
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-struct Avx512Rows {
+struct Avx512Rows : LaneIntervals {
   [[gnu::target("avx512f,avx512dq,avx512vl")]] static void inputs(Lanes* x, const double* p, int live, double pad) {
     const __mmask8 lanes = static_cast<__mmask8>((1u << live) - 1);
     *x = reinterpret_cast<Lanes>(_mm512_mask_loadu_pd(_mm512_set1_pd(pad), lanes, p));
@@ -208,6 +253,10 @@ struct Avx512Rows {
   [[gnu::target("avx512f,avx512dq,avx512vl")]] static bool any_clear(const LaneBits& mask) {
     const __m512i v = reinterpret_cast<__m512i>(mask);
     return _mm512_test_epi64_mask(v, v) != 0xff;
+  }
+  [[gnu::target("avx512f,avx512dq,avx512vl,fma")]] static Lanes fma(const Lanes& a, const Lanes& b, const Lanes& c) {
+    return reinterpret_cast<Lanes>(
+        _mm512_fmadd_pd(reinterpret_cast<__m512d>(a), reinterpret_cast<__m512d>(b), reinterpret_cast<__m512d>(c)));
   }
 };
 #pragma GCC diagnostic pop
@@ -236,31 +285,25 @@ template <class Rows, int M>
   const Lanes Tt = table ? T : Lanes{};
   Lanes v[M >= 0 ? M + 1 : kOrders];
   {
-    const LaneIndex at = __builtin_convertvector(10 * Tt, LaneIndex);
     const double* row[kLanes];
     Lanes point;
-#pragma GCC unroll 8
-    for (int r = 0; r < kLanes; ++r) {
-      const int k = boys_table.interval_index[at[r]];
-      row[r] = boys_table.poly_coefficients + 533 * k + 13 * m;
-      point[r] = boys_table.expansion_point[k];
-    }
+    Rows::intervals(Tt, m, row, point);
     Lanes q[13];
     Rows::load(q, row);
-    boys_estrin(v[m], q, Tt - point);
+    boys_estrin_fused<Rows>(v[m], q, Tt - point);
   }
   if (m > 0) {
     // the downward recursion from the table value of order m, its last step
     // a doubling (exact)
     Lanes e;
-    reduced_half_exp(e, -Tt);
+    reduced_half_exp<Rows>(e, -Tt);
     Lanes x = v[m];
 #pragma GCC unroll 40
     for (int n = m; n >= 2; --n) {
-      x = (Tt * x + e) * kConst.inverse_half[n - 1];
+      x = Rows::fma(Tt, x, e) * kConst.inverse_half[n - 1];
       v[n - 1] = x;
     }
-    v[0] = (Tt * x + e) * 2.0;
+    v[0] = Rows::fma(Tt, x, e) * 2.0;
   }
   if (Rows::any_clear(table)) {
     // the asymptotic form upward, into the lanes of that branch
@@ -328,11 +371,11 @@ template <class Rows>
 [[gnu::flatten]] void boys_vector_lanes_plain(double* out, const double* R2, const double* s, const double* c, int count, int m) {
   boys_blocks<PlainRows>(out, R2, s, c, count, m);
 }
-[[gnu::target("avx2"), gnu::flatten]] void boys_vector_lanes_avx2(double* out, const double* R2, const double* s,
+[[gnu::target("avx2,fma"), gnu::flatten]] void boys_vector_lanes_avx2(double* out, const double* R2, const double* s,
                                                     const double* c, int count, int m) {
   boys_blocks<Avx2Rows>(out, R2, s, c, count, m);
 }
-[[gnu::target("avx512f,avx512dq,avx512vl"), gnu::flatten]] void boys_vector_lanes_avx512(double* out, const double* R2,
+[[gnu::target("avx512f,avx512dq,avx512vl,fma"), gnu::flatten]] void boys_vector_lanes_avx512(double* out, const double* R2,
                                                                            const double* s, const double* c,
                                                                            int count, int m) {
   boys_blocks<Avx512Rows>(out, R2, s, c, count, m);
@@ -342,15 +385,41 @@ template <class Rows>
 // set up for up to four of them; more take the lanes).
 constexpr int kRowsOneByOne = 4;
 template <int M>
-void boys_rows_of(double* out, int64_t stride, const double* R2, const double* s, const double* c, int count,
-                  int m) {
+[[gnu::always_inline]] inline void boys_rows_of(double* out, int64_t stride, const double* R2, const double* s,
+                                                const double* c, int count, int m) {
   for (int k = 0; k < count; ++k) boys_one<M>(out + k * stride, 1, R2[k], s[k], c[k], m);
+}
+[[gnu::always_inline]] inline void boys_rows(double* out, int64_t stride, const double* R2, const double* s,
+                                             const double* c, int count, int m) {
+  switch (m) {
+    case 0: return boys_rows_of<0>(out, stride, R2, s, c, count, m);
+    case 1: return boys_rows_of<1>(out, stride, R2, s, c, count, m);
+    case 2: return boys_rows_of<2>(out, stride, R2, s, c, count, m);
+    case 3: return boys_rows_of<3>(out, stride, R2, s, c, count, m);
+    case 4: return boys_rows_of<4>(out, stride, R2, s, c, count, m);
+    case 5: return boys_rows_of<5>(out, stride, R2, s, c, count, m);
+    case 6: return boys_rows_of<6>(out, stride, R2, s, c, count, m);
+    case 7: return boys_rows_of<7>(out, stride, R2, s, c, count, m);
+    case 8: return boys_rows_of<8>(out, stride, R2, s, c, count, m);
+    default: return boys_rows_of<-1>(out, stride, R2, s, c, count, m);
+  }
+}
+// The lone values' fused multiply-adds are instructions where the processor
+// has them (any vector form), calls of the library's function elsewhere.
+[[gnu::flatten]] void boys_rows_plain(double* out, int64_t stride, const double* R2, const double* s,
+                                      const double* c, int count, int m) {
+  boys_rows(out, stride, R2, s, c, count, m);
+}
+[[gnu::target("avx2,fma"), gnu::flatten]] void boys_rows_fused(double* out, int64_t stride, const double* R2,
+                                                               const double* s, const double* c, int count, int m) {
+  boys_rows(out, stride, R2, s, c, count, m);
 }
 
 }  // namespace vector_boys
 
 int best_form() {
   __builtin_cpu_init();
+  if (!RT_CPU_SUPPORTS("fma")) return 0;
   if (RT_CPU_SUPPORTS("avx512f") && RT_CPU_SUPPORTS("avx512dq") && RT_CPU_SUPPORTS("avx512vl")) return 2;
   return RT_CPU_SUPPORTS("avx2") ? 1 : 0;
 }
@@ -390,18 +459,9 @@ void prim_boys_vector_rows(double* out, int64_t stride, const double* R2, const 
     }
     return;
   }
-  switch (m) {
-    case 0: return boys_rows_of<0>(out, stride, R2, s, c, count, m);
-    case 1: return boys_rows_of<1>(out, stride, R2, s, c, count, m);
-    case 2: return boys_rows_of<2>(out, stride, R2, s, c, count, m);
-    case 3: return boys_rows_of<3>(out, stride, R2, s, c, count, m);
-    case 4: return boys_rows_of<4>(out, stride, R2, s, c, count, m);
-    case 5: return boys_rows_of<5>(out, stride, R2, s, c, count, m);
-    case 6: return boys_rows_of<6>(out, stride, R2, s, c, count, m);
-    case 7: return boys_rows_of<7>(out, stride, R2, s, c, count, m);
-    case 8: return boys_rows_of<8>(out, stride, R2, s, c, count, m);
-    default: return boys_rows_of<-1>(out, stride, R2, s, c, count, m);
-  }
+  static void (*const lone_rows)(double*, int64_t, const double*, const double*, const double*, int, int) =
+      prim_boys_vector_lanes_best_form() > 0 ? boys_rows_fused : boys_rows_plain;
+  lone_rows(out, stride, R2, s, c, count, m);
 }
 
 }  // namespace kelvane

@@ -13,7 +13,8 @@ namespace kelvane {
 // polynomial of order m where 2m + 36 > T, the asymptotic form elsewhere),
 // but every step in vector lanes: exp(-T) from a polynomial of the reduced
 // argument instead of the library's, and the downward recursion multiplies
-// by the rounded reciprocals of n - 1/2. The values agree with
+// by the rounded reciprocals of n - 1/2; the polynomials, the reduction and
+// the recursion's steps T x + e by fused multiply-adds. The values agree with
 // prim_boys_function to a few units in the last place. Forms: 0 plain,
 // 1 AVX2, 2 AVX-512 (a form the processor lacks runs as the widest it has);
 // every form gives the same bits.
