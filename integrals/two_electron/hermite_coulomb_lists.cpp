@@ -27,9 +27,14 @@ bool record_blocks = true;  // the general path in blocks of records
 void eri_hermite_lists_record_blocks(bool on) { record_blocks = on; }
 
 double eri_smallest_member_prefactor(const double* prefactors, int32_t first, int32_t count) {
+  // the tests without branches (whether a member is smaller is hard to
+  // foretell); the same value is taken as with them, NaNs too
   double m = 0.0;
-  for (int32_t k = first; k < first + count; ++k)
-    if (prefactors[k] != 0.0 && (m == 0.0 || prefactors[k] < m)) m = prefactors[k];
+  for (int32_t k = first; k < first + count; ++k) {
+    const double v = prefactors[k];
+    const bool take = (v != 0.0) & ((m == 0.0) | (v < m));
+    m = take ? v : m;
+  }
   return m;
 }
 
@@ -414,6 +419,33 @@ const GatherKernels& gather_kernels(const int32_t* index, int sets, int count, i
   return way[0];
 }
 
+// y[v] += e[v stride] b, v < n: the order-0 sums of every inner set, two at
+// a time where the sets lie next to each other (the same product and sum per
+// element either way).
+inline void add_order0_sets(double* y, const double* e, int64_t stride, double b, int32_t n) {
+  int32_t v = 0;
+  if (stride == 1) {
+    const __m128d bb = _mm_set1_pd(b);
+    for (; v + 2 <= n; v += 2)
+      _mm_storeu_pd(y + v, _mm_add_pd(_mm_loadu_pd(y + v), _mm_mul_pd(_mm_loadu_pd(e + v), bb)));
+  }
+  for (; v < n; ++v) y[v] += e[v * stride] * b;
+}
+
+// acc[4 v + i] += e[v stride] row_i (row_i sign-changed for i > 0 with
+// odd_rows), v < n: the order-1 sums of every inner set against one inner
+// term, a set's four in one vector (the products and sums of two at a time).
+[[gnu::target("avx2")]] void add_order1_sets_avx2(double* acc, const double* e, int64_t stride,
+                                                  const double* row, bool odd_rows, int32_t n) {
+  __m256d r = _mm256_loadu_pd(row);
+  if (odd_rows) r = _mm256_mul_pd(r, _mm256_loadu_pd(kGatherRowSign));
+  for (int32_t v = 0; v < n; ++v) {
+    const __m256d c = _mm256_broadcast_sd(e + v * stride);
+    double* o = acc + 4 * v;
+    _mm256_storeu_pd(o, _mm256_add_pd(_mm256_loadu_pd(o), _mm256_mul_pd(c, r)));
+  }
+}
+
 // y[k] += x[k], k < n, two at a time (the same sums as one at a time).
 inline void add_into(double* y, const double* x, int64_t n) {
   int64_t k = 0;
@@ -498,16 +530,23 @@ int32_t move_partials_last(const KeptRecords& r, int32_t* partial, int32_t count
   // the records before the first marked one stay where they are
   int32_t front = 0, moved = 0;
   while (front < count && !partial[front]) ++front;
+  // without a branch on the marks (half of them are marked, unpredictably):
+  // each record is written both to the front (where a later record or the
+  // moved ones overwrite it when it is marked) and to temp, or to a sink
+  // when it is not marked; the records read are never written before
+  double sink[7];
   for (int32_t j = front; j < count; ++j) {
-    if (partial[j]) {
-      double* t = temp + 7 * moved++;
-      t[0] = r.R2[j], t[1] = r.alpha[j], t[2] = r.c[j], t[3] = r.index[j];
-      t[4] = r.pq[3 * j], t[5] = r.pq[3 * j + 1], t[6] = r.pq[3 * j + 2];
-      continue;
-    }
-    r.R2[front] = r.R2[j], r.alpha[front] = r.alpha[j], r.c[front] = r.c[j], r.index[front] = r.index[j];
-    r.pq[3 * front] = r.pq[3 * j], r.pq[3 * front + 1] = r.pq[3 * j + 1], r.pq[3 * front + 2] = r.pq[3 * j + 2];
-    partial[front++] = 0;
+    const int32_t mark = partial[j] != 0;
+    const double R2 = r.R2[j], alpha = r.alpha[j], c = r.c[j];
+    const int32_t index = r.index[j];
+    const double x = r.pq[3 * j], y = r.pq[3 * j + 1], z = r.pq[3 * j + 2];
+    double* t = mark ? temp + 7 * moved : sink;
+    t[0] = R2, t[1] = alpha, t[2] = c, t[3] = index, t[4] = x, t[5] = y, t[6] = z;
+    r.R2[front] = R2, r.alpha[front] = alpha, r.c[front] = c, r.index[front] = index;
+    r.pq[3 * front] = x, r.pq[3 * front + 1] = y, r.pq[3 * front + 2] = z;
+    partial[front] = 0;
+    moved += mark;
+    front += 1 - mark;
   }
   for (int32_t k = 0; k < moved; ++k) {
     const double* t = temp + 7 * k;
@@ -533,6 +572,20 @@ const int* fewest_lanes_table() {
 }
 
 void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
+  // the columns that the first outer record reads first, fetched while the
+  // pass is set up (a cache miss more often than not: a pass has one or two
+  // outer records, and each list's columns are met again only passes later)
+  if (pass.outer_columns != nullptr)
+    __builtin_prefetch(pass.outer_columns + 5 * eri_record_column_stride(pass.outer_count));
+  if (pass.inner_columns != nullptr && pass.outer_count > 1) {
+    const int64_t stride = eri_record_column_stride(pass.inner_count);
+    for (int c = 0; c < 6; ++c) __builtin_prefetch(pass.inner_columns + c * stride);
+  } else if (pass.outer_count == 1) {
+    // one outer record: the selection reads the inner records themselves
+    const char* first = reinterpret_cast<const char*>(pass.inner);
+    const int64_t bytes = static_cast<int64_t>(pass.inner_count < 4 ? pass.inner_count : 4) * sizeof(PrimitivePair);
+    for (int64_t b = 64; b < bytes; b += 64) __builtin_prefetch(first + b);
+  }
   const int Lo = pass.outer[0].max_order;
   const int Li = pass.inner[0].max_order;
   const int no = prim_hermite_length(Lo);
@@ -771,7 +824,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         const int32_t j = listed ? common_at[m] : m;
         const double b = rows[static_cast<int64_t>(j) * bstride];
         const double* e = pass.inner[kept[j]].first_area + inner_offset;
-        for (int v = 0; v < pass.inner_sets; ++v) acc[v] += e[v * vector_stride] * b;
+        add_order0_sets(acc, e, vector_stride, b, pass.inner_sets);
       }
     } else if (order == 1 && terms == 1) {
       // outer order 1 against one inner term: the four table values of
@@ -789,6 +842,10 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         const double* r0 = R + at[0];
         const double row[4] = {r0[at[0]], r0[at[1]], r0[at[2]], r0[at[3]]};
         const double* e = pass.inner[kept[j]].first_area + inner_offset;
+        if (member_vectors) {
+          add_order1_sets_avx2(acc, e, vector_stride, row, signs == kGatherOddRows, pass.inner_sets);
+          continue;
+        }
         if (record_blocks) {
           // the signed row formed once, two of its values to a vector
           __m128d r01 = _mm_loadu_pd(row), r23 = _mm_loadu_pd(row + 2);
@@ -867,7 +924,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     // the gather of kept record j (its Boys rows b) into `into`
     const auto gather_one = [&](double* into, int32_t j, const double* e, const double* b) {
       if (order == 0) {
-        for (int32_t v = 0; v < pass.inner_sets; ++v) into[v] += e[v * vector_stride] * b[0];
+        add_order0_sets(into, e, vector_stride, b[0], pass.inner_sets);
       } else {
         table_and_gather(into, j);
       }

@@ -21,6 +21,26 @@ namespace kelvane {
   _mm256_storeu_pd(pq + 8, _mm256_permute2f128_pd(zx, yz, 0x31));
 }
 
+// The positions of the triples x0 y0 z0 x1 ... of eight records in three
+// vectors of eight: for each vector, the lanes of x (r) and y (8 + r) for
+// one permutation of two sources, those of z (r) and the lanes z goes to.
+struct TripleOrder {
+  alignas(64) int64_t xy[3][8];
+  alignas(64) int64_t z[3][8];
+  __mmask8 z_lanes[3];
+};
+constexpr TripleOrder triple_order() {
+  TripleOrder t{};
+  for (int p = 0; p < 24; ++p) {
+    const int part = p / 8, lane = p % 8, record = p / 3, component = p % 3;
+    t.xy[part][lane] = component == 1 ? 8 + record : record;
+    t.z[part][lane] = record;
+    if (component == 2) t.z_lanes[part] = static_cast<__mmask8>(t.z_lanes[part] | (1u << lane));
+  }
+  return t;
+}
+inline constexpr TripleOrder kTripleOrder = triple_order();
+
 // Appends the lanes of `mask` (record numbers first + lane) at position
 // `count`: alpha, c and R^2 into their columns, the record numbers into
 // `index` and the P - Q triples into pq (three per record). Returns the
@@ -29,7 +49,6 @@ namespace kelvane {
     __mmask8 mask, int32_t first, __m512d alpha, __m512d c, __m512d R2, __m512d dx, __m512d dy, __m512d dz,
     int32_t count, double* alpha_out, double* c_out, double* R2_out, int32_t* index, double* pq_out) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  alignas(64) double vx[8], vy[8], vz[8];
   // compressed in registers, then stored under the mask of the first `kept` lanes
   const int kept = __builtin_popcount(mask);
   const __mmask8 front = static_cast<__mmask8>((1u << kept) - 1);
@@ -38,14 +57,20 @@ namespace kelvane {
   _mm512_mask_storeu_pd(R2_out + count, front, _mm512_maskz_compress_pd(mask, R2));
   _mm256_mask_storeu_epi32(index + count, front,
                            _mm256_maskz_compress_epi32(mask, _mm256_add_epi32(lane, _mm256_set1_epi32(first))));
-  _mm512_store_pd(vx, _mm512_maskz_compress_pd(mask, dx));
-  _mm512_store_pd(vy, _mm512_maskz_compress_pd(mask, dy));
-  _mm512_store_pd(vz, _mm512_maskz_compress_pd(mask, dz));
+  // the triples interleaved in registers (x and y by one permutation, z put
+  // in by a second) and stored as the first 3 kept doubles of three vectors
+  const __m512d x = _mm512_maskz_compress_pd(mask, dx), y = _mm512_maskz_compress_pd(mask, dy),
+                z = _mm512_maskz_compress_pd(mask, dz);
   double* pq = pq_out + 3 * count;
-  for (int j = 0; j < kept; ++j) {
-    pq[3 * j] = vx[j];
-    pq[3 * j + 1] = vy[j];
-    pq[3 * j + 2] = vz[j];
+  const int n = 3 * kept;
+  for (int part = 0; part < 3 && n > 8 * part; ++part) {
+    const int left = n - 8 * part;
+    const __m512i xy = _mm512_load_si512(kTripleOrder.xy[part]);
+    const __m512i zi = _mm512_load_si512(kTripleOrder.z[part]);
+    const __m512d v =
+        _mm512_mask_permutexvar_pd(_mm512_permutex2var_pd(x, xy, y), kTripleOrder.z_lanes[part], zi, z);
+    const __mmask8 store = left >= 8 ? static_cast<__mmask8>(0xff) : static_cast<__mmask8>((1u << left) - 1);
+    _mm512_mask_storeu_pd(pq + 8 * part, store, v);
   }
   return count + kept;
 }

@@ -284,6 +284,26 @@ struct SyntheticList {
   const PrimitivePair* data() const { return records.data(); }
 };
 
+// The smallest non-zero member prefactor of a range: zeros skipped wherever
+// they lie, signed comparison, a range of zeros (or an empty one) giving 0,
+// and a NaN taken only where it is the first non-zero of the range.
+TEST_F(HermiteCoulombLists, SmallestMemberPrefactorSkipsZeros) {
+  const double nan = std::nan("");
+  const double k[] = {0.0, 3.0, 0.5, 0.0, 2.0, -1.0, 0.0, nan, 4.0, 0.0, 0.0};
+  const struct {
+    int first, count;
+    double smallest;
+  } cases[] = {{0, 1, 0.0}, {0, 2, 3.0}, {0, 3, 0.5}, {1, 4, 0.5}, {3, 2, 2.0}, {0, 6, -1.0},
+               {6, 3, nan}, {4, 4, -1.0}, {9, 2, 0.0}, {2, 0, 0.0}, {8, 3, 4.0}};
+  for (const auto& c : cases) {
+    const double m = eri_smallest_member_prefactor(k, c.first, c.count);
+    if (std::isnan(c.smallest))
+      EXPECT_TRUE(std::isnan(m)) << c.first << "+" << c.count;
+    else
+      EXPECT_EQ(c.smallest, m) << c.first << "+" << c.count;
+  }
+}
+
 // The Coulomb tables and gathers of blocks of kept record pairs, and the
 // record selections and member marks in vector lanes, give bit for bit what
 // one record pair at a time gives: plain, derivative and grouped lists,
