@@ -55,6 +55,8 @@ auto master_buffer(V& v, bool null_elsewhere) -> decltype(v.data()) {
   return !run_state.master && null_elsewhere ? nullptr : v.data();
 }
 
+// The master's record of n doubles (zeros on the other nodes).
+std::vector<double> master_record(const char* name, int64_t n);
 // The whole of a record distributed by outer index (`outer` blocks of
 // `block` doubles, block x on node x mod nodes at local position x div
 // nodes), on every node.
@@ -79,6 +81,11 @@ struct ProbeSystem {
   void load(const std::vector<TestAtom>& atoms, const char* library_text, const std::string& prefix = "");
 };
 
+// A basis of contracted shells ("basis": H with a two-term s and a p, O
+// with a two-term s, a two-term p and a d) and a fitting basis ("basis2", one
+// s each).
+extern const char* const kContractedLibrary;
+
 std::vector<TestAtom> water();
 std::vector<TestAtom> water_dimer();
 
@@ -99,6 +106,8 @@ void run_ci();
 void run_gci();
 void run_ci_speed();
 void run_properties();
+// The integral-direct Coulomb and exchange build, claimed at run time.
+void run_direct_claims();
 void run_parametrisation();
 void run_parametrisation_speed();
 // One call that every node makes and that stops the run with a message.

@@ -47,6 +47,12 @@ std::vector<double> master_vector(int64_t n, unsigned seed) {
 }
 std::vector<double> shared_vector(int64_t n, unsigned seed) { return fit_test::random_vector(n, seed); }
 
+std::vector<double> master_record(const char* name, int64_t n) {
+  std::vector<double> v(static_cast<size_t>(n), 0.0);
+  if (run_state.master) rec_read(name, 0, v.data(), 8 * n);
+  return v;
+}
+
 std::vector<double> held_by_master(const std::vector<double>& v) {
   std::vector<double> out = v;
   if (!run_state.master)
@@ -97,6 +103,15 @@ void ProbeSystem::load(const std::vector<TestAtom>& atoms, const char* library_t
   packed = nbf * (nbf + 1) / 2;
 }
 
+const char* const kContractedLibrary =
+    "$basis\n"
+    "1 2\n0 2\n 3.4 0.4\n 0.6 0.7\n1 1\n 0.9 1.0\n"
+    "8 3\n0 2\n 9.5 0.5\n 1.2 0.6\n1 2\n 4.0 0.5\n 0.7 0.6\n2 1\n 1.1 1.0\n"
+    "$end\n"
+    "$basis2\n"
+    "1 1\n0 1\n 1.0 1.0\n8 1\n0 1\n 1.0 1.0\n"
+    "$end\n";
+
 // Water away from its symmetric geometry (bohr), so that no gradient
 // component vanishes by symmetry.
 std::vector<TestAtom> water() { return {{8, 0.05, -0.14, 0.02}, {1, 1.60, 1.17, -0.08}, {1, -1.66, 1.09, 0.11}}; }
@@ -141,6 +156,7 @@ void job_run_task() {
   if (wanted("ci")) library_probe::run_ci();
   if (wanted("gci")) library_probe::run_gci();
   if (wanted("properties")) library_probe::run_properties();
+  if (wanted("direct_claims")) library_probe::run_direct_claims();
   if (wanted("magnetic")) library_probe::run_magnetic();
   if (wanted("four_component")) library_probe::run_four_component();
   // Speed runs only when named.
