@@ -84,7 +84,14 @@ struct ProbeSystem {
 // A basis of contracted shells ("basis": H with a two-term s and a p, O
 // with a two-term s, a two-term p and a d) and a fitting basis ("basis2", one
 // s each).
-extern const char* const kContractedLibrary;
+inline const char* const kContractedLibrary =
+    "$basis\n"
+    "1 2\n0 2\n 3.4 0.4\n 0.6 0.7\n1 1\n 0.9 1.0\n"
+    "8 3\n0 2\n 9.5 0.5\n 1.2 0.6\n1 2\n 4.0 0.5\n 0.7 0.6\n2 1\n 1.1 1.0\n"
+    "$end\n"
+    "$basis2\n"
+    "1 1\n0 1\n 1.0 1.0\n8 1\n0 1\n 1.0 1.0\n"
+    "$end\n";
 
 std::vector<TestAtom> water();
 std::vector<TestAtom> water_dimer();

@@ -103,15 +103,6 @@ void ProbeSystem::load(const std::vector<TestAtom>& atoms, const char* library_t
   packed = nbf * (nbf + 1) / 2;
 }
 
-const char* const kContractedLibrary =
-    "$basis\n"
-    "1 2\n0 2\n 3.4 0.4\n 0.6 0.7\n1 1\n 0.9 1.0\n"
-    "8 3\n0 2\n 9.5 0.5\n 1.2 0.6\n1 2\n 4.0 0.5\n 0.7 0.6\n2 1\n 1.1 1.0\n"
-    "$end\n"
-    "$basis2\n"
-    "1 1\n0 1\n 1.0 1.0\n8 1\n0 1\n 1.0 1.0\n"
-    "$end\n";
-
 // Water away from its symmetric geometry (bohr), so that no gradient
 // component vanishes by symmetry.
 std::vector<TestAtom> water() { return {{8, 0.05, -0.14, 0.02}, {1, 1.60, 1.17, -0.08}, {1, -1.66, 1.09, 0.11}}; }
