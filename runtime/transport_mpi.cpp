@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "runtime/msg_chunks.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -101,6 +102,41 @@ void msg_transport_reduce(const void* source, void* result, int32_t count, int32
 }
 
 void msg_transport_barrier() { MPI_Barrier(world); }
+
+namespace {
+// The shared counter: one int64 in a window on node 0, read and advanced by
+// an atomic fetch-and-add from any node while every node holds a shared
+// lock on the window.
+MPI_Win counter_window = MPI_WIN_NULL;
+}  // namespace
+
+void msg_transport_counter_open() {
+  int rank = 0;
+  MPI_Comm_rank(world, &rank);
+  int64_t* base = nullptr;
+  const MPI_Aint bytes = rank == 0 ? static_cast<MPI_Aint>(sizeof(int64_t)) : 0;
+  MPI_Win_allocate(bytes, static_cast<int>(sizeof(int64_t)), MPI_INFO_NULL, world, &base, &counter_window);
+  MPI_Win_lock_all(0, counter_window);
+  if (rank == 0) {
+    const int64_t zero = 0;
+    MPI_Put(&zero, 1, MPI_INT64_T, 0, 0, 1, MPI_INT64_T, counter_window);
+    MPI_Win_flush(0, counter_window);
+  }
+  MPI_Barrier(world);  // the counter at 0 before any node takes a number
+}
+
+int64_t msg_transport_counter_next() {
+  const int64_t one = 1;
+  int64_t taken = 0;
+  MPI_Fetch_and_op(&one, &taken, MPI_INT64_T, 0, 0, MPI_SUM, counter_window);
+  MPI_Win_flush(0, counter_window);
+  return taken;
+}
+
+void msg_transport_counter_close() {
+  MPI_Win_unlock_all(counter_window);
+  MPI_Win_free(&counter_window);  // collective: every node has stopped taking numbers
+}
 
 void msg_transport_finalize() {
   if (!running()) return;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "runtime/msg_chunks.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -19,6 +20,14 @@ void msg_transport_reduce(const void*, void*, int32_t, int32_t, int32_t, int32_t
 void msg_transport_barrier() {}
 void msg_transport_finalize() {}
 int32_t msg_transport_initialized() { return 1; }
+
+// One node: the counter is the message layer's own.
+namespace {
+int64_t counter = 0;
+}  // namespace
+void msg_transport_counter_open() { counter = 0; }
+int64_t msg_transport_counter_next() { return counter++; }
+void msg_transport_counter_close() {}
 
 // Ends the process through the abort signal, which the run's handler turns
 // into the signal line and exit status 1.

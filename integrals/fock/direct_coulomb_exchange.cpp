@@ -43,7 +43,8 @@ template <int S>
 void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* accumulators,
                    const double* densities, const double* estimates, const double* norms, const int32_t* sizes,
                    const int32_t* offsets, const int32_t* first_shell, const int32_t* owners, int64_t* blocks,
-                   int64_t* integrals, int32_t natoms, int32_t nshells, double threshold) {
+                   int64_t* integrals, int32_t natoms, int32_t nshells, double threshold,
+                   const ClaimedChunks* claimed) {
   const int32_t own = run_state.node;
   const int64_t ns = nshells;
   const int64_t npairs = ns * (ns + 1) / 2;
@@ -90,6 +91,13 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
     rows(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
   };
   const auto weight = [](const QuartetNorms& n) { return n.ab + n.cd + n.ac + n.ad + n.bc + n.bd; };
+  if (claimed != nullptr) {
+    const auto claims = [&](auto&& pair) { jk_direct_claimed_pairs(*claimed, owners, pair); };
+    jk_direct_group_quartets_walk(claims, atom_basis, centres, estimates, norms, sizes, first_shell, owners,
+                                  blocks + own, integrals + own, natoms, pair_threshold, threshold, 0, weight,
+                                  contract);
+    return;
+  }
   jk_direct_group_quartets(atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own,
                            integrals + own, natoms, pair_threshold, threshold, 0, weight, contract);
 }
@@ -100,10 +108,11 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
                                        const double* densities, const double* estimates, const double* norms,
                                        const int32_t* sizes, const int32_t* offsets, const int32_t* first_shell,
                                        const int32_t* owners, int64_t* blocks, int64_t* integrals, int32_t natoms,
-                                       int32_t nshells, int32_t nd, double threshold) {
+                                       int32_t nshells, int32_t nd, double threshold,
+                                       const ClaimedChunks* claimed) {
   (nd == 1 ? direct_blocks<1> : direct_blocks<2>)(atom_basis, centres, accumulators, densities, estimates, norms,
                                                   sizes, offsets, first_shell, owners, blocks, integrals, natoms,
-                                                  nshells, threshold);
+                                                  nshells, threshold, claimed);
 }
 
 void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const char* density_alpha,
@@ -132,14 +141,27 @@ void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const c
 
   vec_fill(acc, 0.0, nacc * n2);
   jk_direct_prepare(bas, density_alpha, density_beta, estimates, nd, w, dens, packed, blocks, integrals, threshold);
+  // claimed chunks: acc takes one chunk at a time, the exact totals the sum
+  ClaimedChunks claims{w.chunks, acc, nacc * n2, nullptr};
+  const bool claimed = jk_direct_claims();
+  if (claimed) {
+    claims.totals = mem_take(3 * claims.count);
+    vec_fill(claims.totals, 0.0, 3 * claims.count);
+  }
   jk_direct_coulomb_exchange_blocks(bas->blocks, bas->xyz, acc, dens, w.est, w.norms, w.sizes, w.offsets,
-                                    bas->atom_shell_offset, w.owners, blocks, integrals, natoms, ns, nd, threshold);
+                                    bas->atom_shell_offset, w.owners, blocks, integrals, natoms, ns, nd, threshold,
+                                    claimed ? &claims : nullptr);
   jk_direct_gather_counts(blocks, integrals);
+  if (claimed) {
+    msg_exact_sum(claims.totals, claims.count, 0);
+    if (master) exact_to_double(claims.totals, acc, claims.count);
+  }
 
   const char* const out[3] = {coulomb, exchange_alpha, exchange_beta};
   for (int32_t s = 0; s < nacc; ++s) {
+    if (claimed && !master) break;
     jk_shell_block_copy(packed, acc, bounds, w.offsets, s, nacc, 0, 1, ns, kShellBlockPacked, 0);
-    msg_transfer(packed, static_cast<int32_t>(m), 2, 0, '+');
+    if (!claimed) msg_transfer(packed, static_cast<int32_t>(m), 2, 0, '+');
     if (!master) continue;
     if (s == 0) vec_scale(packed, closed_shell ? 4.0 : 2.0, m);
     rec_write(out[s], 0, packed, 8 * m);

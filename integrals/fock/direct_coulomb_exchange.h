@@ -13,6 +13,7 @@
 namespace kelvane {
 
 struct AtomBasis;
+struct ClaimedChunks;
 
 // Collective. Reads the packed densities `density_alpha` (and
 // `density_beta` unless closed_shell) and the estimates record (master,
@@ -29,12 +30,15 @@ void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const c
 // interleaved accumulator sets (Coulomb, then exchange per spin) of the
 // shell-blocked `accumulators` from the nd interleaved density sets of
 // `densities`. Counts the computed quartets and integrals into this node's
-// entries of blocks and integrals.
+// entries of blocks and integrals. With `claimed` the bra atom pairs are
+// those of the chunks this node claims, each chunk contracted into
+// `accumulators` cleared and then added to the claimed totals.
 void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const double* centres, double* accumulators,
                                        const double* densities, const double* estimates, const double* norms,
                                        const int32_t* sizes, const int32_t* offsets, const int32_t* first_shell,
                                        const int32_t* owners, int64_t* blocks, int64_t* integrals, int32_t natoms,
-                                       int32_t nshells, int32_t nd, double threshold);
+                                       int32_t nshells, int32_t nd, double threshold,
+                                       const ClaimedChunks* claimed = nullptr);
 
 // Adds to norms (packed over shell pairs I >= J) the sum of the absolute
 // values of the block (I, J) of `matrix`: dense 0, a packed symmetric matrix

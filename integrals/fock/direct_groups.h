@@ -148,12 +148,16 @@ void jk_shell_norm_rows(const double* norms, int32_t first_x, int32_t nx, int32_
 // the rows are contiguous). Either may change the values it is given.
 // derivatives 1: the twelve blocks of eri_four_centre_hermite_gradient one
 // after another instead.
-template <class Weight, class Visit>
-void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centres, const double* estimates,
-                              const double* norms, const int32_t* sizes, const int32_t* first_shell,
-                              const int32_t* owners, int32_t own, int64_t* blocks, int64_t* integrals,
-                              int32_t natoms, double pair_threshold, double threshold, int32_t derivatives,
-                              Weight&& weight, Visit&& visit) {
+// The same over the bra atom pairs that walk hands out: walk(pair) calls
+// pair(A, B) for each of them (atom pairs of owner -1 never). The pairs
+// owned by node `own` in packed order are the walk of
+// jk_direct_group_quartets.
+template <class Walk, class Weight, class Visit>
+void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, const double* centres,
+                                   const double* estimates, const double* norms, const int32_t* sizes,
+                                   const int32_t* first_shell, const int32_t* owners, int64_t* blocks,
+                                   int64_t* integrals, int32_t natoms, double pair_threshold, double threshold,
+                                   int32_t derivatives, Weight&& weight, Visit&& visit) {
   constexpr bool kRows = std::is_invocable_v<Visit&, const DirectQuartet&, double*, int64_t>;
   const int32_t nblocks = derivatives ? 12 : 1;
   // shells of one atom and l with the same primitives go through the
@@ -165,9 +169,7 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
   const GroupLoopScratch w = jk_group_loop_scratch(groups, atom_basis, natoms);
   GroupPairCache cache;
   jk_group_pair_cache_open(&cache, natoms);
-  for (int32_t A = 0; A < natoms; ++A)
-    for (int32_t B = 0; B <= A; ++B) {
-      if (owners[jk_pair_index(A, B)] != own) continue;
+  walk([&](int32_t A, int32_t B) {
       bool ab_temporary = false, cd_temporary = false;
       const GroupPairLists ab =
           jk_group_pair_cached(&cache, groups, atom_basis, centres, A, B, pair_threshold, derivatives, &ab_temporary);
@@ -292,9 +294,24 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
         }
       }
       jk_group_pair_cache_release(ab, ab_temporary);
-    }
+  });
   jk_group_pair_cache_close(&cache);
   mem_release(group_block);
+}
+
+template <class Weight, class Visit>
+void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centres, const double* estimates,
+                              const double* norms, const int32_t* sizes, const int32_t* first_shell,
+                              const int32_t* owners, int32_t own, int64_t* blocks, int64_t* integrals,
+                              int32_t natoms, double pair_threshold, double threshold, int32_t derivatives,
+                              Weight&& weight, Visit&& visit) {
+  const auto owned = [&](auto&& pair) {
+    for (int32_t A = 0; A < natoms; ++A)
+      for (int32_t B = 0; B <= A; ++B)
+        if (owners[jk_pair_index(A, B)] == own) pair(A, B);
+  };
+  jk_direct_group_quartets_walk(owned, atom_basis, centres, estimates, norms, sizes, first_shell, owners, blocks,
+                                integrals, natoms, pair_threshold, threshold, derivatives, weight, visit);
 }
 
 }  // namespace kelvane

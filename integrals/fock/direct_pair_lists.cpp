@@ -1,5 +1,8 @@
 #include "integrals/fock/direct_pair_lists.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "integrals/fock/direct_coulomb_exchange.h"
 #include "integrals/fock/estimates.h"
 #include "integrals/fock/ks_two_electron.h"
@@ -9,6 +12,7 @@
 #include "linalg/vector.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -78,6 +82,8 @@ DirectWork jk_direct_take_work(const Basis* basis) {
   w.owners = mem_take<int32_t>(static_cast<int64_t>(natoms) * (natoms + 1) / 2);
   w.est = mem_take(2 * npairs);
   w.norms = w.est + npairs;
+  w.chunks = mem_take<int32_t>(static_cast<int64_t>(natoms) * (natoms + 1) + 2);
+  w.chunks[0] = 0;
   w.sizes = mem_take<int32_t>(ns + static_cast<int64_t>(ns) * ns + 1);
   w.offsets = w.sizes + ns;
   jk_shell_pair_offsets(w.offsets, w.sizes, basis->shell_function_offset, ns);
@@ -134,12 +140,24 @@ void direct_owners(const Basis* basis, const char* estimates, const DirectWork& 
   msg_transfer(est, static_cast<int32_t>(npairs), 2, 0, 'b');
 
   const double largest_norm = vec_max_abs(norms, npairs);
+  w.chunks[0] = 0;
   jk_balance_pair_blocks(est, bounds, basis->atom_shell_offset, w.owners, blocks, integrals, ns, basis->natom, 1,
-                         threshold / largest_norm);
+                         threshold / largest_norm, jk_direct_claims() ? w.chunks : nullptr);
   for (int32_t k = 0; k < run_state.nodes; ++k) blocks[k] = integrals[k] = 0;
 }
 
 }  // namespace
+
+bool jk_direct_claims() { return run_state.nodes > 1 && !rt_reference_kernels(); }
+
+void jk_direct_claims_out_of_range(const double* values, int64_t count) {
+  int64_t i = 0;
+  while (i + 1 < count && std::fabs(values[i]) < kExactPartLimit) ++i;
+  std::printf("\n a Coulomb or exchange contribution of %g lies outside the range of the exact sums over the "
+              "nodes (finite, magnitude below %g)\n",
+              count > 0 ? values[i] : 0.0, kExactPartLimit);
+  run_fatal_stop();
+}
 
 void jk_direct_gather_counts(int64_t* blocks, int64_t* integrals) {
   const int32_t nodes = run_state.nodes;

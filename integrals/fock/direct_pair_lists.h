@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "linalg/vector.h"
+#include "runtime/msg_chunks.h"
+
 namespace kelvane {
 
 struct AtomBasis;
@@ -82,14 +85,63 @@ void jk_atom_pair_cache_close(AtomPairListCache* cache);
 // order: the owner of each atom pair, the estimates and the density norms
 // (packed over shell pairs), the shell sizes and the shell-pair block offsets
 // (filled).
+// chunks: the atom pairs in chunks for work claimed at run time (see
+// jk_balance_pair_blocks), filled when jk_direct_claims() holds, else
+// chunks[0] = 0.
 struct DirectWork {
   int32_t* owners;
   double* est;
   double* norms;
   int32_t* sizes;
   int32_t* offsets;
+  int32_t* chunks;
 };
 DirectWork jk_direct_take_work(const Basis* basis);
+
+// Whether the direct builds take their atom pairs by claiming chunks of them
+// at run time (in the default arithmetic on more than one node) rather than
+// by the static owner table: the nodes that are free first go on, and each
+// chunk's results are added in exact sums, so that the result has the same
+// bits on any number of nodes.
+bool jk_direct_claims();
+
+// The claimed chunks of one build: `values` (count doubles) take one
+// chunk's contributions at a time, and `totals` (3 count doubles) the exact
+// totals of this node's chunks (see exact_add).
+struct ClaimedChunks {
+  const int32_t* chunks;
+  double* values;
+  int64_t count;
+  double* totals;
+};
+
+// Stops the run naming the first value of a chunk outside the range.
+[[noreturn]] void jk_direct_claims_out_of_range(const double* values, int64_t count);
+
+// Collective: claims chunks until none is left; for each, clears the
+// values, calls pair(A, B) for its atom pairs with integrals (owners not -1)
+// in packed order and adds the values to the totals. Stops the run with a
+// message when a value lies outside the range of the exact sums.
+template <class Pair>
+void jk_direct_claimed_pairs(const ClaimedChunks& c, const int32_t* owners, Pair&& pair) {
+  const int32_t n = c.chunks[0];
+  const int32_t* first = c.chunks + 1;
+  const int32_t* order = first + n + 1;
+  msg_claims_open();
+  for (int64_t k = msg_claim_next(); k < n; k = msg_claim_next()) {
+    const int32_t chunk = order[k];
+    vec_fill(c.values, 0.0, c.count);
+    int32_t A = 0, B = 0;
+    while (jk_pair_index(A + 1, 0) <= first[chunk]) ++A;
+    B = static_cast<int32_t>(first[chunk] - jk_pair_index(A, 0));
+    for (int32_t p = first[chunk]; p < first[chunk + 1]; ++p) {
+      if (owners[p] != -1) pair(A, B);
+      if (++B > A) ++A, B = 0;
+    }
+    if (!exact_add(c.totals, c.values, c.count)) jk_direct_claims_out_of_range(c.values, c.count);
+  }
+  msg_claims_close();
+}
 
 // Collective. Reads the nd packed densities density_alpha (and, nd = 2,
 // density_beta) (master, broadcast) into the nd interleaved shell-blocked sets

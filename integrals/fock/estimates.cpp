@@ -1,5 +1,6 @@
 #include "integrals/fock/estimates.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "integrals/two_electron/pair_hermite.h"
@@ -94,11 +95,46 @@ void assign_group_pairs(const int64_t* pair_blocks, const int64_t* pair_integral
   msg_transfer(integrals, entries, 3, 0, 'b');
 }
 
+// The master's chunks of neighbouring group pairs in packed order, each
+// closed once it holds kJkChunkShare of the integrals (or at the end), and
+// the order in which they are claimed: by their integrals, largest first
+// (ties by position), so that the last chunks taken are small. Depends only
+// on the counts, never on the number of nodes. Broadcast to every node.
+void chunk_group_pairs(const int64_t* pair_integrals, int64_t npairs, int32_t* chunks) {
+  int32_t* first = chunks + 1;
+  if (run_state.master) {
+    int64_t total = 0;
+    for (int64_t p = 0; p < npairs; ++p) total += pair_integrals[p];
+    const int64_t share = total / kJkChunks + 1;
+    int32_t n = 0;
+    int64_t held = 0;
+    first[0] = 0;
+    for (int64_t p = 0; p < npairs; ++p) {
+      held += pair_integrals[p];
+      if (held >= share || p + 1 == npairs) {
+        first[++n] = static_cast<int32_t>(p + 1);
+        held = 0;
+      }
+    }
+    chunks[0] = n;
+    int32_t* order = first + n + 1;
+    int64_t* work = mem_take<int64_t>(n + 1);
+    for (int32_t c = 0; c < n; ++c) {
+      work[c] = 0;
+      for (int32_t p = first[c]; p < first[c + 1]; ++p) work[c] += pair_integrals[p];
+      order[c] = c;
+    }
+    std::stable_sort(order, order + n, [&](int32_t x, int32_t y) { return work[x] > work[y]; });
+    mem_release(work);
+  }
+  msg_transfer(chunks, static_cast<int32_t>(2 * npairs + 2), 1, 0, 'b');
+}
+
 }  // namespace
 
 void jk_balance_pair_blocks(const double* estimates, const int32_t* shell_bounds, const int32_t* group_bounds,
                             int32_t* owners, int64_t* blocks, int64_t* integrals, int32_t nshells, int32_t ngroups,
-                            int32_t triangular, double threshold) {
+                            int32_t triangular, double threshold, int32_t* chunks) {
   const int64_t ns = nshells > 0 ? nshells : 0;
   const int64_t ng = ngroups > 0 ? ngroups : 0;
   const int64_t npairs = ng * (ng + 1) / 2;
@@ -146,6 +182,7 @@ void jk_balance_pair_blocks(const double* estimates, const int32_t* shell_bounds
   }
   msg_transfer(pair_blocks, static_cast<int32_t>(2 * npairs), 3, 0, '+');
   assign_group_pairs(pair_blocks, pair_integrals, owners, blocks, integrals, npairs, true);
+  if (chunks != nullptr) chunk_group_pairs(pair_integrals, npairs, chunks);
   mem_release(pair_blocks);
 }
 

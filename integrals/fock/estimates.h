@@ -29,10 +29,17 @@ void jk_pair_estimates(const Basis* basis, double* estimates, double threshold);
 // Collective; the estimates must be the same on every node. On return every
 // node holds the same owner table and per-node counts (nodes + 1 entries).
 // triangular != 0 counts a listed shell pair against itself and the pairs
-// before it, 0 against every listed pair.
+// before it, 0 against every listed pair. With `chunks` (2 npairs + 2
+// int32) every node also gets the group pairs cut into chunks for work
+// claimed at run time: chunks[0] = n chunks, then the n + 1 first pairs of
+// the chunks (packed order; the last entry npairs), then the n chunk numbers
+// in the order of claiming (the chunks of most integrals first). The chunks
+// depend on the counts only, not on the number of nodes: about kJkChunks of
+// them, at most kJkChunks + 1.
+constexpr int64_t kJkChunks = 256;
 void jk_balance_pair_blocks(const double* estimates, const int32_t* shell_bounds, const int32_t* group_bounds,
                             int32_t* owners, int64_t* blocks, int64_t* integrals, int32_t nshells, int32_t ngroups,
-                            int32_t triangular, double threshold);
+                            int32_t triangular, double threshold, int32_t* chunks = nullptr);
 
 // Variant of the half-transformed pair integrals: bounds hold one row of
 // row_length values per shell; group pair P is counted by node P mod nodes;

@@ -5,7 +5,8 @@ The probe's master prints every result as a block "@ name count tolerance"
 followed by the values. Each run must end normally; the runs on two and
 three processes must give the blocks of the one-process run, element by
 element within the block's tolerance relative to the largest magnitude of
-the block (tolerance 0: identical). The messages that the drivers print
+the block (tolerance 0: identical). A negative tolerance -t: within t of the
+one-process block, and identical on every run of more than one process. The messages that the drivers print
 (counts of the stored integrals, sparsity, the "nw=" lines of the private
 cluster grids, the progress lines of the adaptive grids, the eigenvalue
 line of the metric inverse) must come from the master only and be the same
@@ -15,7 +16,9 @@ With the family "refusals", calls that stop the run are made on three
 processes instead: each run must end with status 1 and the message in the
 master's output, once, and in no other node's.
 
-usage: check_library_runs.py --mpiexec M [--np-flag=-n] [--flags=...] --probe P FAMILY
+--counts sets the process counts (1 first; default 1,2,3).
+
+usage: check_library_runs.py --mpiexec M [--np-flag=-n] [--flags=...] [--counts=1,2,3] --probe P FAMILY
 """
 import argparse
 import os
@@ -134,6 +137,7 @@ def main():
     parser.add_argument("--np-flag", default="-n")
     parser.add_argument("--flags", default="")
     parser.add_argument("--probe", required=True)
+    parser.add_argument("--counts", default="1,2,3")
     parser.add_argument("family")
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -145,9 +149,11 @@ def main():
 
     failures = []
     reference = None
-    # The three runs go side by side; their checks follow in order.
-    runs = side_by_side([(np, lambda np=np: run(options, np, options.family)) for np in (1, 2, 3)])
-    for np, (status, outputs, streams) in zip((1, 2, 3), runs):
+    several = {}  # the blocks of negative tolerance of the first run on several processes
+    counts = [int(c) for c in options.counts.split(",")]
+    # The runs go side by side; their checks follow in order.
+    runs = side_by_side([(np, lambda np=np: run(options, np, options.family)) for np in counts])
+    for np, (status, outputs, streams) in zip(counts, runs):
         master = outputs[0]
         if status != 0 or " library probe done\n" not in master:
             failures.append("%d processes: status %d\n%s\n%s" % (np, status, master[-3000:], streams[-3000:]))
@@ -186,8 +192,13 @@ def main():
             d = difference(expected, values)
             worst = max(worst, d)
             per_block.append((d, name))
-            if d > tolerance:
-                failures.append("%d processes: %s differs by %.3g (tolerance %.3g)" % (np, name, d, tolerance))
+            if d > abs(tolerance):
+                failures.append("%d processes: %s differs by %.3g (tolerance %.3g)" % (np, name, d, abs(tolerance)))
+            if tolerance < 0:
+                first = several.setdefault(name, (np, values))
+                if values != first[1]:
+                    failures.append("%d processes: %s is not the same as on %d processes (%.3g)"
+                                    % (np, name, first[0], difference(first[1], values)))
         largest = sorted(per_block, reverse=True)[:3]
         print("%d processes: largest relative difference %.3g (%s)"
               % (np, worst, ", ".join("%s %.2g" % (n, d) for d, n in largest)))

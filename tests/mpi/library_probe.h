@@ -55,6 +55,8 @@ auto master_buffer(V& v, bool null_elsewhere) -> decltype(v.data()) {
   return !run_state.master && null_elsewhere ? nullptr : v.data();
 }
 
+// The master's record of n doubles (zeros on the other nodes).
+std::vector<double> master_record(const char* name, int64_t n);
 // The whole of a record distributed by outer index (`outer` blocks of
 // `block` doubles, block x on node x mod nodes at local position x div
 // nodes), on every node.
@@ -79,6 +81,18 @@ struct ProbeSystem {
   void load(const std::vector<TestAtom>& atoms, const char* library_text, const std::string& prefix = "");
 };
 
+// A basis of contracted shells ("basis": H with a two-term s and a p, O
+// with a two-term s, a two-term p and a d) and a fitting basis ("basis2", one
+// s each).
+inline const char* const kContractedLibrary =
+    "$basis\n"
+    "1 2\n0 2\n 3.4 0.4\n 0.6 0.7\n1 1\n 0.9 1.0\n"
+    "8 3\n0 2\n 9.5 0.5\n 1.2 0.6\n1 2\n 4.0 0.5\n 0.7 0.6\n2 1\n 1.1 1.0\n"
+    "$end\n"
+    "$basis2\n"
+    "1 1\n0 1\n 1.0 1.0\n8 1\n0 1\n 1.0 1.0\n"
+    "$end\n";
+
 std::vector<TestAtom> water();
 std::vector<TestAtom> water_dimer();
 
@@ -99,6 +113,8 @@ void run_ci();
 void run_gci();
 void run_ci_speed();
 void run_properties();
+// The integral-direct Coulomb and exchange build, claimed at run time.
+void run_direct_claims();
 void run_parametrisation();
 void run_parametrisation_speed();
 // One call that every node makes and that stops the run with a message.

@@ -25,12 +25,6 @@ void write_node_rows(const char* name, const std::vector<double>& full, int32_t 
   }
 }
 
-std::vector<double> master_record(const char* name, int64_t count) {
-  std::vector<double> v(count, 0.0);
-  if (run_state.master) rec_read(name, 0, v.data(), 8 * count);
-  return v;
-}
-
 }  // namespace
 
 void run_active() {

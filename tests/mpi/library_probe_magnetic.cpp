@@ -26,12 +26,6 @@ void replicated(const char* name, const std::vector<double>& v) {
   if (run_state.master) rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size()));
 }
 
-std::vector<double> master_record(const char* name, int64_t n) {
-  std::vector<double> v(n, 0.0);
-  if (run_state.master) rec_read(name, 0, v.data(), 8 * n);
-  return v;
-}
-
 }  // namespace
 
 void run_magnetic() {

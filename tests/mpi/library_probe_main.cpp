@@ -47,6 +47,12 @@ std::vector<double> master_vector(int64_t n, unsigned seed) {
 }
 std::vector<double> shared_vector(int64_t n, unsigned seed) { return fit_test::random_vector(n, seed); }
 
+std::vector<double> master_record(const char* name, int64_t n) {
+  std::vector<double> v(static_cast<size_t>(n), 0.0);
+  if (run_state.master) rec_read(name, 0, v.data(), 8 * n);
+  return v;
+}
+
 std::vector<double> held_by_master(const std::vector<double>& v) {
   std::vector<double> out = v;
   if (!run_state.master)
@@ -141,6 +147,7 @@ void job_run_task() {
   if (wanted("ci")) library_probe::run_ci();
   if (wanted("gci")) library_probe::run_gci();
   if (wanted("properties")) library_probe::run_properties();
+  if (wanted("direct_claims")) library_probe::run_direct_claims();
   if (wanted("magnetic")) library_probe::run_magnetic();
   if (wanted("four_component")) library_probe::run_four_component();
   // Speed runs only when named.

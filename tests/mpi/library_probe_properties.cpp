@@ -15,22 +15,9 @@
 
 namespace kelvane::library_probe {
 
-namespace {
-
-const char* const kLibrary =
-    "$basis\n"
-    "1 2\n0 2\n 3.4 0.4\n 0.6 0.7\n1 1\n 0.9 1.0\n"
-    "8 3\n0 2\n 9.5 0.5\n 1.2 0.6\n1 2\n 4.0 0.5\n 0.7 0.6\n2 1\n 1.1 1.0\n"
-    "$end\n"
-    "$basis2\n"
-    "1 1\n0 1\n 1.0 1.0\n8 1\n0 1\n 1.0 1.0\n"
-    "$end\n";
-
-}  // namespace
-
 void run_properties() {
   ProbeSystem s;
-  s.load(water(), kLibrary, "prop_");
+  s.load(water(), kContractedLibrary, "prop_");
   const int64_t np = s.packed;
 
   std::vector<double> Sh(3 * np, 0.0), Hh = held_by_master(shared_vector(3 * np, 81));
