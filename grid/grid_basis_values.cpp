@@ -337,15 +337,21 @@ template <int ORDER, int LANES>
     }
     for (int c = 0; c < 3; ++c)
       for (int32_t k = 0; k < m; ++k) d[c * B + k] = mono[(1 + c) * B + k];
+    // The counts by position first (branch-free, over the runs), then
+    // to the points (the positions hold distinct points).
+    int32_t taken[B];
+    for (int32_t k = 0; k < m; ++k) taken[k] = 0;
     for (int32_t s = 0; s < S; ++s) {
       const double* g = w.radial + int64_t{G} * s * m;
       const int32_t functions = 2 * block->shell_l[s] + 1;
-      for (int32_t k = 0; k < w.shell_run[s]; ++k) {
-        bool zero = true;
-        for (int o = 0; o < G; ++o) zero = zero && g[int64_t{o} * m + k] == 0.0;  // NaN counts as non-zero
-        if (!zero) count[w.order[k]] += functions;
+      const int32_t run = w.shell_run[s];
+      for (int32_t k = 0; k < run; ++k) {
+        bool stored = false;
+        for (int o = 0; o < G; ++o) stored |= g[int64_t{o} * m + k] != 0.0;  // NaN counts as non-zero
+        taken[k] += functions & -static_cast<int32_t>(stored);
       }
     }
+    for (int32_t k = 0; k < m; ++k) count[w.order[k]] = taken[k];
     at = w.radial + int64_t{G} * S * m;
   }
   for (int32_t p = 0; p < np; ++p) {
