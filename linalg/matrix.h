@@ -57,6 +57,15 @@ bool la_multiply_fma_mapped(const double* A, const int64_t* a_rows, const int64_
                             const double* B, const int64_t* b_depth, const int64_t* b_columns,
                             double* C, int32_t m, int32_t k, int32_t n, int32_t code_c,
                             double alpha, double beta);
+// la_multiply_fma_mapped with C too read and written through tables:
+// C(i, j) at C[c_rows[i] + c_columns[j]] (distinct positions), code_c only
+// choosing which of its indices the product runs along fastest (1 i, -1 j).
+// The same bits as la_multiply_fma_mapped into a dense C whose elements are
+// then copied to those positions. False (C untouched) where it cannot run.
+bool la_multiply_fma_mapped_to(const double* A, const int64_t* a_rows, const int64_t* a_depth,
+                               const double* B, const int64_t* b_depth, const int64_t* b_columns,
+                               double* C, const int64_t* c_rows, const int64_t* c_columns, int32_t m,
+                               int32_t k, int32_t n, int32_t code_c, double alpha, double beta);
 // Chooses the form of la_multiply_fma: 0 the best for this processor (the
 // default), 1 plain, 2 AVX2 (its tile of 8 x 6 or 12 x 4 by the shape of
 // C), 3 AVX-512, 4 and 5 AVX2 by the 12 x 4 or the 8 x 6 tile alone. All give

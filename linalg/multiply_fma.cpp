@@ -490,23 +490,83 @@ constexpr int64_t kScratchKeep = int64_t(1) << 20;
 inline int64_t round_up(int64_t x, int64_t group) { return (x + group - 1) / group * group; }
 
 // ------------------------------------------------------------ blocked product
+// A C reached through tables of positions: element (i, j) of the product
+// (its rows and columns as product() forms them) at x[row_at[i] +
+// column_at[j]]. Its tiles are formed in a strip of one tile's columns by
+// the block's rows, which goes out to C at once while it is in the first
+// cache (and comes in from C first where C's value is part of the sum).
+struct MappedResult {
+  double* x;
+  const int64_t* row_at;
+  const int64_t* column_at;
+};
+
+// The positions a mapped C is written at lie on lines that are mostly
+// in memory, as scattered as a mapped operand's: while a column of a
+// block goes out, the lines of the column kScatterAhead on are asked for,
+// for writing.
+constexpr int32_t kScatterAhead = 4;
+
+// (an instruction of its own, as prefetch_rows)
+inline void prefetch_rows_for_write(double* x, const int64_t* at, int32_t rows, int32_t step) {
+  for (int32_t r = 0; r < rows; r += step) {
+#if defined(__x86_64__)
+    asm volatile("prefetchw %0" : : "m"(x[at[r]]));
+#else
+    __builtin_prefetch(x + at[r], 1);
+#endif
+  }
+}
+
+// Where a block of a mapped C lies: its rows from i0 (rows of them) and
+// its columns from j0 (columns of them), with the step of the rows asked
+// for.
+struct ScatterBlock {
+  int32_t i0, rows, j0, columns, step;
+};
+
+// Columns q0 .. q0 + count - 1 of a block of a mapped C from (IN) or into
+// the strip, column q at strip + (q - q0) rows.
+template <bool IN>
+void strip_copy(const MappedResult& r, const ScatterBlock& k, int32_t q0, int32_t count,
+                double* __restrict strip) {
+  const int64_t* const at = r.row_at + k.i0;
+  for (int32_t q = q0; q < q0 + count; ++q, strip += k.rows) {
+    double* const x = r.x + r.column_at[k.j0 + q];
+    if constexpr (IN) {
+      for (int32_t i = 0; i < k.rows; ++i) strip[i] = x[at[i]];
+    } else {
+      const int32_t ahead = q + kScatterAhead;
+      if (ahead < k.columns) prefetch_rows_for_write(r.x + r.column_at[k.j0 + ahead], at, k.rows, k.step);
+      for (int32_t i = 0; i < k.rows; ++i) x[at[i]] = strip[i];
+    }
+  }
+}
+
 // The tiles of one A block (mc rows) against nc columns of B of depth kc:
 // B tile panel after B tile panel, the A panels streaming past each. A is a
 // packed block (sa 0: panels of mr values per position) or the operand
 // where it lies, value (i, l) at ap[i + l sa]; B a packed panel (sb 0: tile
 // panels of nr values per position) or the operand where it lies, value
-// (l, j) at bp[l sb + j sc].
+// (l, j) at bp[l sb + j sc]. C at c (ldc), or with a mapped C (map) its
+// rows from i0 and columns from j0 through a strip of mc by nr doubles.
 void block_product(const Form& f, const double* ap, int64_t sa, int32_t mc, const double* bp,
                    int64_t sb, int64_t sc, int32_t nc, int64_t kc, double* c, int64_t ldc,
-                   const TileStore& s) {
+                   const TileStore& s, const MappedResult* map = nullptr, int32_t i0 = 0,
+                   int32_t j0 = 0, double* strip = nullptr) {
+  const ScatterBlock k{i0, mc, j0, nc, map ? prefetch_step(map->row_at + i0, mc) : 1};
   for (int32_t jr = 0; jr < nc; jr += f.nr) {
     const int32_t columns = nc - jr < f.nr ? nc - jr : f.nr;
     const double* b = sb == 0 ? bp + jr * kc : bp + jr * sc;
+    double* const cb = map ? strip : c + jr * ldc;
+    const int64_t ld = map ? mc : ldc;
+    if (map && (!s.first || s.beta != 0.0)) strip_copy<true>(*map, k, jr, columns, strip);
     for (int32_t ir = 0; ir < mc; ir += f.mr) {
       const int32_t rows = mc - ir < f.mr ? mc - ir : f.mr;
       f.tile(kc, sa == 0 ? ap + ir * kc : ap + ir, sa == 0 ? f.mr : sa, b, sb == 0 ? f.nr : sb,
-             sb == 0 ? 1 : sc, c + ir + jr * ldc, ldc, rows, columns, s);
+             sb == 0 ? 1 : sc, cb + ir, ld, rows, columns, s);
     }
+    if (map) strip_copy<false>(*map, k, jr, columns, strip);
   }
 }
 
@@ -550,13 +610,18 @@ int64_t panel_doubles(const Form& f, int32_t M, int32_t K, int32_t N) {
   return round_up(M < f.mc ? M : f.mc, f.mr) * kmax + round_up(N < f.nc ? N : f.nc, f.nr) * kmax;
 }
 
-// C(i, j) at c[i + j ldc], i < M, j < N, becomes beta C + alpha X(x0 + i, .)
-// Y(y0 + j, .)^T over the k positions 0 .. K - 1, with the panels at ap
-// (panel_doubles(f, M, K, N)).
+// The strip of a mapped C's tiles for a product of M rows.
+int64_t strip_doubles(const Form& f, int32_t M) { return round_up(M < f.mc ? M : f.mc, f.mr) * f.nr; }
+
+// C(i, j) at c[i + j ldc] (or, with map, at its tables), i < M, j < N,
+// becomes beta C + alpha X(x0 + i, .) Y(y0 + j, .)^T over the k positions 0
+// .. K - 1, with the panels at ap (panel_doubles(f, M, K, N), then with map
+// strip_doubles(f, M)).
 void product(const Form& f, const RowOperand& X, int32_t x0, int32_t M, const RowOperand& Y,
              int32_t y0, int32_t N, int32_t K, double* c, int64_t ldc, double alpha, double beta,
-             double* ap) {
+             double* ap, const MappedResult* map = nullptr) {
   double* bp = ap + round_up(M < f.mc ? M : f.mc, f.mr) * (K < kDepthBlock ? K : kDepthBlock);
+  double* const strip = ap + panel_doubles(f, M, K, N);
   const int32_t mb = even_block(M, f.mc, f.mr), nb = even_block(N, f.nc, f.nr);
   const bool direct = direct_columns(Y, M), in_place = rows_in_place(X, N);
   for (int32_t jc = 0; jc < N; jc += nb) {
@@ -576,7 +641,7 @@ void product(const Form& f, const RowOperand& X, int32_t x0, int32_t M, const Ro
         else
           f.pack(X, x0 + ic, mc, pc, kc, f.mr, ap);
         block_product(f, a, in_place ? X.ld : 0, mc, b, direct ? sl : 0, sj, nc, kc,
-                      c + ic + static_cast<int64_t>(jc) * ldc, ldc, s);
+                      map ? nullptr : c + ic + static_cast<int64_t>(jc) * ldc, ldc, s, map, ic, jc, strip);
       }
     }
   }
@@ -718,21 +783,28 @@ int64_t largest(const int64_t* t, int64_t count) {
   return x;
 }
 
-}  // namespace
-
-bool la_multiply_fma_mapped(const double* A, const int64_t* a_rows, const int64_t* a_depth,
-                            const double* B, const int64_t* b_depth, const int64_t* b_columns,
-                            double* C, int32_t m, int32_t k, int32_t n, int32_t code_c,
-                            double alpha, double beta) {
-  if (code_c != 1 && code_c != -1) return false;
+// la_multiply_fma_mapped, with C dense (c_rows null) or through its tables.
+bool mapped(const double* A, const int64_t* a_rows, const int64_t* a_depth, const double* B,
+            const int64_t* b_depth, const int64_t* b_columns, double* C, const int64_t* c_rows,
+            const int64_t* c_columns, int32_t m, int32_t k, int32_t n, int32_t code_c, double alpha,
+            double beta) {
   if (m < 1 || n < 1) return true;
   if (alpha == 0.0 || k < 1) {
-    vec_scale(C, beta, static_cast<int64_t>(m) * n);
+    if (c_rows == nullptr) {
+      vec_scale(C, beta, static_cast<int64_t>(m) * n);
+    } else {
+      for (int32_t j = 0; j < n; ++j)
+        for (int32_t i = 0; i < m; ++i) {
+          double& x = C[c_rows[i] + c_columns[j]];
+          x = beta == 0.0 ? 0.0 : beta * x;
+        }
+    }
     return true;
   }
   const int64_t a_extent = largest(a_rows, m) + largest(a_depth, k) + 1;
   const int64_t b_extent = largest(b_columns, n) + largest(b_depth, k) + 1;
-  const int64_t c_extent = static_cast<int64_t>(m) * n;
+  const int64_t c_extent =
+      c_rows == nullptr ? static_cast<int64_t>(m) * n : largest(c_rows, m) + largest(c_columns, n) + 1;
   if (overlaps(C, c_extent, A, a_extent) || overlaps(C, c_extent, B, b_extent)) return false;
   const RowOperand X{A, kMapped, m, k, 0, a_rows, a_depth};
   const RowOperand Y{B, kMapped, n, k, 0, b_columns, b_depth};
@@ -740,12 +812,33 @@ bool la_multiply_fma_mapped(const double* A, const int64_t* a_rows, const int64_
   const bool swap = code_c == -1;
   const RowOperand& rows = swap ? Y : X;
   const RowOperand& columns = swap ? X : Y;
+  const MappedResult map{C, swap ? c_columns : c_rows, swap ? c_rows : c_columns};
   const Form& f = form_for(rows.rows, columns.rows);
-  double* ap = g_scratch.take(panel_doubles(f, rows.rows, k, columns.rows));
+  const int64_t panels = panel_doubles(f, rows.rows, k, columns.rows);
+  double* ap = g_scratch.take(panels + (c_rows ? strip_doubles(f, rows.rows) : 0));
   if (ap != nullptr)
-    product(f, rows, 0, rows.rows, columns, 0, columns.rows, k, C, swap ? n : m, alpha, beta, ap);
+    product(f, rows, 0, rows.rows, columns, 0, columns.rows, k, C, swap ? n : m, alpha, beta, ap,
+            c_rows ? &map : nullptr);
   g_scratch.trim(kScratchKeep);
   return ap != nullptr;
+}
+
+}  // namespace
+
+bool la_multiply_fma_mapped(const double* A, const int64_t* a_rows, const int64_t* a_depth,
+                            const double* B, const int64_t* b_depth, const int64_t* b_columns,
+                            double* C, int32_t m, int32_t k, int32_t n, int32_t code_c,
+                            double alpha, double beta) {
+  if (code_c != 1 && code_c != -1) return false;
+  return mapped(A, a_rows, a_depth, B, b_depth, b_columns, C, nullptr, nullptr, m, k, n, code_c, alpha, beta);
+}
+
+bool la_multiply_fma_mapped_to(const double* A, const int64_t* a_rows, const int64_t* a_depth,
+                               const double* B, const int64_t* b_depth, const int64_t* b_columns,
+                               double* C, const int64_t* c_rows, const int64_t* c_columns, int32_t m,
+                               int32_t k, int32_t n, int32_t code_c, double alpha, double beta) {
+  if ((code_c != 1 && code_c != -1) || c_rows == nullptr || c_columns == nullptr) return false;
+  return mapped(A, a_rows, a_depth, B, b_depth, b_columns, C, c_rows, c_columns, m, k, n, code_c, alpha, beta);
 }
 
 void la_multiply_fma(const double* A, const double* B, double* C, int32_t m, int32_t k,

@@ -519,33 +519,20 @@ void contract_ms(double* C, const double* A, const double* B, double alpha, cons
   std::stable_sort(members[0], members[0] + count[0], by(2));
   std::stable_sort(members[1], members[1] + count[1], by(2));
   std::stable_sort(members[2], members[2] + count[2], by(0));
-  // C as one run of its elements (its free indices' extents times their
-  // strides tile it): written with zeros at once, then the blocks that
-  // products reach
-  struct Extent {
-    int64_t n, s;
-  };
-  Extent ext[kMaxAxes];
-  int32_t next = 0;
+  // every element of C lies in one block of a free element of A by one of
+  // B: each block is written once, by its product or with zeros
   int64_t elements = 1;
   for (int g = 0; g < 2; ++g)
     for (int32_t d = 0; d < count[g]; ++d) {
       const GkProductAxis& a = axes[members[g][d]];
-      const int64_t n = hi[members[g][d]] >= 0 ? a.n * (a.n - 1) / 2 : a.n;
-      elements *= n;
-      if (n > 1) ext[next++] = {n, a.sc};
+      elements *= hi[members[g][d]] >= 0 ? a.n * (a.n - 1) / 2 : a.n;
     }
-  std::sort(ext, ext + next, [](const Extent& p, const Extent& q) { return p.s < q.s; });
-  bool dense = true;
-  for (int64_t d = 0, run = 1; d < next; run *= ext[d].n, ++d) dense = dense && ext[d].s == run;
   if (elements == 0) return;
   // with signs for all of C's indices, C is read on the blocks that
   // conserve Ms by them alone: the others are left as they are
   bool read_ms = true;
   for (int g = 0; g < 2; ++g)
     for (int32_t d = 0; d < count[g]; ++d) read_ms = read_ms && spin[members[g][d]].qc != 0;
-  if (read_ms) dense = false;
-  if (dense) std::fill(C, C + elements, 0.0);
   const bool c_a_fast = count[0] > 0 && (count[1] == 0 || axes[members[0][0]].sc < axes[members[1][0]].sc);
   // The groups of a product depend on its axes, spins and the split alone:
   // those of the last products are kept (a kernel forms the same ones in
@@ -597,29 +584,31 @@ void contract_ms(double* C, const double* A, const double* B, double alpha, cons
       const int64_t* const cc = gb.pos[2].data() + c0;
       if (k == 0 || alpha == 0.0) {
         // a block that does not conserve Ms by C's signs is never read
-        if (!dense && !(read_ms && ga.k2[r0] + gb.k2[c0] != 0))
+        if (!(read_ms && ga.k2[r0] + gb.k2[c0] != 0))
           for (int64_t j = 0; j < n; ++j)
             for (int64_t i = 0; i < m; ++i) C[rc[i] + cc[j]] = 0.0;
         continue;
       }
       assert(m < INT32_MAX && n < INT32_MAX && k < INT32_MAX);
-      if (static_cast<int64_t>(out.size()) < m * n) out.resize(m * n);
       const int64_t* const ar = ga.pos[0].data() + r0;
       const int64_t* const ad = gs.pos[0].data() + d0;
       const int64_t* const bd = gs.pos[1].data() + d0;
       const int64_t* const bc = gb.pos[1].data() + c0;
-      if (!la_multiply_fma_mapped(A, ar, ad, B, bd, bc, out.data(), static_cast<int32_t>(m),
-                                  static_cast<int32_t>(k), static_cast<int32_t>(n), c_a_fast ? 1 : -1, alpha,
-                                  0.0)) {
-        // no scratch for the multiply's panels: gathered copies
-        std::vector<double> am(m * k), bm(k * n);
-        for (int64_t l = 0; l < k; ++l)
-          for (int64_t i = 0; i < m; ++i) am[i + m * l] = A[ar[i] + ad[l]];
-        for (int64_t j = 0; j < n; ++j)
-          for (int64_t l = 0; l < k; ++l) bm[l + k * j] = B[bd[l] + bc[j]];
-        la_multiply_blocked(am.data(), bm.data(), out.data(), static_cast<int32_t>(m), static_cast<int32_t>(k),
-                            static_cast<int32_t>(n), 1, 1, c_a_fast ? 1 : -1, alpha, 0.0);
-      }
+      // the multiply writes each tile of the block into C while it is in
+      // cache, along C's fastest index
+      if (la_multiply_fma_mapped_to(A, ar, ad, B, bd, bc, C, rc, cc, static_cast<int32_t>(m),
+                                    static_cast<int32_t>(k), static_cast<int32_t>(n), c_a_fast ? 1 : -1, alpha,
+                                    0.0))
+        continue;
+      // no scratch for the multiply's panels: gathered copies
+      if (static_cast<int64_t>(out.size()) < m * n) out.resize(m * n);
+      std::vector<double> am(m * k), bm(k * n);
+      for (int64_t l = 0; l < k; ++l)
+        for (int64_t i = 0; i < m; ++i) am[i + m * l] = A[ar[i] + ad[l]];
+      for (int64_t j = 0; j < n; ++j)
+        for (int64_t l = 0; l < k; ++l) bm[l + k * j] = B[bd[l] + bc[j]];
+      la_multiply_blocked(am.data(), bm.data(), out.data(), static_cast<int32_t>(m), static_cast<int32_t>(k),
+                          static_cast<int32_t>(n), 1, 1, c_a_fast ? 1 : -1, alpha, 0.0);
       // the block's elements along C's fastest index innermost
       const double* o = out.data();
       if (c_a_fast) {

@@ -224,6 +224,55 @@ void BM_MultiplyMappedScattered(benchmark::State& state) {
 
 BENCHMARK(BM_MultiplyMappedScattered)->ArgsProduct({{5, 16}, {1, 16}})->Unit(benchmark::kMicrosecond);
 
+// A product written into an array the size of the water 6-31G triples
+// amplitudes (33 MB) at the positions of a spin block of the triples
+// products: runs of the eight alpha values of the fastest index, the rest
+// far apart (600 x 5 x 960 and 960 x 8 x 600, shapes of the water CCSDT
+// job, whose outputs are long out of the caches), successive calls 16
+// bases one line apart. Second argument 0: the product into a dense
+// buffer, then copied to the positions; 1: written there through the
+// tables (la_multiply_fma_mapped_to).
+void BM_MultiplyMappedResult(benchmark::State& state) {
+  const bool wide = state.range(0) == 1;
+  const int32_t m = wide ? 960 : 600, k = wide ? 8 : 5, n = wide ? 600 : 960;
+  const bool through_tables = state.range(1) == 1;
+  const int64_t size = int64_t{16 * 16 * 16} * 1000;
+  std::vector<double> A(static_cast<size_t>(m) * k), B(static_cast<size_t>(k) * n), C(static_cast<size_t>(size));
+  std::vector<double> out(static_cast<size_t>(m) * n);
+  for (size_t i = 0; i < A.size(); ++i) A[i] = 1.0 / static_cast<double>(i % 97 + 1);
+  for (size_t i = 0; i < B.size(); ++i) B[i] = 1.0 / static_cast<double>(i % 89 + 2);
+  std::vector<int64_t> a_rows(m), a_depth(k), b_depth(k), b_columns(n), c_rows(m), c_columns(n);
+  for (int32_t i = 0; i < m; ++i) a_rows[i] = i, c_rows[i] = i % 8 + int64_t{i / 8} * 256;
+  for (int32_t l = 0; l < k; ++l) a_depth[l] = int64_t{l} * m, b_depth[l] = l;
+  for (int32_t j = 0; j < n; ++j) b_columns[j] = int64_t{j} * k, c_columns[j] = int64_t{j % 16} * 16 + int64_t{j / 16} * 61440;
+  const int64_t span = c_rows[m - 1] + c_columns[n - 1] + 1;
+  if (span + 8 * 16 > size) {
+    state.SkipWithError("the positions pass the array");
+    return;
+  }
+  int64_t call = 0;
+  for (auto _ : state) {
+    double* const base = C.data() + 8 * (call++ % 16);
+    if (through_tables) {
+      kelvane::la_multiply_fma_mapped_to(A.data(), a_rows.data(), a_depth.data(), B.data(), b_depth.data(),
+                                         b_columns.data(), base, c_rows.data(), c_columns.data(), m, k, n, 1, 1.0,
+                                         0.0);
+    } else {
+      kelvane::la_multiply_fma_mapped(A.data(), a_rows.data(), a_depth.data(), B.data(), b_depth.data(),
+                                      b_columns.data(), out.data(), m, k, n, 1, 1.0, 0.0);
+      const double* o = out.data();
+      for (int32_t j = 0; j < n; ++j, o += m)
+        for (int32_t i = 0; i < m; ++i) base[c_rows[i] + c_columns[j]] = o[i];
+    }
+    benchmark::DoNotOptimize(C.data());
+    benchmark::ClobberMemory();
+  }
+  const double mad = static_cast<double>(m) * k * n;
+  state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_MultiplyMappedResult)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
 // The packed symmetric product summed in twice the precision (the fit
 // solve with an inverse metric), one vector of n = 600.
 void BM_PackedTimesVectorCompensated(benchmark::State& state) {

@@ -364,13 +364,17 @@ TEST(MultiplyFma, RowsReadWhereTheyLieGiveThePackedBits) {
 // read element by element), or both stored as padded matrices, A along its
 // depth (the row copies) and B down it. Every form gives the bits of
 // la_multiply_fma on the gathered matrices, for both orders of C; the
-// elements outside the tables never matter (NaN there).
+// elements outside the tables never matter (NaN there). A C through tables
+// too (rows 3 apart, columns past one another's rows, NaN between) gets
+// those bits at its positions and nothing elsewhere, also for one row or
+// one column.
 TEST(MultiplyFma, MappedOperandsGiveTheGatheredBits) {
   const std::vector<int32_t> forms = available_forms();
   Random r(23);
   // small rows (the columns read in place when dense), tile edges, depths
   // past one block
-  const ShapeMultiplyFma shapes[] = {{5, 6, 7}, {25, 300, 13}, {130, 36, 50}, {9, 520, 3}};
+  const ShapeMultiplyFma shapes[] = {{5, 6, 7},   {25, 300, 13}, {130, 36, 50}, {9, 520, 3},
+                                     {700, 8, 1}, {1, 80, 50},   {40, 6, 600}};
   int64_t compared = 0;
   for (const ShapeMultiplyFma& s : shapes)
     for (const bool split : {true, false}) {
@@ -407,16 +411,37 @@ TEST(MultiplyFma, MappedOperandsGiveTheGatheredBits) {
             ASSERT_EQ(std::memcmp(C.data(), expect.data(), C.size() * sizeof(double)), 0)
                 << "form " << form << " m,k,n " << s.m << "," << s.k << "," << s.n << " split " << split
                 << " code C " << cc << " beta " << beta;
+            // C(i, j) at 3 i + j (3 m + 1)
+            std::vector<int64_t> c_rows(s.m), c_columns(s.n);
+            for (int32_t i = 0; i < s.m; ++i) c_rows[i] = 3 * i;
+            for (int32_t j = 0; j < s.n; ++j) c_columns[j] = j * (3 * int64_t{s.m} + 1);
+            std::vector<double> mapped(int64_t{s.n} * (3 * s.m + 1), std::nan("")), want = mapped;
+            for (int32_t j = 0; j < s.n; ++j)
+              for (int32_t i = 0; i < s.m; ++i) {
+                const int64_t at = i + int64_t{j} * s.m, dense = cc == 1 ? at : j + int64_t{i} * s.n;
+                mapped[c_rows[i] + c_columns[j]] = start[dense];
+                want[c_rows[i] + c_columns[j]] = expect[dense];
+              }
+            ASSERT_TRUE(la_multiply_fma_select_form(form));
+            EXPECT_TRUE(la_multiply_fma_mapped_to(A.data(), a_rows.data(), a_depth.data(), B.data(),
+                                                  b_depth.data(), b_columns.data(), mapped.data(), c_rows.data(),
+                                                  c_columns.data(), s.m, s.k, s.n, cc, -0.75, beta));
+            la_multiply_fma_select_form(0);
+            ASSERT_EQ(std::memcmp(mapped.data(), want.data(), mapped.size() * sizeof(double)), 0)
+                << "mapped C: form " << form << " m,k,n " << s.m << "," << s.k << "," << s.n << " split "
+                << split << " code C " << cc << " beta " << beta;
             ++compared;
           }
         }
     }
-  EXPECT_EQ(compared, 4 * 2 * 2 * 2 * static_cast<int64_t>(forms.size()));
+  EXPECT_EQ(compared, 7 * 2 * 2 * 2 * static_cast<int64_t>(forms.size()));
   // a C that is neither order is refused, C untouched
   double c = 1.0;
   const int64_t zero = 0;
   const double one = 2.0;
   EXPECT_FALSE(la_multiply_fma_mapped(&one, &zero, &zero, &one, &zero, &zero, &c, 1, 1, 1, 0, 1.0, 0.0));
+  EXPECT_FALSE(la_multiply_fma_mapped_to(&one, &zero, &zero, &one, &zero, &zero, &c, &zero, &zero, 1, 1, 1, 0, 1.0,
+                                         0.0));
   EXPECT_EQ(c, 1.0);
 }
 
