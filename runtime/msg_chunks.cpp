@@ -24,14 +24,16 @@ void msg_claims_close() {
   if (run_state.nodes != 1) msg_transport_counter_close();
 }
 
-bool exact_add(double* totals, const double* x, int64_t n) {
+bool exact_add(double* totals, const double* x, int64_t n) { return exact_add_leading(totals, n, x, n); }
+
+bool exact_add_leading(double* totals, int64_t stride, const double* x, int64_t n) {
   // Each split adds a constant whose last bit is worth the limb's unit, 1.5
   // times a power of two so that the value stays in the constant's binade:
   // the sum rounds the value to the unit, and the differences are exact.
   constexpr double kFirst = 0x1.8p50, kSecond = 0x1.8p11, kThird = 0x1.8p-28;  // units 2^-2, 2^-41, 2^-80
   double* first = totals;
-  double* second = totals + n;
-  double* third = totals + 2 * n;
+  double* second = totals + stride;
+  double* third = totals + 2 * stride;
   bool in_range = true;
   for (int64_t i = 0; i < n; ++i) {
     const double v = x[i];

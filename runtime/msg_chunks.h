@@ -40,6 +40,10 @@ constexpr int64_t kExactMaxParts = 1024;
 // Returns false (the totals then undefined) when a value is not finite or
 // not below kExactPartLimit in magnitude.
 bool exact_add(double* totals, const double* x, int64_t n);
+// The same for the leading n elements of totals of `stride` elements (the
+// limbs of element i at totals[i], totals[stride + i], totals[2 stride + i]),
+// n <= stride: a part that is zero beyond its first n elements.
+bool exact_add_leading(double* totals, int64_t stride, const double* x, int64_t n);
 // The totals as doubles: (first + second) + third.
 void exact_to_double(const double* totals, double* x, int64_t n);
 // Collective: sums every node's totals onto `root` (exactly; the others'

@@ -142,7 +142,7 @@ void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const c
   vec_fill(acc, 0.0, nacc * n2);
   jk_direct_prepare(bas, density_alpha, density_beta, estimates, nd, w, dens, packed, blocks, integrals, threshold);
   // claimed chunks: acc takes one chunk at a time, the exact totals the sum
-  ClaimedChunks claims{w.chunks, acc, nacc * n2, nullptr};
+  ClaimedChunks claims{w.chunks, acc, nacc * n2, nullptr, w.reach, nacc};
   const bool claimed = jk_direct_claims();
   if (claimed) {
     claims.totals = mem_take(3 * claims.count);

@@ -87,6 +87,10 @@ DirectWork jk_direct_take_work(const Basis* basis) {
   w.sizes = mem_take<int32_t>(ns + static_cast<int64_t>(ns) * ns + 1);
   w.offsets = w.sizes + ns;
   jk_shell_pair_offsets(w.offsets, w.sizes, basis->shell_function_offset, ns);
+  // the blocks of shells I, J < s, rows first, lie before the block (s, 0)
+  w.reach = mem_take<int64_t>(natoms + 1);
+  for (int32_t A = 0; A < natoms; ++A)
+    w.reach[A] = w.offsets[static_cast<int64_t>(basis->atom_shell_offset[A + 1]) * ns];
   return w;
 }
 

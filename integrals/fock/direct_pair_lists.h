@@ -87,7 +87,8 @@ void jk_atom_pair_cache_close(AtomPairListCache* cache);
 // (filled).
 // chunks: the atom pairs in chunks for work claimed at run time (see
 // jk_balance_pair_blocks), filled when jk_direct_claims() holds, else
-// chunks[0] = 0.
+// chunks[0] = 0. reach (filled): per atom A, the leading elements of one
+// shell-blocked set that hold every block of two shells of atoms 0 to A.
 struct DirectWork {
   int32_t* owners;
   double* est;
@@ -95,6 +96,7 @@ struct DirectWork {
   int32_t* sizes;
   int32_t* offsets;
   int32_t* chunks;
+  int64_t* reach;
 };
 DirectWork jk_direct_take_work(const Basis* basis);
 
@@ -107,38 +109,49 @@ bool jk_direct_claims();
 
 // The claimed chunks of one build: `values` (count doubles) take one
 // chunk's contributions at a time, and `totals` (3 count doubles) the exact
-// totals of this node's chunks (see exact_add).
+// totals of this node's chunks (see exact_add). With `reach` (DirectWork's),
+// the values are `sets` interleaved shell-blocked sets and the pairs of bra
+// atoms up to A touch only the leading sets reach[A] of them: a chunk then
+// clears and adds only those.
 struct ClaimedChunks {
   const int32_t* chunks;
   double* values;
   int64_t count;
   double* totals;
+  const int64_t* reach = nullptr;
+  int64_t sets = 1;
 };
 
 // Stops the run naming the first value of a chunk outside the range.
 [[noreturn]] void jk_direct_claims_out_of_range(const double* values, int64_t count);
 
-// Collective: claims chunks until none is left; for each, clears the
-// values, calls pair(A, B) for its atom pairs with integrals (owners not -1)
-// in packed order and adds the values to the totals. Stops the run with a
-// message when a value lies outside the range of the exact sums.
+// Collective: claims chunks until none is left; for each, calls pair(A, B)
+// for its atom pairs with integrals (owners not -1) in packed order, adds
+// the values to the totals and clears them again (the values are cleared
+// once before the first chunk). Stops the run with a message when a value
+// lies outside the range of the exact sums.
 template <class Pair>
 void jk_direct_claimed_pairs(const ClaimedChunks& c, const int32_t* owners, Pair&& pair) {
   const int32_t n = c.chunks[0];
   const int32_t* first = c.chunks + 1;
   const int32_t* order = first + n + 1;
+  vec_fill(c.values, 0.0, c.count);
   msg_claims_open();
   for (int64_t k = msg_claim_next(); k < n; k = msg_claim_next()) {
     const int32_t chunk = order[k];
-    vec_fill(c.values, 0.0, c.count);
     int32_t A = 0, B = 0;
     while (jk_pair_index(A + 1, 0) <= first[chunk]) ++A;
     B = static_cast<int32_t>(first[chunk] - jk_pair_index(A, 0));
+    int32_t top = A;  // the bra atom of the chunk's last pair, the largest
     for (int32_t p = first[chunk]; p < first[chunk + 1]; ++p) {
       if (owners[p] != -1) pair(A, B);
+      top = A;
       if (++B > A) ++A, B = 0;
     }
-    if (!exact_add(c.totals, c.values, c.count)) jk_direct_claims_out_of_range(c.values, c.count);
+    // the values beyond the leading ones stayed zero: adding them adds nothing
+    const int64_t touched = c.reach != nullptr ? c.sets * c.reach[top] : c.count;
+    if (!exact_add_leading(c.totals, c.count, c.values, touched)) jk_direct_claims_out_of_range(c.values, touched);
+    vec_fill(c.values, 0.0, touched);
   }
   msg_claims_close();
 }

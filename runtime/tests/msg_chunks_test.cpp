@@ -121,6 +121,26 @@ TEST(ExactSums, RoundingAndRangeAtTheEndsOfTheScale) {
   EXPECT_EQ(full.values()[0], -largest * static_cast<double>(kExactMaxParts));
 }
 
+// Parts that are zero beyond a leading stretch, added by that stretch only
+// (lengths 0, 1, part, all): the totals keep the bits of adding the whole
+// parts, and a value outside the range within the stretch is still refused.
+TEST(ExactSums, LeadingStretchesAddLikeWholeParts) {
+  constexpr int64_t kElements = 23;
+  std::mt19937_64 random(2031);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0), exponent(-20.0, 4.0);
+  Totals whole(kElements), leading(kElements);
+  for (int64_t length : {int64_t{0}, int64_t{1}, int64_t{9}, kElements, int64_t{17}, int64_t{4}}) {
+    std::vector<double> x(kElements, 0.0);
+    for (int64_t i = 0; i < length; ++i) x[i] = unit(random) * std::pow(10.0, exponent(random));
+    ASSERT_TRUE(whole.add(x));
+    ASSERT_TRUE(exact_add_leading(leading.limbs.data(), kElements, x.data(), length)) << length;
+  }
+  for (size_t k = 0; k < whole.limbs.size(); ++k) EXPECT_EQ(bits(leading.limbs[k]), bits(whole.limbs[k])) << k;
+  std::vector<double> bad(kElements, 0.0);
+  bad[5] = HUGE_VAL;
+  EXPECT_FALSE(exact_add_leading(leading.limbs.data(), kElements, bad.data(), 6));
+}
+
 TEST(ExactSums, RefusesValuesOutsideTheRange) {
   for (double x : {kExactPartLimit, -kExactPartLimit, 1e300, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
     Totals t(3);
