@@ -571,6 +571,18 @@ const int* fewest_lanes_table() {
   return RT_CPU_SUPPORTS("avx2") ? kFewestLanesAvx2 : kFewestLanes;
 }
 
+// Fetches the outer vectors that the dots of one outer record read: of each
+// of `sets` sets (set_stride doubles apart), `span` doubles from v on, line
+// by line. The record's selection, Boys values and gathers run meanwhile;
+// the dots come last and would otherwise wait on these lines.
+inline void prefetch_outer_vectors(const double* v, int64_t set_stride, int sets, int64_t span) {
+  for (int u = 0; u < sets; ++u, v += set_stride) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(v) & ~uintptr_t{63};
+    const uintptr_t end = reinterpret_cast<uintptr_t>(v + span);
+    for (uintptr_t line = first; line < end; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line));
+  }
+}
+
 void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
   // the columns that the first outer record reads first, fetched while the
   // pass is set up (a cache miss more often than not: a pass has one or two
@@ -735,6 +747,9 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
             ? select_records_avx2(pass.inner, pass.inner_count, outer, records, smallest_at, smallest_column)
             : select_records(pass.inner, pass.inner_count, outer, records, smallest_at, smallest_column);
     if (count == 0) continue;
+    prefetch_outer_vectors(o->first_area + outer_offset + static_cast<int64_t>(pass.first) * no,
+                           static_cast<int64_t>(pass.outer_vectors) * no, pass.outer_sets,
+                           static_cast<int64_t>(pass.last - pass.first + 1) * no);
     int32_t partials = marked;
     if (member_screen && records.partial == nullptr) {
       if (records.smallest != nullptr) {
