@@ -172,6 +172,30 @@ template <class Weight>
   return kept;
 }
 
+// Fetches the first line the pass of the group quartet after (kab, kcd)
+// reads: the column of the smallest member prefactors of its outer list
+// (the list of fewer records, the bra (cd) on a tie), as the grouped passes
+// lay them out (eri_group_record_columns). The next pass is taken as the
+// next group quartet with records in both lists, whether or not its screen
+// keeps any member quartet.
+inline void jk_group_next_pass_prefetch(const GroupPairLists& ab, const GroupPairLists& cd, int32_t kab,
+                                        int32_t kcd, int32_t nkab, int32_t nkcd) {
+  int32_t next_ab = kab, next_cd = kcd + 1;
+  while (next_cd < nkcd && cd.counts[next_cd] == 0) ++next_cd;
+  if (next_cd == nkcd) {
+    do ++next_ab;
+    while (next_ab < nkab && ab.counts[next_ab] == 0);
+    if (next_ab == nkab) return;
+    next_cd = 0;
+    while (next_cd < nkcd && cd.counts[next_cd] == 0) ++next_cd;
+    if (next_cd == nkcd) return;
+  }
+  const int32_t nab = ab.counts[next_ab], ncd = cd.counts[next_cd];
+  const bool ab_outer = nab < ncd;
+  const double* columns = ab_outer ? ab.columns[next_ab] : cd.columns[next_cd];
+  if (columns != nullptr) __builtin_prefetch(columns + 5 * eri_record_column_stride(ab_outer ? nab : ncd));
+}
+
 // The quartets of jk_direct_atom_pair_quartets (the same screening, counts
 // and factors, with the same quartet fields) with the shells grouped: a
 // quartet is kept when q_ab q_cd weight(norms) > threshold, with the
@@ -246,6 +270,9 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
               const int32_t kept =
                   jk_group_quartet_screen(w, ket, mab0, mab1, mcd0, mcd1, same, threshold, weight);
               if (kept == 0) continue;
+              // the next pass's first read (the smallest member prefactors of
+              // its outer list) is fetched while this one runs
+              jk_group_next_pass_prefetch(ab, cd, kab, kcd, ngA * ab.nb, ngC * cd.nb);
               int32_t lo_cd = mcd1, hi_cd = mcd0;
               for (int32_t k = 0; k < kept; ++k) {
                 lo_cd = std::min(lo_cd, w.kept_cd[k]);
