@@ -134,6 +134,67 @@ void jk_group_members(const GroupPairLists& lists, int32_t nmembers, int32_t fir
 void jk_shell_norm_rows(const double* norms, int32_t first_x, int32_t nx, int32_t first_y, int32_t ny, int32_t row,
                         double* out);
 
+// The member quartets of one group quartet that the screen keeps: the bra
+// members mab0 .. mab1 - 1 of w.bra with the ket members mcd0 .. mcd1 - 1 of
+// `ket` (with `same`, ket pairs above the bra pair left out), kept when
+// q_ab q_cd weight(norms) > threshold. Their member numbers go to
+// w.kept_ab and w.kept_cd, bra members ascending; returns how many. Every
+// member quartet is tested without a branch (most of the outcomes are hard
+// to foretell) and written, the next one over it unless it survives.
+template <class Weight>
+[[gnu::always_inline]] inline int32_t jk_group_quartet_screen(const GroupLoopScratch& w, const GroupMember* ket,
+                                                              int32_t mab0, int32_t mab1, int32_t mcd0, int32_t mcd1,
+                                                              bool same, double threshold, Weight& weight) {
+  int32_t* const kept_ab = w.kept_ab;
+  int32_t* const kept_cd = w.kept_cd;
+  int32_t kept = 0;
+  for (int32_t m = mab0; m < mab1; ++m) {
+    const GroupMember& u = w.bra[m];
+    if (!u.kept) continue;
+    const double q_ab = u.q, n_ab = u.norm;
+    // with `same`, the ket pairs up to the bra pair's own
+    const int64_t last_pair = same ? u.pair : INT64_MAX;
+    const double* ac = w.ac + u.x * w.row;
+    const double* ad = w.ad + u.x * w.row;
+    const double* bc = w.bc + u.y * w.row;
+    const double* bd = w.bd + u.y * w.row;
+    for (int32_t n = mcd0; n < mcd1; ++n) {
+      const GroupMember& v = ket[n];
+      const int32_t c = v.x, d = v.y;
+      const bool live = v.kept & (v.pair <= last_pair);
+      const bool keep = q_ab * v.q * weight(QuartetNorms{n_ab, v.norm, ac[c], ad[d], bc[c], bd[d]}) > threshold;
+      kept_ab[kept] = m;
+      kept_cd[kept] = n;
+      kept += live & keep;
+    }
+  }
+  return kept;
+}
+
+// Fetches the first line the pass of the group quartet after (kab, kcd)
+// reads: the column of the smallest member prefactors of its outer list
+// (the list of fewer records, the bra (cd) on a tie), as the grouped passes
+// lay them out (eri_group_record_columns). The next pass is taken as the
+// next group quartet with records in both lists, whether or not its screen
+// keeps any member quartet.
+inline void jk_group_next_pass_prefetch(const GroupPairLists& ab, const GroupPairLists& cd, int32_t kab,
+                                        int32_t kcd, int32_t nkab, int32_t nkcd) {
+  int32_t next_ab = kab, next_cd = kcd + 1;
+  while (next_cd < nkcd && cd.counts[next_cd] == 0) ++next_cd;
+  if (next_cd == nkcd) {
+    do ++next_ab;
+    while (next_ab < nkab && ab.counts[next_ab] == 0);
+    if (next_ab == nkab) return;
+    next_cd = 0;
+    while (next_cd < nkcd && cd.counts[next_cd] == 0) ++next_cd;
+    if (next_cd == nkcd) return;
+  }
+  const int32_t nab = ab.counts[next_ab], ncd = cd.counts[next_cd];
+  const bool ab_outer = nab < ncd;
+  const double* columns = ab_outer ? ab.columns[next_ab] : cd.columns[next_cd];
+  if (columns != nullptr) __builtin_prefetch(columns + 5 * eri_record_column_stride(ab_outer ? nab : ncd));
+}
+
 // The quartets of jk_direct_atom_pair_quartets (the same screening, counts
 // and factors, with the same quartet fields) with the shells grouped: a
 // quartet is kept when q_ab q_cd weight(norms) > threshold, with the
@@ -205,28 +266,13 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
               if (ncd_prims == 0) continue;
               const int32_t mcd0 = cd.member_first[kcd], mcd1 = cd.member_first[kcd + 1];
               // the surviving member quartets, bra members ascending
-              int32_t kept = 0, lo_cd = mcd1, hi_cd = mcd0;
-              for (int32_t m = mab0; m < mab1; ++m) {
-                const GroupMember& u = w.bra[m];
-                if (!u.kept) continue;
-                const double* ac = w.ac + u.x * w.row;
-                const double* ad = w.ad + u.x * w.row;
-                const double* bc = w.bc + u.y * w.row;
-                const double* bd = w.bd + u.y * w.row;
-                for (int32_t n = mcd0; n < mcd1; ++n) {
-                  const GroupMember& v = ket[n];
-                  if (!v.kept || (same && v.pair > u.pair)) continue;
-                  const int32_t c = v.x, d = v.y;
-                  // the test's outcome is hard to foretell: the pair is
-                  // written in any case and counted when it survives
-                  const bool keep =
-                      u.q * v.q * weight(QuartetNorms{u.norm, v.norm, ac[c], ad[d], bc[c], bd[d]}) > threshold;
-                  w.kept_ab[kept] = m;
-                  w.kept_cd[kept] = n;
-                  kept += keep;
-                }
-              }
+              const int32_t kept =
+                  jk_group_quartet_screen(w, ket, mab0, mab1, mcd0, mcd1, same, threshold, weight);
               if (kept == 0) continue;
+              // the next pass's first read (the smallest member prefactors of
+              // its outer list) is fetched while this one runs
+              jk_group_next_pass_prefetch(ab, cd, kab, kcd, ngA * ab.nb, ngC * cd.nb);
+              int32_t lo_cd = mcd1, hi_cd = mcd0;
               for (int32_t k = 0; k < kept; ++k) {
                 lo_cd = std::min(lo_cd, w.kept_cd[k]);
                 hi_cd = std::max(hi_cd, w.kept_cd[k]);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "integrals/drivers/tests/driver_test_support.h"
@@ -232,6 +233,95 @@ TEST_F(DirectGroups, GroupedLoopKeepsTheQuartetsOfTheShellLoop) {
     EXPECT_GT(shells.size(), 300u);
   }
   mem_release(w.owners);  // with the rest of the work arrays
+}
+
+
+// The member-quartet screen of one group quartet against the plain test of
+// every member quartet in turn (members whose own lists keep no record and,
+// for a diagonal atom pair, ket pairs above the bra pair left out): the same
+// quartets in the same order on a table of member shapes, with thresholds
+// at each quartet's own product and one step either side of it, for the
+// Coulomb-exchange weight and the exchange-only weight.
+TEST(DirectGroupScreen, KeepsTheQuartetsOfThePlainTestAtAndAroundTheCut) {
+  constexpr int32_t kRow = 6;
+  struct Shape {
+    int32_t bra, ket;  // members
+    bool same;
+    uint32_t dropped;  // bit m: member m (of bra, then ket) keeps no record
+  };
+  const Shape shapes[] = {{1, 1, false, 0},  {1, 4, false, 0},   {4, 1, false, 0},    {3, 3, true, 0},
+                          {3, 5, false, 0b1000100}, {6, 6, true, 0b100000010}, {5, 6, false, 0x7ff},
+                          {2, 3, false, 0b00010}};
+  std::vector<double> rows(4 * kRow * kRow);
+  for (size_t k = 0; k < rows.size(); ++k) rows[k] = 0.05 + std::fabs(std::sin(0.37 * static_cast<double>(k + 3)));
+  GroupLoopScratch w{};
+  w.row = kRow;
+  w.ac = rows.data(), w.bc = w.ac + kRow * kRow, w.ad = w.bc + kRow * kRow, w.bd = w.ad + kRow * kRow;
+  const auto coulomb_exchange = [](const QuartetNorms& n) { return n.ab + n.cd + n.ac + n.ad + n.bc + n.bd; };
+  const ExchangeWeight exchange{nullptr};
+  const auto check = [&](const Shape& shape, auto& weight) {
+    SCOPED_TRACE(testing::Message() << shape.bra << " x " << shape.ket << (shape.same ? " same" : ""));
+    // two members before the ranges, so that the ranges start off zero
+    const int32_t mab0 = 2, mcd0 = 1, mab1 = mab0 + shape.bra, mcd1 = mcd0 + shape.ket;
+    std::vector<GroupMember> bra(mab1), ket_own(mcd1);
+    for (int32_t m = 0; m < mab1; ++m) {
+      const int32_t x = (m * 5 + 1) % kRow, y = (m * 3) % kRow;
+      bra[m] = GroupMember{0.3 + 0.2 * std::cos(1.3 * m), 0.7 + 0.1 * m, 10 * x + y, x, y,
+                           m < mab0 || !(shape.dropped >> (m - mab0) & 1)};
+    }
+    for (int32_t n = 0; n < mcd1; ++n) {
+      const int32_t x = (n * 2 + 3) % kRow, y = (n * 5 + 2) % kRow;
+      ket_own[n] = GroupMember{0.4 + 0.3 * std::sin(0.9 * n), 0.5 + 0.15 * n, 10 * x + y, x, y,
+                               n < mcd0 || !(shape.dropped >> (shape.bra + n - mcd0) & 1)};
+    }
+    // a diagonal atom pair: the ket members are the bra's own
+    const GroupMember* ket = shape.same ? bra.data() : ket_own.data();
+    const int32_t k0 = shape.same ? mab0 : mcd0, k1 = shape.same ? mab1 : mcd1;
+    std::vector<int32_t> kept(2 * shape.bra * (k1 - k0) + 1);
+    w.bra = bra.data();
+    w.kept_ab = kept.data(), w.kept_cd = kept.data() + shape.bra * (k1 - k0);
+    // the products of every member quartet, as the plain test forms them
+    std::vector<double> products;
+    const auto plain = [&](double threshold) {
+      std::vector<std::pair<int32_t, int32_t>> out;
+      for (int32_t m = mab0; m < mab1; ++m) {
+        const GroupMember& u = bra[m];
+        if (!u.kept) continue;
+        for (int32_t n = k0; n < k1; ++n) {
+          const GroupMember& v = ket[n];
+          if (!v.kept || (shape.same && v.pair > u.pair)) continue;
+          const double p = u.q * v.q *
+                           weight(QuartetNorms{u.norm, v.norm, w.ac[u.x * kRow + v.x], w.ad[u.x * kRow + v.y],
+                                               w.bc[u.y * kRow + v.x], w.bd[u.y * kRow + v.y]});
+          if (threshold < 0) products.push_back(p);
+          if (p > threshold) out.emplace_back(m, n);
+        }
+      }
+      return out;
+    };
+    plain(-1.0);
+    std::vector<double> thresholds = {0.0, 1e300};
+    for (const double p : products)
+      thresholds.insert(thresholds.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)});
+    int32_t some = 0;
+    for (const double threshold : thresholds) {
+      const auto expected = plain(threshold);
+      const int32_t count = jk_group_quartet_screen(w, ket, mab0, mab1, k0, k1, shape.same, threshold, weight);
+      std::vector<std::pair<int32_t, int32_t>> got;
+      for (int32_t k = 0; k < count; ++k) got.emplace_back(w.kept_ab[k], w.kept_cd[k]);
+      ASSERT_EQ(got, expected) << "threshold " << threshold;
+      some += !expected.empty() && expected.size() < products.size();
+    }
+    // some cuts fell between the quartets
+    if (products.size() > 1) {
+      EXPECT_GT(some, 0);
+    }
+  };
+  for (const Shape& shape : shapes) {
+    check(shape, coulomb_exchange);
+    const auto exchange_only = [&exchange](const QuartetNorms& n) { return exchange(n); };
+    check(shape, exchange_only);
+  }
 }
 
 }  // namespace
