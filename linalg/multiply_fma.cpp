@@ -166,13 +166,19 @@ int32_t prefetch_step(const int64_t* at, int32_t rows) {
   return 4;
 }
 
-// (an instruction of its own: the compiler drops __builtin_prefetch here)
+// Asks for the lines of rows 0, step, 2 step, ... of a mapped operand at
+// src + at[r]: for reading, or (FOR_WRITE) for writing. An instruction of
+// its own: the compiler drops __builtin_prefetch here.
+template <bool FOR_WRITE = false>
 inline void prefetch_rows(const double* src, const int64_t* at, int32_t rows, int32_t step) {
   for (int32_t r = 0; r < rows; r += step) {
 #if defined(__x86_64__)
-    asm volatile("prefetcht0 %0" : : "m"(src[at[r]]));
+    if constexpr (FOR_WRITE)
+      asm volatile("prefetchw %0" : : "m"(src[at[r]]));
+    else
+      asm volatile("prefetcht0 %0" : : "m"(src[at[r]]));
 #else
-    __builtin_prefetch(src + at[r]);
+    __builtin_prefetch(src + at[r], FOR_WRITE ? 1 : 0);
 #endif
   }
 }
@@ -507,17 +513,6 @@ struct MappedResult {
 // for writing.
 constexpr int32_t kScatterAhead = 4;
 
-// (an instruction of its own, as prefetch_rows)
-inline void prefetch_rows_for_write(double* x, const int64_t* at, int32_t rows, int32_t step) {
-  for (int32_t r = 0; r < rows; r += step) {
-#if defined(__x86_64__)
-    asm volatile("prefetchw %0" : : "m"(x[at[r]]));
-#else
-    __builtin_prefetch(x + at[r], 1);
-#endif
-  }
-}
-
 // Where a block of a mapped C lies: its rows from i0 (rows of them) and
 // its columns from j0 (columns of them), with the step of the rows asked
 // for.
@@ -537,7 +532,7 @@ void strip_copy(const MappedResult& r, const ScatterBlock& k, int32_t q0, int32_
       for (int32_t i = 0; i < k.rows; ++i) strip[i] = x[at[i]];
     } else {
       const int32_t ahead = q + kScatterAhead;
-      if (ahead < k.columns) prefetch_rows_for_write(r.x + r.column_at[k.j0 + ahead], at, k.rows, k.step);
+      if (ahead < k.columns) prefetch_rows<true>(r.x + r.column_at[k.j0 + ahead], at, k.rows, k.step);
       for (int32_t i = 0; i < k.rows; ++i) x[at[i]] = strip[i];
     }
   }
