@@ -86,6 +86,46 @@ template <class F, class V>
   }
 }
 
+// The table polynomials as the lanes read them: for each order n and
+// interval k one row of sixteen doubles on a 128-byte boundary (two cache
+// lines, two aligned vector loads), the coefficients 0..12 of the order's
+// polynomial in (T - T_k), then T_k, then two zeros; the rows of one order
+// side by side (a pass of one order touches only its 4.5 kB). offset[i] is
+// the start of the row of interval_index[i] inside its order's block. The
+// same values as boys_table, copied once: the lanes' results keep their bits.
+constexpr int kIntervals = 35;
+constexpr int kRow = 16;
+constexpr int kPointAt = 13;
+struct LaneTable {
+  alignas(128) double rows[kOrders][kIntervals][kRow];
+  int32_t offset[kIntervals * kIntervals];
+};
+LaneTable lane_table;
+
+void lane_table_build() {
+  boys_table_ready();
+  for (int n = 0; n < kOrders; ++n)
+    for (int k = 0; k < kIntervals; ++k) {
+      double* row = lane_table.rows[n][k];
+      for (int p = 0; p < 13; ++p) row[p] = boys_table.poly_coefficients[533 * k + 13 * n + p];
+      row[kPointAt] = boys_table.expansion_point[k];
+      row[14] = row[15] = 0.0;
+    }
+  for (int i = 0; i < kIntervals * kIntervals; ++i) lane_table.offset[i] = kRow * boys_table.interval_index[i];
+}
+
+// Builds the lane rows (and boys_table under them) at the first call, once
+// even when threads arrive together.
+inline void lane_table_ready() {
+  static const bool built = (lane_table_build(), true);
+  (void)built;
+}
+
+// The row of order m for the argument T of the table branch (T < 2m + 36).
+[[gnu::always_inline]] inline const double* lane_row(int m, int at) {
+  return &lane_table.rows[m][0][0] + lane_table.offset[at];
+}
+
 // One argument by the operations of a lane of the blocks below, into
 // out[pitch n], n = 0..m: the same bits as its lane would hold.
 template <int M>
@@ -95,9 +135,8 @@ template <int M>
   const bool table = 2 * m + 36 > T;
   double v[M >= 0 ? M + 1 : kOrders];
   if (table) {
-    const int k = boys_table.interval_index[static_cast<int>(10 * T)];
-    const double* row = boys_table.poly_coefficients + 533 * k + 13 * m;
-    boys_estrin_fused<LoneFused>(v[m], row, T - boys_table.expansion_point[k]);
+    const double* row = lane_row(m, static_cast<int>(10 * T));
+    boys_estrin_fused<LoneFused>(v[m], row, T - row[kPointAt]);
     if (m > 0) {
       double e;
       reduced_half_exp<LoneFused>(e, -T);
@@ -124,37 +163,30 @@ template <int M>
   }
 }
 
-// Each lane's interval of the table for the polynomial of order m from its
-// argument Tt (table lanes; zero in the others): the start of its row of
-// coefficients and the interval's expansion point, the truncated 10 T and
-// the points through memory (a chain of lane insertions would cost more).
+// Each lane's truncated 10 Tt (Tt the table lanes' T, zero in the others:
+// their row is the first), through memory to the scalar address arithmetic
+// (a chain of lane extractions would cost more).
 struct LaneIntervals {
-  static void intervals(const Lanes& Tt, int m, const double** row, Lanes& point) {
+  static void intervals(const Lanes& Tt, int32_t* at) {
     const LaneIndex at_lanes = __builtin_convertvector(10 * Tt, LaneIndex);
-    alignas(32) int32_t at[kLanes];
-    alignas(64) double at_point[kLanes];
-    std::memcpy(at, &at_lanes, sizeof(at));
-#pragma GCC unroll 8
-    for (int r = 0; r < kLanes; ++r) {
-      const int k = boys_table.interval_index[at[r]];
-      row[r] = boys_table.poly_coefficients + 533 * k + 13 * m;
-      at_point[r] = boys_table.expansion_point[k];
-    }
-    std::memcpy(&point, at_point, sizeof(point));
+    std::memcpy(at, &at_lanes, sizeof(at_lanes));
   }
 };
 
-// The coefficient rows of each lane's interval for the polynomial of order
-// m: lane r of coefficients[p] is coefficient p of row[r]. Loads only: the
+// The rows of each lane's interval for the polynomial of order m (at[r] the
+// truncated 10 T of lane r): lane r of q[p] is entry p of its row, the
+// coefficients in q[0..12] and the expansion point in q[13]. Loads only: the
 // forms differ here in how, never in the values.
 struct PlainRows : LaneIntervals {
   // the first live values of p, pad in the other lanes
   static void inputs(Lanes* x, const double* p, int live, double pad) {
     for (int r = 0; r < kLanes; ++r) (*x)[r] = r < live ? p[r] : pad;
   }
-  static void load(Lanes* coefficients, const double* const* row) {
-    for (int p = 0; p < 13; ++p)
-      for (int r = 0; r < kLanes; ++r) coefficients[p][r] = row[r][p];
+  static void load(Lanes* q, int m, const int32_t* at) {
+    for (int r = 0; r < kLanes; ++r) {
+      const double* row = lane_row(m, at[r]);
+      for (int p = 0; p <= kPointAt; ++p) q[p][r] = row[p];
+    }
   }
   static void sqrt(Lanes* x) {
     double* d = reinterpret_cast<double*>(x);
@@ -183,27 +215,24 @@ struct Avx2Rows : LaneIntervals {
     _mm256_storeu_pd(d, _mm256_blendv_pd(fill, _mm256_maskload_pd(p, low), _mm256_castsi256_pd(low)));
     _mm256_storeu_pd(d + 4, _mm256_blendv_pd(fill, _mm256_maskload_pd(p + 4, high), _mm256_castsi256_pd(high)));
   }
-  // two groups of four rows, each 4 x 4 block of coefficients transposed
-  [[gnu::target("avx2")]] static void load(Lanes* coefficients, const double* const* row) {
-    __m256d q[2][12];
+  // two groups of four rows, each 4 x 4 block of a row's entries transposed
+  [[gnu::target("avx2")]] static void load(Lanes* q, int m, const int32_t* at) {
+    __m256d w[2][kRow];
 #pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
 #pragma GCC unroll 4
       for (int j = 0; j < 4; ++j) {
-        const double* w = row[4 * h + j];
-        q[h][j] = _mm256_loadu_pd(w);
-        q[h][4 + j] = _mm256_loadu_pd(w + 4);
-        q[h][8 + j] = _mm256_loadu_pd(w + 8);
+        const double* row = lane_row(m, at[4 * h + j]);
+#pragma GCC unroll 4
+        for (int b = 0; b < kRow; b += 4) w[h][b + j] = _mm256_load_pd(row + b);
       }
-      transpose_4x4(q[h]);
-      transpose_4x4(q[h] + 4);
-      transpose_4x4(q[h] + 8);
+#pragma GCC unroll 4
+      for (int b = 0; b < kRow; b += 4) transpose_4x4(w[h] + b);
     }
-    for (int p = 0; p < 12; ++p) {
-      std::memcpy(reinterpret_cast<double*>(&coefficients[p]), &q[0][p], sizeof(__m256d));
-      std::memcpy(reinterpret_cast<double*>(&coefficients[p]) + 4, &q[1][p], sizeof(__m256d));
+    for (int p = 0; p <= kPointAt; ++p) {
+      std::memcpy(reinterpret_cast<double*>(&q[p]), &w[0][p], sizeof(__m256d));
+      std::memcpy(reinterpret_cast<double*>(&q[p]) + 4, &w[1][p], sizeof(__m256d));
     }
-    for (int r = 0; r < kLanes; ++r) coefficients[12][r] = row[r][12];
   }
   [[gnu::target("avx2")]] static void sqrt(Lanes* x) {
     double* d = reinterpret_cast<double*>(x);
@@ -234,17 +263,18 @@ struct Avx512Rows : LaneIntervals {
     const __mmask8 lanes = static_cast<__mmask8>((1u << live) - 1);
     *x = reinterpret_cast<Lanes>(_mm512_mask_loadu_pd(_mm512_set1_pd(pad), lanes, p));
   }
-  // coefficients 0..7 and 8..12 of the eight rows, each block transposed
-  [[gnu::target("avx512f,avx512dq,avx512vl")]] static void load(Lanes* coefficients, const double* const* row) {
-    __m512d q[2 * kLanes];
+  // entries 0..7 and 8..15 of the eight rows, each block transposed
+  [[gnu::target("avx512f,avx512dq,avx512vl")]] static void load(Lanes* q, int m, const int32_t* at) {
+    __m512d w[2 * kLanes];
 #pragma GCC unroll 8
     for (int j = 0; j < kLanes; ++j) {
-      q[j] = _mm512_loadu_pd(row[j]);
-      q[kLanes + j] = _mm512_maskz_loadu_pd(0x1f, row[j] + 8);
+      const double* row = lane_row(m, at[j]);
+      w[j] = _mm512_load_pd(row);
+      w[kLanes + j] = _mm512_load_pd(row + kLanes);
     }
-    transpose_8x8(q);
-    transpose_8x8(q + kLanes);
-    for (int p = 0; p < 13; ++p) coefficients[p] = reinterpret_cast<Lanes>(q[p]);
+    transpose_8x8(w);
+    transpose_8x8(w + kLanes);
+    for (int p = 0; p <= kPointAt; ++p) q[p] = reinterpret_cast<Lanes>(w[p]);
   }
   [[gnu::target("avx512f,avx512dq,avx512vl")]] static void sqrt(Lanes* x) {
     double* d = reinterpret_cast<double*>(x);
@@ -285,12 +315,11 @@ template <class Rows, int M>
   const Lanes Tt = table ? T : Lanes{};
   Lanes v[M >= 0 ? M + 1 : kOrders];
   {
-    const double* row[kLanes];
-    Lanes point;
-    Rows::intervals(Tt, m, row, point);
-    Lanes q[13];
-    Rows::load(q, row);
-    boys_estrin_fused<Rows>(v[m], q, Tt - point);
+    alignas(32) int32_t at[kLanes];
+    Rows::intervals(Tt, at);
+    Lanes q[kPointAt + 1];
+    Rows::load(q, m, at);
+    boys_estrin_fused<Rows>(v[m], q, Tt - q[kPointAt]);
   }
   if (m > 0) {
     // the downward recursion from the table value of order m, its last step
@@ -434,7 +463,7 @@ int prim_boys_vector_lanes_best_form() {
 void prim_boys_vector_lanes(int form, double* out, const double* R2, const double* s, const double* c, int count,
                             int m) {
   if (count <= 0) return;
-  boys_table_ready();
+  vector_boys::lane_table_ready();
   const int best = prim_boys_vector_lanes_best_form();
   if (form > best) form = best;
   if (form == 2) return vector_boys::boys_vector_lanes_avx512(out, R2, s, c, count, m);
@@ -445,8 +474,8 @@ void prim_boys_vector_lanes(int form, double* out, const double* R2, const doubl
 void prim_boys_vector_rows(double* out, int64_t stride, const double* R2, const double* s, const double* c,
                            int count, int m) {
   if (count <= 0) return;
-  boys_table_ready();
   using namespace vector_boys;
+  lane_table_ready();
   if (count > kRowsOneByOne) {
     // blocks of eight in lanes, each value n of lane r copied to its row
     const int form = prim_boys_vector_lanes_best_form();
