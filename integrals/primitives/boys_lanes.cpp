@@ -291,6 +291,22 @@ struct Avx512Rows : LaneIntervals {
 };
 #pragma GCC diagnostic pop
 
+// The asymptotic form upward, v[n] for n = 0..m: into every lane, or with
+// Blend only into the lanes outside table.
+template <class Rows, int M, bool Blend>
+[[gnu::always_inline]] inline void boys_asymptotic(Lanes* v, const Lanes& T, const LaneBits& table, int order) {
+  const int m = M >= 0 ? M : order;
+  const Lanes inv = 1.0 / T;
+  Lanes x = kPiQuarter * inv;
+  Rows::sqrt(&x);
+#pragma GCC unroll 41
+  for (int n = 0; n <= m; ++n) {
+    if (n > 0) x = x * kConst.half[n - 1] * inv;
+    if constexpr (Blend) v[n] = table ? v[n] : x;
+    else v[n] = x;
+  }
+}
+
 // One block of eight arguments (live of them real; the inputs of the others
 // taken as R2 = 0, s = 1, c = 0) into out[8 n + r], n = 0..m, for the order M
 // (fixed: the loops unrolled, the values in registers) or, with M = -1, m.
@@ -313,37 +329,34 @@ template <class Rows, int M>
   const LaneBits table = (Lanes{} + (2.0 * m + 36)) > T;
   // the table lanes' T (zero in the others: their interval is the first)
   const Lanes Tt = table ? T : Lanes{};
+  // A block whose live arguments all take the asymptotic form (a quarter of
+  // the low orders' blocks in exchange) skips the table branch: its rows,
+  // polynomial, exponential and recursion; the lanes past live take the
+  // asymptotic form too and are cleared below. (~x has no clear lane exactly
+  // where every lane of x is set: a live lane of the table branch exists.)
   Lanes v[M >= 0 ? M + 1 : kOrders];
-  {
+  if (!Rows::any_clear(~(table & live_lanes))) {
+    boys_asymptotic<Rows, M, false>(v, T, table, m);
+  } else {
     alignas(32) int32_t at[kLanes];
     Rows::intervals(Tt, at);
     Lanes q[kPointAt + 1];
     Rows::load(q, m, at);
     boys_estrin_fused<Rows>(v[m], q, Tt - q[kPointAt]);
-  }
-  if (m > 0) {
-    // the downward recursion from the table value of order m, its last step
-    // a doubling (exact)
-    Lanes e;
-    reduced_half_exp<Rows>(e, -Tt);
-    Lanes x = v[m];
+    if (m > 0) {
+      // the downward recursion from the table value of order m, its last
+      // step a doubling (exact)
+      Lanes e;
+      reduced_half_exp<Rows>(e, -Tt);
+      Lanes x = v[m];
 #pragma GCC unroll 40
-    for (int n = m; n >= 2; --n) {
-      x = Rows::fma(Tt, x, e) * kConst.inverse_half[n - 1];
-      v[n - 1] = x;
+      for (int n = m; n >= 2; --n) {
+        x = Rows::fma(Tt, x, e) * kConst.inverse_half[n - 1];
+        v[n - 1] = x;
+      }
+      v[0] = Rows::fma(Tt, x, e) * 2.0;
     }
-    v[0] = Rows::fma(Tt, x, e) * 2.0;
-  }
-  if (Rows::any_clear(table)) {
-    // the asymptotic form upward, into the lanes of that branch
-    const Lanes inv = 1.0 / T;
-    Lanes x = kPiQuarter * inv;
-    Rows::sqrt(&x);
-#pragma GCC unroll 41
-    for (int n = 0; n <= m; ++n) {
-      if (n > 0) x = x * kConst.half[n - 1] * inv;
-      v[n] = table ? v[n] : x;
-    }
+    if (Rows::any_clear(table)) boys_asymptotic<Rows, M, true>(v, T, table, m);
   }
   // scaling by c sqrt(s) (-2s)^n; zeros in the lanes past live
   Lanes root_s = sv;

@@ -21,11 +21,13 @@ uint64_t bits_of(double x) {
 // Arguments T of order m: zero and tiny, both sides of interval ends
 // (10 T on a square), a sweep through every interval below the switch
 // 2m + 36, the last double below the switch, the switch itself and past it,
-// far past, past the interval table (T > 122.5) and a NaN.
+// far past, past the interval table (T > 122.5) and a NaN; eleven in a row
+// past the switch, so that whole blocks (arguments 8..15 of a sweep of
+// eights) and partial ones take the asymptotic form only.
 std::vector<double> lane_arguments(int m) {
   const double edge = 2.0 * m + 36;
-  std::vector<double> T = {0.0, 1e-300, 1e-12, 0.05, std::nextafter(edge, 0.0), edge, edge + 0.5, 2 * edge,
-                           300.0, 1e4, 130.0, std::nan("")};
+  std::vector<double> T = {0.0,   1e-300, 1e-12, 0.05,         std::nextafter(edge, 0.0), edge,  edge + 0.5, 2 * edge,
+                           300.0, 1e4,    130.0, std::nan(""), 3 * edge,                  150.0, 5 * edge,   1e3};
   for (int k = 1; k * k < 10 * edge; k += 3) {
     T.push_back(0.1 * k * k);
     T.push_back(std::nextafter(0.1 * k * k, 0.0));
