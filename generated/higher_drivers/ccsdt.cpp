@@ -382,11 +382,13 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
   vec_fill(a.T1, 0.0, a.n1);
   vec_fill(a.T2, 0.0, a.n2);
   vec_fill(a.T3, 0.0, a.n3);
-  // the zeros that the triples products pass by under the spin split
-  if (!reference) {
-    vec_fill(a.C3, 0.0, a.n3);
-    vec_fill(a.R3, 0.0, a.n3);
-  }
+  // The zeros that the triples products pass by under the spin split. R3
+  // needs none: each residual clears what is read of it (the ascending
+  // elements, or all of it through the quadruples), and the first full
+  // triples step reads its other canonical elements only where an index
+  // repeats, whose values it replaces by zeros. So the pages of R3 that hold
+  // no ascending element are never written (a smaller footprint).
+  if (!reference) vec_fill(a.C3, 0.0, a.n3);
   gk_s_amp_t1_update(a.T1, F[kG9vo], F[kG9oo], F[kG9vv], 0.0, no, nv);
   gk_s_amp_t2_update(a.T2, F[kG9vvoo], F[kG9oo], F[kG9vv], 0.0, no, nv);
   if (n9) {

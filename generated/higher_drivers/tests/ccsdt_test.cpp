@@ -175,6 +175,30 @@ TEST_F(Ccsdt, DefaultArithmeticKeepsThreeTriplesArrays) {
   }
 }
 
+// The driver reads no pool memory it has not written for its value: the
+// residual is cleared where it is read (its ascending elements, or all of it
+// through the quadruples), the rest of its storage left as it was. A pool
+// that holds NaN everywhere gives the same bits as a pool of zeros, both
+// forms, without and with the spin split.
+TEST_F(Ccsdt, PoolContentsLeaveTheEnergyAlone) {
+  const bf::Shape shape{2, 2, 3, 3};
+  const MoBlockSet b = bf::s_blocks(scaled_system(bf::make_system(shape, 161), 0.4));
+  const auto run_on = [&](DriverCcsdt driver, double fill, bool split) {
+    mem_hook(nullptr, int64_t{1} << 26, 0);
+    const int64_t bytes = gen_test::pool_query('m') - 64;
+    auto* all = static_cast<double*>(mem_hook(nullptr, bytes, 1));
+    std::fill(all, all + bytes / 8, fill);
+    mem_hook(all, 0, -1);
+    return run(driver, b, nullptr, split ? shape.noa : -1, split ? shape.nva : -1);
+  };
+  for (DriverCcsdt driver : {gen_s_ccsdt, gen_s_ccsdt_n9})
+    for (const bool split : {false, true}) {
+      const double zeros = run_on(driver, 0.0, split), nans = run_on(driver, std::nan(""), split);
+      EXPECT_LT(zeros, 0.0);
+      EXPECT_EQ(std::memcmp(&zeros, &nans, sizeof zeros), 0) << zeros << " " << nans;
+    }
+}
+
 TEST_F(Ccsdt, PoolTooSmallStops) {
   const MoBlockSet b = bf::s_blocks(bf::make_system({2, 2, 2, 2}, 121));
   write_blocks(b);
