@@ -179,14 +179,16 @@ template <class Weight>
 // keeps any member quartet.
 inline void jk_group_next_pass_prefetch(const GroupPairLists& ab, const GroupPairLists& cd, int32_t kab,
                                         int32_t kcd, int32_t nkab, int32_t nkcd) {
-  int32_t next_ab = kab, next_cd = kcd + 1;
-  while (next_cd < nkcd && cd.counts[next_cd] == 0) ++next_cd;
+  // the first group from k on with records (n when none)
+  const auto with_records = [](const GroupPairLists& l, int32_t k, int32_t n) {
+    while (k < n && l.counts[k] == 0) ++k;
+    return k;
+  };
+  int32_t next_ab = kab, next_cd = with_records(cd, kcd + 1, nkcd);
   if (next_cd == nkcd) {
-    do ++next_ab;
-    while (next_ab < nkab && ab.counts[next_ab] == 0);
+    next_ab = with_records(ab, kab + 1, nkab);
     if (next_ab == nkab) return;
-    next_cd = 0;
-    while (next_cd < nkcd && cd.counts[next_cd] == 0) ++next_cd;
+    next_cd = with_records(cd, 0, nkcd);
     if (next_cd == nkcd) return;
   }
   const int32_t nab = ab.counts[next_ab], ncd = cd.counts[next_cd];

@@ -106,24 +106,22 @@ void chunk_group_pairs(const int64_t* pair_integrals, int64_t npairs, int32_t* c
     int64_t total = 0;
     for (int64_t p = 0; p < npairs; ++p) total += pair_integrals[p];
     const int64_t share = total / kJkChunks + 1;
+    // every chunk but the last holds at least `share`: at most kJkChunks + 1
+    int64_t* work = mem_take<int64_t>(kJkChunks + 1);
     int32_t n = 0;
     int64_t held = 0;
     first[0] = 0;
     for (int64_t p = 0; p < npairs; ++p) {
       held += pair_integrals[p];
       if (held >= share || p + 1 == npairs) {
+        work[n] = held;
         first[++n] = static_cast<int32_t>(p + 1);
         held = 0;
       }
     }
     chunks[0] = n;
     int32_t* order = first + n + 1;
-    int64_t* work = mem_take<int64_t>(n + 1);
-    for (int32_t c = 0; c < n; ++c) {
-      work[c] = 0;
-      for (int32_t p = first[c]; p < first[c + 1]; ++p) work[c] += pair_integrals[p];
-      order[c] = c;
-    }
+    for (int32_t c = 0; c < n; ++c) order[c] = c;
     std::stable_sort(order, order + n, [&](int32_t x, int32_t y) { return work[x] > work[y]; });
     mem_release(work);
   }

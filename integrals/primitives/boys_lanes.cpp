@@ -90,15 +90,13 @@ template <class F, class V>
 // interval k one row of sixteen doubles on a 128-byte boundary (two cache
 // lines, two aligned vector loads), the coefficients 0..12 of the order's
 // polynomial in (T - T_k), then T_k, then two zeros; the rows of one order
-// side by side (a pass of one order touches only its 4.5 kB). offset[i] is
-// the start of the row of interval_index[i] inside its order's block. The
-// same values as boys_table, copied once: the lanes' results keep their bits.
+// side by side (a pass of one order touches only its 4.5 kB). The same
+// values as boys_table, copied once: the lanes' results keep their bits.
 constexpr int kIntervals = 35;
 constexpr int kRow = 16;
 constexpr int kPointAt = 13;
 struct LaneTable {
   alignas(128) double rows[kOrders][kIntervals][kRow];
-  int32_t offset[kIntervals * kIntervals];
 };
 LaneTable lane_table;
 
@@ -107,11 +105,10 @@ void lane_table_build() {
   for (int n = 0; n < kOrders; ++n)
     for (int k = 0; k < kIntervals; ++k) {
       double* row = lane_table.rows[n][k];
-      for (int p = 0; p < 13; ++p) row[p] = boys_table.poly_coefficients[533 * k + 13 * n + p];
+      for (int p = 0; p < kPointAt; ++p) row[p] = boys_table.poly_coefficients[533 * k + 13 * n + p];
       row[kPointAt] = boys_table.expansion_point[k];
       row[14] = row[15] = 0.0;
     }
-  for (int i = 0; i < kIntervals * kIntervals; ++i) lane_table.offset[i] = kRow * boys_table.interval_index[i];
 }
 
 // Builds the lane rows (and boys_table under them) at the first call, once
@@ -121,9 +118,10 @@ inline void lane_table_ready() {
   (void)built;
 }
 
-// The row of order m for the argument T of the table branch (T < 2m + 36).
+// The row of order m for the argument T of the table branch (T < 2m + 36),
+// at = trunc(10 T).
 [[gnu::always_inline]] inline const double* lane_row(int m, int at) {
-  return &lane_table.rows[m][0][0] + lane_table.offset[at];
+  return lane_table.rows[m][boys_table.interval_index[at]];
 }
 
 // One argument by the operations of a lane of the blocks below, into
