@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Whole jobs of Kelvane beside psi4 and nwchem, one thread each.
 
-    compare_jobs.py KELVANE [JOB ...]        (default: every job; list: -l)
+    compare_jobs.py [--only=PROGRAMS] KELVANE [JOB ...]   (default: every job; list: -l)
+
+--only=kelvane,psi4 runs only the programs named, so that each program can
+run in a process of its own, pinned to its own core, side by side with the
+others (`taskset -c 3 compare_jobs.py --only=psi4 ...`).
 
 Each job runs as a user runs it: Kelvane from its input with the shipped
 basis file it names copied next to it, psi4 (`psi4 -n 1 input.dat`) and nwchem
@@ -35,7 +39,9 @@ frozen (s_cisdtq against psi4's detci at excitation level 4 and the TCE);
 compare their CPU times, as NWChem spends wall time outside its process's
 work.
 """
+import math
 import os
+import platform
 import re
 import shutil
 import subprocess
@@ -79,6 +85,35 @@ def structure_file(path):
     return "\n".join(lines)
 
 
+def alkane(n):
+    """The all-anti linear alkane CnH(2n+2) in angstrom: C-C 1.530, C-H 1.095,
+    tetrahedral angles, the carbon zig-zag in the xy plane."""
+    half = math.acos(-1.0 / 3.0) / 2.0
+    cc, ch = 1.530, 1.095
+    carbons = [(i * cc * math.sin(half), (i % 2) * cc * math.cos(half), 0.0) for i in range(n)]
+    lines = ["C %.6f %.6f %.6f" % c for c in carbons]
+    for i, (x, y, z) in enumerate(carbons):
+        up = 1.0 if i % 2 else -1.0  # away from the chain's neighbours
+        # two hydrogens out of the plane, bisected by the outward direction
+        hy, hz = ch * math.cos(half) * up, ch * math.sin(half)
+        lines += ["H %.6f %.6f %.6f" % (x, y + hy, hz), "H %.6f %.6f %.6f" % (x, y + hy, -hz)]
+        if i in (0, n - 1):  # the end carbons' third hydrogen continues the zig-zag
+            step = -1.0 if i == 0 else 1.0
+            lines.append("H %.6f %.6f %.6f" % (x + step * ch * math.sin(half),
+                                              y + (1 - 2 * (i % 2)) * ch * math.cos(half), 0.0))
+    return "\n".join(lines)
+
+
+# The cyclic water trimer (J. Chem. Theory Comput. 11, 2126 (2015)), bohr
+# turned into angstrom.
+WATER_TRIMER = "\n".join(
+    "%s %.8f %.8f %.8f" % (a, x * 0.529177210903, y * 0.529177210903, z * 0.529177210903)
+    for a, x, y, z in [("O", -2.76373224, -1.24377706, -0.15444566), ("H", -1.12357791, -2.06227970, -0.05243799),
+                       ("H", -3.80792362, -2.08705525, 1.06090407), ("O", 2.46924614, -1.75437739, -0.17092884),
+                       ("H", 3.76368260, -2.21425403, 1.00846104), ("H", 2.30598330, 0.07098445, -0.03942473),
+                       ("O", 0.29127930, 3.00875625, 0.20308515), ("H", -1.21253048, 1.95820900, 0.10303324),
+                       ("H", 0.10002049, 4.24958115, -1.10222079)])
+
 CAFFEINE = structure_file(os.path.join(TOP, "integrals", "bench", "caffeine_direct.inp"))
 NAPHTHALENE = structure_file(os.path.join(TOP, "correlation", "bench", "naphthalene_mp2_gradient.inp"))
 N2 = "N 0.0 0.0 0.0\nN 0.0 0.0 1.0975768"  # 2.074 bohr
@@ -99,15 +134,23 @@ def kelvane_input(control, structure, groups="", system=""):
 PSI4_PRINT = "print_out('\\n compare: E = %.12f\\n' % variable('CURRENT ENERGY'))\n"
 
 
-def psi4_input(structure, options, call, charge_line="0 1", memory="4 gb"):
+def spherical(basis):
+    """Whether a basis set takes spherical d and f functions in all three
+    programs (the Dunning sets); the Pople sets take Cartesian ones."""
+    return not basis.startswith("6-")
+
+
+def psi4_input(structure, options, call, charge_line="0 1", memory="4 gb", basis="cc-pvdz"):
     return ("memory %s\nmolecule {\n%s\n%s\nunits angstrom\nsymmetry c1\nno_reorient\nno_com\n}\n"
-            "set basis cc-pvdz\nset puream true\nset e_convergence 1e-8\nset d_convergence 1e-8\n%s\n%s\n%s"
-            % (memory, charge_line, structure, options, call, PSI4_PRINT))
+            "set basis %s\nset puream %s\nset e_convergence 1e-8\nset d_convergence 1e-8\n%s\n%s\n%s"
+            % (memory, charge_line, structure, basis, "true" if spherical(basis) else "false", options, call,
+               PSI4_PRINT))
 
 
-def nwchem_input(structure, tasks):
+def nwchem_input(structure, tasks, basis="cc-pvdz"):
     return ("memory total 4000 mb\ngeometry units angstrom noautosym nocenter noautoz\n%s\nend\n"
-            "basis spherical\n * library cc-pvdz\nend\n%s\n" % (structure, tasks))
+            "basis %s\n * library %s\nend\n%s\n"
+            % (structure, "spherical" if spherical(basis) else "cartesian", basis, tasks))
 
 
 # Water in bohr, the molecule of the generated engines' cases, and its
@@ -136,7 +179,8 @@ JOBS = {
     "benzene-ccsd(t)": (
         kelvane_input("task=energy theory=ccsd4t basis=cc-pvdz.bas", BENZENE, "$scf convergence=1e-8 $end\n",
                       system="$system disk=-2500 $end\n"),
-        psi4_input(BENZENE, "set scf_type pk\nset cc_type conv\nset freeze_core true",
+        # psi4's faster closed-shell coupled-cluster module
+        psi4_input(BENZENE, "set scf_type pk\nset cc_type conv\nset qc_module fnocc\nset freeze_core true",
                    "energy('ccsd(t)')"),
         nwchem_input(BENZENE, "scf\n thresh 1e-8\nend\nccsd\n freeze core atomic\nend\ntask ccsd(t) energy")),
     "n2-casscf(6,6)": (
@@ -185,6 +229,18 @@ JOBS = {
         # psi4's users get the in-core PK build where memory allows
         psi4_input(CAFFEINE, "set scf_type pk", "energy('scf')", memory="14 gb"),
         nwchem_input(CAFFEINE, "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
+    "c4h10-rhf-direct": (
+        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(4), "$integral direct=1 $end\n"),
+        psi4_input(alkane(4), "set scf_type pk", "energy('scf')", memory="8 gb"),
+        nwchem_input(alkane(4), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
+    "c6h14-rhf-direct": (
+        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(6), "$integral direct=1 $end\n"),
+        psi4_input(alkane(6), "set scf_type pk", "energy('scf')", memory="8 gb"),
+        nwchem_input(alkane(6), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
+    "c8h18-rhf-direct": (
+        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(8), "$integral direct=1 $end\n"),
+        psi4_input(alkane(8), "set scf_type pk", "energy('scf')", memory="8 gb"),
+        nwchem_input(alkane(8), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
     "benzene-rhf-stored": (
         kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", BENZENE),
         psi4_input(BENZENE, "set scf_type pk", "energy('scf')"),
@@ -200,10 +256,32 @@ JOBS = {
                       system="$system memory=1000 disk=-3000 $end\n"),
         psi4_input(NAPHTHALENE, "set scf_type pk\nset mp2_type conv", "gradient('mp2')"),
         nwchem_input(NAPHTHALENE, "scf\n thresh 1e-8\nend\ntask mp2 gradient")),
+    "water-trimer-ccsd(t)-aug": (
+        kelvane_input("task=energy theory=ccsd4t basis=aug-cc-pvdz.bas", WATER_TRIMER, "$scf convergence=1e-8 $end\n",
+                      system="$system disk=-2500 $end\n"),
+        psi4_input(WATER_TRIMER, "set scf_type pk\nset cc_type conv\nset qc_module fnocc\nset freeze_core true",
+                   "energy('ccsd(t)')", basis="aug-cc-pvdz"),
+        nwchem_input(WATER_TRIMER, "scf\n thresh 1e-8\nend\nccsd\n freeze core atomic\nend\ntask ccsd(t) energy",
+                     basis="aug-cc-pvdz")),
+    "benzene-b3lyp-exact-gradient": (
+        kelvane_input("task=gradient theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
+        psi4_input(BENZENE, "set scf_type direct", "gradient('b3lyp')"),
+        nwchem_input(BENZENE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft gradient")),
+    "caffeine-b3lyp-6-31gs-exact": (
+        kelvane_input("task=energy theory=dft_n4 basis=6-31gs.bas", CAFFEINE, "$dft functional=b3lyp $end\n"),
+        psi4_input(CAFFEINE, "set scf_type direct", "energy('b3lyp')", basis="6-31g*"),
+        nwchem_input(CAFFEINE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft energy",
+                     basis="6-31g*")),
     "water-631g-ccsdt": (
         kelvane_water_631g("task=energy theory=s_ccsdt", "$scf core=0 convergence=1e-10 $end\n"),
         None,
         nwchem_water_631g("tce\n ccsdt\n thresh 1e-8\nend\ntask tce energy")),
+    "water-ccpvdz-ccsdt": (
+        kelvane_water_631g("task=energy theory=s_ccsdt", "$scf core=0 convergence=1e-10 $end\n").replace(
+            "basis=6-31g.bas", "basis=cc-pvdz.bas"),
+        None,
+        nwchem_water_631g("tce\n ccsdt\n thresh 1e-8\nend\ntask tce energy").replace(
+            "basis cartesian\n * library 6-31g", "basis spherical\n * library cc-pvdz")),
     "water-631g-cisdtq-fc": (
         # the two whole vectors of the CI (2.2 GB each) live in the memory pool
         kelvane_water_631g("task=energy theory=s_cisdtq state=0,1",
@@ -276,22 +354,52 @@ def one(program, name, kind, text):
                                                                      energy)
 
 
+def processor():
+    """The processor's model, its widest vector extension, and the settings
+    that narrow what the programs use (Kelvane's vector cap, OpenBLAS's core
+    type): every figure is named by the processor it was taken on."""
+    info = {}
+    try:
+        with open("/proc/cpuinfo", encoding="ascii", errors="replace") as f:
+            for line in f:
+                key, _, value = line.partition(":")
+                info.setdefault(key.strip(), value.strip())
+    except OSError:
+        pass
+    flags = set(info.get("flags", "").split())
+    widest = "AVX-512" if "avx512f" in flags else "AVX2" if "avx2" in flags else "no AVX2"
+    # virtual machines may name only the vendor ("AMD EPYC"): the family and
+    # model numbers then tell the processor's generation
+    settings = ["%s=%s" % (k, os.environ[k]) for k in ("KELVANE_VECTORS", "KELVANE_KERNELS", "OPENBLAS_CORETYPE")
+                if os.environ.get(k)]
+    return "%s (family %s, model %s), %s%s" % (info.get("model name", platform.machine()), info.get("cpu family", "?"),
+                                               info.get("model", "?"), widest,
+                                               " (%s)" % ", ".join(settings) if settings else "")
+
+
 def main():
     if len(sys.argv) >= 2 and sys.argv[1] == "-l":
         print("\n".join(JOBS))
         return
     if len(sys.argv) < 2:
         sys.exit("usage: compare_jobs.py KELVANE [JOB ...]   (compare_jobs.py -l lists the jobs)")
-    program = os.path.abspath(sys.argv[1])
-    names = sys.argv[2:] or list(JOBS)
+    args = sys.argv[1:]
+    only = None
+    if args[0].startswith("--only="):
+        only = args.pop(0)[len("--only="):].split(",")
+        if not args or any(k not in ("kelvane", "psi4", "nwchem") for k in only):
+            sys.exit("compare_jobs.py: --only= takes kelvane, psi4 and nwchem, comma-separated, before KELVANE")
+    program = os.path.abspath(args[0])
+    names = args[1:] or list(JOBS)
     unknown = [n for n in names if n not in JOBS]
     if unknown:
         sys.exit("compare_jobs.py: no job %s (compare_jobs.py -l lists them)" % ", ".join(unknown))
     others = [k for k in ("psi4", "nwchem") if shutil.which(k)]
     print("programs: kelvane %s; %s" % (program, ", ".join(others) if others else "no other program on the PATH"))
+    print("processor: %s" % processor())
     for name in names:
         texts = dict(zip(("kelvane", "psi4", "nwchem"), JOBS[name]))
-        for kind in ["kelvane"] + others:
+        for kind in [k for k in ["kelvane"] + others if only is None or k in only]:
             if texts[kind] is not None:
                 print(one(program, name, kind, texts[kind]))
                 sys.stdout.flush()
