@@ -172,8 +172,9 @@ void require_followed_modes(int32_t follow, int32_t count, int32_t modes, const 
 
 // What the given results of the input lack for a saddle search, which
 // starts from a given Hessian: "haveE" tells what was taken, "haveE.counts"
-// how many values of e=, g= and h= the group gave. A gradient is taken only
-// with the energy, a Hessian only with both, all of their values given.
+// (written when a given value was not taken) how many values of e=, g= and
+// h= the group gave. A gradient is taken only with the energy, a Hessian
+// only with both, all of their values given.
 void print_missing_given_hessian(int32_t n3) {
   int32_t have[3] = {0, 0, 0}, given[3] = {0, 0, 0};
   rec_read("haveE", 0, have, sizeof have);

@@ -102,13 +102,15 @@ void job_read_given_values(const char* group, int32_t hessian_accepted, std::FIL
     std::printf(" (H)\n");
   else if (hessian_accepted)
     vec_fill(h, 0.0, T);
-  // How many values of e=, g= and h= the group gave, taken or not: a task
-  // that needs a result which was not taken can say what was missing.
+  // How many values of e=, g= and h= the group gave, when some were not
+  // taken: a task that needs a result which was not taken can say what was
+  // missing. (Kept once written, so that it never describes another group.)
   const int32_t given[3] = {have[0], static_cast<int32_t>(g_given), static_cast<int32_t>(h_given)};
+  const bool not_taken = (g_given > 0 && !have[1]) || (h_given > 0 && !have[2]);
   std::fflush(stdout);
 
   rec_write("haveE", 0, have, sizeof have);
-  rec_write("haveE.counts", 0, given, sizeof given);
+  if (not_taken || rec_exists("haveE.counts")) rec_write("haveE.counts", 0, given, sizeof given);
   rec_write("Energy", 0, &e, sizeof e);
   rec_write("Dipole", 0, dipole, sizeof dipole);
   rec_allocate("Polariz", 8 * 33 * static_cast<int64_t>(nwave > 1 ? nwave : 1));
