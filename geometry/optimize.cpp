@@ -157,7 +157,8 @@ void require_followed_modes(int32_t follow, int32_t count, int32_t modes, const 
   const int64_t last = static_cast<int64_t>(follow) + count;
   if (follow >= 0 && last <= modes) return;
   if (count > modes)
-    std::printf("\n optimize: saddle=%d follows more modes than the %d %s\n", count, modes, directions);
+    std::printf("\n optimize: saddle=%d follows more modes than the %d %s: give saddle= of at most %d "
+                "(group \"optimize\")\n", count, modes, directions, modes);
   else if (count > 1)
     std::printf("\n optimize: follow=%lld with saddle=%d asks for modes %lld to %lld of the %d %s: give follow= "
                 "from 1 to %d (group \"optimize\")\n",
