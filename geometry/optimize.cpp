@@ -159,7 +159,7 @@ void require_followed_modes(int32_t follow, int32_t count, int32_t modes, const 
   if (count > modes)
     std::printf("\n optimize: saddle=%d follows more modes than the %d %s: give saddle= of at most %d "
                 "(group \"optimize\")\n", count, modes, directions, modes);
-  else if (count > 1)
+  else if (count > 1 && follow >= 0)
     std::printf("\n optimize: follow=%lld with saddle=%d asks for modes %lld to %lld of the %d %s: give follow= "
                 "from 1 to %d (group \"optimize\")\n",
                 static_cast<long long>(follow) + 1, count, static_cast<long long>(follow) + 1,
@@ -167,7 +167,7 @@ void require_followed_modes(int32_t follow, int32_t count, int32_t modes, const 
   else
     std::printf("\n optimize: follow=%lld is not a mode of the %d %s: give follow= from 1 to %d "
                 "(group \"optimize\")\n",
-                static_cast<long long>(follow) + 1, modes, directions, modes);
+                static_cast<long long>(follow) + 1, modes, directions, modes - count + 1);
   run_fatal_stop();
 }
 

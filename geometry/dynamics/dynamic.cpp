@@ -53,12 +53,19 @@ void check_ramps(const char* task, const double* t, double dt) {
   if (!(steps < 2.0e9)) stop("\n %s: t=%g,%g with dt=%g asks for too many steps\n", task, t[0], t[1], dt);
 }
 
-// A step whose energies are no longer finite numbers has left the surface:
-// the trajectory stops instead of printing them.
+// A step whose energies or new positions are no longer finite numbers has
+// left the surface: the trajectory stops instead of printing them or
+// handing them to the energy engine.
 void check_finite_step(const char* task, double time, double potential, double kinetic, double dt) {
   if (std::isfinite(potential) && std::isfinite(kinetic)) return;
   stop("\n %s: at t=%g the %s energy is not a finite number: the time step dt=%g is too long for this surface\n",
        task, time, std::isfinite(potential) ? "kinetic" : "potential", dt);
+}
+void check_finite_positions(const char* task, double time, const double* x, int32_t n3, double dt) {
+  for (int32_t k = 0; k < n3; ++k)
+    if (!std::isfinite(x[k]))
+      stop("\n %s: at t=%g the step moves the atoms to no finite position: the time step dt=%g is too long for "
+           "this surface\n", task, time, dt);
 }
 
 // The harmonic sphere "box" of DYNAMIC: all five values or none (then it is
@@ -159,6 +166,7 @@ void dyn_run_dynamic(DynEvaluate evaluate) {
       mol->xyz[c] += dt * v[c] - 0.5 * dt * dt * G[c];
       v[c] -= 0.5 * dt * G[c];
     }
+    check_finite_positions("DYNAMIC", time, mol->xyz, n3, dt);
     time += dt;
     if (K > 0) icoord_enforce_constraints(mol->xyz, nullptr, targets, list, n3, K, 0, 5, 1e-8);
   }
@@ -244,6 +252,7 @@ void dyn_run_dynamic_n2(DynEvaluate evaluate) {
       V[k] -= dt * G[k];
       Gp[k] = G[k];
     }
+    check_finite_positions("DYNAMICN2", tau, X.data(), n3, dt);
     tau += dt;
   }
   if (master) mem_release(mol);

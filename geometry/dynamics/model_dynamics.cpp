@@ -198,9 +198,17 @@ void mm_run_model_dynamics(double* slots, double* energies, double* x, double* v
         ++kept;
       }
     }
+    bool finite = true;
     for (int64_t k = 0; k < n3; ++k) {
       x[k] += dt * v[k] - 0.5 * dt * dt * g[k];
       v[k] -= 0.5 * dt * g[k];
+      finite = finite && std::isfinite(x[k]);
+    }
+    if (!finite) {
+      std::printf("\n DYNAMIC1P: at step %d the step moves the atoms to no finite position: the time step dt=%g is "
+                  "too long for this surface\n",
+                  i, dt);
+      run_fatal_stop();
     }
   }
   *count = kept;

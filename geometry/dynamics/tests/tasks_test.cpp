@@ -296,7 +296,7 @@ TEST_F(Tasks, DynamicGroupValuesOutsideTheirRangesStop) {
       {dyn_run_dynamic, "$dynamic t=1e300,1e300 dt=1e300 $end\n",
        "DYNAMIC: at t=0 the kinetic energy is not a finite number: the time step dt=1e+300 is too long"},
       {dyn_run_dynamic_n2, "$dynamic t=1e300,1e300 dt=1e300 $end\n",
-       "DYNAMICN2: at t=1e+300 the potential energy is not a finite number"},
+       "DYNAMICN2: at t=0 the step moves the atoms to no finite position: the time step dt=1e+300 is too long"},
       {dyn_run_dynamic, "$dynamic e=0.001,-0.001 $end\n", "value -0.001 of 'e' is outside its range 0 to 100"},
       {dyn_run_dynamic_n2, "$dynamic e=1e300 $end\n", "value 1e+300 of 'e' is outside its range 0 to 100"},
       {dyn_run_dynamic, "$dynamic box=0,0,0,3 $end\n",
