@@ -150,6 +150,53 @@ Molecule* step_begin() {
   return nullptr;
 }
 
+// A saddle search follows the modes follow to follow + count - 1 (from 0)
+// of the `modes` directions of its Hessian: any other choice stops the run,
+// naming the key and the range it may take.
+void require_followed_modes(int32_t follow, int32_t count, int32_t modes, const char* directions) {
+  const int64_t last = static_cast<int64_t>(follow) + count;
+  if (follow >= 0 && last <= modes) return;
+  if (count > modes)
+    std::printf("\n optimize: saddle=%d follows more modes than the %d %s: give saddle= of at most %d "
+                "(group \"optimize\")\n", count, modes, directions, modes);
+  else if (count > 1 && follow >= 0)
+    std::printf("\n optimize: follow=%lld with saddle=%d asks for modes %lld to %lld of the %d %s: give follow= "
+                "from 1 to %d (group \"optimize\")\n",
+                static_cast<long long>(follow) + 1, count, static_cast<long long>(follow) + 1,
+                static_cast<long long>(last), modes, directions, modes - count + 1);
+  else
+    std::printf("\n optimize: follow=%lld is not a mode of the %d %s: give follow= from 1 to %d "
+                "(group \"optimize\")\n",
+                static_cast<long long>(follow) + 1, modes, directions, modes - count + 1);
+  run_fatal_stop();
+}
+
+// What the given results of the input lack for a saddle search, which
+// starts from a given Hessian: "haveE" tells what was taken, "haveE.counts"
+// (written when a given value was not taken) how many values of e=, g= and
+// h= the group gave. A gradient is taken only with the energy, a Hessian
+// only with both, all of their values given.
+void print_missing_given_hessian(int32_t n3) {
+  int32_t have[3] = {0, 0, 0}, given[3] = {0, 0, 0};
+  rec_read("haveE", 0, have, sizeof have);
+  if (rec_exists("haveE.counts")) rec_read("haveE.counts", 0, given, sizeof given);
+  const long long T = tri(n3);
+  if (given[2] == 0) return;  // no h= at all: the advice above says it all
+  if (have[1] == 0) {
+    // What is missing of the energy and the gradient.
+    char gradient[96] = "";
+    if (given[1] == 0)
+      std::snprintf(gradient, sizeof gradient, "no gradient g= (%d values)", n3);
+    else if (given[1] < n3)
+      std::snprintf(gradient, sizeof gradient, "only %d of the %d values of the gradient g=", given[1], n3);
+    std::printf(" The h= of group $energy is not taken: a Hessian is taken only together with the energy e= and the\n"
+                " gradient g= of the same structure, and the group gives %s%s%s.\n",
+                have[0] == 0 ? "no energy e=" : "", have[0] == 0 && gradient[0] != '\0' ? " and " : "", gradient);
+  } else
+    std::printf(" The h= of group $energy is not taken: it gives %d of the %lld values of the Hessian (the lower "
+                "triangle of the %d x %d matrix, row by row).\n", given[2], T, n3, n3);
+}
+
 // Reads the coordinate list of this step: "Opt.K" when given, else the
 // redundant set of the current geometry; the constrained coordinates of
 // "Opt.Kfix" are merged into it (positions in fixpos).
@@ -398,6 +445,13 @@ void opt_run_optimize(void (*evaluate)(int32_t level)) {
     put<int32_t>("Opt.conv", 0);
   }
   msg_transfer(head, 4, 1, 0, 'b');
+  // Without a step there would be no energy and no result to report.
+  if (head[3] < 1) {
+    if (run_state.master)
+      std::printf("\n optimize: steps=%d leaves no step to take: an optimisation needs steps= of 1 or more "
+                  "(group \"optimize\")\n", head[3]);
+    run_fatal_stop();
+  }
   for (;;) {
     if (head[2] != 0)
       opt_step_cartesian();
@@ -422,7 +476,7 @@ void opt_run_optimize(void (*evaluate)(int32_t level)) {
   msg_transfer(&converged, 1, 1, 0, 'b');
   // An optimisation that used up its steps stops the run: a following task
   // must not work on an unconverged structure.
-  if (converged == 0 && head[3] > 0) run_fatal_stop();
+  if (converged == 0) run_fatal_stop();
 }
 
 // ------------------------------------------------------------- Hessian update
@@ -599,6 +653,7 @@ void opt_step_internal() {
         print_coordinate_table(list.data(), n, q.data());
       }
     } else {
+      require_followed_modes(follow, 1, m, "independent coordinate combinations");
       if (have == 0) {
         std::printf(" H for saddle: a transition-state search (saddle=1 in group '$optimize') starts along a mode of a\n"
                     " given Hessian. Run task=hessian at this structure and append the last eng> block of its output,\n"
@@ -606,6 +661,7 @@ void opt_step_internal() {
                     " input in saddle.inp:\n"
                     "   awk '/^eng>\\$Energy/{b=\"\"} /^eng>/{sub(/^eng>/,\"\"); b=b $0 \"\\n\"} END{printf \"%%s\", b}' "
                     "hessian.out >> saddle.inp\n");
+        print_missing_given_hessian(n3);
         run_fatal_stop();
       }
       Vec gq(nn);
@@ -618,13 +674,12 @@ void opt_step_internal() {
       Vec F(tri(m)), U(static_cast<size_t>(m) * m), e(m);
       project_packed(F.data(), H.data(), V.data(), m, n3);
       la_eigen_symmetric(F.data(), U.data(), e.data(), m);
-      const int32_t f = follow < m ? follow : m - 1;
       Vec t(N3, 0.0);
-      for (int32_t r = 0; r < m; ++r) vec_axpy(t.data(), V.data() + r * N3, U[f * m + r], n3);
+      for (int32_t r = 0; r < m; ++r) vec_axpy(t.data(), V.data() + r * N3, U[follow * m + r], n3);
       put_array("Opt.Tx", t.data(), n3);
       std::printf(" Lowest eigenvalues:");
       for (int32_t r = 0; r <= follow + 1 && r < m; ++r) std::printf(" %8.5lf", e[r]);
-      std::printf("\n chosen: %8.5lf\n", e[f]);
+      std::printf("\n chosen: %8.5lf\n", e[follow]);
     }
     write_step_end(grid, 0, 0);
     mem_release(mol);
@@ -939,6 +994,7 @@ void opt_step_cartesian() {
   const int32_t nf = n3 - r;
 
   if (step < 0) {
+    if (ns > 0) require_followed_modes(follow, ns, nf, "free directions (the rigid motions left out)");
     const int32_t have = get<int32_t>("haveE", 2);
     if (have != 0)
       get_array("Hessian", H.data(), tri(n3));
@@ -947,6 +1003,7 @@ void opt_step_cartesian() {
     if (exact == 0 && have == 0) {
       if (saddle) {
         std::printf(" we need a hessian.\n");
+        print_missing_given_hessian(n3);
         run_fatal_stop();
       }
       opt_build_model_hessian(H.data(), mol->xyz, mol->atomic_number, N);

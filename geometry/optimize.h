@@ -15,8 +15,9 @@ namespace kelvane {
 void opt_read_optimize_group();
 
 // Task OPTIMIZE: alternates the step routine with evaluate(level) until the
-// step routine sets "Opt.exits".  An optimisation that reaches its largest
-// number of steps (at least one) without converging prints a message, keeps
+// step routine sets "Opt.exits".  A largest number of steps below one stops
+// the run before anything is evaluated; an optimisation that reaches its
+// largest number of steps without converging prints a message, keeps
 // "Molecule" at the last evaluated geometry and stops the run.
 void opt_run_optimize(void (*evaluate)(int32_t level));
 

@@ -35,12 +35,54 @@ double ramp_target(const double* e, const double* t, double tau) {
   return e[1] + (e[2] - e[1]) * (tau - t[0]) / t[1];
 }
 
+// Largest target temperature of the dynamics tasks (kT in hartree, per
+// degree of freedom or per atom): 3e7 K, far above any chemistry; beyond it
+// the velocities carry the atoms off any structure within a step.
+constexpr double kMaxTemperature = 100.0;
+
+// The ramps and the time step; a step longer than the run would make a run
+// of a single step, which is no trajectory.
 void check_ramps(const char* task, const double* t, double dt) {
   if (!(t[0] > 0.0) || !(t[1] > 0.0))
     stop("\n %s: the ramp durations t=%g,%g must both be positive\n", task, t[0], t[1]);
   if (!(dt > 0.0)) stop("\n %s: the time step dt=%g must be positive\n", task, dt);
+  if (!(dt <= t[0] + t[1]))
+    stop("\n %s: the time step dt=%g is longer than the run t=%g,%g: give dt= above 0 and at most %g\n", task, dt,
+         t[0], t[1], t[0] + t[1]);
   const double steps = (t[0] + t[1] + dt) / dt;
   if (!(steps < 2.0e9)) stop("\n %s: t=%g,%g with dt=%g asks for too many steps\n", task, t[0], t[1], dt);
+}
+
+// A step whose energies or new positions are no longer finite numbers has
+// left the surface: the trajectory stops instead of printing them or
+// handing them to the energy engine.
+void check_finite_step(const char* task, double time, double potential, double kinetic, double dt) {
+  if (std::isfinite(potential) && std::isfinite(kinetic)) return;
+  stop("\n %s: at t=%g the %s energy is not a finite number: the time step dt=%g is too long for this surface\n",
+       task, time, std::isfinite(potential) ? "kinetic" : "potential", dt);
+}
+void check_finite_positions(const char* task, double time, const double* x, int32_t n3, double dt) {
+  for (int32_t k = 0; k < n3; ++k)
+    if (!std::isfinite(x[k]))
+      stop("\n %s: at t=%g the step moves the atoms to no finite position: the time step dt=%g is too long for "
+           "this surface\n", task, time, dt);
+}
+
+// The harmonic sphere "box" of DYNAMIC: all five values or none (then it is
+// off, as with a force constant of 0), a radius not below 0 and a force
+// constant not below 0. Unset elements arrive as NaN.
+void check_box(double* box) {
+  int32_t given = 0;
+  for (int32_t k = 0; k < 5; ++k) given += std::isnan(box[k]) ? 0 : 1;
+  if (given == 0) {
+    for (int32_t k = 0; k < 5; ++k) box[k] = 0.0;
+    return;
+  }
+  if (given < 5)
+    stop("\n DYNAMIC: box= gives %d of its 5 values: the centre x,y,z, the radius and the force constant\n", given);
+  if (box[3] < 0.0) stop("\n DYNAMIC: the radius %g of the box (its fourth value) cannot be negative\n", box[3]);
+  if (box[4] < 0.0)
+    stop("\n DYNAMIC: the force constant %g of the box (its fifth value) cannot be negative (0: no box)\n", box[4]);
 }
 
 }  // namespace
@@ -51,15 +93,21 @@ void dyn_run_dynamic(DynEvaluate evaluate) {
   int32_t N = 0, n3 = 0, K = 0, Nt = 0, print = 0;
   InternalCoordinate* list = nullptr;
   double* targets = nullptr;
-  double t[2] = {10.0, 100.0}, e[3] = {0.0001, 0.001, 0.001}, dt = 0.5, box[5] = {0, 0, 0, 0, 0};
+  const double unset = std::nan("");
+  double t[2] = {10.0, 100.0}, e[3] = {0.0001, 0.001, 0.001}, dt = 0.5, box[5] = {unset, unset, unset, unset, unset};
   if (master) {
     mol = mol_read(0, "Molecule");
     N = mol->natom, n3 = 3 * N;
     K = icoord_read_coordinate_group(nullptr, &list, &targets, nullptr, nullptr, mol->xyz, N, "geometry", "", "fix",
                                      "value", "", "");
     if (inp_read_group(stdin, "dynamic",
-                       {{"t", 2, 2, t}, {"e", 2, 3, e}, {"dt", 2, 1, &dt}, {"box", 2, 5, box}, {"print", 1, 1, &print}}) != 0)
+                       {{"t", 2, 2, t},
+                        {"e", 2, 3, e, 0.0, kMaxTemperature},
+                        {"dt", 2, 1, &dt},
+                        {"box", 2, 5, box},
+                        {"print", 1, 1, &print}}) != 0)
       run_fatal_stop();
+    check_box(box);
     check_ramps("DYNAMIC", t, dt);
     Nt = static_cast<int32_t>((t[0] + t[1] + dt) / dt);
     std::printf("\n\n dynamic: N=%d K=%d N-K=%d\n t=%10.6lf,%10.6lf e=%10.8lf,%10.8lf,%10.8lf\n Nt=%d\n\n", n3, K,
@@ -110,6 +158,7 @@ void dyn_run_dynamic(DynEvaluate evaluate) {
     }
     const double scale = std::sqrt(lambda2);
     for (double& c : v) c *= scale;
+    check_finite_step("DYNAMIC", time, E, lambda2 * ekin, dt);
     std::printf(" t=%8.4lf U=%10.6lf T=%10.6lf E=%10.6lf s=%8.6lf\n", time, E - U0, lambda2 * ekin,
                 E - U0 + lambda2 * ekin, lambda2);
     std::fflush(stdout);
@@ -117,6 +166,7 @@ void dyn_run_dynamic(DynEvaluate evaluate) {
       mol->xyz[c] += dt * v[c] - 0.5 * dt * dt * G[c];
       v[c] -= 0.5 * dt * G[c];
     }
+    check_finite_positions("DYNAMIC", time, mol->xyz, n3, dt);
     time += dt;
     if (K > 0) icoord_enforce_constraints(mol->xyz, nullptr, targets, list, n3, K, 0, 5, 1e-8);
   }
@@ -134,7 +184,9 @@ void dyn_run_dynamic_n2(DynEvaluate evaluate) {
   if (master) {
     mol = mol_read(0, "Molecule");
     N = mol->natom, n3 = 3 * N;
-    if (inp_read_group(stdin, "dynamic", {{"t", 2, 2, t}, {"e", 2, 3, e}, {"dt", 2, 1, &dt}}) != 0) run_fatal_stop();
+    if (inp_read_group(stdin, "dynamic", {{"t", 2, 2, t}, {"e", 2, 3, e, 0.0, kMaxTemperature}, {"dt", 2, 1, &dt}}) !=
+        0)
+      run_fatal_stop();
     if (N < 3)
       stop("\n DYNAMICN2: %d atom%s leave no internal degree of freedom to heat (3N - 6 = %d); at least three "
            "atoms are needed\n",
@@ -192,6 +244,7 @@ void dyn_run_dynamic_n2(DynEvaluate evaluate) {
     }
     const double f = std::sqrt(s);
     for (double& x : V) x *= f;
+    check_finite_step("DYNAMICN2", tau, E, s * T, dt);
     std::printf(" t=%8.4lf U=%10.6lf T=%10.6lf E=%10.6lf s=%8.6lf\n", tau, E - Emin, s * T, E - Emin + s * T, s);
     std::fflush(stdout);
     for (int32_t k = 0; k < n3; ++k) {
@@ -199,6 +252,7 @@ void dyn_run_dynamic_n2(DynEvaluate evaluate) {
       V[k] -= dt * G[k];
       Gp[k] = G[k];
     }
+    check_finite_positions("DYNAMICN2", tau, X.data(), n3, dt);
     tau += dt;
   }
   if (master) mem_release(mol);
@@ -240,11 +294,18 @@ void dyn_run_dynamic_1p() {
   char file[128] = {};
   if (master) {
     if (inp_read_group(stdin, "dynamic",
-                       {{"t", 2, 2, t}, {"e", 2, 3, e}, {"dt", 2, 1, &dt, 1e-12}, {"v", 2, 1, &volume},
-                        {"r", 2, 1, &radius}, {"nt", 1, 1, &nt, 1}, {"nit", 1, 1, &nit, 1}, {"print", 1, 1, &print},
-                        {"file", 0, 128, file}}) != 0)
+                       {{"t", 2, 2, t}, {"e", 2, 3, e, -kInputUnbounded, kMaxTemperature}, {"dt", 2, 1, &dt, 1e-12},
+                        {"v", 2, 1, &volume}, {"r", 2, 1, &radius}, {"nt", 1, 1, &nt, 1}, {"nit", 1, 1, &nit, 1},
+                        {"print", 1, 1, &print}, {"file", 0, 128, file}}) != 0)
       run_fatal_stop();
     if (file[0] != '\0') fname_require_format("dynamic", "file", file, "dg");
+    // The trajectory is t long in steps of dt: at least one step, and a
+    // number of steps that fits the counters.
+    if (!(t[0] > 0.0)) stop("\n DYNAMIC1P: the length t=%g of the trajectory must be positive\n", t[0]);
+    if (!(dt <= t[0]))
+      stop("\n DYNAMIC1P: the time step dt=%g is longer than the trajectory t=%g: give dt= from 1e-12 to %g\n", dt,
+           t[0], t[0]);
+    if (!(t[0] / dt < 1.0e9)) stop("\n DYNAMIC1P: t=%g with dt=%g asks for too many steps\n", t[0], dt);
     if (!(radius > 0.0) && !(volume > 0.0)) radius = std::cbrt(300.0 * N) + 10.0;
     if (!(radius > 0.0)) radius = std::cbrt(3.0 * volume / 12.566370614359172);
     if (e[0] < 0.0) e[0] = 0.003;

@@ -180,6 +180,14 @@ void mm_run_model_dynamics(double* slots, double* energies, double* x, double* v
       const double f = std::sqrt(s);
       for (int64_t k = 0; k < n3; ++k) v[k] *= f;
     }
+    // A step whose energies are no finite numbers has left the surface (each
+    // node runs its own trajectory, so the node that meets it says so).
+    if (!std::isfinite(U) || !std::isfinite(s * T)) {
+      std::printf("\n DYNAMIC1P: at step %d the %s energy is not a finite number: the time step dt=%g is too long "
+                  "for this surface\n",
+                  i, std::isfinite(U) ? "kinetic" : "potential", dt);
+      run_fatal_stop();
+    }
     if (print > 0) std::printf(" E=%13.10lf U=%13.10lf T=%13.10lf s=%10.8lf\n", U + s * T, U, s * T, s);
     if (interval > 0 && i % interval == 0) {
       double* slot = slots + kept * n3;
@@ -190,9 +198,17 @@ void mm_run_model_dynamics(double* slots, double* energies, double* x, double* v
         ++kept;
       }
     }
+    bool finite = true;
     for (int64_t k = 0; k < n3; ++k) {
       x[k] += dt * v[k] - 0.5 * dt * dt * g[k];
       v[k] -= 0.5 * dt * g[k];
+      finite = finite && std::isfinite(x[k]);
+    }
+    if (!finite) {
+      std::printf("\n DYNAMIC1P: at step %d the step moves the atoms to no finite position: the time step dt=%g is "
+                  "too long for this surface\n",
+                  i, dt);
+      run_fatal_stop();
     }
   }
   *count = kept;

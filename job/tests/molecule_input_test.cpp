@@ -151,5 +151,57 @@ TEST_F(GivenValuesTest, EnergyGradientAndPartialHessian) {
   EXPECT_EQ(H[21], 0.0);
 }
 
+TEST_F(GivenValuesTest, ListsLongerThanTheirArraysStopWithTheCountsAndEveryCountIsKept) {
+  // Two atoms: 6 gradient values, 21 of the packed Hessian. A surplus stops
+  // naming both counts (before, the surplus values were an "unknown name");
+  // lists of their length or shorter are read as before, and when values
+  // were given and not taken the counts go to "haveE.counts" beside "haveE"
+  // (when all were taken there is no such record: the store of every other
+  // run stays as it was).
+  struct Case {
+    const char* group;
+    const char* message;  // empty: read
+    std::vector<int32_t> have, counts;
+  };
+  const Case cases[] = {
+      {"$energy e=-1 g=1*7 $end\n", "g= gives 7 values; the gradient of 2 atoms has 6 (3N)", {}, {}},
+      {"$energy e=-1 g=1*6 h=1*22 $end\n",
+       "h= gives 22 values; the packed Hessian of 2 atoms has 21 (3N(3N+1)/2: the lower triangle, row by row)", {}, {}},
+      {"$energy e=-1 g=1*6 h=1*21 h(7,1)=2 $end\n", "h= gives 22 values", {}, {}},
+      {"$energy e=-1 g=1*6 h=1*21 $end\n", "", {1, 1, 1}, {}},
+      {"$energy e=-1 g=1*6 h=1*20 $end\n", "", {1, 1, 0}, {1, 6, 20}},
+      {"$energy h=1*21 $end\n", "", {0, 0, 0}, {0, 0, 21}},
+      {"$energy e=-1 g=1*5 h=1*21 $end\n", "", {1, 0, 0}, {1, 5, 21}},
+  };
+  for (const Case& c : cases) {
+    free_job_records();
+    const int32_t natom[2] = {2, 2};
+    rec_write("Natom", 0, natom, 8);
+    set_input(c.group);
+    testing::internal::CaptureStdout();
+    bool stopped = false;
+    try {
+      job_read_given_values("energy", 1);
+    } catch (const FatalStop&) {
+      stopped = true;
+    }
+    const std::string out = captured_stdout();
+    if (c.message[0] != '\0') {
+      EXPECT_TRUE(stopped) << c.group;
+      EXPECT_NE(out.find(std::string("*** error in '$energy' : ") + c.message), std::string::npos) << out;
+      continue;
+    }
+    EXPECT_FALSE(stopped) << c.group << out;
+    EXPECT_EQ(have(), c.have) << c.group;
+    std::vector<int32_t> counts;
+    if (rec_exists("haveE.counts")) {
+      counts.resize(3);
+      rec_read("haveE.counts", 0, counts.data(), 12);
+    }
+    EXPECT_EQ(counts, c.counts) << c.group;
+    expect_record_length("Hessian", 8 * (21 + 18 + 6));
+  }
+}
+
 }  // namespace
 }  // namespace kelvane::test

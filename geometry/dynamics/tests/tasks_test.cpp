@@ -279,6 +279,50 @@ TEST_F(Tasks, DynamicTasksRefuseWhatHasNoDefinedStart) {
   for (const auto& l : lines_starting(out, " t=")) EXPECT_NE(l.find("T=  0.000000 E=  0.000000 s=1.000000"), std::string::npos) << l;
 }
 
+TEST_F(Tasks, DynamicGroupValuesOutsideTheirRangesStop) {
+  // Each stops before a trajectory line is printed, naming the key and what
+  // it may take: no line of infinite energies, no run of one step, no box
+  // dropped without a word.
+  struct Case {
+    void (*task)(DynEvaluate);
+    const char* group;
+    const char* message;
+  };
+  const Case cases[] = {
+      {dyn_run_dynamic, "$dynamic dt=1e300 $end\n",
+       "DYNAMIC: the time step dt=1e+300 is longer than the run t=10,100: give dt= above 0 and at most 110"},
+      {dyn_run_dynamic_n2, "$dynamic t=1,1 dt=2.5 $end\n",
+       "DYNAMICN2: the time step dt=2.5 is longer than the run t=1,1: give dt= above 0 and at most 2"},
+      {dyn_run_dynamic, "$dynamic t=1e300,1e300 dt=1e300 $end\n",
+       "DYNAMIC: at t=0 the kinetic energy is not a finite number: the time step dt=1e+300 is too long"},
+      {dyn_run_dynamic_n2, "$dynamic t=1e300,1e300 dt=1e300 $end\n",
+       "DYNAMICN2: at t=0 the step moves the atoms to no finite position: the time step dt=1e+300 is too long"},
+      {dyn_run_dynamic, "$dynamic e=0.001,-0.001 $end\n", "value -0.001 of 'e' is outside its range 0 to 100"},
+      {dyn_run_dynamic_n2, "$dynamic e=1e300 $end\n", "value 1e+300 of 'e' is outside its range 0 to 100"},
+      {dyn_run_dynamic, "$dynamic box=0,0,0,3 $end\n",
+       "DYNAMIC: box= gives 4 of its 5 values: the centre x,y,z, the radius and the force constant"},
+      {dyn_run_dynamic, "$dynamic box=0,0,0,3,-1 $end\n",
+       "DYNAMIC: the force constant -1 of the box (its fifth value) cannot be negative (0: no box)"},
+      {dyn_run_dynamic, "$dynamic box=0,0,0,-3,1 $end\n",
+       "DYNAMIC: the radius -3 of the box (its fourth value) cannot be negative"},
+  };
+  for (const Case& c : cases) {
+    bool stopped = false;
+    const std::string out = run(c.task, c.group, kStart, &stopped);
+    EXPECT_TRUE(stopped) << c.group;
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.group << out.substr(0, 2000);
+    for (const std::string& line : lines_starting(out, " t="))
+      for (const char* bad : {"inf", "nan"}) EXPECT_EQ(line.find(bad), std::string::npos) << c.group << line;
+  }
+  // The limits themselves are taken: a step as long as the run (two steps)
+  // and a box of five zeros (none).
+  for (auto task : {dyn_run_dynamic, dyn_run_dynamic_n2})
+    EXPECT_EQ(lines_starting(run(task, "$dynamic t=1,1 dt=2 $end\n"), " t=").size(), 2u);
+  const std::string out = run(dyn_run_dynamic, "$dynamic t=1,1 box=0,0,0,0,0 $end\n");
+  EXPECT_EQ(out.find(" box="), std::string::npos);
+  EXPECT_EQ(out.find("Ur="), std::string::npos);
+}
+
 // Metropolis walk with the program's generator, as WALK must make it.
 std::vector<std::string> metropolis_lines(double e, double dx, int64_t start, int64_t end, std::vector<double>* chain) {
   vec_random_uniform(1);
