@@ -125,8 +125,8 @@ void par_task_dmtype() {
   if (master) {
     std::puts("\n DM Type");
     m = par_read_training_set(nullptr, nullptr, nullptr, -1);
-    std::printf("\n %4d molecules\n", m);
-    if (inp_read_group(stdin, "atoms", {{"l", 1, kElements - 1, l + 1, -1, 3}, {"o", 1, kElements - 1, o + 1, 0, 200}}) != 0)
+    par_print_training_count("\n %4d molecules\n", m);
+    if (m >= 1 && inp_read_group(stdin, "atoms", {{"l", 1, kElements - 1, l + 1, -1, 3}, {"o", 1, kElements - 1, o + 1, 0, 200}}) != 0)
       run_fatal_stop();
   }
   msg_transfer(&m, 1, 1, 0, 'b');

@@ -259,7 +259,7 @@ void par_run_parametrization(int32_t mode) {
   if (master) {
     std::puts("\n --- PARAMETRIZATION ---");
     m = par_read_training_set(nullptr, nullptr, nullptr, -1);
-    std::printf("\n %d molecules\n", m);
+    par_print_training_count("\n %d molecules\n", m);
   }
   msg_transfer(&m, 1, 1, 0, 'b');
   if (m < 1) run_fatal_stop();

@@ -107,7 +107,13 @@ int32_t read_option(std::FILE* in, TrainingMolecule* d, char* pattern) {
   std::fseek(in, at, SEEK_SET);
   char word[kFitTextWidth + 1];
   if (std::fscanf(in, " path = %128s", word) == 1) {
-    if (std::strlen(word) >= static_cast<size_t>(kFitTextWidth)) return refuse("path pattern too long", "path");
+    if (std::strlen(word) >= static_cast<size_t>(kFitTextWidth)) {
+      word[40] = '\0';
+      std::printf("\n group '$file': the folder of 'path = %s...' is longer than %d characters, the longest a "
+                  "training set takes: give a shorter folder (a relative one, or a link to it)\n",
+                  word, kFitTextWidth - 1);
+      return -1;
+    }
     std::strcpy(pattern, word);
     return 0;
   }
@@ -226,6 +232,14 @@ void par_make_data_file_path(char* out, const char* pattern, const char* name) {
   std::printf("\n data file of '%s': the path made from '%s' is longer than %d characters\n", name, pattern,
               kFitTextWidth - 1);
   run_fatal_stop();
+}
+
+void par_print_training_count(const char* format, int32_t count) {
+  if (count > 0) {
+    std::printf(format, count);
+  } else if (count == 0) {
+    std::printf("\n group '$file' (the training set) names no molecule: list at least one structure file\n");
+  }
 }
 
 int32_t par_read_training_set(char* names, char* paths, TrainingMolecule* records, int32_t capacity) {

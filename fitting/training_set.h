@@ -47,6 +47,10 @@ void par_make_data_file_path(char* out, const char* pattern, const char* name);
 // null arrays and capacity -1 only count). Returns the count, or -1 for a
 // malformed list (a message says what); no group stops the run.
 int32_t par_read_training_set(char* names, char* paths, TrainingMolecule* records, int32_t capacity);
+// Prints the count that par_read_training_set returned: "N molecules", or
+// what is wrong with a set that names none; a negative count was explained
+// where it was found and prints nothing more. `format` is the count's line.
+void par_print_training_count(const char* format, int32_t count);
 int32_t par_read_training_set_from(std::FILE* input, char* names, char* paths, TrainingMolecule* records,
                                    int32_t capacity);
 

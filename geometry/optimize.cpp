@@ -476,7 +476,12 @@ void opt_run_optimize(void (*evaluate)(int32_t level)) {
   msg_transfer(&converged, 1, 1, 0, 'b');
   // An optimisation that used up its steps stops the run: a following task
   // must not work on an unconverged structure.
-  if (converged == 0) run_fatal_stop();
+  if (converged == 0) {
+    if (run_state.master)
+      std::printf("\n the optimisation did not converge within its %d steps (steps= of '$optimize'): the run "
+                  "stops here\n", head[3]);
+    run_fatal_stop();
+  }
 }
 
 // ------------------------------------------------------------- Hessian update

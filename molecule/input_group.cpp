@@ -277,7 +277,12 @@ int32_t Parser::head_section(bool* zmatrix) {
     }
     w = lower(w);
     // Prefixed copies of the group in printed output are not input.
-    if (k == 0 && (w.find('>') != std::string::npos || w[0] == '<')) return -1;
+    if (k == 0 && (w.find('>') != std::string::npos || w[0] == '<')) {
+      std::printf("'%s' ?\n the head of group '$molecule' holds '%c', as the copies of the group in printed output "
+                  "do: a molecule is read from input, not from a program's output\n",
+                  w.c_str(), w.find('>') != std::string::npos ? '>' : '<');
+      return -1;
+    }
     if (k < 4) {
       int32_t which = -1;
       for (int32_t o = 0; o < 7 && which < 0; ++o)
