@@ -60,6 +60,54 @@ int32_t first_undefined(const FitRun& run) {
 
 constexpr const char* kUndefinedWhy = "two orbitals of one energy leave its orbital response undefined";
 
+const char* parameter_name(const FitRun& run, int32_t j) { return run.entries[run.members[run.offsets[j]]].name; }
+
+// The point a step starts from must be finite: every parameter, the
+// objective and its derivatives (a step from an infinite or NaN value would
+// give a fitted set of NaN). On the master: 0 when it is, else 1 after a
+// message naming the parameter (for an objective that is no number at finite
+// parameters, the training molecule that makes it so and the parameter of
+// largest magnitude). `contributions` are the molecules' parts of f.
+int32_t report_not_finite(const FitRun& run, const double* p, double f, const double* g, const double* h,
+                          const double* contributions, int32_t it) {
+  const int32_t n = run.parameters;
+  char where[64];
+  if (it == 0) std::snprintf(where, sizeof where, "the start parameters");
+  else std::snprintf(where, sizeof where, "the parameters of iteration %d", it);
+  const char* then = it == 0 ? "" : "; the last set printed above is the last one evaluated";
+  for (int32_t j = 0; j < n; ++j)
+    if (!std::isfinite(p[j])) {
+      std::printf("\n fit: parameter '%s' is %g at %s, no finite number%s\n", parameter_name(run, j), p[j], where,
+                  it == 0 ? ": give it a finite start value" : then);
+      return 1;
+    }
+  if (!std::isfinite(f)) {
+    int32_t largest = 0;
+    for (int32_t j = 1; j < n; ++j)
+      if (std::fabs(p[j]) > std::fabs(p[largest])) largest = j;
+    std::printf("\n fit: the objective is no finite number (F=%g) at %s", f, where);
+    int32_t i = 0;
+    while (i < run.molecules && std::isfinite(contributions[i])) ++i;
+    if (i < run.molecules) std::printf(": the part of training molecule '%s' is %g", run.name(i), contributions[i]);
+    else std::printf(": the reaction energies are no finite numbers");
+    if (n > 0)
+      std::printf("; the parameter of largest magnitude is '%s' = %g", parameter_name(run, largest), p[largest]);
+    std::printf("%s\n", it == 0 ? ": give start values within the ranges of the parameters" : then);
+    return 1;
+  }
+  for (int32_t j = 0; j < n; ++j) {
+    bool finite = std::isfinite(g[j]);
+    for (int32_t k = 0; k <= j; ++k) finite = finite && std::isfinite(h[static_cast<size_t>(j) * (j + 1) / 2 + k]);
+    if (!finite) {
+      std::printf("\n fit: the derivatives of the objective in parameter '%s' are no finite numbers at %s (F=%g, "
+                  "parameter %g)%s\n", parameter_name(run, j), where, f, p[j],
+                  it == 0 ? ": give it a start value within its range" : then);
+      return 1;
+    }
+  }
+  return 0;
+}
+
 // Per-molecule contributions and parts; prints them at print >= 0.
 void report_parts(const FitRun& run, const double* r, const double* wr, double* contributions, double f) {
   std::printf("\n   F=%12.10lf\n", f);
@@ -189,8 +237,7 @@ void par_print_fit_report(const FitRun& run, const double* r, const double* refe
     std::printf(" fz=%11.8lf z=%11.8lf (", value, z);
     for (int32_t j = 0; j < run.parameters; ++j) {
       if (a[j] == 0.0) continue;
-      std::printf("%s%4.1lf %-24s", a[j] < 0 ? " - " : " + ", std::fabs(a[j]),
-                  run.entries[run.members[run.offsets[j]]].name);
+      std::printf("%s%4.1lf %-24s", a[j] < 0 ? " - " : " + ", std::fabs(a[j]), parameter_name(run, j));
     }
     std::puts(" )");
   }
@@ -278,13 +325,19 @@ void par_optimize_fit(FitRun& run, double* p, const double* reference, const Fit
       }
       run_fatal_stop();
     }
+    int32_t not_finite = 0;
     if (master) {
       report_parts(run, r.data(), wr.data(), start.data(), f);
+      not_finite = report_not_finite(run, p, f, g.data(), h.data(), start.data(), it);
+    }
+    broadcast_flag(&not_finite);
+    if (not_finite) run_fatal_stop();
+    if (master) {
       if (run.print >= -1) par_print_fit_report(run, r.data(), reference, p, run.print > 1);
       par_write_esp_files(run, o.fesp, r.data(), reference);
       if (run.print > 0)
         for (int32_t j = 0; j < n; ++j) {
-          std::printf(" %-32s g= %10.6lf  H=", run.entries[run.members[run.offsets[j]]].name, g[j]);
+          std::printf(" %-32s g= %10.6lf  H=", parameter_name(run, j), g[j]);
           for (int32_t k = 0; k <= j; ++k) std::printf(" %10.6lf", h[static_cast<size_t>(j) * (j + 1) / 2 + k]);
           std::printf("\n");
         }
@@ -314,7 +367,7 @@ void par_optimize_fit(FitRun& run, double* p, const double* reference, const Fit
         }
         std::puts("\n");
         for (int32_t i = 0; i < n; ++i) {
-          std::printf(" %-32s c=", run.entries[run.members[run.offsets[i]]].name);
+          std::printf(" %-32s c=", parameter_name(run, i));
           for (int32_t j = 0; j < n; ++j) {
             const double c = v[static_cast<size_t>(j) * n + i];
             if (n > 31 && std::fabs(c) <= 1e-4) std::printf(" %10s", "");

@@ -2,6 +2,7 @@
 // the stop for a task or theory this build cannot run.
 #include "input/theory_class.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -23,6 +24,22 @@ bool job_name_is_one_of(const char* name, std::initializer_list<const char*> nam
 
 bool job_name_starts_with(const char* name, const char* prefix) {
   return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+}
+
+bool job_theory_level(const char* name, const char* prefix, int32_t* level) {
+  constexpr int64_t kCap = 1000000;
+  *level = 0;
+  if (!job_name_starts_with(name, prefix)) return false;
+  const char* p = name + std::strlen(prefix);
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  const char* digits = p;
+  int64_t n = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) n = std::min(n * 10 + (*p - '0'), kCap);
+  if (p[0] != ')' || p[1] != '\0') return false;
+  if (p == digits && digits != name + std::strlen(prefix)) return false;  // a sign alone
+  *level = static_cast<int32_t>(negative ? -n : n);
+  return true;
 }
 
 int32_t job_theory_in_class(const char* theory, const char* class_name) {

@@ -21,4 +21,11 @@ int32_t job_theory_in_class(const char* theory, const char* class_name);
 bool job_name_is_one_of(const char* name, std::initializer_list<const char*> names);
 bool job_name_starts_with(const char* name, const char* prefix);
 
+// The level of a theory name that is `prefix`, a whole number and ")" (CI(2),
+// UCI(3)): true with *level that number (a leading sign taken, magnitudes
+// beyond 1000000 read as 1000000), also for the empty level "()" (*level 0);
+// false, *level 0, when anything else stands there (CI(2.5), CI(2X), CI(X),
+// CI(2 without its parenthesis, CI(2)X) or the name lacks the prefix.
+bool job_theory_level(const char* name, const char* prefix, int32_t* level);
+
 }  // namespace kelvane

@@ -358,15 +358,12 @@ bool is_general_ci(const char* t) {
 
 }  // namespace
 
-// The excitation level of a name "CI(n)": the decimal digits after the
-// prefix, -1 without digits; levels past the electron count read as that
-// count (full CI).
+// The excitation level of a name "CI(n)": n for a whole number closed by
+// ")", -1 for anything else (CI(2.5), CI(2X)); levels past the electron count
+// read as that count (full CI).
 int32_t ci_level_of(const char* t) {
-  const char* p = t + 3;
-  if (*p < '0' || *p > '9') return -1;
-  int64_t n = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) n = n < 100000 ? n * 10 + (*p - '0') : n;
-  return static_cast<int32_t>(n);
+  int32_t n = 0;
+  return job_theory_level(t, "CI(", &n) ? n : -1;
 }
 
 namespace {

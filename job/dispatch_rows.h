@@ -66,7 +66,7 @@ extern const CorrelationRowTable kCorrelatedRows;
 bool is_closed_amplitude_method(const char* t);
 // Whether the open-shell amplitude routine of the name leaves relaxed densities.
 bool open_amplitude_density(const MethodRun& r);
-// The excitation level of a name "CI(n)"; -1 without digits.
+// The excitation level of a name "CI(n)"; -1 unless n is a whole number closed by ")".
 int32_t ci_level_of(const char* t);
 
 // ---------------------------------------------------------------- generated engines

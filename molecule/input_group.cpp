@@ -265,6 +265,7 @@ int32_t Parser::option(int32_t which, const std::string& w) {
 }
 
 int32_t Parser::head_section(bool* zmatrix) {
+  bool given[7] = {};
   for (int32_t k = 0; k < 5; ++k) {
     std::string w;
     int32_t got = word(&w, kHeadStops);
@@ -289,6 +290,11 @@ int32_t Parser::head_section(bool* zmatrix) {
         if (is_prefix(w, kHeadOptions[o])) which = o;
       if (which >= 0) {
         if (option(which, w) != 0) return -1;
+        // A second value of one option silently replaced the first.
+        if (given[which])
+          std::printf("*** warning in '$molecule' : '%s' is given more than once in the head; the last value is "
+                      "used\n", kHeadOptions[which]);
+        given[which] = true;
         continue;
       }
     }

@@ -487,7 +487,8 @@ void run_fitted_diagonalisation(const Frame& f, double* energy, double* gradient
 }
 
 // F-C: the model overlap and one-electron matrix against those of the
-// atoms' Gaussian expansions; the run then ends without an energy.
+// atoms' Gaussian expansions. The set computes no energy, so the run stops
+// after the print: no task may end as if it had its energy.
 [[noreturn]] void run_fitted_check(const Frame& f) {
   const int32_t n = f.Nf;
   const double* xyz = f.mol->xyz;
@@ -512,8 +513,8 @@ void run_fitted_diagonalisation(const Frame& f, double* energy, double* gradient
   nddo_param_one_electron_matrix(B, xyz, f.mol->atomic_number, f.data, f.N);
   difference();
   mem_release(block);
-  std::printf("\n theory NDDO1: the parameter check (eq=0 s=1) computes no energy; the run ends here\n");
-  run_finish_early();
+  run_fatal_stop_printf("\n theory NDDO1: the parameter-check set (eq=0 s=1) computes no energy: it prints the "
+                        "model matrices against the Gaussian ones (above) and stops the run, whatever the task\n");
 }
 
 // The table of the fitted model (data sets with bf = 0).

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "runtime/runtime.h"
 
@@ -267,10 +269,11 @@ std::string range_text(const InputVariable& var, double refused) {
 }
 
 // The values of a numeric item from element `first`; `refused` receives a
-// value outside the item's range.
-Outcome read_numbers(Cursor& in, const InputVariable& var, int64_t first, double& refused) {
+// value outside the item's range, `element` the element after the last one
+// given.
+Outcome read_numbers(Cursor& in, const InputVariable& var, int64_t first, double& refused, int64_t& element) {
   int64_t count = var.destination ? var.count : kDiscardCount;
-  int64_t element = first;
+  element = first;
   bool need_equals = true;
   while (element < count) {
     in.skip_space();
@@ -317,9 +320,40 @@ std::string read_item_word(Cursor& in) {
   return word;
 }
 
+// The elements [first, end) of descriptor `var` set by one item.
+struct ItemSpan {
+  int32_t var;
+  int64_t first, end;
+};
+
+// A warning for an item that sets again what an earlier item of the same
+// occurrence of the group set: the later value silently won before. Values
+// of a later occurrence of the group overwrite by design, and an item
+// without destination belongs to another reader of the group: neither is
+// warned about. Each group and name is warned about once a run, although
+// several readers may read one group.
+void warn_repeated(const char* group, const std::string& word, const InputVariable& var, std::vector<ItemSpan>& spans,
+                   ItemSpan span) {
+  static std::set<std::string> warned;
+  if (!var.destination) return;
+  bool repeated = false;
+  for (const ItemSpan& s : spans)
+    repeated = repeated || (s.var == span.var && s.first < span.end && span.first < s.end);
+  spans.push_back(span);
+  if (!repeated || !warned.insert(std::string(group) + "$" + var.name).second) return;
+  std::string key = word;
+  lower(key);
+  if (key == var.name)
+    std::printf("*** warning in '$%s' : '%s' is given more than once; the last value is used\n", group, var.name);
+  else
+    std::printf("*** warning in '$%s' : '%s' is given more than once (the last time as '%s'); the last value is "
+                "used\n", group, var.name, word.c_str());
+}
+
 // Reads the item list of one occurrence of the group; 0 or an error code.
 int32_t read_items(Cursor& in, const char* group, int32_t n, const InputVariable* vars) {
   std::string last;
+  std::vector<ItemSpan> spans;
   for (;;) {
     std::string word = read_item_word(in);
     if (word.empty()) break;
@@ -339,6 +373,7 @@ int32_t read_items(Cursor& in, const char* group, int32_t n, const InputVariable
     }
     Outcome outcome;
     double refused = 0;
+    ItemSpan span{static_cast<int32_t>(var - vars), 0, 1};
     if (var->type == 0) {
       outcome = read_string(in, *var);
     } else {
@@ -350,13 +385,15 @@ int32_t read_items(Cursor& in, const char* group, int32_t n, const InputVariable
         // at its "$end" naming this item.
         break;
       } else {
-        outcome = read_numbers(in, *var, first, refused);
+        span.first = first;
+        outcome = read_numbers(in, *var, first, refused, span.end);
       }
     }
     // The message of a refused value; the item is named in every one.
     const char* item = word.c_str();
     switch (outcome) {
       case Outcome::kDone:
+        warn_repeated(group, word, *var, spans, span);
         continue;
       case Outcome::kEmpty:
         std::printf("*** error in '$%s' : no value given for '%s'\n", group, item);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "runtime/runtime.h"
@@ -71,6 +72,46 @@ void place_top(int64_t offset, int64_t bytes) {
   if (pool.top > pool.peak) pool.peak = pool.top;
 }
 
+// Megabytes of this process's address space (field 0 of /proc/self/statm)
+// or of its data and stack (field 5); 0 where the file cannot be read.
+int64_t mapped_megabytes(int32_t field) {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long long v[6] = {};
+  const bool read = std::fscanf(f, "%lld %lld %lld %lld %lld %lld", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) == 6;
+  std::fclose(f);
+  return read ? v[field] * static_cast<int64_t>(sysconf(_SC_PAGE_SIZE)) / kMegabyte : 0;
+}
+
+// Why the system refused a pool of `bytes`: a limit of this process that the
+// pool would pass (the address space, then the data segment), else the
+// memory of the machine.
+void explain_refusal(int64_t bytes) {
+  const long long want = static_cast<long long>(bytes / kMegabyte);
+  struct Limit {
+    int resource;
+    const char* what;
+    int32_t field;
+  };
+  const Limit limits[] = {{RLIMIT_AS, "address-space limit of this process (ulimit -v, RLIMIT_AS)", 0},
+                          {RLIMIT_DATA, "data-segment limit of this process (ulimit -d, RLIMIT_DATA)", 5}};
+  for (const Limit& l : limits) {
+    struct rlimit r {};
+    if (getrlimit(l.resource, &r) != 0 || r.rlim_cur == RLIM_INFINITY) continue;
+    const long long limit = static_cast<long long>(r.rlim_cur / kMegabyte), used = mapped_megabytes(l.field);
+    if (used + want < limit) continue;
+    std::printf(" the %s is %lld MB, %lld MB of it in use: it refuses the memory pool of %lld MB; give a smaller "
+                "pool with %s or raise the limit\n",
+                l.what, limit, used, want, memory_setting());
+    return;
+  }
+  const long long physical =
+      static_cast<long long>(sysconf(_SC_PHYS_PAGES)) * static_cast<long long>(sysconf(_SC_PAGE_SIZE)) / kMegabyte;
+  std::printf(" the system cannot give the memory pool of %lld MB: give a smaller pool with %s (this machine has "
+              "%lld MB)\n",
+              want, memory_setting(), physical);
+}
+
 void* create(int64_t bytes) {
   std::free(pool.raw);
   std::free(pool.blocks);
@@ -79,11 +120,7 @@ void* create(int64_t bytes) {
   void* raw = std::malloc(static_cast<size_t>(bytes + kAlign));
   if (!raw) {
     std::printf("\n malloc(%lld) failed.\n", static_cast<long long>(bytes));
-    const long long physical =
-        static_cast<long long>(sysconf(_SC_PHYS_PAGES)) * static_cast<long long>(sysconf(_SC_PAGE_SIZE)) / kMegabyte;
-    std::printf(" the system cannot give the memory pool of %lld MB: give a smaller pool with %s (this machine has "
-                "%lld MB)\n",
-                static_cast<long long>(bytes / kMegabyte), memory_setting(), physical);
+    explain_refusal(bytes);
     run_fatal_stop();
   }
   auto address = reinterpret_cast<uintptr_t>(raw);

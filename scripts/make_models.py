@@ -78,12 +78,12 @@ def fail(message):
     sys.exit("make_models: " + message)
 
 
-def run(kelvane, work, name, text):
+def run(kelvane, work, name, text, status=0):
     path = os.path.join(work, name)
     with open(path, "w", encoding="ascii") as f:
         f.write(text)
     proc = subprocess.run([kelvane, name], cwd=work, capture_output=True, text=True)
-    if proc.returncode != 0:
+    if proc.returncode != status:
         fail("%s ended with status %d:\n%s\n%s" % (name, proc.returncode, proc.stdout[-3000:], proc.stderr))
     return proc.stdout
 
@@ -470,6 +470,20 @@ def check_atoms(name, r):
     return [(number[name[0]], 0.0, 0.0, 0.0), (number[name[1]], 0.0, 0.0, r)]
 
 
+# The closing line of the parameter check: the set computes no energy, so
+# the run stops (status 1) after its print.
+CHECK_STOP = "the parameter-check set (eq=0 s=1) computes no energy"
+
+
+def run_parameter_check(kelvane, work, name, text):
+    """Runs the parameter check of theory NDDO1 on the input text and reads
+    its matrices (parameter_check)."""
+    out = run(kelvane, work, name, text, status=1)
+    if CHECK_STOP not in out:
+        fail("%s stopped before the end of its parameter check:\n%s" % (name, out[-3000:]))
+    return parameter_check(out, name)
+
+
 def parameter_check(out, name):
     """The matrices printed by the parameter check of theory NDDO1 (eq=0
     s=1): the o and v function counts and, full and symmetric, the Gaussian
@@ -506,7 +520,7 @@ def fitted_deviations(kelvane, work, molecule, distance):
             "$molecule multiplicity=%d units=b cartesian\n" % multiplicity +
             "".join(" %d %.10f %.10f %.10f\n" % atom for atom in check_atoms(name, distance)) + "$end\n")
     name = "check-%s.inp" % name
-    no, _, (_, ds, _, dh) = parameter_check(run(kelvane, work, name, text), name)
+    no, _, (_, ds, _, dh) = run_parameter_check(kelvane, work, name, text)
     return (max(abs(v) for row in ds for v in row),
             max(abs(dh[p][q]) for p in range(no) for q in range(no)))
 

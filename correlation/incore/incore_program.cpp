@@ -9,6 +9,7 @@
 #include "correlation/incore/incore.h"
 #include "correlation/incore/spin_orbital/spin_orbital_ci.h"
 #include "correlation/incore/uci/uci.h"
+#include "input/theory_class.h"
 #include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/drivers/incore_three_centre.h"
 #include "integrals/drivers/nuclear_attraction.h"
@@ -273,9 +274,11 @@ bool icci_run_methods(double scf_threshold) {
                           arrays[5], arrays[6], arrays[7], arrays[8]};
     // CIS leaves the ground state at the reference energy E.
     energy = E;
-    if (std::strncmp(theory, "CI(", 3) == 0)
-      energy = icci_solve_ci(&E, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], No, Nv,
-                             std::atoi(theory + 3), state);
+    if (std::strncmp(theory, "CI(", 3) == 0) {
+      int32_t level = 0;
+      job_theory_level(theory, "CI(", &level);  // its form was checked before the SCF
+      energy = icci_solve_ci(&E, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], No, Nv, level, state);
+    }
     if (std::strcmp(theory, "CIS") == 0 || std::strcmp(theory, "CISDT") == 0)
       icci_solve_cis(&E, a[0], a[1], a[5], No, Nv);
     if (std::strcmp(theory, "CID") == 0) energy = icci_solve_cid(&E, a[0], a[1], a[3], a[4], a[5], a[6], No, Nv);

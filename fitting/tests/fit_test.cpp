@@ -366,6 +366,43 @@ TEST(FitOptimizer, TrialPointsThatAMoleculeCannotEvaluate) {
   }
 }
 
+// A start set that is no finite point stops the fit before any step, naming
+// the parameter: an infinite parameter, an objective that overflows (with
+// the molecule and the largest parameter), derivatives that overflow while
+// the objective is finite. None prints a fitted set.
+TEST(FitOptimizer, StartSetThatIsNoFinitePointStopsNamingTheParameter) {
+  const double target[3] = {1.5, 2.0, -0.3};
+  struct Case {
+    double start[3];
+    const char* message;
+  };
+  const Case cases[] = {
+      {{1.2, HUGE_VAL, 0.0}, "\n fit: parameter 'b' is inf at the start parameters, no finite number: give it a "
+                             "finite start value\n"},
+      {{1.2, 1.8, std::nan("")}, "\n fit: parameter 'c' is nan at the start parameters"},
+      {{1e300, 1.8, 0.0}, "\n fit: the objective is no finite number (F=inf) at the start parameters: the part of "
+                          "training molecule 'm0' is inf; the parameter of largest magnitude is 'a' = 1e+300: give "
+                          "start values within the ranges of the parameters\n"},
+      {{1e-300, -1150.0, 0.0}, "\n fit: the derivatives of the objective in parameter 'a' are no finite numbers at "
+                               "the start parameters (F="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TestFit fit(4, target);
+    double p[3];
+    std::copy(c.start, c.start + 3, p);
+    std::copy(c.start, c.start + 3, fit.model.value);
+    FitOptions o;
+    o.iter[0] = 3;
+    const std::string out = testing_support::fatal_output(
+        [&] { par_optimize_fit(fit.run, p, fit.reference.data(), o, no_writer, "imdata"); });
+    run_fatal_stop_hook = nullptr;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("iteration  0:"), std::string::npos) << out;
+    EXPECT_EQ(out.find("new parameters"), std::string::npos) << out;
+  }
+}
+
 TEST(FitObjective, LoadBalanceAndGram) {
   const double costs[5] = {1.0, 5.0, 2.0, 4.0, 3.0};
   double loads[2];

@@ -30,5 +30,31 @@ TEST(TheoryClass, AnswersOfTheClassLists) {
         << c.theory << " in " << c.class_name;
 }
 
+// A level in parentheses is a whole number closed by ")" ending the name;
+// anything else (a fraction, trailing letters, a missing parenthesis) is no
+// level, rather than the leading digits.
+TEST(TheoryClass, LevelInParenthesesIsAWholeNumber) {
+  struct Case {
+    const char* name;
+    const char* prefix;
+    bool whole;
+    int32_t level;
+  };
+  const Case cases[] = {
+      {"CI(2)", "CI(", true, 2},        {"CI(12)", "CI(", true, 12},     {"CI(02)", "CI(", true, 2},
+      {"CI()", "CI(", true, 0},         {"CI(0)", "CI(", true, 0},       {"CI(-2)", "CI(", true, -2},
+      {"UCI(3)", "UCI(", true, 3},      {"CI(99999999999)", "CI(", true, 1000000},
+      {"CI(2.5)", "CI(", false, 0},     {"CI(2X)", "CI(", false, 0},     {"CI(2", "CI(", false, 0},
+      {"CI(2)X", "CI(", false, 0},      {"CI(X)", "CI(", false, 0},      {"CI(-)", "CI(", false, 0},
+      {"CI( 2)", "CI(", false, 0},      {"CI(2e1)", "CI(", false, 0},    {"UCI(2)", "CI(", false, 0},
+      {"CI(2)", "UCI(", false, 0},      {"UCI(TWO)", "UCI(", false, 0},  {"CI(", "CI(", false, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t level = 77;
+    EXPECT_EQ(job_theory_level(c.name, c.prefix, &level), c.whole) << c.name;
+    EXPECT_EQ(level, c.level) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace kelvane

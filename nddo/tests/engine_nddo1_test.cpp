@@ -2,7 +2,6 @@
 // published minimal basis, analytic gradients against central differences,
 // rotational invariance, the field derivative and the refused inputs.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -415,15 +414,22 @@ TEST(NddoEngine1, FittedDiagonalisationIsThePairEnergyPlusTheOrbitalSum) {
   EXPECT_NEAR(r.E, E0 + 2.0 * e[0], 1e-12);
 }
 
-TEST(NddoEngine1DeathTest, FittedCheckPrintsAndEndsWithoutAnEnergy) {
+// The parameter check prints its matrices and then stops the run: the set
+// computes no energy, and a run that ended normally would pass for one.
+TEST(NddoEngine1, FittedCheckPrintsThenStopsWithoutAnEnergy) {
   const ImageEngineNddo1 d = parse_engine_nddo1(synthetic("eq=0 df=0 vo=0 bf=0 nr=2,0 s=1", true));
   fill_parameter_tables(d.get());
-  EXPECT_EXIT(
-      {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        run_engine_nddo1(d.get(), {3, 1}, {0.0, 0.0, 0.0, 0.4, 0.0, 2.9}, 0, 1);
-      },
-      ::testing::ExitedWithCode(0), "S:(.|\n)*max=(.|\n)*H:(.|\n)*computes no energy");
+  const std::string out =
+      fatal_output([&] { run_engine_nddo1(d.get(), {3, 1}, {0.0, 0.0, 0.0, 0.4, 0.0, 2.9}, 0, 1); });
+  const size_t s = out.find("S:\n"), h = out.find("H:\n", s);
+  ASSERT_NE(s, std::string::npos) << out;
+  ASSERT_NE(h, std::string::npos) << out;
+  EXPECT_NE(out.find("max=", s), std::string::npos) << out;
+  EXPECT_NE(out.find("max=", h), std::string::npos) << out;
+  EXPECT_NE(out.find("\n theory NDDO1: the parameter-check set (eq=0 s=1) computes no energy: it prints the model "
+                     "matrices against the Gaussian ones (above) and stops the run, whatever the task\n", h),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

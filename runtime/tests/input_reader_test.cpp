@@ -153,6 +153,56 @@ TEST(InputReader, CaseTable) {
   }
 }
 
+// An item that sets again what an earlier item of the same occurrence set
+// is warned about (once per group and name); the last value is used as
+// before. Other occurrences, other elements and items without destination
+// stay silent.
+TEST(InputReader, RepeatedItemOfOneOccurrenceIsWarned) {
+  struct Case {
+    const char* input;
+    const char* warning;  // empty: none
+    double x0, x1;
+    int32_t iterations;
+  };
+  const Case cases[] = {
+      {"$r1 iterations=1 iterations=2 $end", "*** warning in '$r1' : 'iterations' is given more than once; the last "
+                                             "value is used\n", -1, -1, 2},
+      {"$r2 it=1 x=4 iter=3 $end", "*** warning in '$r2' : 'iterations' is given more than once (the last time as "
+                                   "'iter'); the last value is used\n", 4, -1, 3},
+      {"$r3 x=1 2 x(2)=5 $end", "*** warning in '$r3' : 'x' is given more than once; the last value is used\n", 1, 5,
+       -7},
+      {"$r4 name=a name=\"b\" $end", "*** warning in '$r4' : 'name' is given more than once; the last value is "
+                                     "used\n", -1, -1, -7},
+      {"$r5 x=1 x(2)=5 $end", "", 1, 5, -7},
+      {"$r6 x=1 $end $r6 x=2 $end", "", 2, -1, -7},
+      {"$r7 skip=1 skip=2 x=6 $end", "", 6, -1, -7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::FILE* f = text_file(c.input);
+    ValuesInputReader v;
+    const std::string group(c.input + 1, 2);
+    int32_t code = -9;
+    const std::string out = printed([&] {
+      code = inp_read_group(f, group.c_str(),
+                            {{"iterations", 1, 1, &v.iterations}, {"x", 2, 6, v.x}, {"name", 0, 8, v.name},
+                             {"skip", 2, 1, nullptr}});
+    });
+    std::fclose(f);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, c.warning);
+    EXPECT_EQ(v.x[0], c.x0);
+    EXPECT_EQ(v.x[1], c.x1);
+    EXPECT_EQ(v.iterations, c.iterations);
+  }
+  // Read again (another reader of the same group): no second warning.
+  std::FILE* f = text_file("$r1 iterations=1 iterations=2 $end");
+  int32_t iterations = 0;
+  EXPECT_EQ(printed([&] { inp_read_group(f, "r1", {{"iterations", 1, 1, &iterations}}); }), "");
+  std::fclose(f);
+  EXPECT_EQ(iterations, 2);
+}
+
 TEST(InputReader, StatedRangesAreEnforcedByName) {
   std::FILE* f = text_file("$scf iterations=0 $end");
   int32_t iterations = 7;

@@ -1,5 +1,10 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "runtime/build_options.h"
 #include "runtime/tests/test_support.h"
@@ -125,6 +130,48 @@ TEST(MemoryPoolLarge, SizesBeyond2GiBUse64Bits) {
   EXPECT_EQ(small - big, arena - 1024);
   mem_release(big);
   mem_hook(nullptr, kArena, 0);  // give the large arena back
+}
+
+// A pool that a limit of the process refuses is blamed on that limit, named
+// with its size, not on the machine's memory. The limit is lowered for the
+// call only (the soft limit, which goes back up to the hard one); the
+// sanitizer build maps its shadow memory beyond any such limit and skips.
+TEST(MemoryPoolLarge, PoolAboveAProcessLimitNamesTheLimit) {
+  if (rt_pool_poisons()) GTEST_SKIP() << "the sanitizer build maps more than any address-space limit allows";
+  struct Case {
+    int resource;
+    const char* limit_name;
+  };
+  const Case cases[] = {{RLIMIT_AS, "the address-space limit of this process (ulimit -v, RLIMIT_AS) is "},
+                        {RLIMIT_DATA, "the data-segment limit of this process (ulimit -d, RLIMIT_DATA) is "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit_name);
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(c.resource, &saved), 0);
+    // 64 GiB above what the process maps now: far below the 1 TiB asked.
+    struct rlimit lowered = saved;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    ASSERT_NE(f, nullptr);
+    long long pages = 0;
+    ASSERT_EQ(std::fscanf(f, "%lld", &pages), 1);
+    std::fclose(f);
+    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGE_SIZE) + (rlim_t{64} << 30);
+    if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < limit) GTEST_SKIP() << "a lower hard limit is set";
+    lowered.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(c.resource, &lowered), 0);
+    const std::string out = fatal_output([] { mem_hook(nullptr, int64_t{1} << 40, 0); });
+    EXPECT_EQ(setrlimit(c.resource, &saved), 0);
+    mem_hook(nullptr, kArena, 0);
+    EXPECT_NE(out.find("malloc(1099511627776) failed."), std::string::npos) << out;
+    EXPECT_NE(out.find(c.limit_name + std::to_string(static_cast<long long>(limit >> 20)) + " MB, "),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("it refuses the memory pool of 1048576 MB; give a smaller pool with $system memory=MB or "
+                       "raise the limit"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("this machine has"), std::string::npos) << out;
+  }
 }
 
 }  // namespace

@@ -323,7 +323,7 @@ def check_nddo_example(kelvane, tree, work, make_models, failed):
     if worst > NDDO_LEVEL_TOLERANCE:
         failed.append("%s: orbital energies %s, recorded %s" % (NDDO_EXAMPLE, levels, NDDO_LEVELS))
     check = example.replace("theory=nddo ", "theory=nddo1 ")
-    no, _, (s, _, h, _) = make_models.parameter_check(run(kelvane, work, "check.inp", check), "check.inp")
+    no, _, (s, _, h, _) = make_models.run_parameter_check(kelvane, work, "check.inp", check)
     gaussian = metric_eigenvalues([row[:no] for row in h[:no]], [row[:no] for row in s[:no]])
     worst = max(abs(x - y) for x, y in zip(levels, gaussian)) if len(gaussian) == len(levels) else float("inf")
     print("%s: largest difference from the Gaussian functions' orbital energies %.2e" % (NDDO_EXAMPLE, worst))

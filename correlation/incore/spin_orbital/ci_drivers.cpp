@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "correlation/incore/spin_orbital/spin_orbital_ci.h"
+#include "input/theory_class.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
@@ -253,7 +254,10 @@ void icci_ci_sigma(double* S, const double* X, const double* Foo, const double* 
 
 void icci_check_spin_orbital_method(const char* theory, int32_t No, int32_t Nv, int32_t roots) {
   if (std::strncmp(theory, "CI(", 3) == 0) {
-    const int32_t level = std::atoi(theory + 3);
+    int32_t level = 0;
+    if (!job_theory_level(theory, "CI(", &level))
+      run_fatal_stop_printf("\n theory %s: the excitation level after \"CI(\" must be a whole number of 1 or more\n",
+                            theory);
     const int32_t n = std::min({level, No, Nv});
     if (n < 1)
       run_fatal_stop_printf(

@@ -1,6 +1,5 @@
 // UCI(n): the sigma build over whole vectors, the Davidson iterations and
 // the driver that grows the space level by level from the exact singles.
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include <cstring>
 
 #include "correlation/incore/uci/uci.h"
+#include "input/theory_class.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
@@ -190,17 +190,8 @@ int32_t icci_uci_davidson(int32_t L, int32_t ns, double** b, double** s, double*
 }
 
 int32_t icci_uci_level(const char* theory) {
-  if (std::strncmp(theory, "UCI(", 4) != 0) return 0;
-  const char* p = theory + 4;
-  if (!std::isdigit(static_cast<unsigned char>(*p))) return 0;
-  long v = 0;
-  while (std::isdigit(static_cast<unsigned char>(*p))) {
-    v = v * 10 + (*p - '0');
-    if (v > 100000) return 0;
-    ++p;
-  }
-  if (p[0] != ')' || p[1] != '\0') return 0;
-  return static_cast<int32_t>(v);
+  int32_t level = 0;
+  return job_theory_level(theory, "UCI(", &level) && level > 0 ? level : 0;
 }
 
 void icci_uci_check(const char* theory, int32_t noa, int32_t nob, int32_t nva, int32_t nvb, int32_t nstates) {
