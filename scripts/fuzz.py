@@ -383,7 +383,10 @@ def run_one(args, number, seed_list):
         env = dict(os.environ)
         env.update({
             "TMPDIR": scratch, "basis": args.basis, "energy": args.energy,
-            "ASAN_OPTIONS": "detect_leaks=0:exitcode=86",
+            # A refused allocation returns null as it does without the
+            # sanitizer, so that a pool larger than the machine takes the
+            # program's own message instead of the sanitizer's abort.
+            "ASAN_OPTIONS": "detect_leaks=0:exitcode=86:allocator_may_return_null=1",
             "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
         })
         env.pop("input", None)
