@@ -99,8 +99,10 @@ std::string name_key(const char* name) {
   return key;
 }
 
-std::string with_note(std::string line, const UsualName& row) {
-  if (row.note != nullptr) line += std::string(" (") + row.note + ")";
+// The line with its remarks in one pair of brackets.
+std::string with_note(std::string line, std::string remark, const UsualName& row) {
+  if (row.note != nullptr) remark += (remark.empty() ? "" : "; ") + std::string(row.note);
+  if (!remark.empty()) line += " (" + remark + ")";
   return line + "\n";
 }
 
@@ -129,19 +131,19 @@ std::string inp_usual_theory_hint(const char* theory) {
   const UsualName* row = inp_find_usual_name(theory);
   if (row == nullptr) return "";
   if (row->theory == nullptr) return not_built(*row);
-  std::string line = std::string(" for ") + row->usual + " write theory=" + row->theory;
+  std::string line = std::string(" for ") + row->usual + " write theory=" + row->theory, remark;
   if (row->functional != nullptr) {
     line += std::string(" with $dft functional=") + row->functional + " $end";
-    if (std::strcmp(row->theory, "dft_n4") == 0) line += " (theory=ridft fits the integrals)";
+    if (std::strcmp(row->theory, "dft_n4") == 0) remark = "theory=ridft fits the integrals";
   }
-  return with_note(line, *row);
+  return with_note(line, remark, *row);
 }
 
 std::string inp_usual_functional_hint(const char* functional) {
   const UsualName* row = inp_find_usual_name(functional);
   if (row == nullptr || row->kind != UsualNameKind::kFunctional) return "";
   if (row->functional == nullptr) return not_built(*row);
-  return with_note(std::string(" for ") + row->usual + " write functional=" + row->functional, *row);
+  return with_note(std::string(" for ") + row->usual + " write functional=" + row->functional, "", *row);
 }
 
 }  // namespace kelvane

@@ -98,6 +98,8 @@ TEST(UsualNames, TheLinesOfTheStops) {
       {"B3LYP", false, " for B3LYP write theory=dft_n4 with $dft functional=b3lyp $end (theory=ridft fits the "
                        "integrals)\n"},
       {"PBE", false, " for PBE write theory=dft with $dft functional=pbe $end\n"},
+      {"pbe0", false, " for PBE0 write theory=dft_n4 with $dft functional=pbe1 $end (theory=ridft fits the integrals; "
+                      "PBE1 is PBE0, 25 % exact exchange)\n"},
       {"PBE0", true, " for PBE0 write functional=pbe1 (PBE1 is PBE0, 25 % exact exchange)\n"},
       {"HSE06", true, " HSE06 is not built in this program; the functionals it takes are listed in the README "
                       "under Functionals\n"},
