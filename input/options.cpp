@@ -15,6 +15,7 @@
 #include "grid/grid_rules.h"
 #include "input/atoms.h"
 #include "input/theory_class.h"
+#include "input/usual_names.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
@@ -366,6 +367,7 @@ void job_read_scf_groups() {
   // 8. The functional; theory "DFT" takes no exact exchange.
   if (xc_parse_functional(&functional, name) == -1) {
     std::printf("\n unknown '%s'\n", name);
+    std::fputs(inp_usual_functional_hint(name).c_str(), stdout);
     run_fatal_stop();
   }
   if (std::strcmp(theory, "DFT") == 0 && !(functional.exact_exchange == 0)) {

@@ -19,6 +19,7 @@ constexpr int32_t kMaxStates = 1024;    // size of the weight table
 constexpr int32_t kMaxWavelengths = 128;
 constexpr double kHartreeInWavenumbers = 219474.6;  // cm^-1 per hartree
 constexpr double kMaxField = 10.0;  // atomic units; fields of molecules are far below 1
+constexpr int32_t kFileNameBytes = 128;  // the record "bfname", terminator included
 
 void write_int(const char* name, int32_t value) { rec_write(name, 0, &value, sizeof value); }
 
@@ -30,6 +31,34 @@ void write_text(const char* name, const char* text, int64_t length) {
   char buffer[128] = {};
   for (int64_t i = 0; i < length - 1 && text[i] != '\0'; ++i) buffer[i] = text[i];
   rec_write(name, 0, buffer, length);
+}
+
+// The library file that basis= names, or a stop that says why there is none:
+// "~" alone (no file named), a short name that several shipped sets answer,
+// or a path longer than the record "bfname" carries.
+std::string library_file_name(const char* basis) {
+  if (basis[0] == '~' && (basis[1] == '\0' || std::strcmp(basis + 1, "/") == 0)) {
+    std::printf("\n basis=%s in group '$control' names no file: '~' stands for the folder $HOME; write ~/NAME for "
+                "the file NAME in it\n",
+                basis);
+    run_fatal_stop();
+  }
+  LibraryLookupNotes notes;
+  const std::string name = bas_library_file_name(basis, kFileNameBytes, &notes);
+  if (!notes.several.empty()) {
+    std::printf("\n basis=%s in group '$control' matches several shipped sets:", basis);
+    for (const std::string& path : notes.several) std::printf(" %s", path.substr(path.rfind('/') + 1).c_str());
+    std::printf("; name one of them\n");
+    run_fatal_stop();
+  }
+  const std::string& too_long = name.size() >= static_cast<size_t>(kFileNameBytes) ? name : notes.too_long;
+  if (!too_long.empty()) {
+    std::printf("\n basis=%s in group '$control': the library file '%s' has a path of %zu characters, and at most "
+                "%d are taken: name it by a shorter path (a link to it, or a folder nearer the root)\n",
+                basis, too_long.c_str(), too_long.size(), kFileNameBytes - 1);
+    run_fatal_stop();
+  }
+  return name;
 }
 
 void read_group_or_stop(const char* group, std::initializer_list<InputVariable> vars) {
@@ -246,7 +275,7 @@ void job_read_control_group() {
   write_text("nosave", nosave, 128);
 
   // 14. Basis library file.
-  write_text("bfname", bas_library_file_name(basis, 128).c_str(), 128);
+  write_text("bfname", library_file_name(basis).c_str(), kFileNameBytes);
 
   mem_release(weight);
 }

@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "xc/functional.h"
+#include "input/usual_names.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/direct_gradient.h"
@@ -269,6 +270,14 @@ bool job_method_is_known(const char* theory) {
     for (int32_t i = 0; i < t->count; ++i)
       if (row_name_matches(t->rows[i], theory)) return true;
   return false;
+}
+
+void job_stop_unknown_method(const char* dispatcher, const char* theory) {
+  if (run_state.master) {
+    std::printf("\n theory %s: the %s method dispatcher has no method of this name\n", theory, dispatcher);
+    std::fputs(inp_usual_theory_hint(theory).c_str(), stdout);
+  }
+  run_fatal_stop();
 }
 
 int32_t job_special_evaluation_weights(double wv, double* weights) {
@@ -924,11 +933,7 @@ void job_run_gradient_stage(MethodRun& r) {
 // ================================================================ the whole call
 
 void job_run_methods(const char* theory, int32_t level) {
-  if (!job_method_is_known(theory)) {
-    if (run_state.master)
-      std::printf("\n theory %s: the conventional method dispatcher has no method of this name\n", theory);
-    run_fatal_stop();
-  }
+  if (!job_method_is_known(theory)) job_stop_unknown_method("conventional", theory);
   MethodRun r{};
   job_read_method_settings(theory, &r.s);
   job_classify_method(theory, level, &r);

@@ -99,6 +99,11 @@ void job_run_methods(const char* theory, int32_t level);
 // names and the family prefixes), before the SCF-dependent conditions.
 bool job_method_is_known(const char* theory);
 
+// The stop for a name that the dispatcher `dispatcher` ("conventional",
+// "fitted-integral") has no method of: the master prints the message and,
+// for a usual name of a method ("CCSD(T)"), what to write for it here.
+[[noreturn]] void job_stop_unknown_method(const char* dispatcher, const char* theory);
+
 // Step 1: the master reads the job records and prints the field line; every
 // node takes the 24 broadcasts. A name beginning "RM_" switches "magnetic" on.
 void job_read_method_settings(const char* theory, MethodSettings* s);

@@ -605,11 +605,7 @@ void run_gradient(RiRun& r) {
 }  // namespace
 
 void job_run_ri_methods(const char* theory, int32_t level) {
-  if (!is_known(theory)) {
-    if (run_state.master)
-      std::printf("\n theory %s: the fitted-integral method dispatcher has no method of this name\n", theory);
-    run_fatal_stop();
-  }
+  if (!is_known(theory)) job_stop_unknown_method("fitted-integral", theory);
   RiRun r{};
   read_settings(r, theory);
   classify(r, theory, level);

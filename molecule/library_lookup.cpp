@@ -58,6 +58,23 @@ std::vector<std::string> library_files(const std::string& folder) {
   return names;
 }
 
+// A set key without '-' and '_'.
+std::string loose_key(const std::string& key) {
+  std::string loose;
+  for (char c : key)
+    if (c != '-' && c != '_') loose += c;
+  return loose;
+}
+
+// Whether `loose` (a loose key) is the loose form of the first parts of
+// `key` cut at a '-', some part left over: "nddo1" of "nddo1-sto3g", "cc" and
+// "ccpvdz" of "cc-pvdz-ri".
+bool leads(const std::string& loose, const std::string& key) {
+  for (size_t at = key.find('-'); at != std::string::npos; at = key.find('-', at + 1))
+    if (at + 1 < key.size() && loose_key(key.substr(0, at)) == loose) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string bas_shipped_basis_folder() {
@@ -77,7 +94,7 @@ std::string bas_set_name_key(const std::string& name) {
 }
 
 std::string bas_library_file_name(const std::string& given, const char* user_folder, const char* home,
-                                  const std::vector<std::string>& shipped, size_t limit) {
+                                  const std::vector<std::string>& shipped, size_t limit, LibraryLookupNotes* notes) {
   if (given.empty() || given[0] == '.' || given[0] == '/') return given;
   if (given[0] == '~') {
     std::string name = given.substr(1);
@@ -87,31 +104,63 @@ std::string bas_library_file_name(const std::string& given, const char* user_fol
   const std::string named =
       user_folder != nullptr && *user_folder != '\0' ? std::string(user_folder) + "/" + given : given;
   if (is_file(named)) return named;
+  // A path the record cannot carry is passed over, and said when nothing
+  // else is found.
+  auto fits = [&](const std::string& path) {
+    if (path.size() < limit) return true;
+    if (notes != nullptr && notes->too_long.empty()) notes->too_long = path;
+    return false;
+  };
+  auto found_at = [&](const std::string& path) {
+    if (notes != nullptr) notes->too_long.clear();
+    return path;
+  };
   for (const std::string& folder : shipped) {
     const std::string path = folder + "/" + given;
-    if (path.size() < limit && is_file(path)) return path;
+    if (is_file(path) && fits(path)) return found_at(path);
   }
   // A name with a folder in it names that file alone.
-  if (given.find('/') == std::string::npos) {
-    const std::string key = bas_set_name_key(given);
+  if (given.find('/') != std::string::npos) return named;
+  const std::string key = bas_set_name_key(given);
+  for (const std::string& folder : shipped)
+    for (const std::string& file : library_files(folder)) {
+      const std::string path = folder + "/" + file;
+      if (bas_set_name_key(file) == key && fits(path)) return found_at(path);
+    }
+  // Then without its hyphens and underscores ("sto3g" is sto-3g.bas), then
+  // as the leading parts of a set's name ("nddo1" is nddo1-sto3g.dat, "mm0"
+  // mm0-b3lyp.dat): a name that one set alone answers is that set.
+  const std::string loose = loose_key(key);
+  for (int pass = 0; pass < 2; ++pass) {
+    // Files of one key in several folders count once, the first (as in 3).
+    std::vector<std::string> found, keys;
     for (const std::string& folder : shipped)
       for (const std::string& file : library_files(folder)) {
-        const std::string path = folder + "/" + file;
-        if (path.size() < limit && bas_set_name_key(file) == key) return path;
+        const std::string file_key = bas_set_name_key(file);
+        if (!(pass == 0 ? loose_key(file_key) == loose : leads(loose, file_key))) continue;
+        if (std::find(keys.begin(), keys.end(), file_key) != keys.end()) continue;
+        keys.push_back(file_key);
+        found.push_back(folder + "/" + file);
       }
+    if (found.size() == 1 && fits(found[0])) return found_at(found[0]);
+    if (found.size() > 1) {
+      if (notes != nullptr) notes->several = found;
+      return named;
+    }
   }
   return named;
 }
 
-std::string bas_library_file_name(const char* given, size_t limit) {
+std::string bas_library_file_name(const char* given, size_t limit, LibraryLookupNotes* notes) {
   return bas_library_file_name(given, std::getenv("basis"), std::getenv("HOME"),
-                               {bas_shipped_basis_folder(), bas_shipped_data_folder()}, limit);
+                               {bas_shipped_basis_folder(), bas_shipped_data_folder()}, limit, notes);
 }
 
 void bas_print_library_search_rules() {
   std::printf(" a plain name is looked up in the folder named by the variable 'basis' (else the working folder),\n"
               " then among the shipped sets in %s and %s: there in any case, with or\n"
-              " without its extension, and by the usual names (cc-pVDZ, 6-31G*, 6-31G(d,p), nddo1-sto3g)\n",
+              " without its extension, by the usual names (cc-pVDZ, 6-31G*, 6-31G(d,p), nddo1-sto3g) and by short\n"
+              " names that one set alone answers (sto3g, nddo1, mm0)\n",
               bas_shipped_basis_folder().c_str(), bas_shipped_data_folder().c_str());
 }
 

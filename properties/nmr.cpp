@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "input/options.h"
@@ -101,6 +102,20 @@ void prop_print_shielding_tensors_with_shifts(const double* tensors, double* iso
                                               int32_t npoints) {
   prop_print_shielding_tensors(tensors, isotropic, atomic_numbers, c, natoms, npoints);
   if (!standard) return;
+  // The shift is against the shielding of each element's reference compound
+  // given in $nmr standard=; without one it is the negative shielding.
+  std::string bare;
+  for (int32_t k = 0; k < natoms; ++k) {
+    const int32_t Z = atomic_numbers[k] < 0 ? -atomic_numbers[k] : atomic_numbers[k];
+    const std::string symbol = std::string(" ") + mol_element_symbol(Z);
+    if ((Z < 0 || Z >= 100 || standard[Z] == 0.0) && (bare + " ").find(symbol + " ") == std::string::npos)
+      bare += symbol;
+  }
+  std::printf(" shift = standard - isotropic (ppm); standard: the shielding of the element's reference compound,"
+              " from $nmr standard(Z)=\n");
+  if (!bare.empty())
+    std::printf(" the shift of%s is -isotropic (no standard given), not relative to a reference compound\n",
+                bare.c_str());
   for (int32_t k = 0; k < natoms; ++k) {
     const int32_t Z = atomic_numbers[k] < 0 ? -atomic_numbers[k] : atomic_numbers[k];
     const double ref = Z >= 0 && Z < 100 ? standard[Z] : 0.0;

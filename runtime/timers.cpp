@@ -152,9 +152,11 @@ void tim_print_line(const char* label, const double* v) {
     for (int32_t i = 0; i < n; ++i) std::printf("%7.1lf ", v[i]);
     std::printf("]");
   }
+  // Processor seconds (summed over the nodes, then each node's), the share
+  // of the nodes' wall time they took, and the wall seconds.
   double denominator = n * v[n + 1] + 1e-6;
   double efficiency = v[n] / denominator < 1 ? 100 * v[n] / denominator : 100;
-  std::printf(" %5.1lf%% %7.1lf\n", efficiency, v[n + 1]);
+  std::printf(" s CPU %5.1lf%% used %7.1lf s wall\n", efficiency, v[n + 1]);
   std::fflush(stdout);
 }
 

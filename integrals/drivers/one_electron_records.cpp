@@ -63,7 +63,7 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
                       const char* T, const char* moments, const char* magnetic_S, const char* magnetic_H,
                       const char* atom_offsets, const char* shell_offsets, double* energy, const double* field,
                       double* nuclear_moments, int32_t mode, double threshold) {
-  if (run_state.master) std::printf("\n S,T,V Integrals:");
+  if (run_state.master) std::printf("\n S,T,V Integrals:\n");
   Molecule* mol = mol_read(1, molecule);
   Basis* bas = bas_read(1, basis, mol);
   const int32_t N = bas->natom;
@@ -163,7 +163,7 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
 
 void intd_nuclear_moment_records(const char* molecule, const char* basis, const char* moment,
                                  const char* moment_field, double threshold) {
-  if (run_state.master) std::printf("\n Vqmh Integrals:");
+  if (run_state.master) std::printf("\n Vqmh Integrals:\n");
   Molecule* mol = mol_read(1, molecule);
   Basis* bas = bas_read(1, basis, mol);
   const int32_t N = bas->natom;
@@ -182,7 +182,7 @@ void intd_nuclear_moment_records(const char* molecule, const char* basis, const 
 
 void intd_atom_potential_records(const char* molecule, const char* basis, const char* ecp, const char* out,
                                  int32_t mode, double threshold) {
-  if (run_state.master) std::printf("\n Vq Integrals:");
+  if (run_state.master) std::printf("\n Vq Integrals:\n");
   Molecule* mol = mol_read(1, molecule);
   Basis* bas = bas_read(1, basis, mol);
   const int32_t N = bas->natom;

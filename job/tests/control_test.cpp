@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -245,7 +247,6 @@ TEST_F(ControlGroup, FileNames) {
       {"basis=./x.bas", nullptr, "/lib", "./x.bas", "", ""},
       {"basis=~/x", "/h", "/lib", "/h//x", "", ""},
       {"basis=~x", nullptr, nullptr, "x", "", ""},
-      {"basis=~", "/h", nullptr, "", "", ""},
       {"save=a:b", nullptr, nullptr, "", "a", "b"},
       {"save=a", nullptr, nullptr, "", "a", ""},
       {"save=:b:c", nullptr, nullptr, "", "", "b:c"},
@@ -261,14 +262,51 @@ TEST_F(ControlGroup, FileNames) {
     EXPECT_EQ(read_text("scfsave", 128), c.scfsave) << c.input;
     EXPECT_EQ(read_text("nosave", 128), c.nosave) << c.input;
   }
-  // A name that grows past 127 characters is cut to 127.
+  // A name that grows past the 127 characters of the record stops, naming
+  // the limit, instead of being cut to a file that is not there.
   free_job_records();
   const std::string directory(120, 'd');
   setenv("basis", directory.c_str(), 1);
-  read_control("$control basis=basis.lib $end\n");
-  EXPECT_EQ(read_text("bfname", 128), (directory + "/basis.lib").substr(0, 127));
+  EXPECT_EQ(read_control_stops("$control basis=basis.lib $end\n"),
+            "\n basis=basis.lib in group '$control': the library file '" + directory +
+                "/basis.lib' has a path of 130 characters, and at most 127 are taken: name it by a shorter path (a "
+                "link to it, or a folder nearer the root)\n");
   unsetenv("basis");
+  // "~" alone names the home folder, no file: it is not read as "no library".
+  setenv("HOME", "/h", 1);
+  for (const char* name : {"~", "~/"})
+    EXPECT_EQ(read_control_stops(std::string("$control basis=") + name + " $end\n"),
+              std::string("\n basis=") + name +
+                  " in group '$control' names no file: '~' stands for the folder $HOME; write ~/NAME for the file "
+                  "NAME in it\n");
   old_home ? setenv("HOME", saved_home.c_str(), 1) : unsetenv("HOME");
+}
+
+// A library file in a folder whose path is longer than the record holds: the
+// file is there, and the stop names the limit (it used to be cut and then
+// not found). A short name that several shipped sets answer names them.
+TEST_F(ControlGroup, LongLibraryPathsAndAmbiguousShortNamesStop) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string top = std::string(tmp ? tmp : "/tmp") + "/kelvane_control_long.XXXXXX";
+  ASSERT_NE(mkdtemp(top.data()), nullptr);
+  struct Remove {
+    std::string path;
+    ~Remove() { std::filesystem::remove_all(path); }
+  } remove{top};
+  std::string folder = top;
+  while (folder.size() < 140) folder += "/a_long_folder_name";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/sto-3g.bas") << "$basis\n$end\n";
+  setenv("basis", folder.c_str(), 1);
+  const std::string out = read_control_stops("$control basis=sto-3g.bas $end\n");
+  unsetenv("basis");
+  EXPECT_NE(out.find("the library file '" + folder + "/sto-3g.bas' has a path of " +
+                     std::to_string(folder.size() + 11) + " characters, and at most 127 are taken"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(read_control_stops("$control basis=def2 $end\n"),
+            "\n basis=def2 in group '$control' matches several shipped sets: def2-qzvp.bas def2-svp.bas "
+            "def2-tzvp.bas def2-tzvpp.bas; name one of them\n");
 }
 
 // A plain name is taken from the "basis" folder when it is there, else from

@@ -494,6 +494,15 @@ TEST_F(Dispatcher, UnknownNameStopsBeforeAnyRecordIsRead) {
   EXPECT_EQ(out, "\n theory PT4DQ: the conventional method dispatcher has no method of this name\n");
 }
 
+TEST_F(Dispatcher, UsualNameStopsWithTheNameToWrite) {
+  bool stopped = false;
+  const std::string out = run("", [] { job_run_methods("CCSD(T)", 0); }, &stopped);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(out,
+            "\n theory CCSD(T): the conventional method dispatcher has no method of this name\n"
+            " for CCSD(T) write theory=ccsd4t\n");
+}
+
 // ---------------------------------------------------------------- energies
 
 // STO-3G of H and O, read from the input (no library named).

@@ -94,5 +94,75 @@ TEST(LibraryLookup, UserFolderThenShippedNamesThenUsualSpellings) {
             user + "/6-31G*");
 }
 
+
+// Short names of the shipped sets: without hyphens and underscores, or the
+// leading parts of a set's name; a name that several sets answer is found
+// nowhere and the sets come back to be named.
+TEST(LibraryLookup, ShortNamesOfTheShippedSets) {
+  ScratchFolder scratch;
+  ASSERT_FALSE(scratch.path.empty());
+  const std::string top = scratch.path.string();
+  const std::string user = top + "/user", basis = top + "/basis", data = top + "/data";
+  for (const char* name : {"basis/sto-3g.bas", "basis/cc-pvdz.bas", "basis/cc-pvdz-ri.bas", "basis/cc-pvtz.bas",
+                           "basis/def2-svp.bas", "basis/def2-tzvp.bas", "data/mm-b3lyp.dat", "data/mm0-b3lyp.dat",
+                           "data/nddo1-sto3g.dat", "data/qm-sto3g.dat", "data/cc-pvtz.dat"})
+    scratch.file(name);
+  fs::create_directories(data + "/nddo1");  // a folder of the same name is no set
+  const std::vector<std::string> shipped = {basis, data};
+  const struct {
+    const char* given;
+    std::string found;
+    std::vector<std::string> several;
+  } cases[] = {
+      {"sto3g", basis + "/sto-3g.bas", {}},
+      {"STO3G.bas", basis + "/sto-3g.bas", {}},
+      {"ccpvdz", basis + "/cc-pvdz.bas", {}},
+      {"ccpvtz", basis + "/cc-pvtz.bas", {}},  // one key in two folders counts once
+      {"cc-pvdzri", basis + "/cc-pvdz-ri.bas", {}},
+      {"nddo1", data + "/nddo1-sto3g.dat", {}},
+      {"NDDO1", data + "/nddo1-sto3g.dat", {}},
+      {"mm0", data + "/mm0-b3lyp.dat", {}},
+      {"mm", data + "/mm-b3lyp.dat", {}},  // not mm0-b3lyp: parts are whole
+      {"qm", data + "/qm-sto3g.dat", {}},
+      {"sto", basis + "/sto-3g.bas", {}},
+      {"def2", user + "/def2", {basis + "/def2-svp.bas", basis + "/def2-tzvp.bas"}},
+      {"cc", user + "/cc", {basis + "/cc-pvdz-ri.bas", basis + "/cc-pvdz.bas", basis + "/cc-pvtz.bas"}},
+      {"b3lyp", user + "/b3lyp", {}},  // a last part alone names no set
+      {"mm0-b3lyp-x", user + "/mm0-b3lyp-x", {}},
+      {"cc-pvd", user + "/cc-pvd", {}},
+  };
+  for (const auto& c : cases) {
+    LibraryLookupNotes notes;
+    EXPECT_EQ(bas_library_file_name(c.given, user.c_str(), nullptr, shipped, 4096, &notes), c.found) << c.given;
+    EXPECT_EQ(notes.several, c.several) << c.given;
+    EXPECT_EQ(notes.too_long, "") << c.given;
+  }
+}
+
+// A shipped path too long for the record is passed over and named when
+// nothing else answers; a file of the user's folder comes back whatever its
+// length (the caller stops on it).
+TEST(LibraryLookup, PathsTooLongForTheRecordAreNamed) {
+  ScratchFolder scratch;
+  ASSERT_FALSE(scratch.path.empty());
+  const std::string top = scratch.path.string();
+  const std::string user = top + "/user", basis = top + "/basis", data = top + "/d";
+  scratch.file("basis/sto-3g.bas");
+  scratch.file("d/sto-3g.dat");
+  scratch.file("user/mine.bas");
+  const std::vector<std::string> shipped = {basis, data};
+  const size_t limit = data.size() + 12;  // d/sto-3g.dat fits, basis/sto-3g.bas does not
+  LibraryLookupNotes notes;
+  EXPECT_EQ(bas_library_file_name("sto-3g.bas", user.c_str(), nullptr, {basis}, limit, &notes),
+            user + "/sto-3g.bas");
+  EXPECT_EQ(notes.too_long, basis + "/sto-3g.bas");
+  notes = {};
+  EXPECT_EQ(bas_library_file_name("STO-3G", user.c_str(), nullptr, shipped, limit, &notes), data + "/sto-3g.dat");
+  EXPECT_EQ(notes.too_long, "");
+  notes = {};
+  EXPECT_EQ(bas_library_file_name("mine.bas", user.c_str(), nullptr, shipped, 10, &notes), user + "/mine.bas");
+  EXPECT_EQ(notes.too_long, "");
+}
+
 }  // namespace
 }  // namespace kelvane

@@ -95,10 +95,10 @@ class TimerTest : public OneNodeTest {
 TEST_F(TimerTest, ReportLineFormatAndEfficiency) {
   const double v[3] = {2.5, 2.5, 3.0};
   EXPECT_EQ(printed([&] { tim_print_line("SCF Equations", v); }),
-            " time: SCF Equations                    :     2.5  83.3%     3.0\n");
+            " time: SCF Equations                    :     2.5 s CPU  83.3% used     3.0 s wall\n");
   const double zero_wall[3] = {0.4, 0.4, 0.0};
   EXPECT_EQ(printed([&] { tim_print_line("x", zero_wall); }),
-            " time: x                                :     0.4 100.0%     0.0\n");
+            " time: x                                :     0.4 s CPU 100.0% used     0.0 s wall\n");
 }
 
 TEST_F(TimerTest, StartStopResetAndReport) {

@@ -87,7 +87,7 @@ TEST_F(OneElectronRecords, OverlapAloneWritesOneRecord) {
     intd_stv_records("Molecule", nullptr, "Basis", "S", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                      nullptr, nullptr, nullptr, nullptr, 0, 1e-12);
   });
-  EXPECT_EQ(out, "\n S,T,V Integrals:");
+  EXPECT_EQ(out, "\n S,T,V Integrals:\n");
   EXPECT_TRUE(rec_exists("S"));
   for (const char* name : {"T", "H", "Sxyz", "nr_b", "nn_b"}) EXPECT_FALSE(rec_exists(name)) << name;
 }

@@ -67,7 +67,7 @@ statistics = [
     r"",
     r" date: \w{3} \w{3} [ \d]\d \d\d:\d\d:\d\d \d{4}",
     r"",
-    r" time: probe section                    : +\d+\.\d +\d+\.\d% +\d+\.\d",
+    r" time: probe section                    : +\d+\.\d s CPU +\d+\.\d% used +\d+\.\d s wall",
 ]
 tail = lines[lines.index(" probe task done") + 1:] if " probe task done" in lines else []
 check(len(tail) == len(statistics) and all(re.fullmatch(p, l) for p, l in zip(statistics, tail)),
