@@ -37,7 +37,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
   cd "$top"
   bash scripts/deps.sh
   if [ ! -x build/kelvane ]; then
-    echo "Building Kelvane in $top/build before the first run: about 16 minutes of processor time (AMD EPYC Zen 5), about 8 minutes on 2 free cores; the build's progress follows" >&2
+    echo "Building Kelvane in $top/build before the first run: about 16 minutes of processor time (AMD EPYC Zen 3), about 8 minutes on 2 free cores; the build's progress follows" >&2
   fi
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build -j "$(nproc)" --target kelvane kelvane_morse_energy >&2
