@@ -135,9 +135,10 @@ PSI4_PRINT = "print_out('\\n compare: E = %.12f\\n' % variable('CURRENT ENERGY')
 
 
 def spherical(basis):
-    """Whether a basis set takes spherical d and f functions in all three
-    programs (the Dunning sets); the Pople sets take Cartesian ones."""
-    return not basis.startswith("6-")
+    """Kelvane's shipped sets all take spherical functions, the Pople sets
+    too (6-31G*: five d functions), so the other programs are told the same;
+    their own default for the Pople sets is Cartesian."""
+    return True
 
 
 def psi4_input(structure, options, call, charge_line="0 1", memory="4 gb", basis="cc-pvdz"):
