@@ -396,9 +396,14 @@ TEST_F(MoleculeInputTest, BadInputStopsWithAMessage) {
   EXPECT_NE(out.find("atom 1: more than 32 connections"), std::string::npos) << out;
 }
 
+// A copy of the group from printed output is refused, and the stop says why
+// (a bare stop would leave the user guessing).
 TEST_F(MoleculeInputTest, PrefixedCopiesAreNotInput) {
-  std::string out = fatal_output([] { read_group("MOL>$molecule\nMOL> cartesian\n$end\n"); });
-  EXPECT_EQ(out, "");
+  for (const char* text : {"MOL>$molecule\nMOL> cartesian\n$end\n", "$molecule <cartesian\n 1 0 0 0\n$end\n"}) {
+    std::string out = fatal_output([&] { read_group(text); });
+    EXPECT_NE(out.find("as the copies of the group in printed output do"), std::string::npos) << text << out;
+    EXPECT_EQ(out.find("atom"), std::string::npos) << text << out;
+  }
 }
 
 TEST_F(MoleculeInputTest, OccurrencesAndNextGroup) {
