@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
@@ -107,7 +108,15 @@ int64_t ri_read_inverse_metric_factor(double* F, const char* metric, int64_t M) 
   const int64_t mm = M * (M + 1) / 2;
   if (mm == 0) return 0;
   int64_t r = 0;
+  // The factor from the metric's own eigenpairs where the inversion kept it.
   if (run_state.master) {
+    double* W = mem_take(mm);
+    rec_read(metric, 0, W, 8 * mm);
+    r = intd_kept_inverse_factor(metric, W, M, F);
+    mem_release(W);
+  }
+  if (run_state.master && r < 0) {
+    r = 0;
     double* W = mem_take(mm + 2 * M);
     double* residual = W + mm;
     double* pivoted = residual + M;  // 1 once the row was a pivot

@@ -89,7 +89,9 @@ void ri_read_orbitals(double* C, const char* record, int64_t first, int64_t coun
 // unpacked into a full symmetric M x M matrix.
 void ri_read_inverse_metric(double* full, double* packed_scratch, const char* metric, int64_t M);
 // A factor F (M x r, row-major, r returned) with F F^T = V^-1 from the
-// triangle of the metric record: the Cholesky factor with diagonal pivoting,
+// triangle of the metric record: the metric's scaled eigenvectors where the
+// inversion by eigenvalue cut kept them for this record
+// (intd_kept_inverse_factor), else the Cholesky factor with diagonal pivoting,
 // which stops where the remaining diagonal falls below 1e-13 of the largest
 // (an inverse without its dropped eigenvalues is singular), or -1 when F F^T
 // does not give the matrix back (it is not positive semidefinite). Formed on
