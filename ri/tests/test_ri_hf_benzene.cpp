@@ -166,7 +166,9 @@ TEST(RiHartreeFockBenzene, SettlesAndEqualsTheFittedEnergyOfThePlainInverse) {
     // elements, 1/5.9e-7) the products carried 1e-8 to 5e-8 Eh from the
     // extended-precision Cholesky solve; now some 1e-12 in either
     // arithmetic.
-    if (v.reference) EXPECT_NEAR(r.total, fitted_energy(s, na), 1e-10);
+    if (v.reference) {
+      EXPECT_NEAR(r.total, fitted_energy(s, na), 1e-10);
+    }
   }
 }
 
