@@ -98,6 +98,9 @@ void ri_read_inverse_metric(double* full, double* packed_scratch, const char* me
 // the master and broadcast; F needs M x M doubles. Products through F avoid the cancellation of
 // products with V^-1 itself, whose elements reach 1/lambda_min.
 int64_t ri_read_inverse_metric_factor(double* F, const char* metric, int64_t M);
+// The same factor only where the inversion kept it (-1 otherwise: no
+// Cholesky factor is formed). All nodes call together; F needs M x M.
+int64_t ri_read_kept_inverse_metric_factor(double* F, const char* metric, int64_t M);
 
 // Collective helpers over n doubles, in message-sized pieces.
 void ri_sum_onto(double* x, int64_t n, int32_t node);
