@@ -686,7 +686,11 @@ void job_read_ci_group() {
   if (!run_state.master) return;
   ScfData s;
   rec_read("scf_data", 0, &s, sizeof s);
-  int32_t ndiis[2] = {5, 8};
+  // The depths start unset, so that a given "ndiis" is known: record
+  // "ci_ndiis_set" says so (the reference arithmetic takes DIIS in the
+  // Jacobi solvers only then).
+  constexpr int32_t kUnset = std::numeric_limits<int32_t>::min();
+  int32_t ndiis[2] = {kUnset, kUnset};
   int32_t iterations = s.iterations[0];
   int32_t v4 = 0;
   double ecut = 1e-8;
@@ -694,6 +698,9 @@ void job_read_ci_group() {
                             {"iterations", 1, 1, &iterations, 1, kMaxIterations},
                             {"v4", 1, 1, &v4},
                             {"ecut", 2, 1, &ecut}});
+  const bool given = ndiis[0] != kUnset;
+  if (ndiis[0] == kUnset) ndiis[0] = 5;
+  if (ndiis[1] == kUnset) ndiis[1] = 8;
   // The amplitude iterations keep at most 8 amplitude sets for DIIS.
   if (ndiis[0] < 1 || ndiis[0] > 8) {
     std::printf("\n ci: ndiis=%d: the DIIS depth must lie between 1 and 8\n", ndiis[0]);
@@ -701,6 +708,7 @@ void job_read_ci_group() {
   }
   write_int("ci_Niter", iterations);
   rec_write("ci_ndiis", 0, ndiis, sizeof ndiis);
+  if (given) write_int("ci_ndiis_set", 1);
   write_int("ci_v4", v4);
   write_double("ci_ecut", ecut);
 }

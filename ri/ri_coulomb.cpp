@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "linalg/packed.h"
 #include "linalg/vector.h"
@@ -14,16 +15,31 @@ namespace {
 
 inline int64_t packed_index(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
 
-// d = V^-1 gamma for `count` vectors of M on the master (packed V^-1 times
-// each vector, summed in twice the precision: the large elements of V^-1
-// would otherwise put rounding noise of 1e-7 Eh into the Coulomb energy of a
-// benzene-sized molecule), broadcast.
+// d = V^-1 gamma for `count` vectors of M on the master, broadcast. Where
+// the inversion kept the metric's factor F (F F^T = V^-1 from its scaled
+// eigenvectors), d = F (F^T gamma): gamma^T d is then a sum of squares and
+// free of the rounding of the explicit inverse, whose elements reach
+// 1/lambda_min. Otherwise packed V^-1 times each vector, summed in twice the
+// precision (the large elements of V^-1 would put rounding noise of 1e-7 Eh
+// into the Coulomb energy of a benzene-sized molecule).
 void solve_fit(double* d, const double* gamma, const char* metric, int64_t M, int32_t count = 1) {
   const int64_t mm = M * (M + 1) / 2;
   if (run_state.master && M) {
-    double* V = mem_take(mm);
+    double* V = mem_take(mm + M * M + M);
+    double* F = V + mm;
+    double* y = F + M * M;
     rec_read(metric, 0, V, 8 * mm);
-    vec_packed_times_vectors_compensated(V, gamma, d, static_cast<int32_t>(M), count);
+    const int64_t r = intd_kept_inverse_factor(metric, V, M, F);
+    if (r < 0) {
+      vec_packed_times_vectors_compensated(V, gamma, d, static_cast<int32_t>(M), count);
+    } else {
+      for (int32_t c = 0; c < count; ++c) {
+        const double* g = gamma + c * M;
+        vec_fill(y, 0.0, r);
+        for (int64_t p = 0; p < M; ++p) vec_axpy(y, F + p * r, g[p], r);
+        for (int64_t p = 0; p < M; ++p) d[c * M + p] = vec_dot(F + p * r, y, static_cast<int32_t>(r));
+      }
+    }
     mem_release(V);
   }
   if (M) intd_broadcast_doubles(d, count * M);

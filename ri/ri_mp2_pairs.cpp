@@ -42,14 +42,27 @@ void read_energies(double* e, const char* record, int64_t first, int64_t count) 
 }
 
 // Q_o = V^-1 R_o for the active orbitals owned here.
-void make_q(const char* R, const char* Q, const double* Vinv, double* x, double* y, int32_t nc, int32_t na,
-            int64_t nv, int64_t M) {
+// Q_o = R_o W for the active orbitals owned here. With the inverse metric
+// (`metric` named) that the inversion by eigenvalue cut kept a factor F of
+// (F F^T = V^-1), Q_o = (R_o F) F^T: the pair integrals Q_j R_k^T then
+// carry the rounding of F, 1/lambda_min^(1/2), instead of that of V^-1.
+void make_q(const char* R, const char* Q, const char* metric, const double* W, double* x, double* y, int32_t nc,
+            int32_t na, int64_t nv, int64_t M) {
+  double* F = metric ? mem_take(std::max<int64_t>(1, M * M + nv * M)) : nullptr;
+  const int64_t r = metric ? ri_read_kept_inverse_metric_factor(F, metric, M) : -1;
+  double* z = metric ? F + M * M : nullptr;
   for (int32_t o = nc; o < nc + na; ++o) {
     if (!owns(o)) continue;
     read_block(R, o, x, nv * M);
-    ri_multiply(x, Vinv, y, nv, M, M, -1, -1, 1.0, 0.0, -1);
+    if (r < 0) {
+      ri_multiply(x, W, y, nv, M, M, -1, -1, 1.0, 0.0, -1);
+    } else {
+      ri_multiply(x, F, z, nv, M, r, -1, -1, 1.0, 0.0, -1);
+      ri_multiply(z, F, y, nv, r, M, -1, 1, 1.0, 0.0, -1);
+    }
     write_block(Q, o, y, nv * M);
   }
+  if (F) mem_release(F);
 }
 
 // For the active orbitals owned here: r = 2 V^-1 P_j written over P_j, and
@@ -194,7 +207,7 @@ void closed_pair_loop(const char* R, const char* P, const char* Q, const char* m
   for (int32_t o = 0; o < nc; ++o)
     if (owns(o)) write_block(P, o, X, vM);
   if (na > 0) {
-    make_q(R, Q, W, X, Y, nc, na, nv, M);
+    make_q(R, Q, pair_fit ? nullptr : metric, W, X, Y, nc, na, nv, M);
     for (int32_t j = 0; j < na; ++j) {
       const int32_t oj = nc + j, owner = oj % run_state.nodes;
       if (owns(oj)) read_block(Q, oj, Y, vM);
@@ -362,7 +375,7 @@ void ri_mp2_pair_loop_b(const char* R_other, const char* R_this, const char* P_t
   ri_mp2_check_denominators(eo, na_this, eo, na_this, ev, nv, ev, nv);
   ri_mp2_check_denominators(eo, na_this, eo_other, na_other, ev, nv, ev_other, nvo);
   ri_read_inverse_metric(Vinv, packed, metric, M);
-  make_q(R_this, Q_this, Vinv, X, Y, nc, na_this, nv, M);
+  make_q(R_this, Q_this, metric, Vinv, X, Y, nc, na_this, nv, M);
   const int64_t vM = int64_t{nv} * M, voM = int64_t{nvo} * M;
   vec_fill(d_occ, 0.0, na_this);
   vec_fill(d_virt, 0.0, nv);

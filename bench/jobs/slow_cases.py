@@ -78,6 +78,13 @@ in CI:
       frozen, against theory=mp4sdtq and S_MP4 of the same input. In CI:
       gen_s_mp4_n8_water_sto3g_fc (the same comparisons in STO-3G) and
       gen_r_mp4_water_631g_fc (the 6-31G energy from the restricted code).
+  ri_hf_benzene_def2svp_plain_inverse, ri_mp2_benzene_def2svp_plain_inverse
+      (about 2 s and 3 s on one core): fitted HF and MP2 of benzene with the
+      plain inverse of a nearly dependent fitting metric (smallest
+      eigenvalue 2.4e-9), the same energy in both arithmetics. In CI:
+      ri_hf_nh3_def2svp_plain_inverse, ri_hf_water_ccpvdz_plain_inverse and
+      ri_hf_benzene_ccpvdz_plain_inverse (the same solve through the
+      metric's factor, the last two against psi4).
 
 The fine-grid physical-c gradients of the other Kohn-Sham theories
 (osdft_, ledft_ and le1dft_water_scalar_relativistic_gradient, a few

@@ -6,6 +6,7 @@
 
 #include "linalg/diis.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -97,6 +98,11 @@ int64_t choose(int64_t n, int32_t k) {
 }  // namespace
 
 int32_t gen_diis_depth() {
+  // The reference arithmetic iterates the Jacobi solvers as they are
+  // written, with plain steps, unless the input asks for DIIS ("$ci ndiis=",
+  // record "ci_ndiis_set"): one stored pair, whose weight is 1, is the
+  // Jacobi step bit for bit.
+  if (rt_reference_kernels() && !rec_exists("ci_ndiis_set")) return 1;
   int32_t depth[2] = {5, 8};
   if (rec_exists("ci_ndiis")) rec_read("ci_ndiis", 0, depth, sizeof depth);
   return std::clamp(depth[0], 1, 8);
@@ -235,6 +241,11 @@ void GenAmplitudeDiis::extrapolate() {
   double* e = e_ + s * length_;
   pack(x);
   std::fill(stepped_, stepped_ + count_, false);
+  // One pair: its weight is 1, the amplitudes are the step's.
+  if (depth_ == 1) {
+    unpack(x);
+    return;
+  }
   // The step: new amplitudes less the ones saved before it.
   vec_scale(e, -1.0, length_);
   vec_axpy(e, x, 1.0, length_);

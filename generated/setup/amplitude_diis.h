@@ -8,7 +8,9 @@
 // indices each strictly ascending), so that the history of a triples array
 // holds 1/36 of it and every distinct amplitude counts once in the error
 // products; other parts are kept whole. The depth is "$ci ndiis=" (record
-// "ci_ndiis", default 5; 1 to 8).
+// "ci_ndiis", default 5; 1 to 8). Under the reference arithmetic it is 1,
+// the plain Jacobi step, unless the input gives "ndiis" (record
+// "ci_ndiis_set").
 #pragma once
 
 #include <cstdint>

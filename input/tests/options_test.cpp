@@ -563,6 +563,7 @@ TEST_F(SmallGroups, CiIterationsFollowTheScf) {
   job_read_ci_group();
   EXPECT_EQ(read_value<int32_t>("ci_Niter"), 32);
   EXPECT_EQ(read_values<int32_t>("ci_ndiis", 2), (std::vector<int32_t>{5, 8}));
+  EXPECT_EQ(rec_exists("ci_ndiis_set"), 0);
   EXPECT_EQ(read_value<int32_t>("ci_v4"), 0);
   EXPECT_EQ(read_value<double>("ci_ecut"), 1e-8);
   fresh_store();
@@ -571,6 +572,7 @@ TEST_F(SmallGroups, CiIterationsFollowTheScf) {
   job_read_ci_group();
   EXPECT_EQ(read_value<int32_t>("ci_Niter"), 9);
   EXPECT_EQ(read_values<int32_t>("ci_ndiis", 2), (std::vector<int32_t>{3, 8}));
+  EXPECT_EQ(rec_exists("ci_ndiis_set"), 1);
   EXPECT_EQ(read_value<int32_t>("ci_v4"), 1);
   EXPECT_EQ(read_value<double>("ci_ecut"), 1e-6);
 }

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/one_electron/function_integrals.h"
@@ -42,7 +45,33 @@ void probe_rows(ProbeKernel kernel, int32_t rows, double* out, const Basis* basi
   mem_release(block);
 }
 
+// The factor of the last inversion by eigenvalue cut on this node: the kept
+// eigenvector rows u_i / sqrt(lambda_i) (rank x n) and the packed inverse
+// written with them to `record`, by which a later reader knows that the
+// record still holds that inverse.
+struct KeptInverseFactor {
+  std::string record;
+  int64_t n = 0, rank = 0;
+  std::vector<double> packed, rows;
+};
+
+KeptInverseFactor& kept_inverse_factor() {
+  static KeptInverseFactor kept;
+  return kept;
+}
+
 }  // namespace
+
+int64_t intd_kept_inverse_factor(const char* record, const double* packed, int64_t n, double* F) {
+  const KeptInverseFactor& k = kept_inverse_factor();
+  const int64_t mm = n * (n + 1) / 2;
+  if (n == 0 || k.n != n || k.record != record ||
+      std::memcmp(k.packed.data(), packed, static_cast<size_t>(8 * mm)) != 0)
+    return -1;
+  for (int64_t i = 0; i < k.rank; ++i)
+    for (int64_t p = 0; p < n; ++p) F[p * k.rank + i] = k.rows[i * n + p];
+  return k.rank;
+}
 
 void intd_probe_overlaps(double* out, const Basis* basis, const double* C, const double* exponents,
                          const double* coefficients, int32_t count, double threshold) {
@@ -131,7 +160,18 @@ void intd_invert_fit_metric(const char* output, const char* input, int32_t n, do
       if (n > 0) std::printf(" v=%8.1e,%8.1e vmin/vmax=%8.1e M=%d\n", w[0], w[n - 1], w[0] / w[n - 1], M);
       vec_scale_rows_power(X + M * nn, w + M, n, n - M, 1);
       la_matrix_multiply(X + M * nn, X + M * nn, A, n, n - M, n, 1, -1, 0, 1.0, 0.0);
+      // Products with the explicit inverse lose what cancels in it: its
+      // elements reach 1/lambda_min, and their rounding, 1e-16 of that, is
+      // carried by every product. The scaled rows are kept as the factor
+      // that the fitted Coulomb and exchange solve through instead.
+      KeptInverseFactor& k = kept_inverse_factor();
+      k.record = output;
+      k.n = nn;
+      k.rank = nn - M;
+      k.packed.assign(A, A + packed);
+      k.rows.assign(X + M * nn, X + nn * nn);
     } else {
+      if (kept_inverse_factor().record == output) kept_inverse_factor() = KeptInverseFactor{};
       la_tridiagonalize_distributed(A, d, e, n);
       vec_fill(X, 0.0, nn * nn);
       vec_shift_diagonal(X, 1.0, n, n);

@@ -39,6 +39,16 @@ void intd_fit_metric_record(const char* metric, const char* moments, const char*
 // any other: (A + cut)^-1 with one correction step, second order in the cut.
 void intd_invert_fit_metric(const char* output, const char* input, int32_t n, double cut, int32_t method);
 
+// The factor F (n x r, row-major) with F F^T = the inverse that the last
+// inversion by eigenvalue cut (method 0) on this node wrote to `record`:
+// F(P, i) = u_i(P) / sqrt(lambda_i) over the kept eigenpairs of the metric.
+// Returns r when `packed` (the record's first n(n+1)/2 doubles) holds that
+// inverse bit for bit, else -1 (another inversion, a changed record, another
+// node). Solves through F are stable where products with the explicit
+// inverse are not: its elements reach 1/lambda_min and their rounding,
+// 1e-16 of that, is carried by every product (1e-5 Eh in fitted HF).
+int64_t intd_kept_inverse_factor(const char* record, const double* packed, int64_t n, double* F);
+
 // The packed weights Z of the metric in a gradient (the energy changes by
 // the sum over P, Q of Z_PQ dV_PQ), formed with the derivative -X dV X of the
 // inverse X, turned into those of the inverse that intd_invert_fit_metric

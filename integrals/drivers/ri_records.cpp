@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
@@ -103,11 +104,44 @@ void ri_read_inverse_metric(double* full, double* packed, const char* metric, in
     for (int64_t c = 0; c <= r; ++c, ++k) full[r * M + c] = full[c * M + r] = packed[k];
 }
 
+namespace {
+
+// The rank and, where it is not 0, the factor from the master to every node.
+int64_t broadcast_factor(double* F, int64_t r, int64_t M) {
+  if (run_state.nodes > 1) {
+    int32_t rank = static_cast<int32_t>(r);
+    msg_transfer(&rank, 1, 1, 0, 'b');
+    r = rank;
+    if (r > 0) intd_broadcast_doubles(F, M * r);
+  }
+  return r;
+}
+
+// On the master: the factor that the inversion kept for the record, or -1.
+int64_t kept_factor_here(double* F, const char* metric, int64_t M) {
+  const int64_t mm = M * (M + 1) / 2;
+  double* W = mem_take(mm);
+  rec_read(metric, 0, W, 8 * mm);
+  const int64_t r = intd_kept_inverse_factor(metric, W, M, F);
+  mem_release(W);
+  return r;
+}
+
+}  // namespace
+
+int64_t ri_read_kept_inverse_metric_factor(double* F, const char* metric, int64_t M) {
+  if (M == 0) return 0;
+  return broadcast_factor(F, run_state.master ? kept_factor_here(F, metric, M) : 0, M);
+}
+
 int64_t ri_read_inverse_metric_factor(double* F, const char* metric, int64_t M) {
   const int64_t mm = M * (M + 1) / 2;
   if (mm == 0) return 0;
   int64_t r = 0;
-  if (run_state.master) {
+  // The factor from the metric's own eigenpairs where the inversion kept it.
+  if (run_state.master) r = kept_factor_here(F, metric, M);
+  if (run_state.master && r < 0) {
+    r = 0;
     double* W = mem_take(mm + 2 * M);
     double* residual = W + mm;
     double* pivoted = residual + M;  // 1 once the row was a pivot
@@ -148,13 +182,7 @@ int64_t ri_read_inverse_metric_factor(double* F, const char* metric, int64_t M) 
     for (int64_t i = 1; i < M && r > 0; ++i) std::copy(F + i * M, F + i * M + r, F + i * r);
     mem_release(W);
   }
-  if (run_state.nodes > 1) {
-    int32_t rank = static_cast<int32_t>(r);
-    msg_transfer(&rank, 1, 1, 0, 'b');
-    r = rank;
-    if (r > 0) intd_broadcast_doubles(F, M * r);
-  }
-  return r;
+  return broadcast_factor(F, r, M);
 }
 
 void ri_sum_onto(double* x, int64_t n, int32_t node) {

@@ -89,13 +89,18 @@ void ri_read_orbitals(double* C, const char* record, int64_t first, int64_t coun
 // unpacked into a full symmetric M x M matrix.
 void ri_read_inverse_metric(double* full, double* packed_scratch, const char* metric, int64_t M);
 // A factor F (M x r, row-major, r returned) with F F^T = V^-1 from the
-// triangle of the metric record: the Cholesky factor with diagonal pivoting,
+// triangle of the metric record: the metric's scaled eigenvectors where the
+// inversion by eigenvalue cut kept them for this record
+// (intd_kept_inverse_factor), else the Cholesky factor with diagonal pivoting,
 // which stops where the remaining diagonal falls below 1e-13 of the largest
 // (an inverse without its dropped eigenvalues is singular), or -1 when F F^T
 // does not give the matrix back (it is not positive semidefinite). Formed on
 // the master and broadcast; F needs M x M doubles. Products through F avoid the cancellation of
 // products with V^-1 itself, whose elements reach 1/lambda_min.
 int64_t ri_read_inverse_metric_factor(double* F, const char* metric, int64_t M);
+// The same factor only where the inversion kept it (-1 otherwise: no
+// Cholesky factor is formed). All nodes call together; F needs M x M.
+int64_t ri_read_kept_inverse_metric_factor(double* F, const char* metric, int64_t M);
 
 // Collective helpers over n doubles, in message-sized pieces.
 void ri_sum_onto(double* x, int64_t n, int32_t node);

@@ -11,6 +11,7 @@
 #include "ri/ri_exchange.h"
 #include "ri/ri_mp2_contractions.h"
 #include "ri/ri_mp2_pairs.h"
+#include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/ri_records.h"
 #include "integrals/drivers/ri_transform.h"
 #include "runtime/runtime.h"
@@ -156,7 +157,24 @@ void BM_InverseMetricFactor(benchmark::State& state) {
   state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The same factor where the inversion by eigenvalue cut kept the metric's
+// scaled eigenvectors for the record: a check of the record against the
+// kept inverse and a transposed copy, M^2.
+void BM_InverseMetricFactorKept(benchmark::State& state) {
+  const int32_t M = 600;
+  make_records(1, M / 5);
+  intd_invert_fit_metric("VMM", "VMM", M, 1e-12, 0);
+  std::vector<double> F(int64_t{M} * M);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ri_read_inverse_metric_factor(F.data(), "VMM", M));
+    benchmark::ClobberMemory();
+  }
+  state.counters["GB/s"] =
+      benchmark::Counter(8.0 * 1.5 * M * M * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(BM_InverseMetricFactor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InverseMetricFactorKept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContractMnoWithMnn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FittedExchangeColumnsStored)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoulombGradientDensityStored)->Unit(benchmark::kMillisecond);

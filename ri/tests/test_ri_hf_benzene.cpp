@@ -161,13 +161,13 @@ TEST(RiHartreeFockBenzene, SettlesAndEqualsTheFittedEnergyOfThePlainInverse) {
     // The table prints ten decimals: 1e-10 plus the rounding of two values.
     for (size_t k = e.size() - 5; k < e.size(); ++k)
       EXPECT_NEAR(e[k], e.back(), 2e-10) << "method " << v.method << " line " << k << "\n" << r.output;
-    // The plain inverse is formed in double from the metric's eigenvectors:
-    // its rounding (1e-16 of the largest eigenvalue, 22) is 4e-9 relative in
-    // the smallest (5.9e-7), and the energy's fitted terms of some hundred Eh
-    // carry it. Two orders of summation in the program's multiplies leave it
-    // 1e-8 and 5e-8 Eh from the extended-precision Cholesky solve.
+    // The plain inverse is solved through the metric's scaled eigenvectors,
+    // not through the explicit inverse, whose rounding (1e-16 of its largest
+    // elements, 1/5.9e-7) the products carried 1e-8 to 5e-8 Eh from the
+    // extended-precision Cholesky solve; now some 1e-12 in either
+    // arithmetic.
     if (v.reference) {
-      EXPECT_NEAR(r.total, fitted_energy(s, na), 1e-7);
+      EXPECT_NEAR(r.total, fitted_energy(s, na), 1e-10);
     }
   }
 }

@@ -18,6 +18,11 @@ as `kelvane input` unless an "args" line says otherwise. Lines of "expect":
                           (value REGEX#3 ...) takes the k-th match instead
   file NAME               the file NAME exists after the run
   nofile GLOB             no file matching GLOB exists after the run
+  reference CHECK         CHECK (any check line above) only under the
+                          reference arithmetic (KELVANE_KERNELS reference
+                          or generic)
+  default CHECK           CHECK only under the default arithmetic (where
+                          the two take different iterations)
 
 Whatever the expect file says, the run must leave "input" as it was.
 
@@ -159,7 +164,15 @@ def read_expect(case, base_env=None):
                 env.pop(name, None)
         else:
             checks.append((key, rest))
-    return checks, args, env, status
+    # The checks of one arithmetic, once the case's environment is known.
+    kept = []
+    for key, rest in checks:
+        if key in ("reference", "default"):
+            if (key == "reference") != reference_arithmetic(env):
+                continue
+            key, _, rest = rest.partition(" ")
+        kept.append((key, rest))
+    return kept, args, env, status
 
 
 def check_case(exe, case, base_env=None, run=None):

@@ -19,7 +19,8 @@ rows, lines that begin with an iteration number ("it.", "iter=", "Iteration",
 "subspace" ...), DIIS weights, CAS-SCF "E = ... G = ..." lines, the steps of
 the sparse solvers ("cx=", "xg=", "xy=", "g= ... x=") with the energy terms
 each of their iterations prints ("EJ=", "Ev=", "E =" ... at the start of a
-line) and the disk use. Two histories agree when they hold the same kinds of
+line), the lines of the amplitude iterations (" E= ... T= ...", " E = ...,
+T = ...") and the disk use. Two histories agree when they hold the same kinds of
 line (their words, numbers left out), whatever their numbers and their
 length (the number of iterations follows the rounding where a solver stops
 at its threshold). Result lines must be the same in number and words, and
@@ -170,6 +171,9 @@ HISTORY_LINES = [re.compile(p) for p in (
     r"^g=\S+ x=",
     r"^((na|nb|EJ|EK|E2|EH|Ev|E\"|E'|Eo)= +[-+]?\d|Q = |E = |G=\d)",
     r"^ +Disk +used =",
+    # the amplitude iterations' lines (" E= ... T= ... G= ...", " E =
+    # ..., T = ..., G = ...", " Z = ..., ZT= ...")
+    r"^ (E|Z) ?= *[-+]?\d+\.\d+,? +(T|ZT) ?=",
 )]
 # One determinant of a printed CI vector and its coefficient.
 CI_LINE = re.compile(r"^ +\|[^|\s]+\| +([-+]?\d+\.\d+)$")

@@ -14,6 +14,7 @@
 #include "generated/setup/solver_limits.h"
 #include "input/options.h"
 #include "molecule/tests/basis_test_support.h"
+#include "runtime/build_options.h"
 #include "runtime/tests/test_support.h"
 
 namespace kelvane {
@@ -238,6 +239,21 @@ TEST(AmplitudeDiis, ExtrapolationSpeedsUpAFixedPoint) {
   EXPECT_LT(4 * extrapolated, plain) << plain << " " << extrapolated;
 }
 
+// The depth is the run's "ci_ndiis", except under the reference arithmetic,
+// which takes the plain Jacobi steps (depth 1) unless the input gave "ndiis"
+// ("ci_ndiis_set").
+TEST(AmplitudeDiis, DepthFollowsTheInputAndTheArithmetic) {
+  basis_test::ensure_runtime();
+  ASSERT_FALSE(rec_exists("ci_ndiis") || rec_exists("ci_ndiis_set"));
+  const int32_t depth[2] = {3, 8}, given = 1;
+  rec_write("ci_ndiis", 0, depth, sizeof depth);
+  EXPECT_EQ(gen_diis_depth(), rt_reference_kernels() ? 1 : 3);
+  rec_write("ci_ndiis_set", 0, &given, sizeof given);
+  EXPECT_EQ(gen_diis_depth(), 3);
+  rec_free("ci_ndiis_set");
+  rec_free("ci_ndiis");
+}
+
 // Fock blocks with a dominant diagonal, and an antisymmetric residual.
 struct JacobiCase {
   int32_t rank, no, nv;
@@ -271,6 +287,41 @@ TEST(AmplitudeDiis, DistinctJacobiStepIsTheFullUpdate) {
     gen_s_gather_distinct(c.rank, T.data(), want.data(), c.no, c.nv);
     EXPECT_EQ(std::memcmp(packed.data(), want.data(), sizeof(double) * m), 0) << c.rank << " " << c.no << " " << c.nv;
   }
+}
+
+// Depth 1 is the Jacobi iteration itself: the same amplitudes, iteration by
+// iteration, as the steps without DIIS, for a whole part and for one kept by
+// its distinct elements and stepped in the history.
+TEST(AmplitudeDiis, DepthOneIsThePlainStep) {
+  basis_test::ensure_runtime();
+  const int32_t no = 3, nv = 4, n = 6;
+  const std::vector<double> Foo = fock(no, -1.1, 1), Fvv = fock(nv, 0.6, 2);
+  const std::vector<double> B3 = antisymmetric_solver_limits(3, no, nv, 45);
+  auto run = [&](bool with_diis) {
+    std::vector<double> x(n, 0.0), T3(B3.size(), 0.0), R3(B3.size());
+    const GenDiisPart parts[2] = {{x.data(), n}, {T3.data(), int64_t(T3.size()), 3, no, nv}};
+    GenAmplitudeDiis diis(parts, 2, 1);
+    std::vector<double> all;
+    for (int it = 0; it < 5; ++it) {
+      double q = 0.0;
+      for (double t : T3) q += t * t;
+      for (size_t k = 0; k < T3.size(); ++k) R3[k] = B3[k] - 0.5 * T3[k] + q * T3[k];
+      if (with_diis) diis.save();
+      for (int32_t i = 0; i < n; ++i) x[i] = 0.5 * x[i] + 1.0 / (1 + i) + q;
+      if (with_diis && it > 0)
+        diis.jacobi_distinct(1, R3.data(), Foo.data(), Fvv.data(), 0.0);
+      else
+        gk_s_amp_t3_update(T3.data(), R3.data(), Foo.data(), Fvv.data(), 0.0, no, nv);
+      if (with_diis) diis.extrapolate();
+      all.insert(all.end(), x.begin(), x.end());
+      all.insert(all.end(), T3.begin(), T3.end());
+    }
+    diis.release();
+    return all;
+  };
+  const std::vector<double> plain = run(false), diis = run(true);
+  ASSERT_EQ(plain.size(), diis.size());
+  for (size_t k = 0; k < plain.size(); ++k) ASSERT_EQ(plain[k], diis[k]) << k;
 }
 
 // A DIIS iteration whose triples step is taken in the history writes the

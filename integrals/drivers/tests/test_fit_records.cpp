@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,37 @@ TEST_F(FitRecords, ShiftedInversionsApproachTheInverse) {
   }
   EXPECT_GT(e1, 0.0);
   EXPECT_LT(e2, 0.1 * e1);
+}
+
+TEST_F(FitRecords, EigenvalueInversionKeepsItsFactorForTheRecordItWrote) {
+  // F F^T = the inverse written, rank the kept eigenpairs; the factor is
+  // offered only for that record holding that inverse.
+  const int64_t n = s.nfit, mm = n * (n + 1) / 2;
+  std::string text;
+  const double cut = 0.1;  // drops the lowest eigenvalues of this set (2.9e-2 ...)
+  const std::vector<double> W = invert(V, n, cut, 0, &text);
+  const int dropped = std::atoi(text.substr(text.find("M=") + 2).c_str());
+  ASSERT_GT(dropped, 0) << text;
+  std::vector<double> F(n * n);
+  const int64_t r = intd_kept_inverse_factor("Vtest", W.data(), n, F.data());
+  ASSERT_EQ(r, n - dropped);
+  double largest = 0, worst = 0;
+  for (double w : W) largest = std::fmax(largest, std::fabs(w));
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t j = 0; j <= i; ++j) {
+      double f = 0;
+      for (int64_t k = 0; k < r; ++k) f += F[i * r + k] * F[j * r + k];
+      worst = std::fmax(worst, std::fabs(f - W[i * (i + 1) / 2 + j]));
+    }
+  EXPECT_LT(worst, 1e-13 * largest);
+  std::vector<double> changed = W;
+  changed[mm / 2] += 1e-3 * std::fabs(changed[mm / 2]) + 1e-300;
+  EXPECT_EQ(intd_kept_inverse_factor("Vtest", changed.data(), n, F.data()), -1);
+  EXPECT_EQ(intd_kept_inverse_factor("Vother", W.data(), n, F.data()), -1);
+  // Another method on the same record forgets it.
+  const std::vector<double> shifted = invert(V, n, cut, 1);
+  EXPECT_EQ(intd_kept_inverse_factor("Vtest", shifted.data(), n, F.data()), -1);
+  EXPECT_EQ(intd_kept_inverse_factor("Vtest", W.data(), n, F.data()), -1);
 }
 
 TEST(FitNuclear, SFunctionPotentialMatchesClosedForm) {
