@@ -1403,27 +1403,20 @@ void dci_cas_density_from_matrix_reference(const double* A, double* d1, double* 
   cas_density_from_matrix<false>(A, d1, d2, na, nb, no);
 }
 
-void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int32_t nb, int32_t no, int32_t m) {
-  const Space sp(na, nb, no);
-  const int64_t N = sp.g, ca = sp.ca;
-  const bool master = run_state.master;
-  double* work = master ? nullptr : mem_take(N * m + m);
-  const double* C = master ? vectors : work;
-  double* val = master ? values : work + N * m;
-  broadcast(C, N * m);
-  std::memset(val, 0, sizeof(double) * m);
+namespace {
+
+// The elements of S^2 in the determinants of this node (I mod nodes, or
+// every determinant when `all`): visit(I, J, f) with <J|S^2|I> = f, the
+// diagonal first (J = I), then every J reached from I by exchanging an
+// alpha-only orbital with a beta-only one.
+template <class Visit>
+void walk_spin_square(const Space& sp, int32_t na, int32_t nb, int32_t no, bool all, Visit&& visit) {
+  const int64_t ca = sp.ca;
   const double s0 = (na + nb) * 0.5 + (na - nb) * (na - nb) * 0.25;
   int32_t as[cas_walk::kMaxOrbitals + 2], bs[cas_walk::kMaxOrbitals + 2];
   int32_t* a = as + 1;
   int32_t* b = bs + 1;
   std::vector<cas_walk::Single> sa, sb;
-  // The non-zero terms c_J f c_I of this node's determinants in walk order
-  // (the diagonal with J = I); each vector then runs over them contiguously.
-  struct Term {
-    int64_t i, j;
-    double f;
-  };
-  std::vector<Term> terms;
   // Beta single replacements of the current beta string by (removed, inserted).
   std::vector<int32_t> beta_at(int64_t{no} * no, -1);
   sp.first(b, nb);
@@ -1436,21 +1429,47 @@ void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int3
     sp.first(a, na);
     for (int64_t ia = 0; ia < ca; ++ia, ++I) {
       if (ia) Space::next(a, na);
-      if (I % run_state.nodes != run_state.node) continue;
+      if (!all && I % run_state.nodes != run_state.node) continue;
       uint64_t amask = 0;
       for (int32_t j = 0; j < na; ++j) amask |= uint64_t{1} << a[j];
-      terms.push_back({I, I, s0 - __builtin_popcountll(amask & bmask)});
+      visit(I, I, s0 - __builtin_popcountll(amask & bmask));
       sp.singles(a, na, sa);
       for (const cas_walk::Single& ea : sa) {
         // alpha-only p -> beta-only q, and the beta electron q -> p.
         if (ea.p == ea.q || (bmask >> ea.p & 1) || !(bmask >> ea.q & 1)) continue;
         const cas_walk::Single& eb = sb[beta_at[ea.q * no + ea.p]];
-        const int64_t J = eb.rank * ca + ea.rank;
-        if (J < I) terms.push_back({I, J, 2.0 * -(ea.sign * eb.sign)});
+        visit(I, eb.rank * ca + ea.rank, static_cast<double>(-(ea.sign * eb.sign)));
       }
     }
     if (ib + 1 < sp.cb) Space::next(b, nb);
   }
+}
+
+}  // namespace
+
+void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int32_t nb, int32_t no, int32_t m) {
+  const Space sp(na, nb, no);
+  const int64_t N = sp.g;
+  const bool master = run_state.master;
+  double* work = master ? nullptr : mem_take(N * m + m);
+  const double* C = master ? vectors : work;
+  double* val = master ? values : work + N * m;
+  broadcast(C, N * m);
+  std::memset(val, 0, sizeof(double) * m);
+  // The non-zero terms c_J f c_I of this node's determinants in walk order
+  // (the diagonal with J = I); each vector then runs over them contiguously.
+  struct Term {
+    int64_t i, j;
+    double f;
+  };
+  std::vector<Term> terms;
+  walk_spin_square(sp, na, nb, no, false, [&](int64_t I, int64_t J, double f) {
+    if (J == I) {
+      terms.push_back({I, J, f});
+    } else if (J < I) {
+      terms.push_back({I, J, 2.0 * f});
+    }
+  });
   for (int32_t k = 0; k < m; ++k) {
     const double* c = C + k * N;
     double sum = 0;
@@ -1459,6 +1478,17 @@ void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int3
   }
   sum_onto_master(val, m);
   if (!master) mem_release(work);
+}
+
+void dci_cas_apply_spin_square(double* y, const double* x, int32_t na, int32_t nb, int32_t no) {
+  const Space sp(na, nb, no);
+  walk_spin_square(sp, na, nb, no, true, [&](int64_t I, int64_t J, double f) {
+    if (J == I) {
+      y[I] = f * x[I];
+    } else {
+      y[I] += f * x[J];
+    }
+  });
 }
 
 void dci_print_ci_vectors(const double* vectors, const double* energies, int32_t na, int32_t nb, int32_t no,
