@@ -347,43 +347,27 @@ class CasDavidson {
       kept = orthonormalise(fresh_.data(), b, 0);
     }
     if (kept == 0 && spin_) {
-      kept = projected_start(restart ? std::min<int64_t>(2 * b, maxsub) : t);
+      kept = projected_start(0, restart ? std::min<int64_t>(2 * b, maxsub) : t);
     } else if (kept == 0) {
-      // Unit vectors on the smallest diagonal elements (with the spin
-      // symmetry: on one determinant of each exchanged pair, combined).
-      std::vector<double> key(diag_);
-      if (flip && sym) {
-        for (int64_t I = 0; I < g; ++I)
-          if (partner_[I] < I) key[I] = std::numeric_limits<double>::max();
-      } else if (flip) {
-        for (int64_t ib = 0; ib < ca; ++ib)
-          for (int64_t ia = 0; ia < ib; ++ia) key[ib * ca + ia] = std::numeric_limits<double>::max();
-      }
       const int64_t count = restart ? std::min<int64_t>(2 * b, maxsub) : t;
-      std::vector<double> values(count);
-      std::vector<int32_t> index(count);
-      vec_select_smallest(key.data(), values.data(), index.data(), static_cast<int32_t>(g),
-                          static_cast<int32_t>(count));
-      for (int64_t k = 0; k < count; ++k) {
-        double* x = fresh_.data() + k * g;
-        std::fill(x, x + g, 0.0);
-        const int64_t I = index[k], ia = I % ca, ib = I / ca;
-        const int64_t J = sym ? (flip ? partner_[I] : I) : ia * ca + ib;
-        if (flip && J != I) {
-          x[I] = x[J] = std::sqrt(0.5);
-        } else {
-          x[I] = 1.0;
-        }
-      }
+      unit_start(0, count);
       kept = count;
       if (spread) {
-        // Every determinant with a coefficient from a fixed sequence, of
-        // norm about 1, added to the last unit vector.
-        std::vector<double> r(g);
-        fill_sequence(r.data(), g, kSpreadSeed);
-        if (flip) symmetrise(r.data());
-        vec_axpy(fresh_.data() + (count - 1) * g, r.data(), 1.0, g);
+        mix_spread(count - 1);
         kept = orthonormalise(fresh_.data(), count, 0);
+      }
+    } else if (!sym) {
+      // A restart adds the fresh start's guesses beyond the stored vectors:
+      // a state that has come down from above since the vectors were
+      // stored, of a symmetry none of them has, is found from them.
+      for (int64_t k = 0; k < kept; ++k) X.write(k, fresh_.data() + k * g);
+      const int64_t extra = std::min<int64_t>(std::min<int64_t>(2 * b, room), maxsub) - kept;
+      if (extra > 0 && spin_) {
+        kept += projected_start(kept, extra);
+      } else if (extra > 0) {
+        unit_start(kept, extra);
+        if (kept + extra < room) mix_spread(kept + extra - 1);
+        kept += orthonormalise(fresh_.data() + kept * g, extra, kept);
       }
     }
     for (int64_t k = 0; k < kept; ++k) X.write(k, fresh_.data() + k * g);
@@ -391,13 +375,51 @@ class CasDavidson {
     nnew = kept;
   }
 
-  // Master: `count` start vectors of one spin (at most 2b) into `fresh_`:
+  // Master: unit vectors on the `count` smallest diagonal elements (with
+  // the spin symmetry: on one determinant of each exchanged pair,
+  // combined) into slots first .. first + count - 1 of `fresh_`.
+  void unit_start(int64_t first, int64_t count) {
+    std::vector<double> key(diag_);
+    if (flip && sym) {
+      for (int64_t I = 0; I < g; ++I)
+        if (partner_[I] < I) key[I] = std::numeric_limits<double>::max();
+    } else if (flip) {
+      for (int64_t ib = 0; ib < ca; ++ib)
+        for (int64_t ia = 0; ia < ib; ++ia) key[ib * ca + ia] = std::numeric_limits<double>::max();
+    }
+    std::vector<double> values(count);
+    std::vector<int32_t> index(count);
+    vec_select_smallest(key.data(), values.data(), index.data(), static_cast<int32_t>(g),
+                        static_cast<int32_t>(count));
+    for (int64_t k = 0; k < count; ++k) {
+      double* x = fresh_.data() + (first + k) * g;
+      std::fill(x, x + g, 0.0);
+      const int64_t I = index[k], ia = I % ca, ib = I / ca;
+      const int64_t J = sym ? (flip ? partner_[I] : I) : ia * ca + ib;
+      if (flip && J != I) {
+        x[I] = x[J] = std::sqrt(0.5);
+      } else {
+        x[I] = 1.0;
+      }
+    }
+  }
+  // Master: every determinant with a coefficient from a fixed sequence, of
+  // norm about 1, added to slot k of `fresh_`.
+  void mix_spread(int64_t k) {
+    std::vector<double> r(g);
+    fill_sequence(r.data(), g, kSpreadSeed);
+    if (flip) symmetrise(r.data());
+    vec_axpy(fresh_.data() + k * g, r.data(), 1.0, g);
+  }
+
+  // Master: `count` start vectors of one spin into slots first .. of
+  // `fresh_` (the basis holds the first ones already):
   // the projections of the unit vectors on the smallest diagonal elements
   // that keep a tenth of their norm (a closed shell has no triplet part),
   // as many as there are, the last one with a dense vector mixed in; dense
   // vectors of their own where the unit vectors run out. Returns how many
-  // are independent.
-  int64_t projected_start(int64_t count) {
+  // are independent of the basis and each other.
+  int64_t projected_start(int64_t first, int64_t count) {
     std::vector<double> key(diag_);
     if (flip)
       for (int64_t ib = 0; ib < ca; ++ib)
@@ -410,7 +432,7 @@ class CasDavidson {
     int64_t n = 0;
     for (int64_t k = 0; k < tried && n < count; ++k) {
       if (values[k] == std::numeric_limits<double>::max()) break;
-      double* x = fresh_.data() + n * g;
+      double* x = fresh_.data() + (first + n) * g;
       std::fill(x, x + g, 0.0);
       const int64_t I = index[k], J = (I % ca) * ca + I / ca;
       if (flip && J != I) {
@@ -423,14 +445,14 @@ class CasDavidson {
     }
     std::vector<double> r(g);
     for (int64_t k = std::max<int64_t>(n - 1, 0), seed = 0; k < count; ++k, ++seed) {
-      double* x = fresh_.data() + k * g;
+      double* x = fresh_.data() + (first + k) * g;
       if (k >= n) std::fill(x, x + g, 0.0);
       fill_sequence(r.data(), g, kSpreadSeed + static_cast<uint64_t>(seed));
       if (flip) symmetrise(r.data());
       spin_->apply(r.data(), x_.data(), g);
       vec_axpy(x, r.data(), k >= n ? 1.0 : 0.1, g);
     }
-    return orthonormalise(fresh_.data(), count, 0);
+    return orthonormalise(fresh_.data() + first * g, count, first);
   }
 
   // Master: vector k of the basis; null on the other nodes.
@@ -1037,10 +1059,6 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
   const int64_t g = dci_cas_size(na, nb, no), l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   check_states(g, b);
   if (g > INT32_MAX) run_fatal_stop_printf("\n The CI space of %lld determinants is too large.\n", (long long)g);
-  if (symmetry && symmetry->irreps > 1 && !rt_reference_kernels() &&
-      solve_by_symmetry(*symmetry, h_record, v_record, d1_record, d2_record, energy_record, vector_record, e0,
-                        weights, na, nb, no, b, c, d, restart, threshold, print))
-    return;
   if (explicit_states_suit(na, nb, no, b)) {
     // Roots near the size of their spin's space: the explicit CI, of which
     // the b lowest states are stored.
@@ -1049,6 +1067,10 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
     if (master && print) print_states(vector_record, energy_record, na, nb, no, b, g);
     return;
   }
+  if (symmetry && symmetry->irreps > 1 && !rt_reference_kernels() &&
+      solve_by_symmetry(*symmetry, h_record, v_record, d1_record, d2_record, energy_record, vector_record, e0,
+                        weights, na, nb, no, b, c, d, restart, threshold, print))
+    return;
 
   MasterBlock block(l + o);
   double* h = block.take(l);
