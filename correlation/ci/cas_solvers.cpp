@@ -804,13 +804,19 @@ bool explicit_states_suit(int32_t na, int32_t nb, int32_t no, int32_t b) {
 }
 
 // Whether the m vectors (rows of g doubles, on the master) all have
-// <S^2> = target; every node takes part and gets the answer.
+// <S^2> = target; the master decides (x . S^2 x, one vector at a time) and
+// every node gets the answer.
 bool spins_are(double target, const double* vectors, int32_t m, int32_t na, int32_t nb, int32_t no) {
-  std::vector<double> values(m);
-  dci_cas_spin_square(values.data(), vectors, na, nb, no, m);
   int32_t pure = 1;
-  if (run_state.master)
-    for (const double s : values) pure = pure && std::fabs(s - target) < 1e-6;
+  if (run_state.master) {
+    const int64_t g = dci_cas_size(na, nb, no);
+    std::vector<double> y(g);
+    for (int32_t k = 0; k < m && pure; ++k) {
+      const double* x = vectors + k * g;
+      dci_cas_apply_spin_square(y.data(), x, na, nb, no);
+      pure = std::fabs(vec_dot(x, y.data(), g) - target) < 1e-6;
+    }
+  }
   msg_transfer(&pure, 1, 1, 0, 'b');
   return pure != 0;
 }

@@ -417,6 +417,26 @@ TEST_F(CasSolverTest, IterativeBySymmetryEqualsTheWholeSpace) {
   EXPECT_TRUE(mixed);
 }
 
+// S^2 x of the projection of the iterative CI: the oracle's matrix times x
+// (the spin-exchange terms with their signs) for closed- and open-shell
+// spaces.
+TEST_F(CasSolverTest, SpinSquareOnAVectorEqualsTheMatrix) {
+  const int spaces[2][3] = {{2, 2, 4}, {3, 1, 5}};  // Na, Nb, n
+  for (const int* c : spaces) {
+    const ci_oracle::Space sp(c[2], c[0], c[1]);
+    const int64_t N = sp.size();
+    const std::vector<double> S2 = ci_oracle::spin_square(sp);
+    std::vector<double> x(N), y(N);
+    for (int64_t i = 0; i < N; ++i) x[i] = std::sin(1.0 + 0.37 * static_cast<double>(i * i % 23));
+    dci_cas_apply_spin_square(y.data(), x.data(), c[0], c[1], c[2]);
+    for (int64_t i = 0; i < N; ++i) {
+      double r = 0;
+      for (int64_t j = 0; j < N; ++j) r += S2[i * N + j] * x[j];
+      EXPECT_NEAR(y[i], r, 1e-13) << "Na=" << c[0] << " Nb=" << c[1] << " " << i;
+    }
+  }
+}
+
 // Every root of small complete spaces, for every number of roots: the
 // iterative CI gives the explicit CI's states (lowest spin first, by energy
 // within a spin) to 1e-9, in the whole space and within the irreps of the
