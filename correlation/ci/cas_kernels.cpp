@@ -1408,40 +1408,56 @@ namespace {
 // The elements of S^2 in the determinants of this node (I mod nodes, or
 // every determinant when `all`): visit(I, J, f) with <J|S^2|I> = f, the
 // diagonal first (J = I), then every J reached from I by exchanging an
-// alpha-only orbital with a beta-only one.
+// alpha-only orbital with a beta-only one. The strings' occupations and
+// single replacements are listed once, not per determinant.
 template <class Visit>
 void walk_spin_square(const Space& sp, int32_t na, int32_t nb, int32_t no, bool all, Visit&& visit) {
-  const int64_t ca = sp.ca;
+  const int64_t ca = sp.ca, cb = sp.cb;
   const double s0 = (na + nb) * 0.5 + (na - nb) * (na - nb) * 0.25;
-  int32_t as[cas_walk::kMaxOrbitals + 2], bs[cas_walk::kMaxOrbitals + 2];
-  int32_t* a = as + 1;
-  int32_t* b = bs + 1;
-  std::vector<cas_walk::Single> sa, sb;
-  // Beta single replacements of the current beta string by (removed, inserted).
-  std::vector<int32_t> beta_at(int64_t{no} * no, -1);
-  sp.first(b, nb);
+  int32_t xs[cas_walk::kMaxOrbitals + 2];
+  int32_t* x = xs + 1;
+  std::vector<cas_walk::Single> singles;
+  // Alpha strings: occupation masks and their single replacements p -> q
+  // (p != q), string by string.
+  std::vector<uint64_t> amask(ca), bmask(cb);
+  std::vector<cas_walk::Single> alpha;
+  std::vector<int64_t> alpha_start(ca + 1, 0);
+  sp.first(x, na);
+  for (int64_t ia = 0; ia < ca; ++ia) {
+    if (ia) Space::next(x, na);
+    for (int32_t j = 0; j < na; ++j) amask[ia] |= uint64_t{1} << x[j];
+    sp.singles(x, na, singles);
+    for (const cas_walk::Single& e : singles)
+      if (e.p != e.q) alpha.push_back(e);
+    alpha_start[ia + 1] = static_cast<int64_t>(alpha.size());
+  }
+  // Beta strings: masks and, by (removed, inserted), the replaced string's
+  // rank and sign.
+  std::vector<int32_t> beta_rank(cb * no * no, -1), beta_sign(cb * no * no, 0);
+  sp.first(x, nb);
+  for (int64_t ib = 0; ib < cb; ++ib) {
+    if (ib) Space::next(x, nb);
+    for (int32_t j = 0; j < nb; ++j) bmask[ib] |= uint64_t{1} << x[j];
+    sp.singles(x, nb, singles);
+    for (const cas_walk::Single& e : singles) {
+      beta_rank[(ib * no + e.p) * no + e.q] = e.rank;
+      beta_sign[(ib * no + e.p) * no + e.q] = e.sign;
+    }
+  }
   int64_t I = 0;
-  for (int64_t ib = 0; ib < sp.cb; ++ib) {
-    uint64_t bmask = 0;
-    for (int32_t j = 0; j < nb; ++j) bmask |= uint64_t{1} << b[j];
-    sp.singles(b, nb, sb);
-    for (size_t k = 0; k < sb.size(); ++k) beta_at[sb[k].p * no + sb[k].q] = static_cast<int32_t>(k);
-    sp.first(a, na);
+  for (int64_t ib = 0; ib < cb; ++ib) {
+    const uint64_t B = bmask[ib];
     for (int64_t ia = 0; ia < ca; ++ia, ++I) {
-      if (ia) Space::next(a, na);
       if (!all && I % run_state.nodes != run_state.node) continue;
-      uint64_t amask = 0;
-      for (int32_t j = 0; j < na; ++j) amask |= uint64_t{1} << a[j];
-      visit(I, I, s0 - __builtin_popcountll(amask & bmask));
-      sp.singles(a, na, sa);
-      for (const cas_walk::Single& ea : sa) {
+      visit(I, I, s0 - __builtin_popcountll(amask[ia] & B));
+      for (int64_t k = alpha_start[ia]; k < alpha_start[ia + 1]; ++k) {
         // alpha-only p -> beta-only q, and the beta electron q -> p.
-        if (ea.p == ea.q || (bmask >> ea.p & 1) || !(bmask >> ea.q & 1)) continue;
-        const cas_walk::Single& eb = sb[beta_at[ea.q * no + ea.p]];
-        visit(I, eb.rank * ca + ea.rank, static_cast<double>(-(ea.sign * eb.sign)));
+        const cas_walk::Single& ea = alpha[k];
+        if ((B >> ea.p & 1) || !(B >> ea.q & 1)) continue;
+        const int64_t at = (ib * no + ea.q) * no + ea.p;
+        visit(I, beta_rank[at] * ca + ea.rank, static_cast<double>(-(ea.sign * beta_sign[at])));
       }
     }
-    if (ib + 1 < sp.cb) Space::next(b, nb);
   }
 }
 
