@@ -356,19 +356,6 @@ class CasDavidson {
         mix_spread(count - 1);
         kept = orthonormalise(fresh_.data(), count, 0);
       }
-    } else if (!sym) {
-      // A restart adds the fresh start's guesses beyond the stored vectors:
-      // a state that has come down from above since the vectors were
-      // stored, of a symmetry none of them has, is found from them.
-      for (int64_t k = 0; k < kept; ++k) X.write(k, fresh_.data() + k * g);
-      const int64_t extra = std::min<int64_t>(std::min<int64_t>(2 * b, room), maxsub) - kept;
-      if (extra > 0 && spin_) {
-        kept += projected_start(kept, extra);
-      } else if (extra > 0) {
-        unit_start(kept, extra);
-        if (kept + extra < room) mix_spread(kept + extra - 1);
-        kept += orthonormalise(fresh_.data() + kept * g, extra, kept);
-      }
     }
     for (int64_t k = 0; k < kept; ++k) X.write(k, fresh_.data() + k * g);
     nsub = 0;

@@ -177,14 +177,13 @@ TEST_F(CasSolverTest, IterativeEqualsTheLowestExplicitEigenvalues) {
     } else {
       EXPECT_EQ(out.substr(0, 6), " L=" + std::string(c.b * 2 < 10 ? "  " : " ") + std::to_string(2 * c.b)) << out;
     }
-    // Restart from converged vectors (with the fresh start's guesses beside
-    // them): one step, no new vector.
+    // Restart from converged vectors: one step, no new vector.
     out = testing_support::printed([&] {
       dci_cas_solve_iterative("t.h", "t.v", "t.I1", "t.I2", "t.Ei", "t.Ci", &e0, nullptr, c.na, c.nb, c.n, c.b, 0,
                               c.b - 1, 1, 1e-7, 0);
     });
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-    EXPECT_EQ(out.substr(0, 6), " L=  " + std::to_string(N == 1 ? 1 : 2 * c.b)) << out;
+    EXPECT_EQ(out.substr(0, 6), " L=  " + std::to_string(c.b)) << out;
     for (const char* name : {"t.I2", "t.I1", "t.Ci", "t.Ei", "t.D2", "t.D1", "t.C", "t.E"}) {
       rec_free(name);
       made.pop_back();
