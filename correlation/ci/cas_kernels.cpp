@@ -1403,20 +1403,75 @@ void dci_cas_density_from_matrix_reference(const double* A, double* d1, double* 
   cas_density_from_matrix<false>(A, d1, d2, na, nb, no);
 }
 
+namespace {
+
+// The elements of S^2 in the determinants of this node (I mod nodes, or
+// every determinant when `all`): visit(I, J, f) with <J|S^2|I> = f, the
+// diagonal first (J = I), then every J reached from I by exchanging an
+// alpha-only orbital with a beta-only one. The strings' occupations and
+// single replacements are listed once, not per determinant.
+template <class Visit>
+void walk_spin_square(const Space& sp, int32_t na, int32_t nb, int32_t no, bool all, Visit&& visit) {
+  const int64_t ca = sp.ca, cb = sp.cb;
+  const double s0 = (na + nb) * 0.5 + (na - nb) * (na - nb) * 0.25;
+  int32_t xs[cas_walk::kMaxOrbitals + 2];
+  int32_t* x = xs + 1;
+  std::vector<cas_walk::Single> singles;
+  // Alpha strings: occupation masks and their single replacements p -> q
+  // (p != q), string by string.
+  std::vector<uint64_t> amask(ca), bmask(cb);
+  std::vector<cas_walk::Single> alpha;
+  std::vector<int64_t> alpha_start(ca + 1, 0);
+  sp.first(x, na);
+  for (int64_t ia = 0; ia < ca; ++ia) {
+    if (ia) Space::next(x, na);
+    for (int32_t j = 0; j < na; ++j) amask[ia] |= uint64_t{1} << x[j];
+    sp.singles(x, na, singles);
+    for (const cas_walk::Single& e : singles)
+      if (e.p != e.q) alpha.push_back(e);
+    alpha_start[ia + 1] = static_cast<int64_t>(alpha.size());
+  }
+  // Beta strings: masks and, by (removed, inserted), the replaced string's
+  // rank and sign.
+  std::vector<int32_t> beta_rank(cb * no * no, -1), beta_sign(cb * no * no, 0);
+  sp.first(x, nb);
+  for (int64_t ib = 0; ib < cb; ++ib) {
+    if (ib) Space::next(x, nb);
+    for (int32_t j = 0; j < nb; ++j) bmask[ib] |= uint64_t{1} << x[j];
+    sp.singles(x, nb, singles);
+    for (const cas_walk::Single& e : singles) {
+      beta_rank[(ib * no + e.p) * no + e.q] = e.rank;
+      beta_sign[(ib * no + e.p) * no + e.q] = e.sign;
+    }
+  }
+  int64_t I = 0;
+  for (int64_t ib = 0; ib < cb; ++ib) {
+    const uint64_t B = bmask[ib];
+    for (int64_t ia = 0; ia < ca; ++ia, ++I) {
+      if (!all && I % run_state.nodes != run_state.node) continue;
+      visit(I, I, s0 - __builtin_popcountll(amask[ia] & B));
+      for (int64_t k = alpha_start[ia]; k < alpha_start[ia + 1]; ++k) {
+        // alpha-only p -> beta-only q, and the beta electron q -> p.
+        const cas_walk::Single& ea = alpha[k];
+        if ((B >> ea.p & 1) || !(B >> ea.q & 1)) continue;
+        const int64_t at = (ib * no + ea.q) * no + ea.p;
+        visit(I, beta_rank[at] * ca + ea.rank, static_cast<double>(-(ea.sign * beta_sign[at])));
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int32_t nb, int32_t no, int32_t m) {
   const Space sp(na, nb, no);
-  const int64_t N = sp.g, ca = sp.ca;
+  const int64_t N = sp.g;
   const bool master = run_state.master;
   double* work = master ? nullptr : mem_take(N * m + m);
   const double* C = master ? vectors : work;
   double* val = master ? values : work + N * m;
   broadcast(C, N * m);
   std::memset(val, 0, sizeof(double) * m);
-  const double s0 = (na + nb) * 0.5 + (na - nb) * (na - nb) * 0.25;
-  int32_t as[cas_walk::kMaxOrbitals + 2], bs[cas_walk::kMaxOrbitals + 2];
-  int32_t* a = as + 1;
-  int32_t* b = bs + 1;
-  std::vector<cas_walk::Single> sa, sb;
   // The non-zero terms c_J f c_I of this node's determinants in walk order
   // (the diagonal with J = I); each vector then runs over them contiguously.
   struct Term {
@@ -1424,33 +1479,13 @@ void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int3
     double f;
   };
   std::vector<Term> terms;
-  // Beta single replacements of the current beta string by (removed, inserted).
-  std::vector<int32_t> beta_at(int64_t{no} * no, -1);
-  sp.first(b, nb);
-  int64_t I = 0;
-  for (int64_t ib = 0; ib < sp.cb; ++ib) {
-    uint64_t bmask = 0;
-    for (int32_t j = 0; j < nb; ++j) bmask |= uint64_t{1} << b[j];
-    sp.singles(b, nb, sb);
-    for (size_t k = 0; k < sb.size(); ++k) beta_at[sb[k].p * no + sb[k].q] = static_cast<int32_t>(k);
-    sp.first(a, na);
-    for (int64_t ia = 0; ia < ca; ++ia, ++I) {
-      if (ia) Space::next(a, na);
-      if (I % run_state.nodes != run_state.node) continue;
-      uint64_t amask = 0;
-      for (int32_t j = 0; j < na; ++j) amask |= uint64_t{1} << a[j];
-      terms.push_back({I, I, s0 - __builtin_popcountll(amask & bmask)});
-      sp.singles(a, na, sa);
-      for (const cas_walk::Single& ea : sa) {
-        // alpha-only p -> beta-only q, and the beta electron q -> p.
-        if (ea.p == ea.q || (bmask >> ea.p & 1) || !(bmask >> ea.q & 1)) continue;
-        const cas_walk::Single& eb = sb[beta_at[ea.q * no + ea.p]];
-        const int64_t J = eb.rank * ca + ea.rank;
-        if (J < I) terms.push_back({I, J, 2.0 * -(ea.sign * eb.sign)});
-      }
+  walk_spin_square(sp, na, nb, no, false, [&](int64_t I, int64_t J, double f) {
+    if (J == I) {
+      terms.push_back({I, J, f});
+    } else if (J < I) {
+      terms.push_back({I, J, 2.0 * f});
     }
-    if (ib + 1 < sp.cb) Space::next(b, nb);
-  }
+  });
   for (int32_t k = 0; k < m; ++k) {
     const double* c = C + k * N;
     double sum = 0;
@@ -1459,6 +1494,17 @@ void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int3
   }
   sum_onto_master(val, m);
   if (!master) mem_release(work);
+}
+
+void dci_cas_apply_spin_square(double* y, const double* x, int32_t na, int32_t nb, int32_t no) {
+  const Space sp(na, nb, no);
+  walk_spin_square(sp, na, nb, no, true, [&](int64_t I, int64_t J, double f) {
+    if (J == I) {
+      y[I] = f * x[I];
+    } else {
+      y[I] += f * x[J];
+    }
+  });
 }
 
 void dci_print_ci_vectors(const double* vectors, const double* energies, int32_t na, int32_t nb, int32_t no,

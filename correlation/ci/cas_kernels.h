@@ -109,6 +109,9 @@ void dci_cas_rotate_vectors(double* vectors, int64_t count, const double* U, int
 
 // values[k] = c_k . S^2 c_k for the m vectors c_k (rows of N doubles).
 void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int32_t nb, int32_t no, int32_t m);
+// y = S^2 x (overwritten) for one CI vector. Serial (the caller's process
+// alone).
+void dci_cas_apply_spin_square(double* y, const double* x, int32_t na, int32_t nb, int32_t no);
 
 // Lists the determinants whose largest |coefficient| over the b vectors
 // (rows of N doubles) reaches the threshold, with an occupation picture

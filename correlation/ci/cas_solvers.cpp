@@ -109,6 +109,57 @@ void sort_states_by_spin(double* values, double* energies, double* vectors, int6
   }
 }
 
+// The explicit CI (see dci_solve_explicit), storing the energies and
+// vectors of the first `stored` states (all N when negative).
+void solve_explicit_states(const char* h_record, const char* v_record, const char* d1_record, const char* d2_record,
+                           const char* energy_record, const char* vector_record, const double* e0,
+                           const double* weights, int32_t na, int32_t nb, int32_t n, int32_t k, int32_t b, int32_t c,
+                           int32_t d, int64_t stored, int32_t print) {
+  const bool master = run_state.master;
+  const int64_t N = explicit_size(na, nb, n, k, b), l = int64_t{n} * (n + 1) / 2, o = l * (l + 1) / 2;
+  const int64_t size = N * (N + 1) / 2;
+  if (stored < 0) stored = N;
+  MasterBlock block(size + N * N + N + 2 * (l + o));
+  double* H = block.take(size);
+  double* vectors = block.take(N * N);
+  double* energies = block.take(N);
+  double* h = block.take(l);
+  double* v = block.take(o);
+  double* d1 = block.take(l);
+  double* d2 = block.take(o);
+  read_integrals(h_record, v_record, h, v, l, o);
+  double eref = 0.0;
+  explicit_hamiltonian(H, &eref, h, v, na, nb, n, k);
+  la_diagonalize(H, vectors, energies, static_cast<int32_t>(N));
+  if (master)
+    for (int64_t i = 0; i < N; ++i) energies[i] += eref + *e0;
+  // Spin ordering of the complete space: the S^2 values in the storage of H.
+  // The excitation-limited space keeps plain energy order and no listing.
+  if (k < 0) dci_cas_spin_square(H, vectors, na, nb, n, static_cast<int32_t>(N));
+  if (master) {
+    if (k < 0) sort_states_by_spin(H, energies, vectors, N);
+    write_doubles(energy_record, energies, stored);
+    write_doubles(vector_record, vectors, stored * N);
+    if (print && k < 0) dci_print_ci_vectors(vectors, energies, na, nb, n, b, N > 32 ? 0.01 : 0.0);
+    // The CI-space density matrix, again in the storage of H.
+    std::memset(H, 0, sizeof(double) * size);
+    const int32_t n32 = static_cast<int32_t>(N);
+    if (weights) {
+      for (int32_t s = 0; s < b; ++s) vec_rank_update(H, vectors + s * N, vectors + s * N, n32, n32, 0, weights[s], 1.0);
+    } else {
+      vec_rank_update(H, vectors + c * N, vectors + d * N, n32, n32, 0, 1.0, 1.0);
+    }
+  }
+  if (k >= 0) {
+    dci_density_blocks(H, d1, d2, na, nb, n, k, weights || c == d ? 1 : 0);
+  } else {
+    dci_cas_density_from_matrix(H, d1, d2, na, nb, n);
+  }
+  write_densities(d1_record, d2_record, d1, d2, l, o);
+  block.release();
+}
+
+
 // The basis vectors of the Davidson iteration, or their sigma vectors: in
 // the master's memory when both sets fit in kInMemoryBytes, else in a
 // record read into a buffer.
@@ -156,6 +207,38 @@ class VectorSet {
   std::vector<double> data_;
 };
 
+// A deterministic dense vector of norm about 1 (a fixed linear congruential
+// sequence from `seed`).
+void fill_sequence(double* r, int64_t g, uint64_t seed) {
+  uint64_t z = seed;
+  const double scale = std::sqrt(3.0 / static_cast<double>(g)) * 0x1p-52;
+  for (int64_t I = 0; I < g; ++I) {
+    z = z * 6364136223846793005ULL + 1442695040888963407ULL;
+    r[I] = static_cast<double>(static_cast<int64_t>(z >> 11) - (int64_t{1} << 52)) * scale;
+  }
+}
+
+// The states of one total spin S in the whole space: the projector
+// prod_{S'} (S^2 - S'(S'+1)) / (S(S+1) - S'(S'+1)) over the other spins
+// S' that the space holds (with the exchange symmetry, over the other
+// spins of S's parity only), and how many states of spin S there are.
+struct SpinProjection {
+  int32_t na = 0, nb = 0, no = 0, twice = 0;  // twice: 2S
+  double target = 0;                           // S(S+1)
+  std::vector<double> others;
+  bool flip = false;  // Na = Nb and S even: vectors symmetric under the spin exchange
+  int64_t states = 0;
+
+  // x = P x, with `scratch` of g doubles.
+  void apply(double* x, double* scratch, int64_t g) const {
+    for (const double v : others) {
+      dci_cas_apply_spin_square(scratch, x, na, nb, no);
+      const double f = 1.0 / (target - v);
+      for (int64_t I = 0; I < g; ++I) x[I] = (scratch[I] - v * x[I]) * f;
+    }
+  }
+};
+
 // The Davidson iteration of the complete-space CI: the basis vectors and
 // their sigma vectors live in the sets X and Y (memory, or the records
 // "ci.X" and "ci.Y" when they are too large), the subspace
@@ -165,12 +248,14 @@ class VectorSet {
 // collapsed onto the Ritz vectors and the newest corrections. With as
 // many alpha as beta electrons the vectors are kept symmetric under the
 // exchange of the alpha and beta strings, which removes the states of odd
-// total spin (the triplets) as the explicit CI's spin order does.
+// total spin (the triplets). With a spin projection (whole space) every
+// start vector and correction is projected onto the states of one spin.
 class CasDavidson {
  public:
   enum Outcome : int32_t { kGoingOn = 0, kConverged = 1, kStalled = 2, kStepLimit = 3, kAbove = 4 };
   static constexpr int64_t kVectorsPerState = 12, kKeptPerState = 3;
   static constexpr int32_t kMaxSteps = 200;
+  static constexpr uint64_t kSpreadSeed = 0x9e3779b97f4a7c15ULL;
 
   int64_t g, ca, b, t, maxsub, nsub = 0, nnew = 0, printed_size = 0;
   bool restart, flip, spread = false;
@@ -181,18 +266,21 @@ class CasDavidson {
   // well above it).
   const CasSymmetrySpace* sym = nullptr;
   std::vector<int64_t> restart_from;
+  int64_t record_first = 0;  // the whole space: the state index of root 0 in the CI-vector record
   double above = std::numeric_limits<double>::infinity();
 
  private:
   int32_t na_, nb_, no_;
+  const SpinProjection* spin_;
+  int64_t room = 0;  // the dimension of the space the vectors span
   std::vector<int64_t> partner_;  // within an irrep: the determinant with the spins exchanged
 
  public:
 
   CasDavidson(int64_t size, int32_t na, int32_t nb, int32_t no, int32_t states, bool from_vectors,
-              const CasSymmetrySpace* space = nullptr)
+              const CasSymmetrySpace* space = nullptr, const SpinProjection* spin = nullptr)
       : g(space ? space->size : size), ca(dci_binomial(no, na)), b(states), restart(from_vectors), sym(space),
-        na_(na), nb_(nb), no_(no) {
+        na_(na), nb_(nb), no_(no), spin_(spin) {
     int64_t even = ca * (ca + 1) / 2;
     if (sym && na == nb) {
       partner_.resize(g);
@@ -211,8 +299,8 @@ class CasDavidson {
       }
       even = (g + self) / 2;
     }
-    flip = na == nb && b <= even;
-    const int64_t room = flip ? even : g;
+    flip = spin_ ? spin_->flip : na == nb && b <= even;
+    room = spin_ ? spin_->states : flip ? even : g;
     t = restart ? b : std::min<int64_t>(2 * b, room);
     // A fresh start mixes a dense vector into its last unit vector: unit
     // vectors on determinants of one spatial symmetry reach no state of
@@ -222,7 +310,7 @@ class CasDavidson {
     if (run_state.master) {
       diag_.assign(g, 0.0);
       x_.assign(g, 0.0);
-      fresh_.assign(std::max(t, b) * g, 0.0);
+      fresh_.assign(std::max(t, 2 * b) * g, 0.0);
       for (std::vector<double>* w : {&ritz_, &products_, &work_}) w->assign(b * g, 0.0);
       for (std::vector<double>* w : {&kept_x_, &kept_y_}) w->assign(kKeptPerState * b * g, 0.0);
     }
@@ -248,57 +336,110 @@ class CasDavidson {
         for (int64_t k = 0; k < b; ++k) symmetrise(fresh_.data() + k * g);
       kept = orthonormalise(fresh_.data(), b, 0);
     } else if (restart) {
-      for (int64_t k = 0; k < b; ++k) read_doubles(vector_record, fresh_.data() + k * g, g, k * g);
+      for (int64_t k = 0; k < b; ++k) {
+        const int64_t from = restart_from.empty() ? k : restart_from[k];
+        read_doubles(vector_record, fresh_.data() + k * g, g, from * g);
+      }
       if (flip)
         for (int64_t k = 0; k < b; ++k) symmetrise(fresh_.data() + k * g);
+      if (spin_)
+        for (int64_t k = 0; k < b; ++k) spin_->apply(fresh_.data() + k * g, x_.data(), g);
       kept = orthonormalise(fresh_.data(), b, 0);
     }
-    if (kept == 0) {
-      // Unit vectors on the smallest diagonal elements (with the spin
-      // symmetry: on one determinant of each exchanged pair, combined).
-      std::vector<double> key(diag_);
-      if (flip && sym) {
-        for (int64_t I = 0; I < g; ++I)
-          if (partner_[I] < I) key[I] = std::numeric_limits<double>::max();
-      } else if (flip) {
-        for (int64_t ib = 0; ib < ca; ++ib)
-          for (int64_t ia = 0; ia < ib; ++ia) key[ib * ca + ia] = std::numeric_limits<double>::max();
-      }
+    if (kept == 0 && spin_) {
+      kept = projected_start(0, restart ? std::min<int64_t>(2 * b, maxsub) : t);
+    } else if (kept == 0) {
       const int64_t count = restart ? std::min<int64_t>(2 * b, maxsub) : t;
-      std::vector<double> values(count);
-      std::vector<int32_t> index(count);
-      vec_select_smallest(key.data(), values.data(), index.data(), static_cast<int32_t>(g),
-                          static_cast<int32_t>(count));
-      for (int64_t k = 0; k < count; ++k) {
-        double* x = fresh_.data() + k * g;
-        std::fill(x, x + g, 0.0);
-        const int64_t I = index[k], ia = I % ca, ib = I / ca;
-        const int64_t J = sym ? (flip ? partner_[I] : I) : ia * ca + ib;
-        if (flip && J != I) {
-          x[I] = x[J] = std::sqrt(0.5);
-        } else {
-          x[I] = 1.0;
-        }
-      }
+      unit_start(0, count);
       kept = count;
       if (spread) {
-        // Every determinant with a coefficient from a fixed sequence, of
-        // norm about 1, added to the last unit vector.
-        std::vector<double> r(g);
-        uint64_t z = 0x9e3779b97f4a7c15ULL;
-        const double scale = std::sqrt(3.0 / static_cast<double>(g)) * 0x1p-52;
-        for (int64_t I = 0; I < g; ++I) {
-          z = z * 6364136223846793005ULL + 1442695040888963407ULL;
-          r[I] = static_cast<double>(static_cast<int64_t>(z >> 11) - (int64_t{1} << 52)) * scale;
-        }
-        if (flip) symmetrise(r.data());
-        vec_axpy(fresh_.data() + (count - 1) * g, r.data(), 1.0, g);
+        mix_spread(count - 1);
         kept = orthonormalise(fresh_.data(), count, 0);
       }
     }
     for (int64_t k = 0; k < kept; ++k) X.write(k, fresh_.data() + k * g);
     nsub = 0;
     nnew = kept;
+  }
+
+  // Master: unit vectors on the `count` smallest diagonal elements (with
+  // the spin symmetry: on one determinant of each exchanged pair,
+  // combined) into slots first .. first + count - 1 of `fresh_`.
+  void unit_start(int64_t first, int64_t count) {
+    std::vector<double> key(diag_);
+    if (flip && sym) {
+      for (int64_t I = 0; I < g; ++I)
+        if (partner_[I] < I) key[I] = std::numeric_limits<double>::max();
+    } else if (flip) {
+      for (int64_t ib = 0; ib < ca; ++ib)
+        for (int64_t ia = 0; ia < ib; ++ia) key[ib * ca + ia] = std::numeric_limits<double>::max();
+    }
+    std::vector<double> values(count);
+    std::vector<int32_t> index(count);
+    vec_select_smallest(key.data(), values.data(), index.data(), static_cast<int32_t>(g),
+                        static_cast<int32_t>(count));
+    for (int64_t k = 0; k < count; ++k) {
+      double* x = fresh_.data() + (first + k) * g;
+      std::fill(x, x + g, 0.0);
+      const int64_t I = index[k], ia = I % ca, ib = I / ca;
+      const int64_t J = sym ? (flip ? partner_[I] : I) : ia * ca + ib;
+      if (flip && J != I) {
+        x[I] = x[J] = std::sqrt(0.5);
+      } else {
+        x[I] = 1.0;
+      }
+    }
+  }
+  // Master: every determinant with a coefficient from a fixed sequence, of
+  // norm about 1, added to slot k of `fresh_`.
+  void mix_spread(int64_t k) {
+    std::vector<double> r(g);
+    fill_sequence(r.data(), g, kSpreadSeed);
+    if (flip) symmetrise(r.data());
+    vec_axpy(fresh_.data() + k * g, r.data(), 1.0, g);
+  }
+
+  // Master: `count` start vectors of one spin into slots first .. of
+  // `fresh_` (the basis holds the first ones already):
+  // the projections of the unit vectors on the smallest diagonal elements
+  // that keep a tenth of their norm (a closed shell has no triplet part),
+  // as many as there are, the last one with a dense vector mixed in; dense
+  // vectors of their own where the unit vectors run out. Returns how many
+  // are independent of the basis and each other.
+  int64_t projected_start(int64_t first, int64_t count) {
+    std::vector<double> key(diag_);
+    if (flip)
+      for (int64_t ib = 0; ib < ca; ++ib)
+        for (int64_t ia = 0; ia < ib; ++ia) key[ib * ca + ia] = std::numeric_limits<double>::max();
+    const int64_t tried = std::min<int64_t>(g, 4 * count + 8);
+    std::vector<double> values(tried);
+    std::vector<int32_t> index(tried);
+    vec_select_smallest(key.data(), values.data(), index.data(), static_cast<int32_t>(g),
+                        static_cast<int32_t>(tried));
+    int64_t n = 0;
+    for (int64_t k = 0; k < tried && n < count; ++k) {
+      if (values[k] == std::numeric_limits<double>::max()) break;
+      double* x = fresh_.data() + (first + n) * g;
+      std::fill(x, x + g, 0.0);
+      const int64_t I = index[k], J = (I % ca) * ca + I / ca;
+      if (flip && J != I) {
+        x[I] = x[J] = std::sqrt(0.5);
+      } else {
+        x[I] = 1.0;
+      }
+      spin_->apply(x, x_.data(), g);
+      if (vec_dot(x, x, g) >= 1e-2) ++n;
+    }
+    std::vector<double> r(g);
+    for (int64_t k = std::max<int64_t>(n - 1, 0), seed = 0; k < count; ++k, ++seed) {
+      double* x = fresh_.data() + (first + k) * g;
+      if (k >= n) std::fill(x, x + g, 0.0);
+      fill_sequence(r.data(), g, kSpreadSeed + static_cast<uint64_t>(seed));
+      if (flip) symmetrise(r.data());
+      spin_->apply(r.data(), x_.data(), g);
+      vec_axpy(x, r.data(), k >= n ? 1.0 : 0.1, g);
+    }
+    return orthonormalise(fresh_.data() + first * g, count, first);
   }
 
   // Master: vector k of the basis; null on the other nodes.
@@ -328,7 +469,7 @@ class CasDavidson {
     for (int64_t k = 0; k < b; ++k) eigenvalues[k] = e[k];
     combine(V.data(), N, b, N, ritz_.data(), products_.data());
     if (!sym)
-      for (int64_t k = 0; k < b; ++k) write_doubles(vector_record, ritz_.data() + k * g, g, k * g);
+      for (int64_t k = 0; k < b; ++k) write_doubles(vector_record, ritz_.data() + k * g, g, (record_first + k) * g);
     std::vector<int64_t> open;
     for (int64_t k = 0; k < b; ++k) {
       double* r = work_.data() + k * g;
@@ -347,7 +488,9 @@ class CasDavidson {
       outcome = kAbove;
       return;
     }
-    if (open.empty()) {
+    // A basis that spans the whole space of the vectors gives its exact
+    // eigenvectors: the residuals left are rounding.
+    if (open.empty() || N >= room) {
       outcome = kConverged;
       return;
     }
@@ -355,9 +498,19 @@ class CasDavidson {
       outcome = kStepLimit;
       return;
     }
-    const int64_t m = static_cast<int64_t>(open.size());
+    // The basis never grows past maxsub: a collapse keeps the b Ritz
+    // vectors and as many of the newest directions as leave room for the
+    // corrections.
+    int64_t m = std::min<int64_t>(static_cast<int64_t>(open.size()), maxsub - b);
+    // When the whole space of the vectors fits, the basis grows to it
+    // instead: a collapse there keeps directions that are mostly rounding.
+    if (maxsub >= room) m = std::min<int64_t>(m, room - N);
+    if (m < 1) {
+      outcome = kStalled;
+      return;
+    }
     if (N + m > maxsub) {
-      collapse(V.data(), e.data(), N);
+      collapse(V.data(), e.data(), N, maxsub - b - m);
     } else {
       nsub = N;
     }
@@ -372,6 +525,7 @@ class CasDavidson {
         c[I] = r[I] / den;
       }
       if (flip) symmetrise(c);
+      if (spin_) spin_->apply(c, x_.data(), g);
     }
     const int64_t kept = orthonormalise(fresh_.data(), m, nsub);
     for (int64_t j = 0; j < kept; ++j) X.write(nsub + j, fresh_.data() + j * g);
@@ -435,8 +589,8 @@ class CasDavidson {
   // The new basis: the Ritz vectors of the b states and the parts of the
   // newest basis vectors orthogonal to them (the last corrections, which
   // carry the directions the iteration is still moving in).
-  void collapse(const double* V, const double* e, int64_t N) {
-    const int64_t keep = std::min<int64_t>(kKeptPerState * b, N - b);
+  void collapse(const double* V, const double* e, int64_t N, int64_t room_left) {
+    const int64_t keep = std::min<int64_t>(std::min<int64_t>(kKeptPerState * b, N - b), room_left);
     std::vector<double> U((b + keep) * N, 0.0);
     std::copy(V, V + b * N, U.begin());
     int64_t q = 0;
@@ -581,6 +735,95 @@ int32_t iterate(CasDavidson& dv, Sigma&& sigma, const char* vector_record, doubl
     }
     return state[1];
   }
+}
+
+// The total spins of the states of a complete space: twice S from
+// |Na - Nb| up, and how many states of each spin there are (the
+// determinants with M_S = S less those with M_S = S + 1).
+struct SpinLadder {
+  std::vector<int32_t> twice;
+  std::vector<int64_t> states;
+
+  // The projection onto the states of spin `i`.
+  SpinProjection projection(size_t i, int32_t na, int32_t nb, int32_t no) const {
+    SpinProjection p;
+    p.na = na;
+    p.nb = nb;
+    p.no = no;
+    p.twice = twice[i];
+    p.target = 0.25 * twice[i] * (twice[i] + 2);
+    p.flip = na == nb && (twice[i] / 2) % 2 == 0;
+    p.states = states[i];
+    for (size_t j = 0; j < twice.size(); ++j)
+      if (j != i && (!p.flip || (twice[j] / 2) % 2 == 0)) p.others.push_back(0.25 * twice[j] * (twice[j] + 2));
+    return p;
+  }
+};
+
+SpinLadder spin_ladder(int32_t na, int32_t nb, int32_t no) {
+  const int32_t electrons = na + nb;
+  auto sector = [&](int32_t twice_m) -> int64_t {
+    const int32_t a = (electrons + twice_m) / 2, b = (electrons - twice_m) / 2;
+    if (a < 0 || b < 0 || a > no || b > no) return 0;
+    return dci_binomial(no, a) * dci_binomial(no, b);
+  };
+  SpinLadder ladder;
+  for (int32_t s2 = std::abs(na - nb); sector(s2) > 0; s2 += 2) {
+    ladder.twice.push_back(s2);
+    ladder.states.push_back(sector(s2) - sector(s2 + 2));
+  }
+  return ladder;
+}
+
+// Whether the explicit CI serves the iterative CI's request better: some
+// spin whose states the b roots would mostly take (more than one root and
+// more than a third of its states), in a space the explicit CI can hold.
+bool explicit_states_suit(int32_t na, int32_t nb, int32_t no, int32_t b) {
+  if (dci_cas_size(na, nb, no) > kExplicitCiMaxDeterminants) return false;
+  const SpinLadder ladder = spin_ladder(na, nb, no);
+  int64_t left = b;
+  for (size_t i = 0; i < ladder.twice.size() && left > 0; ++i) {
+    const int64_t roots = std::min<int64_t>(left, ladder.states[i]);
+    if (roots > 1 && 3 * roots > ladder.states[i]) return true;
+    left -= roots;
+  }
+  return false;
+}
+
+// Whether the m vectors (rows of g doubles, on the master) all have
+// <S^2> = target; the master decides (x . S^2 x, one vector at a time) and
+// every node gets the answer.
+bool spins_are(double target, const double* vectors, int32_t m, int32_t na, int32_t nb, int32_t no) {
+  int32_t pure = 1;
+  if (run_state.master) {
+    const int64_t g = dci_cas_size(na, nb, no);
+    std::vector<double> y(g);
+    for (int32_t k = 0; k < m && pure; ++k) {
+      const double* x = vectors + k * g;
+      dci_cas_apply_spin_square(y.data(), x, na, nb, no);
+      pure = std::fabs(vec_dot(x, y.data(), g) - target) < 1e-6;
+    }
+  }
+  msg_transfer(&pure, 1, 1, 0, 'b');
+  return pure != 0;
+}
+
+// One Davidson iteration of the whole space from its start vectors to its
+// converged roots (eigenvalues and residual norms of its b roots), with the
+// basis sets opened and closed around it; the master's vectors stay.
+template <class Sigma>
+void run_davidson(CasDavidson& dv, const double* h, const double* v, const char* vector_record, double threshold,
+                  double* eigenvalues, double* residuals, Sigma&& sigma) {
+  const bool in_memory = 2 * 8 * dv.maxsub * dv.g <= VectorSet::kInMemoryBytes;
+  dv.X.open("ci.X", dv.maxsub, dv.g, in_memory);
+  dv.Y.open("ci.Y", dv.maxsub, dv.g, in_memory);
+  dv.start(h, v, vector_record);
+  int32_t first = static_cast<int32_t>(dv.nnew);
+  msg_transfer(&first, 1, 1, 0, 'b');
+  dv.nnew = first;
+  iterate(dv, sigma, vector_record, threshold, eigenvalues, residuals);
+  dv.Y.close();
+  dv.X.close();
 }
 
 // The iterative CI within the irreps of an abelian group (see
@@ -731,14 +974,29 @@ bool solve_by_symmetry(const CasCiSymmetry& sy, const char* h_record, const char
   // The b lowest states (by energy; among equal energies, the irrep solved
   // first).
   std::vector<int32_t> irrep_of(b, 0);
+  std::vector<double> full(master ? int64_t{b} * g : 0);
   if (master) {
     std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.energy < y.energy; });
-    std::vector<double> energies(b), full(g);
+    for (int32_t k = 0; k < b; ++k)
+      dci_cas_symmetry_unpack(spaces[found[k].irrep], found[k].x.data(), full.data() + int64_t{k} * g);
+  }
+  // The states must all have the space's lowest spin (the explicit CI's
+  // order); a state of higher spin among them leaves the CI to the whole
+  // space, which orders them by spin.
+  if (!spins_are(0.25 * std::abs(na - nb) * (std::abs(na - nb) + 2), full.data(), b, na, nb, no)) {
+    if (master) {
+      std::printf(" The lowest roots hold a state of higher spin; the CI runs in the whole space\n");
+      std::fflush(stdout);
+    }
+    block.release();
+    return false;
+  }
+  if (master) {
+    std::vector<double> energies(b);
     for (int32_t k = 0; k < b; ++k) {
       energies[k] = found[k].energy + *e0;
       irrep_of[k] = found[k].irrep;
-      dci_cas_symmetry_unpack(spaces[found[k].irrep], found[k].x.data(), full.data());
-      write_doubles(vector_record, full.data(), g, int64_t{k} * g);
+      write_doubles(vector_record, full.data() + int64_t{k} * g, g, int64_t{k} * g);
     }
     write_doubles(energy_record, energies.data(), b);
     std::printf(" Symmetry of the states:");
@@ -794,47 +1052,67 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
   const int64_t g = dci_cas_size(na, nb, no), l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   check_states(g, b);
   if (g > INT32_MAX) run_fatal_stop_printf("\n The CI space of %lld determinants is too large.\n", (long long)g);
+  if (explicit_states_suit(na, nb, no, b)) {
+    // Roots near the size of their spin's space: the explicit CI, of which
+    // the b lowest states are stored.
+    solve_explicit_states(h_record, v_record, d1_record, d2_record, energy_record, vector_record, e0, weights, na,
+                          nb, no, -1, b, c, d, b, 0);
+    if (master && print) print_states(vector_record, energy_record, na, nb, no, b, g);
+    return;
+  }
   if (symmetry && symmetry->irreps > 1 && !rt_reference_kernels() &&
       solve_by_symmetry(*symmetry, h_record, v_record, d1_record, d2_record, energy_record, vector_record, e0,
                         weights, na, nb, no, b, c, d, restart, threshold, print))
     return;
-  CasDavidson dv(g, na, nb, no, b, restart != 0);
-  {
-    const bool in_memory = 2 * 8 * dv.maxsub * g <= VectorSet::kInMemoryBytes;
-    dv.X.open("ci.X", dv.maxsub, g, in_memory);
-    dv.Y.open("ci.Y", dv.maxsub, g, in_memory);
-  }
 
-  // The diagonal (the preconditioner) and the start vectors.
   MasterBlock block(l + o);
   double* h = block.take(l);
   double* v = block.take(o);
   read_integrals(h_record, v_record, h, v, l, o);
-  dv.start(h, v, vector_record);
-  int32_t first = static_cast<int32_t>(dv.nnew);
-  msg_transfer(&first, 1, 1, 0, 'b');
-  dv.nnew = first;
-
-  std::vector<double> eigenvalues(b), residuals(b);
-  iterate(
-      dv,
-      [&](double* y, const double* x) {
-        if (dv.flip) {
-          dci_cas_sigma_exchange_symmetric(y, x, h, v, na, no);
-        } else {
-          dci_cas_sigma(y, x, h, v, na, nb, no);
+  std::vector<double> energies(b);
+  const SpinLadder ladder = spin_ladder(na, nb, no);
+  // The states in the explicit CI's order: the lowest spin first, by
+  // energy within one spin. The lowest spin is tried without projection
+  // first (the exchange symmetry alone), which serves whenever the roots
+  // found all have that spin.
+  bool symmetric = true;  // every state solved with the spin-exchange symmetry
+  int64_t first_state = 0;
+  for (size_t i = 0; i < ladder.twice.size() && first_state < b; ++i) {
+    const int32_t roots = static_cast<int32_t>(std::min<int64_t>(b - first_state, ladder.states[i]));
+    const SpinProjection spin = ladder.projection(i, na, nb, no);
+    for (int32_t projected = i == 0 ? 0 : 1; projected < 2; ++projected) {
+      CasDavidson dv(g, na, nb, no, roots, restart != 0, nullptr, projected ? &spin : nullptr);
+      dv.record_first = first_state;
+      for (int32_t k = 0; k < roots; ++k) dv.restart_from.push_back(first_state + k);
+      if (master && i > 0 && projected)
+        std::printf(" States of total spin %g\n", 0.5 * ladder.twice[i]);
+      std::vector<double> eigenvalues(roots), residuals(roots);
+      run_davidson(dv, h, v, vector_record, threshold, eigenvalues.data(), residuals.data(),
+                   [&](double* y, const double* x) {
+                     if (dv.flip) {
+                       dci_cas_sigma_exchange_symmetric(y, x, h, v, na, no);
+                     } else {
+                       dci_cas_sigma(y, x, h, v, na, nb, no);
+                     }
+                   });
+      const bool keep = projected || spins_are(spin.target, master ? dv.ritz(0) : nullptr, roots, na, nb, no);
+      dv.release();
+      if (!keep) {
+        if (master) {
+          std::printf(" The lowest roots hold a state of higher spin; the CI continues with the states of total"
+                      " spin %g only\n", 0.5 * ladder.twice[i]);
+          std::fflush(stdout);
         }
-      },
-      vector_record, threshold, eigenvalues.data(), residuals.data());
-  block.release();
-  dv.release();
-  if (master) {
-    std::vector<double> energies(b);
-    for (int32_t k = 0; k < b; ++k) energies[k] = eigenvalues[k] + *e0;
-    write_doubles(energy_record, energies.data(), b);
-    dv.Y.close();
-    dv.X.close();
+        continue;
+      }
+      symmetric = symmetric && dv.flip;
+      for (int32_t k = 0; k < roots; ++k) energies[first_state + k] = eigenvalues[k] + *e0;
+      break;
+    }
+    first_state += roots;
   }
+  block.release();
+  if (master) write_doubles(energy_record, energies.data(), b);
 
   // Densities: weighted states or the transition density of c and d.
   MasterBlock dens(2 * g + 2 * l + 2 * o);
@@ -852,7 +1130,7 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
       read_doubles(vector_record, c1, g, int64_t{c} * g);
       read_doubles(vector_record, c2, g, int64_t{d} * g);
     }
-    if (dv.flip) {
+    if (symmetric) {
       dci_cas_density_exchange_symmetric(c1, c2, a1, a2, na, no);
     } else {
       dci_cas_density(c1, c2, a1, a2, na, nb, no);
@@ -863,7 +1141,7 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
       msg_transfer(&use, 1, 1, 0, 'b');
       if (!use) continue;
       if (master) read_doubles(vector_record, c1, g, int64_t{k} * g);
-      if (dv.flip) {
+      if (symmetric) {
         dci_cas_density_exchange_symmetric(c1, c1, d1, d2, na, no);
       } else {
         dci_cas_density(c1, c1, d1, d2, na, nb, no);
@@ -884,47 +1162,8 @@ void dci_solve_explicit(const char* h_record, const char* v_record, const char* 
                         const char* energy_record, const char* vector_record, const double* e0,
                         const double* weights, int32_t na, int32_t nb, int32_t n, int32_t k, int32_t b, int32_t c,
                         int32_t d, int32_t print) {
-  const bool master = run_state.master;
-  const int64_t N = explicit_size(na, nb, n, k, b), l = int64_t{n} * (n + 1) / 2, o = l * (l + 1) / 2;
-  const int64_t size = N * (N + 1) / 2;
-  MasterBlock block(size + N * N + N + 2 * (l + o));
-  double* H = block.take(size);
-  double* vectors = block.take(N * N);
-  double* energies = block.take(N);
-  double* h = block.take(l);
-  double* v = block.take(o);
-  double* d1 = block.take(l);
-  double* d2 = block.take(o);
-  read_integrals(h_record, v_record, h, v, l, o);
-  double eref = 0.0;
-  explicit_hamiltonian(H, &eref, h, v, na, nb, n, k);
-  la_diagonalize(H, vectors, energies, static_cast<int32_t>(N));
-  if (master)
-    for (int64_t i = 0; i < N; ++i) energies[i] += eref + *e0;
-  // Spin ordering of the complete space: the S^2 values in the storage of H.
-  // The excitation-limited space keeps plain energy order and no listing.
-  if (k < 0) dci_cas_spin_square(H, vectors, na, nb, n, static_cast<int32_t>(N));
-  if (master) {
-    if (k < 0) sort_states_by_spin(H, energies, vectors, N);
-    write_doubles(energy_record, energies, N);
-    write_doubles(vector_record, vectors, N * N);
-    if (print && k < 0) dci_print_ci_vectors(vectors, energies, na, nb, n, b, N > 32 ? 0.01 : 0.0);
-    // The CI-space density matrix, again in the storage of H.
-    std::memset(H, 0, sizeof(double) * size);
-    const int32_t n32 = static_cast<int32_t>(N);
-    if (weights) {
-      for (int32_t s = 0; s < b; ++s) vec_rank_update(H, vectors + s * N, vectors + s * N, n32, n32, 0, weights[s], 1.0);
-    } else {
-      vec_rank_update(H, vectors + c * N, vectors + d * N, n32, n32, 0, 1.0, 1.0);
-    }
-  }
-  if (k >= 0) {
-    dci_density_blocks(H, d1, d2, na, nb, n, k, weights || c == d ? 1 : 0);
-  } else {
-    dci_cas_density_from_matrix(H, d1, d2, na, nb, n);
-  }
-  write_densities(d1_record, d2_record, d1, d2, l, o);
-  block.release();
+  solve_explicit_states(h_record, v_record, d1_record, d2_record, energy_record, vector_record, e0, weights, na, nb, n,
+                        k, b, c, d, -1, print);
 }
 
 void dci_response_explicit(const char* h1_record, const char* v1_record, const char* vector_record,

@@ -26,7 +26,10 @@ struct CasCiSymmetry {
 // Largest explicit CI: the N x N eigenvectors must stay addressable.
 constexpr int64_t kExplicitCiMaxDeterminants = 46340;
 
-// The b lowest states by Davidson iterations (at most 64 b subspace vectors).
+// The first b states of the explicit CI's order (the lowest total spin
+// first, by energy within one spin) by Davidson iterations, spin by spin
+// (at most 12 b basis vectors; the explicit CI when the roots are near the
+// size of their spin's space); a run that does not converge stops.
 // The CI-vector record must hold at least b g doubles; with `restart` its b
 // vectors are the start vectors, else unit vectors on the min(2b, g)
 // smallest diagonal elements. Writes b energies, the final (orthonormal) CI

@@ -6,7 +6,8 @@
 // the exchange of the spins, as the iterative CI of singlets takes it), and the explicit CAS(8,8)
 // (4900 determinants: Hamiltonian, all eigenpairs, spin ordering and the
 // densities; the full diagonalisation takes nearly all of its time) and
-// the explicit CAS(6,6); the water shape within one irrep of C2v.
+// the explicit CAS(6,6); the water shape within one irrep of C2v; S^2 on
+// one vector of the water space.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -215,6 +216,21 @@ void BM_CasSymmetryWater631G(benchmark::State& state) {
   state.counters["determinants"] = static_cast<double>(s.size);
 }
 
+// S^2 on one vector of water 6-31G (all 13 orbitals active), as the
+// iterative CI projects its vectors onto one total spin and checks its roots'
+// spins.
+void BM_CasSpinSquareWater631G(benchmark::State& state) {
+  const int64_t g = dci_cas_size(5, 5, 13);
+  std::vector<double> c(g), y(g);
+  ci_oracle::Random r(7);
+  for (double& z : c) z = r.next();
+  for (auto _ : state) {
+    dci_cas_apply_spin_square(y.data(), c.data(), 5, 5, 13);
+    benchmark::DoNotOptimize(y.data());
+  }
+}
+
+BENCHMARK(BM_CasSpinSquareWater631G)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CasSymmetryWater631G)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasSigmaRows108)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasTransitionDensity108)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -23,6 +23,20 @@ std::vector<double> read_all(const char* name, int64_t count) {
   return x;
 }
 
+// Random integrals with the elements that vanish when orbital p belongs to
+// the irrep orbital[p] of an abelian group set to zero.
+ci_oracle::Integrals symmetric_integrals(int n, int seed, const std::vector<int32_t>& orbital) {
+  ci_oracle::Integrals x = ci_oracle::random_integrals(n, seed);
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q) {
+      if (orbital[p] != orbital[q]) x.h[packed(p, q)] = 0.0;
+      for (int r = 0; r < n; ++r)
+        for (int t = 0; t <= r; ++t)
+          if ((orbital[p] ^ orbital[q] ^ orbital[r] ^ orbital[t]) != 0) x.v[packed(packed(p, q), packed(r, t))] = 0.0;
+    }
+  return x;
+}
+
 // Writes the integrals as "t.h" and "t.v" and frees every record on exit.
 class CasSolverTest : public ::testing::Test {
  protected:
@@ -137,17 +151,9 @@ TEST_F(CasSolverTest, IterativeEqualsTheLowestExplicitEigenvalues) {
     reserve("t.I2", o);
     const double e0 = 0.75;
     dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, c.na, c.nb, c.n, -1, c.b, 0, 0, 0);
-    // The iterative CI finds the lowest states of any spin, except that with
-    // Na = Nb it keeps to the even total spins (the odd ones, triplets first,
-    // are left out as in the explicit CI's spin order).
-    const std::vector<double> all = read_all("t.E", N), vectors = read_all("t.C", N * N);
-    std::vector<double> s2(N), E;
-    dci_cas_spin_square(s2.data(), vectors.data(), c.na, c.nb, c.n, static_cast<int32_t>(N));
-    for (int64_t k = 0; k < N; ++k) {
-      const double S = 0.5 * (std::sqrt(1.0 + 4.0 * s2[k]) - 1.0);
-      if (c.na != c.nb || std::lround(S) % 2 == 0) E.push_back(all[k]);
-    }
-    std::sort(E.begin(), E.end());
+    // The iterative CI gives the explicit CI's first states: the lowest
+    // spin first, by energy within one spin.
+    const std::vector<double> E = read_all("t.E", N);
     std::vector<double> w(c.b, 1.0 / c.b);
     std::string out = testing_support::printed([&] {
       dci_cas_solve_iterative("t.h", "t.v", "t.I1", "t.I2", "t.Ei", "t.Ci", &e0, w.data(), c.na, c.nb, c.n, c.b, 0,
@@ -331,15 +337,7 @@ TEST_F(CasSolverTest, IterativeBySymmetryEqualsTheWholeSpace) {
   bool mixed = false;  // some states of several irreps
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n << " b=" << c.b);
-    ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 70 + c.n);
-    for (int p = 0; p < c.n; ++p)
-      for (int q = 0; q <= p; ++q) {
-        if (c.orbital[p] != c.orbital[q]) x.h[packed(p, q)] = 0.0;
-        for (int r = 0; r < c.n; ++r)
-          for (int t = 0; t <= r; ++t)
-            if ((c.orbital[p] ^ c.orbital[q] ^ c.orbital[r] ^ c.orbital[t]) != 0)
-              x.v[packed(packed(p, q), packed(r, t))] = 0.0;
-      }
+    const ci_oracle::Integrals x = symmetric_integrals(c.n, 70 + c.n, c.orbital);
     const int64_t N = dci_cas_size(c.na, c.nb, c.n), l = int64_t{c.n} * (c.n + 1) / 2, o = l * (l + 1) / 2;
     integrals(x);
     outputs(c.b, c.b * N, c.n);
@@ -416,6 +414,73 @@ TEST_F(CasSolverTest, IterativeBySymmetryEqualsTheWholeSpace) {
     }
   }
   EXPECT_TRUE(mixed);
+}
+
+// S^2 x of the projection of the iterative CI: the oracle's matrix times x
+// (the spin-exchange terms with their signs) for closed- and open-shell
+// spaces.
+TEST_F(CasSolverTest, SpinSquareOnAVectorEqualsTheMatrix) {
+  const int spaces[2][3] = {{2, 2, 4}, {3, 1, 5}};  // Na, Nb, n
+  for (const int* c : spaces) {
+    const ci_oracle::Space sp(c[2], c[0], c[1]);
+    const int64_t N = sp.size();
+    const std::vector<double> S2 = ci_oracle::spin_square(sp);
+    std::vector<double> x(N), y(N);
+    for (int64_t i = 0; i < N; ++i) x[i] = std::sin(1.0 + 0.37 * static_cast<double>(i * i % 23));
+    dci_cas_apply_spin_square(y.data(), x.data(), c[0], c[1], c[2]);
+    for (int64_t i = 0; i < N; ++i) {
+      double r = 0;
+      for (int64_t j = 0; j < N; ++j) r += S2[i * N + j] * x[j];
+      EXPECT_NEAR(y[i], r, 1e-13) << "Na=" << c[0] << " Nb=" << c[1] << " " << i;
+    }
+  }
+}
+
+// Every root of small complete spaces, for every number of roots: the
+// iterative CI gives the explicit CI's states (lowest spin first, by energy
+// within a spin) to 1e-9, in the whole space and within the irreps of the
+// integrals' symmetry, where the lowest states lie in several irreps and
+// states of higher spin lie among the singlets.
+TEST_F(CasSolverTest, IterativeGivesTheExplicitStatesForEveryNumberOfRoots) {
+  struct Case {
+    int na, nb, n;
+    std::vector<int32_t> orbital;  // the irreps of the orbitals (a group of four)
+    int dense_up_to, stride;       // every root count up to dense_up_to, then every stride-th
+  };
+  const Case cases[] = {{1, 1, 2, {0, 1}, 4, 1},
+                        {2, 2, 4, {0, 1, 2, 0}, 36, 1},
+                        {2, 1, 4, {0, 3, 1, 0}, 24, 1},
+                        {3, 3, 6, {0, 1, 2, 3, 0, 1}, 24, 47}};
+  for (const Case& c : cases) {
+    const ci_oracle::Integrals x = symmetric_integrals(c.n, 90 + c.n + c.nb, c.orbital);
+    const int64_t N = dci_cas_size(c.na, c.nb, c.n);
+    integrals(x);
+    outputs(N, N * N, c.n);
+    const double e0 = -1.25;
+    dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, c.na, c.nb, c.n, -1, 1, 0, 0, 0);
+    const std::vector<double> E = read_all("t.E", N);
+    CasCiSymmetry sym;
+    sym.irreps = 4;
+    sym.orbital = c.orbital.data();
+    const char* names[8] = {"a", "b", "c", "d", "e", "f", "g", "h"};
+    for (int r = 0; r < 8; ++r) sym.names[r] = names[r];
+    for (int64_t b = 1; b <= N; b += b < c.dense_up_to ? 1 : c.stride) {
+      for (const CasCiSymmetry* s : {static_cast<const CasCiSymmetry*>(nullptr), static_cast<const CasCiSymmetry*>(&sym)}) {
+        SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n << " roots " << b
+                                        << (s ? " by symmetry" : ""));
+        const std::string out = testing_support::printed([&] {
+          dci_cas_solve_iterative("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, c.na, c.nb, c.n,
+                                  static_cast<int32_t>(b), 0, 0, 0, 1e-9, 0, s);
+        });
+        const std::vector<double> Ei = read_all("t.E", b);
+        for (int64_t k = 0; k < b; ++k) ASSERT_NEAR(Ei[k], E[k], 1e-9) << "state " << k << "\n" << out;
+      }
+    }
+    for (const char* name : {"t.D2", "t.D1", "t.C", "t.E", "t.v", "t.h"}) {
+      rec_free(name);
+      made.pop_back();
+    }
+  }
 }
 
 }  // namespace
