@@ -42,12 +42,40 @@ bool rt_reference_kernels();
 // the forms that processors without it take.
 bool rt_vector_kernels();
 
-// Null when KELVANE_KERNELS is unset or holds one of the values above, else
-// the message that names the wrong value and the values allowed.
+// The widest vectors the kernels may take, chosen once per run by the
+// environment variable KELVANE_VECTORS:
+//
+//   (unset)     the widest the processor has.
+//   avx512      the same (no cap).
+//   avx2        no AVX-512 form: every kernel takes the form that processors
+//               with AVX2 and without AVX-512 take, so that a machine with
+//               AVX-512 runs (and times) the AVX2 forms. The results are the
+//               same bits, as every kernel's forms agree bit for bit.
+//
+// Another value stops the run at its start (rt_kernels_setting_error).
+
+// Whether kernels may take the AVX-512 extensions (false under
+// KELVANE_VECTORS=avx2).
+bool rt_wide_vectors();
+
+// Null when KELVANE_KERNELS and KELVANE_VECTORS are unset or hold one of the
+// values above, else the message that names the variable, its wrong value and
+// the values allowed.
 const char* rt_kernels_setting_error();
 
-// A kernel's test for one extension, honouring rt_vector_kernels().
-#define RT_CPU_SUPPORTS(feature) (rt_vector_kernels() && __builtin_cpu_supports(feature))
+// Whether an extension's name is one of the AVX-512 family ("avx512f",
+// "avx512dq", ...), which KELVANE_VECTORS=avx2 turns off.
+constexpr bool rt_wide_feature(const char* feature) {
+  const char* wide = "avx512";
+  for (int k = 0; wide[k] != '\0'; ++k)
+    if (feature[k] != wide[k]) return false;
+  return true;
+}
+
+// A kernel's test for one extension, honouring rt_vector_kernels() and
+// rt_wide_vectors().
+#define RT_CPU_SUPPORTS(feature)                                                                   \
+  (rt_vector_kernels() && (!rt_wide_feature(feature) || rt_wide_vectors()) && __builtin_cpu_supports(feature))
 
 // The widest form of a kernel whose forms are numbered 0 (plain) to
 // `widest`: form(k) is null where the processor lacks form k's extension or

@@ -1,8 +1,11 @@
 // Boys values eight arguments at a time, every step in vector lanes: one
-// expression of eight-lane vectors for every form (the forms differ only in
-// the registers the compiler gives it and in how the coefficient rows of the
-// table are loaded), so that every lane of every form takes the same
-// operations in the same order.
+// expression of lane vectors for every form (the forms differ only in the
+// width of the vectors, the registers the compiler gives them and in how the
+// coefficient rows of the table are loaded), so that every lane of every
+// form takes the same operations in the same order. The AVX2 form takes a
+// block of eight as two halves of four lanes: a vector of eight doubles has
+// no register of its own there, and the compiler would keep every one of
+// them in memory.
 #include "integrals/primitives/boys_lanes.h"
 
 #include <immintrin.h>
@@ -28,6 +31,9 @@ constexpr int kOrders = 41;
 typedef double Lanes __attribute__((vector_size(8 * kLanes)));
 typedef int64_t LaneBits __attribute__((vector_size(8 * kLanes)));
 typedef int32_t LaneIndex __attribute__((vector_size(4 * kLanes)));
+// half a block, for the AVX2 form (one register each)
+typedef double Lanes4 __attribute__((vector_size(32)));
+typedef int32_t LaneIndex4 __attribute__((vector_size(16)));
 
 constexpr double kPiQuarter = 0.7853981633974483;
 constexpr double kLn2High = kExpLn2High;
@@ -80,9 +86,9 @@ template <class F, class V>
     std::memcpy(&power, &bits, sizeof(power));
     out = p * power;
   } else {
-    const LaneBits bits = (reinterpret_cast<LaneBits>(shifted) - reinterpret_cast<LaneBits>(Lanes{} + kRoundShift) +
-                           1022) << 52;
-    out = p * reinterpret_cast<Lanes>(bits);
+    using Bits = decltype(x < x);  // the integer lanes of V's width
+    const Bits bits = (reinterpret_cast<Bits>(shifted) - reinterpret_cast<Bits>(V{} + kRoundShift) + 1022) << 52;
+    out = p * reinterpret_cast<V>(bits);
   }
 }
 
@@ -163,10 +169,15 @@ template <int M>
 
 // Each lane's truncated 10 Tt (Tt the table lanes' T, zero in the others:
 // their row is the first), through memory to the scalar address arithmetic
-// (a chain of lane extractions would cost more).
+// (a chain of lane extractions would cost more). The forms' vectors: V of
+// width lanes, their integer lanes Bits, the interval numbers Index.
+template <class V, class Index>
 struct LaneIntervals {
-  static void intervals(const Lanes& Tt, int32_t* at) {
-    const LaneIndex at_lanes = __builtin_convertvector(10 * Tt, LaneIndex);
+  typedef V Vector;
+  typedef decltype(V{} < V{}) Bits;
+  static constexpr int kWidth = sizeof(V) / sizeof(double);
+  [[gnu::always_inline]] static void intervals(const V& Tt, int32_t* at) {
+    const Index at_lanes = __builtin_convertvector(10 * Tt, Index);
     std::memcpy(at, &at_lanes, sizeof(at_lanes));
   }
 };
@@ -175,7 +186,7 @@ struct LaneIntervals {
 // truncated 10 T of lane r): lane r of q[p] is entry p of its row, the
 // coefficients in q[0..12] and the expansion point in q[13]. Loads only: the
 // forms differ here in how, never in the values.
-struct PlainRows : LaneIntervals {
+struct PlainRows : LaneIntervals<Lanes, LaneIndex> {
   // the first live values of p, pad in the other lanes
   static void inputs(Lanes* x, const double* p, int live, double pad) {
     for (int r = 0; r < kLanes; ++r) (*x)[r] = r < live ? p[r] : pad;
@@ -203,60 +214,42 @@ struct PlainRows : LaneIntervals {
   }
 };
 
-struct Avx2Rows : LaneIntervals {
-  [[gnu::target("avx2")]] static void inputs(Lanes* x, const double* p, int live, double pad) {
-    const __m256i first = _mm256_setr_epi64x(0, 1, 2, 3);
-    const __m256i low = _mm256_cmpgt_epi64(_mm256_set1_epi64x(live), first);
-    const __m256i high = _mm256_cmpgt_epi64(_mm256_set1_epi64x(live - 4), first);
-    const __m256d fill = _mm256_set1_pd(pad);
-    double* d = reinterpret_cast<double*>(x);
-    _mm256_storeu_pd(d, _mm256_blendv_pd(fill, _mm256_maskload_pd(p, low), _mm256_castsi256_pd(low)));
-    _mm256_storeu_pd(d + 4, _mm256_blendv_pd(fill, _mm256_maskload_pd(p + 4, high), _mm256_castsi256_pd(high)));
+// Four lanes, one register of each vector.
+struct Avx2Rows : LaneIntervals<Lanes4, LaneIndex4> {
+  [[gnu::target("avx2")]] static void inputs(Lanes4* x, const double* p, int live, double pad) {
+    const __m256i low = _mm256_cmpgt_epi64(_mm256_set1_epi64x(live), _mm256_setr_epi64x(0, 1, 2, 3));
+    *x = reinterpret_cast<Lanes4>(
+        _mm256_blendv_pd(_mm256_set1_pd(pad), _mm256_maskload_pd(p, low), _mm256_castsi256_pd(low)));
   }
-  // two groups of four rows, each 4 x 4 block of a row's entries transposed
-  [[gnu::target("avx2")]] static void load(Lanes* q, int m, const int32_t* at) {
-    __m256d w[2][kRow];
-#pragma GCC unroll 2
-    for (int h = 0; h < 2; ++h) {
+  // four rows, each 4 x 4 block of their entries transposed
+  [[gnu::target("avx2")]] static void load(Lanes4* q, int m, const int32_t* at) {
+    __m256d w[kRow];
 #pragma GCC unroll 4
-      for (int j = 0; j < 4; ++j) {
-        const double* row = lane_row(m, at[4 * h + j]);
+    for (int j = 0; j < 4; ++j) {
+      const double* row = lane_row(m, at[j]);
 #pragma GCC unroll 4
-        for (int b = 0; b < kRow; b += 4) w[h][b + j] = _mm256_load_pd(row + b);
-      }
-#pragma GCC unroll 4
-      for (int b = 0; b < kRow; b += 4) transpose_4x4(w[h] + b);
+      for (int b = 0; b < kRow; b += 4) w[b + j] = _mm256_load_pd(row + b);
     }
-    for (int p = 0; p <= kPointAt; ++p) {
-      std::memcpy(reinterpret_cast<double*>(&q[p]), &w[0][p], sizeof(__m256d));
-      std::memcpy(reinterpret_cast<double*>(&q[p]) + 4, &w[1][p], sizeof(__m256d));
-    }
+#pragma GCC unroll 4
+    for (int b = 0; b < kRow; b += 4) transpose_4x4(w + b);
+#pragma GCC unroll 14
+    for (int p = 0; p <= kPointAt; ++p) q[p] = reinterpret_cast<Lanes4>(w[p]);
   }
-  [[gnu::target("avx2")]] static void sqrt(Lanes* x) {
-    double* d = reinterpret_cast<double*>(x);
-    _mm256_storeu_pd(d, _mm256_sqrt_pd(_mm256_loadu_pd(d)));
-    _mm256_storeu_pd(d + 4, _mm256_sqrt_pd(_mm256_loadu_pd(d + 4)));
+  [[gnu::target("avx2")]] static void sqrt(Lanes4* x) {
+    *x = reinterpret_cast<Lanes4>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(*x)));
   }
-  [[gnu::target("avx2")]] static bool any_clear(const LaneBits& mask) {
-    const __m256d* h = reinterpret_cast<const __m256d*>(&mask);
-    return (_mm256_movemask_pd(h[0]) & _mm256_movemask_pd(h[1])) != 0xf;
+  [[gnu::target("avx2")]] static bool any_clear(const Bits& mask) {
+    return _mm256_movemask_pd(reinterpret_cast<__m256d>(mask)) != 0xf;
   }
-  // a b + c in two halves of four lanes
-  [[gnu::target("avx2,fma")]] static Lanes fma(const Lanes& a, const Lanes& b, const Lanes& c) {
-    const __m256d* x = reinterpret_cast<const __m256d*>(&a);
-    const __m256d* y = reinterpret_cast<const __m256d*>(&b);
-    const __m256d* z = reinterpret_cast<const __m256d*>(&c);
-    Lanes out;
-    __m256d* w = reinterpret_cast<__m256d*>(&out);
-    w[0] = _mm256_fmadd_pd(x[0], y[0], z[0]);
-    w[1] = _mm256_fmadd_pd(x[1], y[1], z[1]);
-    return out;
+  [[gnu::target("avx2,fma")]] static Lanes4 fma(const Lanes4& a, const Lanes4& b, const Lanes4& c) {
+    return reinterpret_cast<Lanes4>(
+        _mm256_fmadd_pd(reinterpret_cast<__m256d>(a), reinterpret_cast<__m256d>(b), reinterpret_cast<__m256d>(c)));
   }
 };
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-struct Avx512Rows : LaneIntervals {
+struct Avx512Rows : LaneIntervals<Lanes, LaneIndex> {
   [[gnu::target("avx512f,avx512dq,avx512vl")]] static void inputs(Lanes* x, const double* p, int live, double pad) {
     const __mmask8 lanes = static_cast<__mmask8>((1u << live) - 1);
     *x = reinterpret_cast<Lanes>(_mm512_mask_loadu_pd(_mm512_set1_pd(pad), lanes, p));
@@ -291,11 +284,11 @@ struct Avx512Rows : LaneIntervals {
 
 // The asymptotic form upward, v[n] for n = 0..m: into every lane, or with
 // Blend only into the lanes outside table.
-template <class Rows, int M, bool Blend>
-[[gnu::always_inline]] inline void boys_asymptotic(Lanes* v, const Lanes& T, const LaneBits& table, int order) {
+template <class Rows, int M, bool Blend, class V = typename Rows::Vector, class Bits = typename Rows::Bits>
+[[gnu::always_inline]] inline void boys_asymptotic(V* v, const V& T, const Bits& table, int order) {
   const int m = M >= 0 ? M : order;
-  const Lanes inv = 1.0 / T;
-  Lanes x = kPiQuarter * inv;
+  const V inv = 1.0 / T;
+  V x = kPiQuarter * inv;
   Rows::sqrt(&x);
 #pragma GCC unroll 41
   for (int n = 0; n <= m; ++n) {
@@ -305,48 +298,56 @@ template <class Rows, int M, bool Blend>
   }
 }
 
-// One block of eight arguments (live of them real; the inputs of the others
-// taken as R2 = 0, s = 1, c = 0) into out[8 n + r], n = 0..m, for the order M
-// (fixed: the loops unrolled, the values in registers) or, with M = -1, m.
+// One block of the form's width W (eight or four) of arguments (live of them
+// real; the inputs of the others taken as R2 = 0, s = 1, c = 0) into
+// out[8 n + r], r < W, n = 0..m, for the order M (fixed: the loops unrolled,
+// the values in registers) or, with M = -1, m. Each lane's values do not
+// depend on the other lanes: two halves of four give the bits of one block
+// of eight.
 template <class Rows, int M>
 [[gnu::always_inline]] inline void boys_block(double* out, const double* R2, const double* s, const double* c,
                                               int order, int live) {
+  typedef typename Rows::Vector V;
+  typedef typename Rows::Bits Bits;
+  constexpr int W = Rows::kWidth;
   const int m = M >= 0 ? M : order;
-  Lanes R2v, sv, cv;
-  if (live == kLanes) {
-    std::memcpy(&R2v, R2, sizeof(Lanes));
-    std::memcpy(&sv, s, sizeof(Lanes));
-    std::memcpy(&cv, c, sizeof(Lanes));
+  V R2v, sv, cv;
+  if (live == W) {
+    std::memcpy(&R2v, R2, sizeof(V));
+    std::memcpy(&sv, s, sizeof(V));
+    std::memcpy(&cv, c, sizeof(V));
   } else {
     Rows::inputs(&R2v, R2, live, 0.0);
     Rows::inputs(&sv, s, live, 1.0);
     Rows::inputs(&cv, c, live, 0.0);
   }
-  const LaneBits live_lanes = LaneBits{0, 1, 2, 3, 4, 5, 6, 7} < live;
-  const Lanes T = R2v * sv;
-  const LaneBits table = (Lanes{} + (2.0 * m + 36)) > T;
+  Bits lane_numbers{};
+  for (int r = 0; r < W; ++r) lane_numbers[r] = r;
+  const Bits live_lanes = lane_numbers < live;
+  const V T = R2v * sv;
+  const Bits table = (V{} + (2.0 * m + 36)) > T;
   // the table lanes' T (zero in the others: their interval is the first)
-  const Lanes Tt = table ? T : Lanes{};
+  const V Tt = table ? T : V{};
   // A block whose live arguments all take the asymptotic form (a quarter of
   // the low orders' blocks in exchange) skips the table branch: its rows,
   // polynomial, exponential and recursion; the lanes past live take the
   // asymptotic form too and are cleared below. (~x has no clear lane exactly
   // where every lane of x is set: a live lane of the table branch exists.)
-  Lanes v[M >= 0 ? M + 1 : kOrders];
+  V v[M >= 0 ? M + 1 : kOrders];
   if (!Rows::any_clear(~(table & live_lanes))) {
     boys_asymptotic<Rows, M, false>(v, T, table, m);
   } else {
     alignas(32) int32_t at[kLanes];
     Rows::intervals(Tt, at);
-    Lanes q[kPointAt + 1];
+    V q[kPointAt + 1];
     Rows::load(q, m, at);
     boys_estrin_fused<Rows>(v[m], q, Tt - q[kPointAt]);
     if (m > 0) {
       // the downward recursion from the table value of order m, its last
       // step a doubling (exact)
-      Lanes e;
+      V e;
       reduced_half_exp<Rows>(e, -Tt);
-      Lanes x = v[m];
+      V x = v[m];
 #pragma GCC unroll 40
       for (int n = m; n >= 2; --n) {
         x = Rows::fma(Tt, x, e) * kConst.inverse_half[n - 1];
@@ -357,15 +358,36 @@ template <class Rows, int M>
     if (Rows::any_clear(table)) boys_asymptotic<Rows, M, true>(v, T, table, m);
   }
   // scaling by c sqrt(s) (-2s)^n; zeros in the lanes past live
-  Lanes root_s = sv;
+  V root_s = sv;
   Rows::sqrt(&root_s);
-  Lanes f = cv * root_s;
-  const Lanes step = -2.0 * sv;
+  V f = cv * root_s;
+  const V step = -2.0 * sv;
 #pragma GCC unroll 41
   for (int n = 0; n <= m; ++n) {
     if (n > 0) f = f * step;
-    const Lanes value = live_lanes ? v[n] * f : Lanes{};
-    std::memcpy(out + kLanes * n, &value, sizeof(Lanes));
+    const V value = live_lanes ? v[n] * f : V{};
+    std::memcpy(out + kLanes * n, &value, sizeof(V));
+  }
+}
+
+// A block of eight live arguments (2 < live <= 8) in blocks of the form's
+// width: the second half of the AVX2 form's block is zeros when no argument
+// lies there.
+template <class Rows, int M>
+[[gnu::always_inline]] inline void boys_block_of_eight(double* out, const double* R2, const double* s,
+                                                       const double* c, int m, int live) {
+  constexpr int W = Rows::kWidth;
+  if constexpr (W == kLanes) {
+    boys_block<Rows, M>(out, R2, s, c, m, live);
+  } else {
+    static_assert(2 * W == kLanes);
+    boys_block<Rows, M>(out, R2, s, c, m, live < W ? live : W);
+    if (live > W) {
+      boys_block<Rows, M>(out + W, R2 + W, s + W, c + W, m, live - W);
+      return;
+    }
+    for (int n = 0; n <= m; ++n)
+      for (int r = W; r < kLanes; ++r) out[kLanes * n + r] = 0.0;
   }
 }
 
@@ -379,7 +401,7 @@ template <class Rows, int M>
   for (int k = 0; k < count; k += kLanes, out += kLanes * (m + 1)) {
     const int live = count - k < kLanes ? count - k : kLanes;
     if (live > 2) {
-      boys_block<Rows, M>(out, R2 + k, s + k, c + k, m, live);
+      boys_block_of_eight<Rows, M>(out, R2 + k, s + k, c + k, m, live);
       continue;
     }
     for (int i = 0; i < kLanes * (m + 1); ++i) out[i] = 0.0;

@@ -562,9 +562,10 @@ int32_t move_partials_last(const KeptRecords& r, int32_t* partial, int32_t count
 // (fewer take one table each, which measured faster): with the tables in
 // eight-lane vectors, and with AVX2, where they run in halves of four lanes
 // (one to four records cost one half; one or two records go faster one table
-// each at every order, three or more in lanes: BM_PartialBlockRoutes).
+// each at the orders up to 6, three or more in lanes, and two in lanes from
+// order 7 on: BM_PartialBlockRoutes, in either arithmetic's Boys values).
 constexpr int kFewestLanes[kHermiteLaneOrders + 1] = {0, 0, 6, 3, 3, 2, 2, 2, 2};
-constexpr int kFewestLanesAvx2[kHermiteLaneOrders + 1] = {0, 0, 3, 3, 3, 3, 3, 3, 2};
+constexpr int kFewestLanesAvx2[kHermiteLaneOrders + 1] = {0, 0, 3, 3, 3, 3, 3, 2, 2};
 const int* fewest_lanes_table() {
   __builtin_cpu_init();
   if (RT_CPU_SUPPORTS("avx512f")) return kFewestLanes;

@@ -10,7 +10,9 @@ exit status and standard error.
 
 "same A B": the runs under settings A and B print the same, line for line
 ("default" names the unset variable): the vector and plain forms of one
-arithmetic ("reference" against "generic", "default" against "plain").
+arithmetic ("reference" against "generic", "default" against "plain"). A
+setting "vectors=W" is the default arithmetic with KELVANE_VECTORS=W ("default"
+against "vectors=avx2": the AVX-512 and the AVX2 forms).
 
 "agree": the default arithmetic against the reference one, by results.
 Output is read as a sequence of result lines, iteration histories and CI
@@ -91,8 +93,12 @@ def run(exe, case, setting, expect_failures=None):
     as run_case.py makes them under that setting, and stores the first
     failure under the setting's name."""
     env = dict(os.environ)
+    env.pop("KELVANE_VECTORS", None)
     if setting == "default":
         env.pop("KELVANE_KERNELS", None)
+    elif setting.startswith("vectors="):
+        env.pop("KELVANE_KERNELS", None)
+        env["KELVANE_VECTORS"] = setting[len("vectors="):]
     else:
         env["KELVANE_KERNELS"] = setting
     got = {}

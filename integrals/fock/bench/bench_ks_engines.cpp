@@ -4,8 +4,11 @@
 // direct exact exchange alone, and the Coulomb matrix from pair densities.
 // The density is a fixed pseudo-random symmetric matrix of modest size, the
 // same for all three. Then the 1s2s x 1s2s group quartet of two of its
-// carbons: one grouped pass against the sixteen member quartets one by one.
+// carbons: one grouped pass against the sixteen member quartets one by one;
+// the grouped passes of a few of its atom pairs; and each class's rate
+// (ss|ss) .. (dd|dd) beside the core's peak of multiply-adds.
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +26,8 @@
 #include "molecule/basis_library.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
+#include "integrals/primitives/hermite.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "runtime/source_tree.h"
 
@@ -156,6 +161,29 @@ void BM_MemberQuartetsCarbons(benchmark::State& state) {
 }
 BENCHMARK(BM_MemberQuartetsCarbons)->Unit(benchmark::kMicrosecond);
 
+// The group-pair lists of the atom pairs of caffeine's atoms O 0, N 2, C 6,
+// C 7, H 14 and H 15 (at 1e-12), and the range of every member of list k of
+// one of them with its sets.
+struct GroupPair {
+  GroupPairLists lists;
+  int32_t A, B;
+};
+std::vector<GroupPair> six_atom_group_pairs(const Caffeine& c, const ShellGroups& g) {
+  const int32_t atoms[6] = {0, 2, 6, 7, 14, 15};
+  std::vector<GroupPair> pairs;
+  for (int32_t a = 0; a < 6; ++a)
+    for (int32_t b = 0; b <= a; ++b)
+      pairs.push_back({jk_group_pair_lists(g, c.bas->blocks, c.bas->xyz, atoms[a], atoms[b], 1e-12), atoms[a],
+                       atoms[b]});
+  return pairs;
+}
+HermiteMemberRange all_members(const Caffeine& c, const DirectWork& w, const GroupPair& p, int32_t k) {
+  const int32_t* first = c.bas->atom_shell_offset;
+  const int32_t m0 = p.lists.member_first[k], m1 = p.lists.member_first[k + 1];
+  const int32_t sets = w.sizes[first[p.A] + p.lists.member_a[m0]] * w.sizes[first[p.B] + p.lists.member_b[m0]];
+  return HermiteMemberRange{m1 - m0, sets, 0, m1 - m0, p.lists.columns[k]};
+}
+
 // The grouped list passes of the atom pairs of caffeine's atoms O 0, N 2,
 // C 6, C 7, H 14 and H 15 (every pair of their group-pair lists, all
 // members taken, with the lists' record columns, as the integral-direct
@@ -167,24 +195,9 @@ void BM_GroupListPasses(benchmark::State& state) {
   Caffeine& c = system();
   const ShellGroups g = jk_shell_groups(c.bas->blocks, c.bas->natom, kDirectGroupFunctions);
   const DirectWork w = jk_direct_take_work(c.bas);
-  const int32_t atoms[6] = {0, 2, 6, 7, 14, 15};
-  struct Pair {
-    GroupPairLists lists;
-    int32_t A, B;
-  };
-  std::vector<Pair> pairs;
-  for (int32_t a = 0; a < 6; ++a)
-    for (int32_t b = 0; b <= a; ++b)
-      pairs.push_back({jk_group_pair_lists(g, c.bas->blocks, c.bas->xyz, atoms[a], atoms[b], 1e-12), atoms[a],
-                       atoms[b]});
-  const int32_t* first = c.bas->atom_shell_offset;
-  // the members of list k of a pair: their number and sets
-  const auto members = [&](const Pair& p, int32_t k) {
-    const int32_t m0 = p.lists.member_first[k], m1 = p.lists.member_first[k + 1];
-    const int32_t sets = w.sizes[first[p.A] + p.lists.member_a[m0]] * w.sizes[first[p.B] + p.lists.member_b[m0]];
-    return HermiteMemberRange{m1 - m0, sets, 0, m1 - m0, p.lists.columns[k]};
-  };
-  const auto lists_of = [&](const Pair& p) {
+  const std::vector<GroupPair> pairs = six_atom_group_pairs(c, g);
+  const auto members = [&](const GroupPair& p, int32_t k) { return all_members(c, w, p, k); };
+  const auto lists_of = [&](const GroupPair& p) {
     return (g.atom_first[p.A + 1] - g.atom_first[p.A]) * p.lists.nb;
   };
   std::vector<double> out(1 << 18);
@@ -208,6 +221,147 @@ void BM_GroupListPasses(benchmark::State& state) {
   mem_release(w.owners);  // with the lists taken after it
 }
 BENCHMARK(BM_GroupListPasses)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The classes of the class rates: (l_a l_b | l_c l_d), l_a >= l_b, l_c >= l_d.
+constexpr int kRateClasses[][4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 1, 0}, {1, 1, 0, 0}, {1, 1, 1, 0},
+                                   {1, 1, 1, 1}, {2, 0, 0, 0}, {2, 0, 2, 0}, {2, 1, 1, 1}, {2, 1, 2, 1},
+                                   {2, 2, 0, 0}, {2, 2, 1, 1}, {2, 2, 2, 1}, {2, 2, 2, 2}};
+
+// The group quartets of one class among the lists of six_atom_group_pairs,
+// taken whole
+// (every member quartet, no screening: threshold 0), as the integral-direct
+// build hands them to the passes; with the work they hold.
+struct ClassQuartets {
+  struct Quartet {
+    const PrimitivePair *bra, *ket;
+    int32_t nbra, nket;
+    HermiteMemberRange bra_members, ket_members;
+  };
+  std::vector<Quartet> quartets;
+  int64_t shell_quartets = 0, integrals = 0;
+  // multiply-adds: the Hermite Coulomb tables (one step per entry of every
+  // auxiliary order), the gathers (inner sets x outer terms x inner terms
+  // per record pair) and the dots (outer sets x inner sets x outer terms
+  // per outer record)
+  double tables = 0, gathers = 0, dots = 0;
+};
+
+const ClassQuartets& class_quartets(int which) {
+  static std::vector<ClassQuartets> made;
+  if (!made.empty()) return made[which];
+  Caffeine& c = system();
+  static const ShellGroups g = jk_shell_groups(c.bas->blocks, c.bas->natom, kDirectGroupFunctions);
+  const DirectWork w = jk_direct_take_work(c.bas);
+  // kept to the end of the run (the quartets point into them)
+  static const std::vector<GroupPair> pairs = six_atom_group_pairs(c, g);
+  made.resize(std::size(kRateClasses));
+  for (size_t ab = 0; ab < pairs.size(); ++ab)
+    for (size_t cd = 0; cd <= ab; ++cd) {
+      const GroupPair &P = pairs[ab], &Q = pairs[cd];
+      const int32_t nkab = (g.atom_first[P.A + 1] - g.atom_first[P.A]) * P.lists.nb;
+      const int32_t nkcd = (g.atom_first[Q.A + 1] - g.atom_first[Q.A]) * Q.lists.nb;
+      for (int32_t kab = 0; kab < nkab; ++kab)
+        for (int32_t kcd = 0; kcd < nkcd; ++kcd) {
+          const int32_t nab = P.lists.counts[kab], ncd = Q.lists.counts[kcd];
+          if (nab == 0 || ncd == 0) continue;
+          const auto ls = [&](const GroupPair& X, int32_t k, int* l) {
+            const int32_t la = g.l[g.atom_first[X.A] + k / X.lists.nb], lb = g.l[g.atom_first[X.B] + k % X.lists.nb];
+            l[0] = std::max(la, lb);
+            l[1] = std::min(la, lb);
+          };
+          int lab[2], lcd[2];
+          ls(P, kab, lab);
+          ls(Q, kcd, lcd);
+          for (size_t k = 0; k < std::size(kRateClasses); ++k) {
+            const int* L = kRateClasses[k];
+            const bool straight = lab[0] == L[0] && lab[1] == L[1] && lcd[0] == L[2] && lcd[1] == L[3];
+            const bool swapped = lcd[0] == L[0] && lcd[1] == L[1] && lab[0] == L[2] && lab[1] == L[3];
+            if (!straight && !swapped) continue;
+            ClassQuartets& q = made[k];
+            const HermiteMemberRange br = all_members(c, w, Q, kcd), kr = all_members(c, w, P, kab);
+            q.quartets.push_back({Q.lists.lists[kcd], P.lists.lists[kab], ncd, nab, br, kr});
+            q.shell_quartets += static_cast<int64_t>(br.members) * kr.members;
+            q.integrals += static_cast<int64_t>(br.members) * br.sets * kr.members * kr.sets;
+            // the outer list is the one of fewer records (the bra on a tie)
+            const bool bra_outer = ncd <= nab;
+            const int Lb = lcd[0] + lcd[1], Lk = lab[0] + lab[1];
+            const int Lo = bra_outer ? Lb : Lk, Li = bra_outer ? Lk : Lb;
+            const double outer_sets = (bra_outer ? br : kr).members * (bra_outer ? br : kr).sets;
+            const double inner_sets = (bra_outer ? kr : br).members * (bra_outer ? kr : br).sets;
+            const double records = static_cast<double>(nab) * ncd;
+            double table = 0;
+            for (int n = 0; n <= Lo + Li; ++n) table += prim_hermite_length(Lo + Li - n);
+            q.tables += records * table;
+            q.gathers += records * inner_sets * prim_hermite_length(Lo) * prim_hermite_length(Li);
+            q.dots += (bra_outer ? ncd : nab) * outer_sets * inner_sets * prim_hermite_length(Lo);
+          }
+        }
+    }
+  return made[which];
+}
+
+// Each class's rate: contracted shell quartets and multiply-adds (as
+// ClassQuartets counts them) per second of the grouped passes, to be read
+// beside BM_CorePeakMultiplyAdds (the core's peak, same run).
+void BM_ClassRates(benchmark::State& state) {
+  const ClassQuartets& q = class_quartets(static_cast<int>(state.range(0)));
+  const int* L = kRateClasses[state.range(0)];
+  const char* name = "spdf";
+  state.SetLabel(std::string("(") + name[L[0]] + name[L[1]] + "|" + name[L[2]] + name[L[3]] + ")");
+  std::vector<double> out(1 << 18);
+  for (auto _ : state) {
+    for (const ClassQuartets::Quartet& k : q.quartets)
+      eri_four_centre_hermite_groups(out.data(), k.bra, k.ket, k.nbra, k.nket, k.bra_members, k.ket_members, 0.0);
+    benchmark::DoNotOptimize(out.data());
+  }
+  using benchmark::Counter;
+  state.counters["quartets/s"] = Counter(static_cast<double>(q.shell_quartets), Counter::kIsIterationInvariantRate);
+  state.counters["integrals/s"] = Counter(static_cast<double>(q.integrals), Counter::kIsIterationInvariantRate);
+  state.counters["Gmadd/s"] =
+      Counter((q.tables + q.gathers + q.dots) * 1e-9, Counter::kIsIterationInvariantRate);
+  state.counters["gather_share"] = q.gathers / (q.tables + q.gathers + q.dots);
+}
+BENCHMARK(BM_ClassRates)->DenseRange(0, static_cast<int>(std::size(kRateClasses)) - 1)->Unit(benchmark::kMicrosecond);
+
+// The core's peak of fused multiply-adds: twelve independent chains of
+// four-lane (range 1, AVX2 and FMA) or eight-lane (range 2, AVX-512) vectors
+// (KELVANE_VECTORS=avx2 leaves out the second); G multiply-adds per second.
+constexpr int kPeakChains = 12, kPeakSteps = 1 << 14;
+void peak_counter(benchmark::State& state, int lanes) {
+  state.counters["Gmadd/s"] = benchmark::Counter(1e-9 * kPeakChains * kPeakSteps * lanes,
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+}
+[[gnu::target("avx2,fma")]] void peak_avx2(benchmark::State& state) {
+  __m256d acc[kPeakChains];
+  const __m256d x = _mm256_set1_pd(0.999999), y = _mm256_set1_pd(1e-7);
+  for (auto _ : state) {
+    for (int k = 0; k < kPeakChains; ++k) acc[k] = _mm256_set1_pd(1.0 + k);
+    for (int s = 0; s < kPeakSteps; ++s)
+#pragma GCC unroll 12
+      for (int k = 0; k < kPeakChains; ++k) acc[k] = _mm256_fmadd_pd(acc[k], x, y);
+    benchmark::DoNotOptimize(acc);
+  }
+  peak_counter(state, 4);
+}
+[[gnu::target("avx512f")]] void peak_avx512(benchmark::State& state) {
+  __m512d acc[kPeakChains];
+  const __m512d x = _mm512_set1_pd(0.999999), y = _mm512_set1_pd(1e-7);
+  for (auto _ : state) {
+    for (int k = 0; k < kPeakChains; ++k) acc[k] = _mm512_set1_pd(1.0 + k);
+    for (int s = 0; s < kPeakSteps; ++s)
+#pragma GCC unroll 12
+      for (int k = 0; k < kPeakChains; ++k) acc[k] = _mm512_fmadd_pd(acc[k], x, y);
+    benchmark::DoNotOptimize(acc);
+  }
+  peak_counter(state, 8);
+}
+void BM_CorePeakMultiplyAdds(benchmark::State& state) {
+  __builtin_cpu_init();
+  if (state.range(0) == 1 && RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma")) return peak_avx2(state);
+  if (state.range(0) == 2 && RT_CPU_SUPPORTS("avx512f")) return peak_avx512(state);
+  state.SkipWithError("the processor (or KELVANE_VECTORS) has no such form");
+}
+BENCHMARK(BM_CorePeakMultiplyAdds)->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace kelvane

@@ -3,11 +3,15 @@
 // lane gather (range 2 = 1), or a batch of Boys rows and one table and fixed
 // gather per record (0). Rows of order L - L/2, terms of order L/2, four
 // accumulator sets, odd-row signs. Items: records. The fewest records for
-// which the lanes win is the list passes' kFewestLanes of this order.
+// which the lanes win is the list passes' kFewestLanes of this order. The
+// Boys values of the reference arithmetic (range 3 = 0) or of the default
+// one (1: prim_boys_vector_lanes and prim_boys_vector_rows, as the passes
+// take them).
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <vector>
 #include "integrals/primitives/boys.h"
+#include "integrals/primitives/boys_lanes.h"
 #include "integrals/primitives/cartesian_tables.h"
 #include "integrals/primitives/hermite.h"
 
@@ -19,6 +23,8 @@ void BM_PartialBlockRoutes(benchmark::State& state) {
   const int L = static_cast<int>(state.range(0));
   const int count = static_cast<int>(state.range(1));
   const bool lanes_route = state.range(2) != 0;
+  const bool vector_boys = state.range(3) != 0;
+  const int boys_form = prim_boys_vector_lanes_best_form();
   const int Lt = L / 2, Lc = L - Lt, sets = 4;
   const int rows = prim_hermite_length(Lc), terms = prim_hermite_length(Lt);
   const int32_t* hidx = nullptr;
@@ -52,11 +58,17 @@ void BM_PartialBlockRoutes(benchmark::State& state) {
   int at = 0;
   for (auto _ : state) {
     if (lanes_route) {
-      prim_boys_function_lanes(boys.data(), R2.data() + at, s.data() + at, c.data() + at, count, L);
+      if (vector_boys)
+        prim_boys_vector_lanes(boys_form, boys.data(), R2.data() + at, s.data() + at, c.data() + at, count, L);
+      else
+        prim_boys_function_lanes(boys.data(), R2.data() + at, s.data() + at, c.data() + at, count, L);
       prim_hermite_coulomb_lanes_major(lanes, boys.data(), centres.data() + 3 * at, count, L);
       lane_gather(acc.data(), rows, lanes, vectors, terms, sets, count);
     } else {
-      prim_boys_function_batch(boys.data(), L + 1, R2.data() + at, s.data() + at, c.data() + at, count, L);
+      if (vector_boys)
+        prim_boys_vector_rows(boys.data(), L + 1, R2.data() + at, s.data() + at, c.data() + at, count, L);
+      else
+        prim_boys_function_batch(boys.data(), L + 1, R2.data() + at, s.data() + at, c.data() + at, count, L);
       for (int r = 0; r < count; ++r) {
         prim_hermite_coulomb_table(R.data(), boys.data() + r * (L + 1), centres.data() + 3 * (at + r), L);
         fixed(acc.data(), rows, R.data(), vectors[r], terms, sets);
@@ -69,6 +81,6 @@ void BM_PartialBlockRoutes(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_PartialBlockRoutes)->ArgsProduct({{2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7}, {0, 1}});
+BENCHMARK(BM_PartialBlockRoutes)->ArgsProduct({{2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7}, {0, 1}, {0, 1}});
 
 }  // namespace
