@@ -278,7 +278,8 @@ JOBS = {
         None,
         nwchem_water_631g("tce\n ccsdt\n thresh 1e-8\nend\ntask tce energy")),
     "water-ccpvdz-ccsdt": (
-        kelvane_water_631g("task=energy theory=s_ccsdt", "$scf core=0 convergence=1e-10 $end\n").replace(
+        kelvane_water_631g("task=energy theory=s_ccsdt",
+                           "$system memory=2000 $end\n$scf core=0 convergence=1e-10 $end\n").replace(
             "basis=6-31g.bas", "basis=cc-pvdz.bas"),
         None,
         nwchem_water_631g("tce\n ccsdt\n thresh 1e-8\nend\ntask tce energy").replace(
