@@ -175,16 +175,6 @@ void declare_history(int32_t depth, bool singles, int32_t No, int32_t Nv) {
   ten_size_record("ci.G2K", Nv, Nv, No, No, depth);
 }
 
-// The quick scheme of the CCSD iterations: the deepest history the master
-// storage holds, over the preconditioned steps.  Against the residuals of
-// the reference scheme, whose overlaps the large-denominator doubles
-// dominate, the steps weigh every element as much as it moves the
-// amplitudes; both take a few passes fewer.
-void quicken(DiisState& d) {
-  d.depth = kMaxDepth;
-  d.preconditioned = true;
-}
-
 void release_history(bool singles) {
   for (const char* name : {"ci.G2K", "ci.T2K"}) rec_free(name);
   if (singles)
@@ -200,6 +190,18 @@ int64_t part_bytes(int32_t a, int32_t b, int32_t c, int32_t d) {
 // with a quarter to spare.
 bool stores_have_room(int64_t bytes) {
   return tensor::agree_min(rec_free_space() >= bytes + bytes / 4 ? 1 : 0) == 1;
+}
+
+// The quick scheme of the CCSD iterations: the deepest history the master
+// storage holds (where every node's store has room for the further sets),
+// over the preconditioned steps.  Against the residuals of the reference
+// scheme, whose overlaps the large-denominator doubles dominate, the steps
+// weigh every element as much as it moves the amplitudes; both take a few
+// passes fewer.  Collective.
+void quicken(DiisState& d, int32_t No, int32_t Nv) {
+  const int64_t more = 2 * (kMaxDepth - d.depth) * (part_bytes(Nv, Nv, No, No) + 8 * int64_t{Nv} * No);
+  if (d.depth < kMaxDepth && stores_have_room(more)) d.depth = kMaxDepth;
+  d.preconditioned = true;
 }
 
 // Declares the records of the kept response intermediates (`vooo` only
@@ -289,7 +291,7 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   DiisState d;
   const bool cc2 = method == ClosedAmplitudeMethod::kCc2;
   d.depth = method == ClosedAmplitudeMethod::kCisd || cc2 ? 5 : s.depth;
-  if (method == ClosedAmplitudeMethod::kCcsd && quick_ccsd_scheme()) quicken(d);
+  if (method == ClosedAmplitudeMethod::kCcsd && quick_ccsd_scheme()) quicken(d, No, Nv);
   declare_history(d.depth, singles, No, Nv);
   // CCSD under the default arithmetic: a record that lets the residual join
   // the rings of its dressed (vv|vo) intermediates to the quadratic block's,
@@ -387,7 +389,7 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
   DiisState d;
   d.depth = s.depth;
   const bool quick = singles && quick_ccsd_scheme();
-  if (quick) quicken(d);
+  if (quick) quicken(d, No, Nv);
   declare_history(d.depth, singles, No, Nv);
 
   // The fixed shift: the doubles part of the linear energy of T.
