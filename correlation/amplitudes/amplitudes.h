@@ -98,16 +98,33 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
                                            const char* list, const char* C, int32_t N, int32_t Nc,
                                            int32_t ao_ladder, const AmplitudeIterationSettings& s);
 
+// The starts of cc_iterate_closed_response: T / (1 + <T|T>) (the source is
+// (F, K)); -Y / D; and, for a source that is (F, K) plus a feedback (the
+// triples methods), -Y / D in the reference scheme.  In the quick scheme of
+// the CCSD response (below) the first and last start from T, the last plus
+// the first-order response to the feedback, -(Y - (F, K)) / D.
+constexpr int32_t kResponseScaledStart = 0, kResponseFirstOrderStart = 1, kResponseOnCcsdStart = 2;
+
 // The linear response equations of CCD (singles 0) or CCSD (singles 1) at
 // the converged amplitudes: Y + A(T) Z - E_Z Z = 0 with E_Z = <T2|K>, the
 // response terms A(T) Z of the response builders, solved for "ci.Zvvoo"
 // (and "ci.Zvo") by the DIIS iteration.  Y1, Y2: the right-hand side
-// ("ci.Fvo", "ci.Rvvoo" or the records the caller prepared).  first_order:
-// start from -Y / D; 0 starts from T / (1 + <T|T>).  Prints the header
-// " E1(CCD):" or " E1(CCSD):" and one " it." line per pass.  Collective.
+// ("ci.Fvo", "ci.Rvvoo" or the records the caller prepared).  start: one of
+// the starts above.  Prints the header " E1(CCD):" or " E1(CCSD):" and one
+// " it." line per pass.  Collective.
 void cc_iterate_closed_response(int32_t singles, const char* vvvv, const char* list, const char* C, int32_t N,
-                                int32_t Nc, int32_t ao_ladder, const char* Y1, const char* Y2, int32_t first_order,
+                                int32_t Nc, int32_t ao_ladder, const char* Y1, const char* Y2, int32_t start,
                                 const AmplitudeIterationSettings& s);
+
+// The scheme of the CCSD amplitude iteration (cc_iterate_closed for CCSD and
+// CCSD with triples) and of the E1(CCSD) response: the reference scheme,
+// under KELVANE_KERNELS=reference, keeps the caller's DIIS depth over the
+// residuals and the start the caller names; the quick one, the default,
+// keeps 8 sets over the preconditioned steps -G / D and starts the response
+// from T (see the starts above).  Both converge to the same threshold on the
+// residual norm.  0: by the kernel setting (the default), 1: always the
+// reference scheme, 2: always the quick one.  For tests and benchmarks.
+void cc_select_ccsd_scheme(int32_t which);
 
 // One excited state on converged CCSD amplitudes ("ci.Tvo", "ci.Tvvoo"):
 // the right eigenvector U ("ci.Uvo", "ci.Uvvoo"; "ci.Uvo" holds the singles

@@ -504,7 +504,7 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
                       vvvv, "ci.Tvo", "ci.Tvvoo", No, Nv);
       break;
     case ClosedAmplitudeMethod::kCcsd:
-      cc_iterate_closed_response(1, vvvv, list, C, N, Nc, ao, "ci.Fvo", "ci.Rvvoo", 0, s);
+      cc_iterate_closed_response(1, vvvv, list, C, N, Nc, ao, "ci.Fvo", "ci.Rvvoo", kResponseScaledStart, s);
       cc_density_ccsd("ci.Doo", "ci.Dvv", "ci.Dvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
                       vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "dm.Avvoo", "dm.Qoooo", "dm.Qvooo",
                       "dm.Qvvoo", "dm.Qoo", "dm.Qvo", "dm.Qvv", No, Nv, 1, 0);
@@ -513,7 +513,7 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
       // The triples methods: diagonal one-particle densities, the triples
       // pieces in place of the vooo, vvoo and vvvo integrals.
       triples_response_source(m, No, Nv);
-      cc_iterate_closed_response(1, vvvv, list, C, N, Nc, ao, "ci.Yvo", "ci.Yvvoo", 1, s);
+      cc_iterate_closed_response(1, vvvv, list, C, N, Nc, ao, "ci.Yvo", "ci.Yvvoo", kResponseOnCcsdStart, s);
       const double zero = 0.0, one = 1.0;
       ten_combine_replicated_slots("ci.Dvo", "ci.Dvo", &zero, 0.0, 0, 0, 1, Nv, No);
       zero_tensor("ci.Roooo", No, No, No, No);

@@ -10,6 +10,7 @@
 #include "correlation/tensor/printing.h"
 #include "correlation/tensor/records.h"
 #include "linalg/diis.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -17,6 +18,11 @@ namespace kelvane {
 namespace {
 
 constexpr int32_t kMaxDepth = 8;
+
+// The scheme of the CCSD amplitude and E1(CCSD) response iterations: 0 by
+// the kernel setting, 1 the reference scheme, 2 the quick one.
+int32_t g_ccsd_scheme = 0;
+bool quick_ccsd_scheme() { return g_ccsd_scheme == 2 || (g_ccsd_scheme == 0 && !rt_reference_kernels()); }
 
 const char* method_name(ClosedAmplitudeMethod m) {
   switch (m) {
@@ -90,8 +96,12 @@ void print_header(ClosedAmplitudeMethod m, int32_t No, int32_t Nv) {
 
 // The DIIS state of one call: history records of `depth` slots, the
 // current slot, the filled count and the packed overlap matrix (master).
+// With `preconditioned` set the history holds the steps -G / D in place of
+// the residuals G: the overlaps are those of the steps, and the
+// extrapolated step is added as it is.
 struct DiisState {
   int32_t depth = 0, slot = 0, filled = 0;
+  bool preconditioned = false;
   double B[kMaxDepth * (kMaxDepth + 1) / 2] = {};
   double row[kMaxDepth] = {}, row1[kMaxDepth] = {};
 };
@@ -110,6 +120,10 @@ constexpr StepRecords kResponse = {"ci.Zvo", "ci.Zvvoo"};
 void diis_step(DiisState& d, const StepRecords& x, bool singles, int32_t No, int32_t Nv) {
   const double one = 1.0;
   const int32_t s = d.slot;
+  if (d.preconditioned) {
+    if (singles) ten_apply_denominator_vo("ci.Gvo", "ci.Gvo", "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
+    ten_apply_denominator_vvoo("ci.Gvvoo", "ci.Gvvoo", "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
+  }
   if (singles) {
     ten_combine_replicated_slots("ci.T1K", x.x1, &one, 0.0, s, 0, 1, Nv, No);
     ten_combine_replicated_slots("ci.G1K", "ci.Gvo", &one, 0.0, s, 0, 1, Nv, No);
@@ -138,8 +152,15 @@ void diis_step(DiisState& d, const StepRecords& x, bool singles, int32_t No, int
   d.slot = s + 1 == d.depth ? 0 : s + 1;
 }
 
-// The denominator step X := X - G / D of singles (when present) and doubles.
-void denominator_step(const StepRecords& x, bool singles, int32_t No, int32_t Nv) {
+// The denominator step X := X - G / D of singles (when present) and doubles
+// (X := X + G when G holds the extrapolated step).
+void denominator_step(const DiisState& d, const StepRecords& x, bool singles, int32_t No, int32_t Nv) {
+  if (d.preconditioned) {
+    const double one = 1.0;
+    if (singles) ten_combine_replicated_slots(x.x1, "ci.Gvo", &one, 1.0, 0, 0, 1, Nv, No);
+    ten_combine_vvoo_slots(x.x2, "ci.Gvvoo", &one, 1.0, 0, 0, 1, No, Nv, 0);
+    return;
+  }
   if (singles) ten_apply_denominator_vo(x.x1, "ci.Gvo", "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
   ten_apply_denominator_vvoo(x.x2, "ci.Gvvoo", "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
 }
@@ -169,6 +190,18 @@ int64_t part_bytes(int32_t a, int32_t b, int32_t c, int32_t d) {
 // with a quarter to spare.
 bool stores_have_room(int64_t bytes) {
   return tensor::agree_min(rec_free_space() >= bytes + bytes / 4 ? 1 : 0) == 1;
+}
+
+// The quick scheme of the CCSD iterations: the deepest history the master
+// storage holds (where every node's store has room for the further sets),
+// over the preconditioned steps.  Against the residuals of the reference
+// scheme, whose overlaps the large-denominator doubles dominate, the steps
+// weigh every element as much as it moves the amplitudes; both take a few
+// passes fewer.  Collective.
+void quicken(DiisState& d, int32_t No, int32_t Nv) {
+  const int64_t more = 2 * (kMaxDepth - d.depth) * (part_bytes(Nv, Nv, No, No) + 8 * int64_t{Nv} * No);
+  if (d.depth < kMaxDepth && stores_have_room(more)) d.depth = kMaxDepth;
+  d.preconditioned = true;
 }
 
 // Declares the records of the kept response intermediates (`vooo` only
@@ -258,6 +291,7 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   DiisState d;
   const bool cc2 = method == ClosedAmplitudeMethod::kCc2;
   d.depth = method == ClosedAmplitudeMethod::kCisd || cc2 ? 5 : s.depth;
+  if (method == ClosedAmplitudeMethod::kCcsd && quick_ccsd_scheme()) quicken(d, No, Nv);
   declare_history(d.depth, singles, No, Nv);
   // CCSD under the default arithmetic: a record that lets the residual join
   // the rings of its dressed (vv|vo) intermediates to the quadratic block's,
@@ -318,7 +352,7 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
     }
     if (k == s.iterations - 1) break;
     diis_step(d, kAmplitudes, singles, No, Nv);
-    denominator_step(kAmplitudes, singles, No, Nv);
+    denominator_step(d, kAmplitudes, singles, No, Nv);
   }
   msg_transfer(&r.E, 1, 2, 0, 'b');
   if (run_state.master && !r.converged) {
@@ -336,7 +370,7 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
 }
 
 void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const char* list, const char* C, int32_t N,
-                                int32_t Nc, int32_t ao_ladder, const char* Y1, const char* Y2, int32_t first_order,
+                                int32_t Nc, int32_t ao_ladder, const char* Y1, const char* Y2, int32_t start,
                                 const AmplitudeIterationSettings& s) {
   const int32_t No = s.No, Nv = s.Nv;
   const bool singles = singles_flag != 0;
@@ -354,12 +388,28 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
   }
   DiisState d;
   d.depth = s.depth;
+  const bool quick = singles && quick_ccsd_scheme();
+  if (quick) quicken(d, No, Nv);
   declare_history(d.depth, singles, No, Nv);
 
   // The fixed shift: the doubles part of the linear energy of T.
   const double shift = dot_doubles("ci.Tvvoo", "ci.Rvvoo", No, Nv);
   const double minus_shift = -shift;
-  if (first_order != 0) {
+  if (quick && start != kResponseFirstOrderStart) {
+    // The quick scheme: the CCSD response to (F, K) lies close to T itself,
+    // so Z starts from T, plus the first-order response to what the source
+    // adds to (F, K).
+    const double one = 1.0;
+    if (start == kResponseOnCcsdStart) {
+      ten_apply_denominator_vo("ci.Zvo", Y1, "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
+      ten_apply_denominator_vvoo("ci.Zvvoo", Y2, "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
+      ten_apply_denominator_vo("ci.Zvo", "ci.Fvo", "ci.eo", "ci.ev", 1.0, 1.0, No, Nv, -1);
+      ten_apply_denominator_vvoo("ci.Zvvoo", "ci.Rvvoo", "ci.eo", "ci.ev", 1.0, 1.0, No, Nv, -1);
+    }
+    const double beta = start == kResponseOnCcsdStart ? 1.0 : 0.0;
+    ten_combine_replicated_slots("ci.Zvo", "ci.Tvo", &one, beta, 0, 0, 1, Nv, No);
+    ten_combine_vvoo_slots("ci.Zvvoo", "ci.Tvvoo", &one, beta, 0, 0, 1, No, Nv, 0);
+  } else if (start != kResponseScaledStart) {
     if (singles) ten_apply_denominator_vo("ci.Zvo", Y1, "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
     ten_apply_denominator_vvoo("ci.Zvvoo", Y2, "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
   } else {
@@ -421,7 +471,7 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
     }
     if (k == s.iterations - 1) break;
     diis_step(d, kResponse, singles, No, Nv);
-    denominator_step(kResponse, singles, No, Nv);
+    denominator_step(d, kResponse, singles, No, Nv);
   }
   if (run_state.master && !converged) {
     std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
@@ -491,7 +541,7 @@ bool ccsdsd_phase(bool right, double* E, const char* vvvv, const char* list, con
     if (state == 1) return true;
     if (k == s.iterations - 1) break;
     diis_step(d, x, true, No, Nv);
-    denominator_step(x, true, No, Nv);
+    denominator_step(d, x, true, No, Nv);
     if (right) {
       const double a = dot_singles(U.x1, U.x1, No, Nv), b = dot_doubles(U.x2, U.x2, No, Nv);
       const double P = a + b;
@@ -554,6 +604,8 @@ AmplitudeIterationResult cc_iterate_ccsdsd(const char* vvvv, const char* list, c
   release_history(true);
   return r;
 }
+
+void cc_select_ccsd_scheme(int32_t which) { g_ccsd_scheme = which; }
 
 int32_t cc_pass_state(double norm, double energy, double threshold) {
   if (!std::isfinite(norm) || !std::isfinite(energy)) return 2;

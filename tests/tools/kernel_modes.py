@@ -23,7 +23,8 @@ the sparse solvers ("cx=", "xg=", "xy=", "g= ... x=") with the energy terms
 each of their iterations prints ("EJ=", "Ev=", "E =" ... at the start of a
 line), the lines of the amplitude iterations (" E= ... T= ...", " E = ...,
 T = ...") and the disk use. Two histories agree when they hold the same kinds of
-line (their words, numbers left out), whatever their numbers and their
+line (their words, numbers left out; DIIS weights one kind whatever their
+count), whatever their numbers and their
 length (the number of iterations follows the rounding where a solver stops
 at its threshold). Result lines must be the same in number and words, and
 each printed number within its bound: final energies (the number after "E="
@@ -190,8 +191,12 @@ def is_history(line):
 
 
 def words(line):
-    """The kinds of a line: its tokens with the numbers left out."""
-    return " ".join("#" if NUMBER.fullmatch(t) else t for t in tokens(line))
+    """The kinds of a line: its tokens with the numbers left out. A line of
+    DIIS weights is one kind whatever the number of its weights (the depth
+    of the history is a part of an iteration's scheme, which the default
+    arithmetic may change)."""
+    kinds = " ".join("#" if NUMBER.fullmatch(t) else t for t in tokens(line))
+    return "diis: #" if kinds.startswith("diis: #") else kinds
 
 
 def items(lines):

@@ -3,7 +3,9 @@
 // record): three passes of the iteration (two with a DIIS store,
 // extrapolation and step) next to three residual calls alone.  The
 // difference is the iteration's own work (scalar products, shift, history
-// store, overlap row, extrapolation, step, the first-order amplitudes).
+// store, overlap row, extrapolation, step, the first-order amplitudes),
+// in the reference scheme (argument 1) and the quick one (2, whose history
+// holds the preconditioned steps: one more pass over G a store).
 // The printed iteration lines go to standard output with the results; use
 // --benchmark_out to keep the figures apart.
 #include <benchmark/benchmark.h>
@@ -41,10 +43,12 @@ void BM_CcsdIterationPasses(benchmark::State& state) {
   s.iterations = kPasses;
   s.depth = 8;
   s.threshold = 0.0;
+  cc_select_ccsd_scheme(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) cc_iterate_closed(ClosedAmplitudeMethod::kCcsd, nullptr, "", "", 0, 0, 0, s);
+  cc_select_ccsd_scheme(0);
 }
 
 }  // namespace
 
 BENCHMARK(BM_CcsdResidualCalls)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CcsdIterationPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CcsdIterationPasses)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

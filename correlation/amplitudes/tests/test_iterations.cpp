@@ -131,10 +131,18 @@ TEST(WaterIterationLimit, OnePassTakesNoStep) {
   EXPECT_EQ(rec_exists("ci.G2K"), 0);
 }
 
+// Selects a scheme of the CCSD iterations for one scope.
+struct CcsdScheme {
+  explicit CcsdScheme(int32_t which) { cc_select_ccsd_scheme(which); }
+  ~CcsdScheme() { cc_select_ccsd_scheme(0); }
+};
+
 // The response iterations at converged amplitudes: a limit of 1 returns the
 // first-order start -Y/D with one warning; DIIS over 8 sets and the plain
-// iteration (depth 1) reach the same Z, DIIS in fewer passes.
+// iteration (depth 1) reach the same Z, DIIS in fewer passes (the depth the
+// caller asks for is that of the reference scheme; the quick one keeps 8).
 TEST(WaterResponse, FirstOrderStartAndDiisAgree) {
+  const CcsdScheme pinned(1);
   double reference = 0;
   const Sizes s = load_water("sto-3g.bas", 0, &reference);
   for (const bool singles : {false, true}) {
@@ -167,6 +175,42 @@ TEST(WaterResponse, FirstOrderStartAndDiisAgree) {
     EXPECT_LT(passes[1], passes[0]) << name;
     EXPECT_EQ(rec_exists("ci.T2K"), 0);
   }
+}
+
+// The two schemes of the CCSD iterations solve the same equations: the
+// amplitude energies agree to 1e-10 and the response amplitudes (from the
+// scaled start, the first-order one and the start on the CCSD source) to
+// 1e-9, the quick scheme in fewer passes.  Water 6-31G, oxygen 1s frozen.
+TEST(WaterCcsdSchemes, QuickSchemeReachesTheReferenceSolutionInFewerPasses) {
+  double reference = 0;
+  const Sizes s = load_water("6-31g.bas", 1, &reference);
+  AmplitudeIterationResult r[2];
+  std::vector<double> Z[2][3], Z1[2][3];
+  size_t passes[2][3] = {};
+  for (const int32_t scheme : {1, 2}) {
+    const CcsdScheme pinned(scheme);
+    const int k = scheme - 1;
+    r[k] = run_iterations(ClosedAmplitudeMethod::kCcsd, s, false, settings_iterations(s, 100, 5, reference));
+    for (const int32_t start : {kResponseScaledStart, kResponseFirstOrderStart, kResponseOnCcsdStart}) {
+      const std::string out = printed([&] {
+        cc_iterate_closed_response(1, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0, "ci.Fvo", "ci.Rvvoo", start,
+                                   settings_iterations(s, 100, 5, reference));
+      });
+      EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+      for (size_t at = out.find(" it."); at != std::string::npos; at = out.find(" it.", at + 1)) ++passes[k][start];
+      Z[k][start] = get("ci.Zvvoo", s.vvoo());
+      Z1[k][start] = get("ci.Zvo", int64_t{s.No} * s.Nv);
+    }
+  }
+  EXPECT_TRUE(r[0].converged && r[1].converged);
+  EXPECT_NEAR(r[1].total, r[0].total, 1e-10);
+  EXPECT_LT(r[1].passes, r[0].passes);
+  for (int start = 0; start < 3; ++start) {
+    EXPECT_LT(max_difference(Z[1][start], Z[0][0]), 1e-9) << start;
+    EXPECT_LT(max_difference(Z1[1][start], Z1[0][0]), 1e-9) << start;
+    EXPECT_LT(passes[1][start], passes[0][start]) << start;
+  }
+  EXPECT_EQ(rec_exists("ci.T2K"), 0);
 }
 
 // A depth outside 1..8 and a limit below 1 are refused.
