@@ -197,10 +197,13 @@ bool stores_have_room(int64_t bytes) {
 // over the preconditioned steps.  Against the residuals of the reference
 // scheme, whose overlaps the large-denominator doubles dominate, the steps
 // weigh every element as much as it moves the amplitudes; both take a few
-// passes fewer.  Collective.
+// passes fewer.  A depth the input gives ("$ci ndiis=", record
+// "ci_ndiis_set") is kept: the deeper history is the default's choice, not
+// the user's.  Collective.
 void quicken(DiisState& d, int32_t No, int32_t Nv) {
   const int64_t more = 2 * (kMaxDepth - d.depth) * (part_bytes(Nv, Nv, No, No) + 8 * int64_t{Nv} * No);
-  if (d.depth < kMaxDepth && stores_have_room(more)) d.depth = kMaxDepth;
+  const bool given = tensor::agree_min(rec_exists("ci_ndiis_set") != 0 ? 0 : 1) == 0;
+  if (!given && d.depth < kMaxDepth && stores_have_room(more)) d.depth = kMaxDepth;
   d.preconditioned = true;
 }
 

@@ -213,6 +213,32 @@ TEST(WaterCcsdSchemes, QuickSchemeReachesTheReferenceSolutionInFewerPasses) {
   EXPECT_EQ(rec_exists("ci.T2K"), 0);
 }
 
+// The quick scheme's deeper history is the default's choice: a depth the
+// input gives ("$ci ndiis=", record "ci_ndiis_set") is kept.
+TEST(WaterCcsdSchemes, QuickSchemeKeepsAGivenDepth) {
+  double reference = 0;
+  const Sizes s = load_water("sto-3g.bas", 0, &reference);
+  const CcsdScheme pinned(2);
+  size_t widest[2] = {};
+  for (const bool given : {false, true}) {
+    const int32_t one = 1;
+    if (given) rec_write("ci_ndiis_set", 0, &one, 4);
+    std::string out;
+    const AmplitudeIterationResult r =
+        run_iterations(ClosedAmplitudeMethod::kCcsd, s, false, settings_iterations(s, 100, 3, reference), &out);
+    if (given) rec_free("ci_ndiis_set");
+    EXPECT_TRUE(r.converged);
+    for (const std::string& line : diis_lines(out)) {
+      std::istringstream in(line.substr(6));
+      size_t n = 0;
+      for (double w = 0; in >> w;) ++n;
+      widest[given ? 1 : 0] = std::max(widest[given ? 1 : 0], n);
+    }
+  }
+  EXPECT_GT(widest[0], 3u);
+  EXPECT_EQ(widest[1], 3u);
+}
+
 // A depth outside 1..8 and a limit below 1 are refused.
 TEST(WaterIterationLimit, BadDepthOrLimitStops) {
   double reference = 0;
