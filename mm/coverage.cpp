@@ -12,6 +12,7 @@
 #include "mm/mm0_full.h"
 #include "mm/mm0_topology.h"
 #include "mm/mm_data.h"
+#include "mm/mm_engine.h"
 #include "mm/mm_kernels.h"
 #include "mm/mm_terms.h"
 #include "molecule/elements.h"
@@ -214,6 +215,50 @@ void mm_check_coverage(const Molecule* mol, const MmData* model) {
   describe_gap(text, sizeof text, gap, mol->atomic_number, ti, tj);
   std::printf("\n MM: %s; the set does not describe this molecule (%d such pair%s)\n", text, gap.count,
               gap.count == 1 ? "" : "s");
+  run_fatal_stop();
+}
+
+void mm_require_closed_shell(const Molecule* mol, const char* label) {
+  const int32_t multiplicity = mol->frag_mult[0];
+  if (multiplicity == 1) return;
+  std::printf("\n %s: the molecule is %s (multiplicity=%d of group '$molecule'), but a force-field set holds no "
+              "rows for unpaired electrons: it describes closed-shell molecules only\n",
+              label, multiplicity == 2 ? "a radical" : "an open-shell molecule", multiplicity);
+  run_fatal_stop();
+}
+
+bool mm0_model_takes_charge(int32_t eq) {
+  return eq != kMm0FullModel && eq != kMm0PairModel && eq != kMm0HarmonicModel;
+}
+
+void mm0_require_charge(const Molecule* mol, int32_t eq) {
+  const int32_t charge = mol->frag_charge[0];
+  if (charge == 0 || mm0_model_takes_charge(eq)) return;
+  std::printf("\n MM0: the molecule is an ion (charge=%d of group '$molecule'), but the set's model (model eq %d) "
+              "has no rows for ions: it describes neutral molecules (the charge model, eq 8, and the general "
+              "models take a total charge)\n",
+              charge, eq);
+  run_fatal_stop();
+}
+
+void mm_require_charge(const Molecule* mol, const MmData* model) {
+  // A neutral molecule is not checked: the charges of a test set need not
+  // add up to a whole number.
+  const int32_t charge = mol->frag_charge[0];
+  if (charge == 0) return;
+  const int32_t n = mol->natom;
+  std::vector<int32_t> groups(n > 0 ? n : 1), offsets(n > 0 ? n : 1);
+  mm_type_atoms(groups.data(), offsets.data(), mol->atomic_number, mol->type_name, model, n);
+  double total = 0.0;
+  for (int32_t i = 0; i < n; ++i) {
+    const double* qa = mm_class_row(model, kMmRowQa, groups[i]);
+    total += offsets[i] + (qa ? qa[1] : 0.0);
+  }
+  if (std::fabs(total - charge) <= 1e-6) return;
+  std::printf("\n MM: the molecule's charge is %d (charge= of group '$molecule'), but the charges the set gives "
+              "its typed atoms add up to %.6f: the set has no rows for this ion (a formal charge goes after the "
+              "type name, as type=:1 or type=N3:1 on the atom's line)\n",
+              charge, total);
   run_fatal_stop();
 }
 

@@ -69,4 +69,16 @@ int32_t mm_find_coverage_gaps(MmCoverageGap* gap, const MmData* model, const int
 void mm0_check_coverage(const Molecule* mol, const Mm0Data* model);
 void mm_check_coverage(const Molecule* mol, const MmData* model);
 
+// Ions and radicals. No force-field set holds rows for unpaired electrons:
+// a multiplicity other than 1 stops the run (label "MM" or "MM0"). An MM0
+// model that takes no total charge (the full, pair and harmonic models)
+// stops for a charged molecule; the charge model and the general models
+// equalise their charges to it. In MM the charges of the typed atoms
+// (formal charges after ":" in the type names and the "qa" reference
+// charges) must add up to the molecule's charge.
+void mm_require_closed_shell(const Molecule* mol, const char* label);
+bool mm0_model_takes_charge(int32_t eq);
+void mm0_require_charge(const Molecule* mol, int32_t eq);
+void mm_require_charge(const Molecule* mol, const MmData* model);
+
 }  // namespace kelvane

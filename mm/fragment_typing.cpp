@@ -1,12 +1,14 @@
 // Fragment library reader and atom typing by fragment matching.
 #include "mm/fragment_typing.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "mm/mm0_topology.h"
+#include "molecule/elements.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
@@ -252,7 +254,88 @@ void print_untyped_atoms(const Molecule* m, const std::vector<int32_t>& owner) {
   std::printf("0>$end\n");
 }
 
+// "1", "1 or 2", "1 to 4", "0, 2 to 4" for a sorted list of degrees.
+std::string degree_list(const std::vector<int32_t>& d) {
+  std::vector<std::string> parts;
+  for (size_t k = 0; k < d.size();) {
+    size_t e = k;
+    while (e + 1 < d.size() && d[e + 1] == d[e] + 1) ++e;
+    if (e == k) parts.push_back(std::to_string(d[k]));
+    else if (e == k + 1) parts.push_back(std::to_string(d[k]) + " or " + std::to_string(d[e]));
+    else parts.push_back(std::to_string(d[k]) + " to " + std::to_string(d[e]));
+    k = e + 1;
+  }
+  std::string text;
+  for (size_t k = 0; k < parts.size(); ++k) text += (k == 0 ? "" : k + 1 == parts.size() ? " or " : ", ") + parts[k];
+  return text;
+}
+
+// An element for messages: its symbol, or its atomic number where it has
+// none (a dummy atom).
+std::string element_label(int32_t z) {
+  const char* symbol = mol_element_symbol(z);
+  if (!symbol || !*symbol || symbol[0] == '?') return "atomic number " + std::to_string(z);
+  return symbol;
+}
+
+bool library_types_element(const MmFrag* lib, int32_t z) {
+  for (int32_t fi = 0; fi < lib->count; ++fi)
+    for (int32_t a = 0; a < lib->entries[fi].atoms; ++a)
+      if (lib->entries[fi].claims[a] && lib->entries[fi].element[a] == z) return true;
+  return false;
+}
+
+// The sentence on the first untyped atom (see par_assign_atom_types).
+std::string describe_untyped(const Molecule* m, const Connectivity& c, const std::vector<int32_t>& owner,
+                             const MmFrag* lib) {
+  int32_t first = -1, count = 0;
+  for (int32_t i = 0; i < m->natom; ++i)
+    if (owner[i] < 0 && count++ == 0) first = i;
+  if (first < 0) return "";
+  const int32_t z = std::abs(m->atomic_number[first]);
+  std::string text = "atom " + std::to_string(first + 1) + " (" + element_label(z) + ") with ";
+  const int32_t degree = c.degrees[first];
+  if (degree == 0) {
+    text += "no bonded neighbours";
+  } else {
+    text += std::to_string(degree) + (degree == 1 ? " bonded neighbour (" : " bonded neighbours (");
+    for (int32_t e = c.offsets[first]; e < c.offsets[first + 1]; ++e)
+      text += (e == c.offsets[first] ? "" : ", ") + element_label(std::abs(m->atomic_number[c.partners[e]])) + " " +
+              std::to_string(c.partners[e] + 1);
+    text += ")";
+  }
+  text += library_types_element(lib, z) ? " matches no fragment of the set's typing"
+                                         : " is of an element that the set's typing does not type";
+  text += ", which types " + par_describe_typed_elements(lib);
+  if (count > 1) text += "; " + std::to_string(count) + " atoms are untyped";
+  return text;
+}
+
 }  // namespace
+
+std::string par_describe_typed_elements(const MmFrag* lib) {
+  constexpr int32_t kMaxDegree = 12;
+  std::vector<std::vector<bool>> accepted(kFragElements, std::vector<bool>(kMaxDegree + 1, false));
+  for (int32_t fi = 0; fi < lib->count; ++fi) {
+    const MmFragEntry& f = lib->entries[fi];
+    for (int32_t a = 0; a < f.atoms; ++a) {
+      if (!f.claims[a] || !valid_element(f.element[a])) continue;
+      for (int32_t d = std::max(f.degree[a][0], 0); d <= std::min(f.degree[a][1], kMaxDegree); ++d)
+        accepted[f.element[a]][d] = true;
+    }
+  }
+  std::string text;
+  for (int32_t z = 0; z < kFragElements; ++z) {
+    std::vector<int32_t> degrees;
+    for (int32_t d = 0; d <= kMaxDegree; ++d)
+      if (accepted[z][d]) degrees.push_back(d);
+    if (degrees.empty()) continue;
+    const bool one = degrees.size() == 1 && degrees[0] == 1;
+    text += (text.empty() ? "" : "; ") + element_label(z) + " with " + degree_list(degrees) +
+            (one ? " neighbour" : " neighbours");
+  }
+  return text.empty() ? "nothing" : text;
+}
 
 double par_bond_length(const MmFrag* lib, int32_t z1, int32_t z2) {
   if (!valid_element(z1) || !valid_element(z2)) return 0.0;
@@ -350,7 +433,7 @@ void par_read_fragment_library(std::FILE* f, const char* group, MmFrag* lib) {
     }
 }
 
-int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int32_t verbose) {
+int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int32_t verbose, std::string* why) {
   const int32_t n = m->natom, width = m->name_width;
   Connectivity c;
   if (std::abs(mode) == 1) bonds_from_table(&c, m);
@@ -434,6 +517,7 @@ int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int3
   for (int32_t i = 0; i < n; ++i) untyped |= owner[i] < 0;
   if (untyped) {
     print_untyped_atoms(m, owner);
+    if (why) *why = describe_untyped(m, c, owner, lib);
     result = 1;
   } else if (mode > 0) {
     std::vector<int32_t> partners(static_cast<size_t>(n) * m->conn_length), table(partners.size());

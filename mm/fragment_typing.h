@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace kelvane {
 
@@ -56,7 +57,16 @@ void par_read_fragment_library(std::FILE* file, const char* group, MmFrag* libra
 // typed; > 2 merges the type names; > 3 appends "#match"; < 0 only checks
 // the bond table against the typed bonds. Returns 0 typed, 1 untyped atoms
 // (a "0>" group shows them), 2 check mode found different bonds ("1>").
-int32_t par_assign_atom_types(Molecule* molecule, const MmFrag* library, int32_t mode, int32_t verbose);
+// With `untyped` given and result 1, it receives a sentence on the first
+// atom no fragment claimed: its element, its neighbours, and which elements
+// with how many neighbours the library types.
+int32_t par_assign_atom_types(Molecule* molecule, const MmFrag* library, int32_t mode, int32_t verbose,
+                              std::string* untyped = nullptr);
+
+// What the library types: per element the numbers of bonded neighbours its
+// claiming fragment atoms accept ("H with 1 neighbour; C with 1 to 4
+// neighbours"; "nothing" for a library without claiming atoms).
+std::string par_describe_typed_elements(const MmFrag* library);
 
 // Bonded distance of an element pair from the table (0: never bonded).
 double par_bond_length(const MmFrag* library, int32_t z1, int32_t z2);

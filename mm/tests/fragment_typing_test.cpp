@@ -2,11 +2,14 @@
 // the rewritten bond table, check mode and the refused libraries.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mm/fragment_typing.h"
 #include "mm/tests/mm_test_support.h"
@@ -169,6 +172,63 @@ TEST(FragmentTyping, MergedNameLongerThanTheNameWidthStops) {
   run_fatal_stop_hook = nullptr;
   EXPECT_NE(out.find("of atom 1 is longer than 31 characters"), std::string::npos) << out;
   mem_release(m);
+}
+
+// Atoms given by element and position (bohr), no bonds listed.
+Molecule* unbonded(const std::vector<std::pair<int32_t, std::array<double, 3>>>& atoms) {
+  mm_test::ensure_pool();
+  const int32_t n = static_cast<int32_t>(atoms.size());
+  auto* e = mem_take<MoleculeInputAtom>(n);
+  std::memset(e, 0, n * sizeof *e);
+  for (int32_t i = 0; i < n; ++i) {
+    for (int x = 0; x < 3; ++x) e[i].xyz[x] = atoms[i].second[x];
+    e[i].atomic_number = atoms[i].first;
+    for (int s = 0; s < 32; ++s) e[i].conn_index[s] = -1;
+  }
+  return mol_build_record(e, n, n);
+}
+
+// A molecule the library cannot type is named: the first untyped atom, its
+// element, its neighbours, and per element what the library types.
+TEST(FragmentTyping, UntypedAtomIsNamedWithWhatTheLibraryTypes) {
+  // Types by element and number of neighbours, as the shipped sets do.
+  const std::string kinds = std::string(kLengths) + " b 1 1 1.7\n b 7 1 2.3\n b 16 1 2.7\n" +
+                            " @ H 0 1 0 0\n 1 -1 : H\n @ C 0 1 0 0\n 6 -4 _-1 : C\n" +
+                            " @ N 0 1 0 0\n 7 -3 _-1 : N\n @ O 0 1 0 0\n 8 -2 _-1 : O\n";
+  auto lib = library(kinds + "$end\n");
+  ASSERT_EQ(lib->count, 4);
+  const std::string typed = "H with 1 neighbour; C with 1 to 4 neighbours; N with 1 to 3 neighbours; O with 1 or 2 "
+                            "neighbours";
+  EXPECT_EQ(par_describe_typed_elements(lib.get()), typed);
+  struct Case {
+    std::vector<std::pair<int32_t, std::array<double, 3>>> atoms;
+    int32_t mode;
+    std::string sentence;
+  };
+  const Case cases[] = {
+      {{{6, {0, 0, 0}}}, 3, "atom 1 (C) with no bonded neighbours matches no fragment of the set's typing"},
+      {{{9, {0, 0, 0}}, {1, {0, 0, 1.75}}}, 3,
+       "atom 1 (F) with no bonded neighbours is of an element that the set's typing does not type"},
+      {{{16, {0, 0, 0}}, {1, {0, 0, 2.5}}, {1, {0, 2.5, 0}}}, 3,
+       "atom 1 (S) with 2 bonded neighbours (H 2, H 3) is of an element that the set's typing does not type"},
+      {{{7, {0, 0, 0}}, {1, {0, 0, 1.9}}, {1, {0, 1.9, 0}}, {1, {1.9, 0, 0}}, {1, {-1.1, -1.1, -1.1}}}, 3,
+       "atom 1 (N) with 4 bonded neighbours (H 2, H 3, H 4, H 5) matches no fragment"},
+      {{{0, {0, 0, 0}}, {8, {0, 0, 3}}, {1, {0, 1.4, 4.1}}, {1, {0, -1.4, 4.1}}}, 3,
+       "atom 1 (atomic number 0) with no bonded neighbours"},
+      // The bond table as the connectivity: water with no bonds listed.
+      {{{8, {0, 0, 0}}, {1, {0, 1.4, 1.1}}, {1, {0, -1.4, 1.1}}}, 1,
+       "atom 1 (O) with no bonded neighbours matches no fragment of the set's typing, which types " + typed +
+           "; 3 atoms are untyped"}};
+  for (const Case& c : cases) {
+    Molecule* m = unbonded(c.atoms);
+    std::string why;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(par_assign_atom_types(m, lib.get(), c.mode, 0, &why), 1) << c.sentence;
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(why.find(c.sentence), std::string::npos) << why;
+    EXPECT_NE(why.find("which types " + typed), std::string::npos) << why;
+    mem_release(m);
+  }
 }
 
 TEST(FragmentTyping, StereoAndDisconnectedFragments) {
