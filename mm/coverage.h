@@ -25,7 +25,10 @@ struct Molecule;
 // 0.88; a compressed single bond of a distorted structure stays above it).
 constexpr double kMmShortBondFactor = 0.93;
 
-enum MmCoverageKind : int32_t { kMmCovered = 0, kMmNoBondRow = 1, kMmShortBond = 2 };
+// kMmNoValueRow (MM0): a listed bond whose value has no row of its type
+// pair while other values of the pair have rows; the bond would take the
+// pair's row without a value, which describes another bond.
+enum MmCoverageKind : int32_t { kMmCovered = 0, kMmNoBondRow = 1, kMmShortBond = 2, kMmNoValueRow = 3 };
 
 // The first pair a set does not describe, and how many there are.
 struct MmCoverageGap {
@@ -34,7 +37,8 @@ struct MmCoverageGap {
   int32_t type_i, type_j;
   double r;           // distance, bohr
   double reference;   // reference length of the pair's row (kMmShortBond), bohr
-  int32_t count;      // pairs with a gap of either kind
+  int32_t count;      // pairs with a gap of any kind
+  int32_t value;      // the bond value (kMmNoValueRow)
 };
 
 // True when atoms of these atomic numbers r bohr apart are at bonding

@@ -113,6 +113,86 @@ bool read_fragment(std::FILE* f, MmFragEntry* e) {
   return true;
 }
 
+// A fragment of the conjugated kind: four context atoms linked 1-2, 2-3, 3-4
+// and no other way.
+bool conjugated_chain(const MmFragEntry& e) {
+  if (e.atoms != 4) return false;
+  const int32_t expect[4][2] = {{1, -1}, {0, 2}, {1, 3}, {2, -1}};
+  for (int32_t a = 0; a < 4; ++a) {
+    if (e.claims[a]) return false;
+    std::vector<int32_t> got(e.link + e.first_link[a], e.link + e.first_link[a + 1]), want;
+    for (int32_t b : expect[a])
+      if (b >= 0) want.push_back(b);
+    std::sort(got.begin(), got.end());
+    if (got != want) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- bond orders
+
+// The valence that makes an atom saturated (0: treated as saturated).
+int32_t valence(int32_t z) {
+  switch (z) {
+    case 1: case 3: case 9: case 11: case 17: case 35: case 53: return 1;
+    case 8: case 16: case 34: return 2;
+    case 5: case 7: case 15: case 33: return 3;
+    case 6: case 14: case 32: return 4;
+    default: return 0;
+  }
+}
+
+// Placement of multiple bonds: extra order (0..2) per undirected bond so
+// that every unsaturated atom of the component takes its missing valence.
+// Depth-first, always at the atom with the fewest open bonds; a search
+// stops unsolved after kStepLimit steps (a conjugated system that large
+// keeps the values the fragments gave).
+struct OrderPlacement {
+  static constexpr int64_t kStepLimit = 200000;
+  const std::vector<int32_t>* offsets;
+  const std::vector<int32_t>* partners;
+  const std::vector<int32_t>* edge;  // undirected bond of each directed entry
+  std::vector<int32_t> component;    // atoms
+  std::vector<int32_t> missing;      // per atom, still to place
+  std::vector<int8_t> extra;         // per undirected bond
+  int64_t steps = 0;
+
+  int32_t open_capacity(int32_t a) const {
+    int32_t c = 0;
+    for (int32_t e = (*offsets)[a]; e < (*offsets)[a + 1]; ++e) {
+      const int32_t b = (*partners)[e];
+      if (missing[b] > 0) c += std::min(missing[b], 2 - extra[(*edge)[e]]);
+    }
+    return c;
+  }
+  bool solve() {
+    if (++steps > kStepLimit) return false;
+    int32_t best = -1, best_capacity = 0;
+    for (int32_t a : component) {
+      if (missing[a] <= 0) continue;
+      const int32_t c = open_capacity(a);
+      if (c < missing[a]) return false;
+      if (best < 0 || c < best_capacity) {
+        best = a;
+        best_capacity = c;
+      }
+    }
+    if (best < 0) return true;
+    for (int32_t e = (*offsets)[best]; e < (*offsets)[best + 1]; ++e) {
+      const int32_t b = (*partners)[e], u = (*edge)[e];
+      if (missing[b] <= 0 || extra[u] >= 2) continue;
+      ++extra[u];
+      --missing[best];
+      --missing[b];
+      if (solve()) return true;
+      --extra[u];
+      ++missing[best];
+      ++missing[b];
+    }
+    return false;
+  }
+};
+
 // ---------------------------------------------------------------- typing
 
 struct Connectivity {
@@ -311,7 +391,118 @@ std::string describe_untyped(const Molecule* m, const Connectivity& c, const std
   return text;
 }
 
+// The environment of the conjugated single bond i-j: the types of the atoms
+// each end may be multiply bonded to, as "O1=C3-C3=O1" (type names cut at
+// "#"; of the two directions the one that sorts first).
+std::string conjugated_environment(const Connectivity& c, const std::vector<int8_t>& order_kind,
+                                   const std::vector<char>& names, int32_t width, int32_t i, int32_t j) {
+  auto name = [&](int32_t a) {
+    std::string t(&names[static_cast<size_t>(a) * width], strnlen(&names[static_cast<size_t>(a) * width], width));
+    return t.substr(0, t.find('#'));
+  };
+  auto half = [&](int32_t a, int32_t b) {
+    std::vector<std::string> ends;
+    for (int32_t e = c.offsets[a]; e < c.offsets[a + 1]; ++e)
+      if (c.partners[e] != b && order_kind[e] == 2) ends.push_back(name(c.partners[e]));
+    std::sort(ends.begin(), ends.end());
+    std::string text;
+    for (const std::string& t : ends) text += (text.empty() ? "" : ",") + t;
+    return text;
+  };
+  const std::string forward = half(i, j) + "=" + name(i) + "-" + name(j) + "=" + half(j, i);
+  const std::string backward = half(j, i) + "=" + name(j) + "-" + name(i) + "=" + half(i, j);
+  return std::min(forward, backward);
+}
+
 }  // namespace
+
+int32_t par_classify_bond_orders(int8_t* kinds, const int32_t* partners_in, const int32_t* offsets_in,
+                                 const int32_t* atomic_numbers, int32_t n) {
+  const int32_t entries = offsets_in[n];
+  std::fill(kinds, kinds + entries, int8_t{0});
+  std::vector<int32_t> missing(n, 0);
+  for (int32_t a = 0; a < n; ++a)
+    missing[a] = valence(std::abs(atomic_numbers[a])) - (offsets_in[a + 1] - offsets_in[a]);
+  // The subgraph of the unsaturated atoms (hypervalent atoms, missing < 0,
+  // count as saturated), with one number per undirected bond.
+  std::vector<int32_t> offsets(n + 1, 0), partners, edge, ends;
+  std::vector<int32_t> entry_of;  // directed entry of the input per subgraph entry
+  for (int32_t a = 0; a < n; ++a) {
+    offsets[a] = static_cast<int32_t>(partners.size());
+    if (missing[a] > 0)
+      for (int32_t e = offsets_in[a]; e < offsets_in[a + 1]; ++e) {
+        const int32_t b = partners_in[e];
+        if (b < 0 || b >= n || b == a || missing[b] <= 0) continue;
+        partners.push_back(b);
+        entry_of.push_back(e);
+        edge.push_back(-1);
+      }
+  }
+  offsets[n] = static_cast<int32_t>(partners.size());
+  int32_t bonds = 0;
+  for (int32_t a = 0; a < n; ++a)
+    for (int32_t e = offsets[a]; e < offsets[a + 1]; ++e) {
+      const int32_t b = partners[e];
+      if (b < a) continue;
+      edge[e] = bonds;
+      for (int32_t f = offsets[b]; f < offsets[b + 1]; ++f)
+        if (partners[f] == a && edge[f] < 0) {
+          edge[f] = bonds;
+          break;
+        }
+      ends.push_back(e);
+      ++bonds;
+    }
+  // Components of the subgraph, each placed on its own.
+  std::vector<int32_t> component_of(n, -1);
+  int32_t conjugated = 0;
+  for (int32_t start = 0; start < n; ++start) {
+    if (missing[start] <= 0 || component_of[start] >= 0) continue;
+    OrderPlacement p{&offsets, &partners, &edge, {start}, {}, std::vector<int8_t>(bonds, 0)};
+    component_of[start] = start;
+    for (size_t k = 0; k < p.component.size(); ++k)
+      for (int32_t e = offsets[p.component[k]]; e < offsets[p.component[k] + 1]; ++e)
+        if (component_of[partners[e]] < 0) {
+          component_of[partners[e]] = start;
+          p.component.push_back(partners[e]);
+        }
+    std::vector<int32_t> local_bonds;
+    for (int32_t a : p.component)
+      for (int32_t e = offsets[a]; e < offsets[a + 1]; ++e)
+        if (partners[e] > a) local_bonds.push_back(edge[e]);
+    p.missing = missing;
+    if (!p.solve()) continue;  // no placement meets the valences: leave the component
+    std::vector<char> multiple(bonds, 0);
+    auto note = [&] {
+      for (int32_t u : local_bonds)
+        if (p.extra[u] > 0) multiple[u] = 1;
+    };
+    note();
+    // A bond single in the first placement is conjugated single when no
+    // placement with it multiple exists.
+    for (int32_t u : local_bonds) {
+      if (multiple[u]) continue;
+      const int32_t e = ends[u], a = partners[e];
+      int32_t from = 0;
+      while (offsets[from + 1] <= e) ++from;
+      p.missing = missing;
+      std::fill(p.extra.begin(), p.extra.end(), int8_t{0});
+      p.steps = 0;
+      p.extra[u] = 1;
+      --p.missing[from];
+      --p.missing[a];
+      if (p.missing[from] >= 0 && p.missing[a] >= 0 && p.solve()) note();
+      else if (p.steps > OrderPlacement::kStepLimit) multiple[u] = 1;  // undecided: not taken as single
+    }
+    for (int32_t a : p.component)
+      for (int32_t e = offsets[a]; e < offsets[a + 1]; ++e) {
+        const int32_t u = edge[e];
+        kinds[entry_of[e]] = multiple[u] ? 2 : 1;
+        if (!multiple[u] && partners[e] > a) ++conjugated;
+      }
+  }
+  return conjugated;
+}
 
 std::string par_describe_typed_elements(const MmFrag* lib) {
   constexpr int32_t kMaxDegree = 12;
@@ -395,6 +586,17 @@ void par_read_fragment_library(std::FILE* f, const char* group, MmFrag* lib) {
       lib->bondlength[pair_index(z1, z2)] = got == 4 ? r / kAngstrom : r;
       continue;
     }
+    int32_t value = 0;
+    if (scan_or_restore(f, 1, " o %d", &value) == 1) {
+      if (value < 1 || value > 63) {
+        std::printf("fragment library: the value %d of the 'o' line (the bond value of a conjugated single bond) "
+                    "is outside 1..63\n",
+                    value);
+        return;
+      }
+      lib->single_bond_value = value;
+      continue;
+    }
     char name[64];
     int32_t kind = 0, n = 0, l = 0, nx = 0;
     if (std::fscanf(f, " @ %63s%d%d%d%d", name, &kind, &n, &l, &nx) != 5) {
@@ -421,6 +623,12 @@ void par_read_fragment_library(std::FILE* f, const char* group, MmFrag* lib) {
     e->link_capacity = l;
     e->stereo_count = nx;
     if (!read_fragment(f, e)) return;
+    if (kind == kFragConjugatedKind && !conjugated_chain(*e)) {
+      std::printf("fragment library: '%s' is of kind %d (a conjugated single bond) and must be a chain 1-2-3-4 of "
+                  "four context atoms (*)\n",
+                  name, kFragConjugatedKind);
+      return;
+    }
     ++read;
   }
   lib->count = read;
@@ -433,7 +641,8 @@ void par_read_fragment_library(std::FILE* f, const char* group, MmFrag* lib) {
     }
 }
 
-int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int32_t verbose, std::string* why) {
+int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int32_t verbose, std::string* why,
+                              std::vector<std::string>* unnamed) {
   const int32_t n = m->natom, width = m->name_width;
   Connectivity c;
   if (std::abs(mode) == 1) bonds_from_table(&c, m);
@@ -488,28 +697,80 @@ int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int3
   }
   first_match[kept.size()] = total;
 
-  // New names and link values.
+  // New names and link values, fragments in library order. Fragments of the
+  // conjugated kind need the bond orders, which follow from the bonds that
+  // the other fragments leave (value not 0).
+  bool orders_asked = lib->single_bond_value > 0;
+  for (int32_t fi = 0; fi < lib->count; ++fi) orders_asked |= lib->entries[fi].kind == kFragConjugatedKind;
   std::vector<char> names(static_cast<size_t>(n) * width, 0);
   std::vector<int32_t> values(c.partners.size(), 0);
-  int32_t number = 0;
-  for (int32_t fi = 0; fi < lib->count; ++fi) {
-    const MmFragEntry& f = lib->entries[fi];
-    const size_t count = kept[fi].size() / f.atoms;
-    for (size_t k = 0; k < count; ++k) {
-      ++number;
-      const int32_t* row = &kept[fi][k * f.atoms];
-      for (int32_t a = 0; a < f.atoms; ++a) {
-        char* out = &names[static_cast<size_t>(row[a]) * width];
-        if (mode > 3) std::snprintf(out, width, "%s#%d", f.type_name[a], number);
-        else std::snprintf(out, width, "%s", f.type_name[a]);
+  std::vector<int8_t> order_kind;  // per directed entry, see par_classify_bond_orders
+  std::vector<char> named(c.partners.size(), 0);
+  auto entry = [&](int32_t i, int32_t j) {
+    for (int32_t e = c.offsets[i]; e < c.offsets[i + 1]; ++e)
+      if (c.partners[e] == j) return e;
+    return -1;
+  };
+  auto apply = [&](bool conjugated_fragments) {
+    std::fill(names.begin(), names.end(), 0);
+    std::fill(values.begin(), values.end(), 0);
+    int32_t number = 0;
+    for (int32_t fi = 0; fi < lib->count; ++fi) {
+      const MmFragEntry& f = lib->entries[fi];
+      const bool conjugated = f.kind == kFragConjugatedKind;
+      const size_t count = kept[fi].size() / f.atoms;
+      for (size_t k = 0; k < count; ++k) {
+        ++number;
+        const int32_t* row = &kept[fi][k * f.atoms];
+        if (conjugated) {
+          if (!conjugated_fragments) continue;
+          const int32_t e01 = entry(row[0], row[1]), e12 = entry(row[1], row[2]), e23 = entry(row[2], row[3]);
+          if (order_kind[e12] != 1 || order_kind[e01] != 2 || order_kind[e23] != 2) continue;
+          named[e12] = named[entry(row[2], row[1])] = 1;
+        }
+        for (int32_t a = 0; a < f.atoms; ++a) {
+          char* out = &names[static_cast<size_t>(row[a]) * width];
+          if (mode > 3) std::snprintf(out, width, "%s#%d", f.type_name[a], number);
+          else std::snprintf(out, width, "%s", f.type_name[a]);
+        }
+        for (int32_t a = 0; a < f.atoms; ++a)
+          for (int32_t l = f.first_link[a]; l < f.first_link[a + 1]; ++l) {
+            const int32_t e = entry(row[a], row[f.link[l]]);
+            if (e >= 0) values[e] = f.link_value[l];
+          }
       }
-      for (int32_t a = 0; a < f.atoms; ++a)
-        for (int32_t l = f.first_link[a]; l < f.first_link[a + 1]; ++l) {
-          int32_t i = row[a], j = row[f.link[l]];
-          for (int32_t e = c.offsets[i]; e < c.offsets[i + 1]; ++e)
-            if (c.partners[e] == j) values[e] = f.link_value[l];
+    }
+  };
+  apply(false);
+  if (orders_asked) {
+    // The connectivity the fragments leave, then the orders on it.
+    std::vector<int32_t> offsets(n + 1, 0), partners, kept_entry;
+    for (int32_t i = 0; i < n; ++i) {
+      offsets[i] = static_cast<int32_t>(partners.size());
+      for (int32_t e = c.offsets[i]; e < c.offsets[i + 1]; ++e)
+        if (values[e] != 0) {
+          partners.push_back(c.partners[e]);
+          kept_entry.push_back(e);
         }
     }
+    offsets[n] = static_cast<int32_t>(partners.size());
+    std::vector<int8_t> kinds(partners.size() > 0 ? partners.size() : 1, 0);
+    par_classify_bond_orders(kinds.data(), partners.data(), offsets.data(), m->atomic_number, n);
+    order_kind.assign(c.partners.size(), 0);
+    for (size_t k = 0; k < kept_entry.size(); ++k) order_kind[kept_entry[k]] = kinds[k];
+    apply(true);
+    // A conjugated single bond that no fragment of the conjugated kind named
+    // and that the other fragments gave the value 1 takes the library's value.
+    const int32_t v = lib->single_bond_value;
+    for (int32_t i = 0; i < n && v > 0; ++i)
+      for (int32_t e = c.offsets[i]; e < c.offsets[i + 1]; ++e) {
+        if (order_kind[e] != 1 || named[e] || values[e] != 1) continue;
+        values[e] = v;
+        const int32_t j = c.partners[e];
+        if (!unnamed || j < i) continue;
+        unnamed->push_back("atoms " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " (" +
+                           conjugated_environment(c, order_kind, names, width, i, j) + ")");
+      }
   }
 
   int32_t result = 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "mm/coverage.h"
 #include "mm/fragment_typing.h"
@@ -85,7 +86,9 @@ void mm_read_molecule_types(const char* molecule, const char* fragments) {
     MmFrag* library = mem_take<MmFrag>(1);
     rec_read(fragments, 0, library, kMmFragBytes);
     std::string untyped;
-    int32_t typed = par_assign_atom_types(mol, library, mol->connect_mode, 0, &untyped);
+    std::vector<std::string> unnamed;
+    int32_t typed = par_assign_atom_types(mol, library, mol->connect_mode, 0, &untyped, &unnamed);
+    const int32_t unnamed_value = library->single_bond_value;
     mem_release(library);
     if (typed == 1) {
       std::printf(" mmtype ?\n");
@@ -94,6 +97,17 @@ void mm_read_molecule_types(const char* molecule, const char* fragments) {
                   std::abs(mol->connect_mode) == 1 ? ": bonds from the k= lists of the atom lines"
                                                    : ": bonds from the distances of the set's bond-length table");
       run_fatal_stop();
+    }
+    // Conjugated single bonds in an environment that the set's typing does
+    // not name: the set holds no row fitted on one (MM stops, MM0 warns).
+    if (typed == 0 && !unnamed.empty()) {
+      std::printf("\n %s%s: the single bond of %s lies between unsaturated atoms in an environment that no "
+                  "molecule the set was made from had; the typing gives it the bond value %d, for which the set has "
+                  "no row%s (%d such bond%s)\n",
+                  mm0 ? "MM0" : "MM", mm0 ? " warning" : "", unnamed[0].c_str(), unnamed_value,
+                  mm0 ? ": its results do not hold for this molecule" : "", static_cast<int32_t>(unnamed.size()),
+                  unnamed.size() == 1 ? "" : "s");
+      if (!mm0) run_fatal_stop();
     }
   }
   if (mol->connect_mode > 0) {

@@ -15,8 +15,10 @@ aromatic rings, amides, H2. In five steps:
    distances): H; C4, C3, C2, C1; N3, N2, N1; O2, O1; a ring of six
    three-connected carbons makes them CA (aromatic). Every bond gets the
    bond value 1, except where its neighbourhood sets it apart (value 2):
-   the middle bond of a chain of four three-connected carbons (the single
-   bond of a conjugated diene), the C-H bond of a carbon that bears an
+   the single bond of a conjugated diene (C=C-C=C, found from the bond
+   orders that the program places by the atoms' valences; a conjugated
+   single bond in another environment takes CONJUGATED_VALUE, for which
+   the set has no row), the C-H bond of a carbon that bears an
    oxygen (a carbonyl carbon, H-C=O, or a saturated one, H-C-O) and the C-C
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
    C=C keeps 1). A molecule input asks for this typing with connect=3 in
@@ -141,6 +143,19 @@ FF_TYPES = [(1, 1, "H"), (6, 3, "C3"), (6, 2, "C2"), (6, 1, "C1"), (6, 3, "CA"),
 MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",
               " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1")
+# Typing by bond orders (the program places the multiple bonds from the
+# atoms' valences): a single bond between two unsaturated atoms (single in
+# every placement) takes CONJUGATED_VALUE, a value for which the sets hold
+# no row, unless a fragment of kind CONJUGATED_KIND names its environment:
+# the diene C3=C3-C3=C3 (butadiene, the one such bond of the training
+# molecules), whose middle bond keeps the value 2 and its row. So the C-C
+# bond of glyoxal (O=C-C=O), acrolein (C=C-C=O) or an aryl ketone no
+# longer takes the row of a double bond (the C=C row had left it 0.15-0.2 A
+# short); MM stops on it and MM0 warns, naming the atoms and the
+# environment. A training molecule with such a bond needs a fragment of
+# kind CONJUGATED_KIND for its environment (and its rows are then fitted).
+CONJUGATED_VALUE = 3
+CONJUGATED_KIND = 1
 # Longest bonded distance per element pair (Angstrom): H2 bonds, the
 # geminal pairs do not.
 FF_BOND_LENGTHS = [(1, 1, 0.90), (6, 1, 1.25), (7, 1, 1.20), (8, 1, 1.15), (6, 6, 1.75), (7, 6, 1.70),
@@ -254,9 +269,9 @@ def fragment_library(splits=()):
     bonds: one claiming fragment per type (element and exact number of
     neighbours), a context fragment per pair of types that writes both names
     and the bond value 1, the fragment lines of splits (a set's own bond
-    values, see make_mm.py), the conjugated chain (its middle bond 2) and
-    the aromatic ring (names CA), later fragments overwriting earlier
-    names."""
+    values, see make_mm.py), the typing by bond orders (the "o" line and the
+    diene, see CONJUGATED_VALUE) and the aromatic ring (names CA), later
+    fragments overwriting earlier names."""
     def ends(listed, degree):
         return "0" if degree == listed else "%d" % (listed - degree)
     plain = [t for t in FF_TYPES if t[2] != "CA"]
@@ -268,8 +283,8 @@ def fragment_library(splits=()):
             lines += [" @ %s-%s 0 2 2 0" % (n1, n2), " %d 2 %s * : %s 1" % (z1, ends(1, d1), n1),
                       " %d 1 %s * : %s 1" % (z2, ends(1, d2), n2)]
     lines += list(splits)
-    lines += [" @ diene 0 4 6 0", " 6 2 -2 * : C3 1", " 6 1 3 -1 * : C3 1 2", " 6 2 4 -1 * : C3 2 1",
-              " 6 3 -2 * : C3 1", " @ ring 0 6 12 0"]
+    lines += [" o %d" % CONJUGATED_VALUE, " @ diene %d 4 6 0" % CONJUGATED_KIND, " 6 2 -2 * : C3 1",
+              " 6 1 3 -1 * : C3 1 2", " 6 2 4 -1 * : C3 2 1", " 6 3 -2 * : C3 1", " @ ring 0 6 12 0"]
     lines += [" 6 %d %d -1 * : CA 1 1" % ((k - 1) % 6 + 1, (k + 1) % 6 + 1) for k in range(6)]
     return "\n".join(lines + ["$end"]) + "\n"
 
