@@ -71,7 +71,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
-from make_models import energy, fail, run  # noqa: E402  (the runner of the NDDO1 rebuild)
+from make_models import KERNELS, KERNELS_DEFAULT, energy, fail, run  # noqa: E402  (the runner of the NDDO1 rebuild)
 SCALES = [0.94, 1.08]
 DISTORTIONS = 3
 AMPLITUDE = 0.06  # Angstrom
@@ -170,13 +170,17 @@ FF_RADII = {1: 5.2, 6: 3.4, 7: 3.4, 8: 3.4}
 # without a restoring force or collapse them), which keeps the angles at
 # hydrogen-bearing centres in place.
 GEMINAL = (0.5, 1.5)
+# The line of a force-field set's head that names its arithmetic.
+ARITHMETIC_LINE = ("# Fitted in the reference arithmetic (KELVANE_KERNELS=%s); the B3LYP\n"
+                   "# reference data in the default one (they agree to 1e-10 Eh).\n" % KERNELS)
 FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, bond values by\n"
              "# neighbourhood, one bond row per type pair and bond value), fitted by task\n"
              "# MM0 to B3LYP/def2-SVP energies and gradients of 26 small molecules at\n"
              "# three structures each\n"
              "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
-             "# head of their $molecule group (the fragment library below types them).\n")
+             "# head of their $molecule group (the fragment library below types them).\n"
+             + ARITHMETIC_LINE)
 
 
 def structures(atoms):
@@ -317,7 +321,7 @@ def reference_file(name):
 def compute_reference(kelvane, name, text, with_gradient):
     """E (and G) of one reference run, in a folder of its own."""
     with tempfile.TemporaryDirectory() as work:
-        out = run(kelvane, work, "ref.inp", text)
+        out = run(kelvane, work, "ref.inp", text, KERNELS_DEFAULT)
     return energy(out, name), gradient(out, name) if with_gradient else None
 
 
@@ -425,6 +429,62 @@ def reaction_term(left, right, weight):
                                      " - ".join(term(m, c) for m, c in right.items()), weight)
 
 
+# The conditioning check of the rebuilds: the fits run again with every
+# reference energy and gradient component moved by PERTURBATION (the last
+# printed digit of the kept files), alternately up and down, and a fitted
+# parameter that moves by more than ILL_CONDITIONED of its size flags the
+# set as ill-conditioned (its fit follows the last digits of its data and
+# needs regularising). Set by conditioning_check() alone.
+PERTURBATION = 1e-10
+ILL_CONDITIONED = 0.01
+_perturb = [False]
+
+
+def perturbed(data, name):
+    """The "$energy" group of a reference file with each number of e and g
+    moved by PERTURBATION (signs by a fixed pattern of the file's name and
+    the number's place), when the conditioning check asks for it."""
+    if not _perturb[0]:
+        return data
+    at = data.index("$energy")
+    seed = sum(ord(c) for c in name)
+    count = [0]
+
+    def move(match):
+        count[0] += 1
+        sign = 1.0 if math.sin(1.3 * (seed + count[0])) >= 0 else -1.0
+        return "%.10f" % (float(match.group(0)) + sign * PERTURBATION)
+    return data[:at] + re.sub(r"-?\d+\.\d{10}", move, data[at:])
+
+
+def conditioning_check(name, fit, model):
+    """Runs fit() (which returns the fitted set's text) again on perturbed
+    references and compares its numbers with those of model: prints the
+    largest relative change and flags the set when it exceeds
+    ILL_CONDITIONED. Returns True when the set is well conditioned."""
+    _perturb[0] = True
+    try:
+        other = fit()
+    finally:
+        _perturb[0] = False
+    number = re.compile(r"-?\d+\.\d+(?:[eE][-+]?\d+)?")
+    worst, where = 0.0, ""
+    for a, b in zip(model.split("\n"), other.split("\n")):
+        for x, y in zip(number.findall(a), number.findall(b)):
+            x, y = float(x), float(y)
+            size = max(abs(x), abs(y))
+            if size > 1e-6 and abs(x - y) / size > worst:
+                worst, where = abs(x - y) / size, " ".join(a.split()[:3])
+    print("%s: conditioning: references moved by %g change a fitted parameter by at most %.2g %%%s"
+          % (name, PERTURBATION, 100.0 * worst, " (%s)" % where if where else ""))
+    if worst > ILL_CONDITIONED:
+        print("%s: ILL-CONDITIONED: the fit moves by more than %g %% under a %g change of its references; "
+              "regularise it (hold or tie the parameters along the flat directions)"
+              % (name, 100.0 * ILL_CONDITIONED, PERTURBATION))
+        return False
+    return True
+
+
 def stage_training(stage, typed, work, gradient_weights, stages=FF_STAGES):
     """The training list of a fit: its molecules' typed structures with their
     reference data as files in work (the listed structure's types and bonds
@@ -436,7 +496,7 @@ def stage_training(stage, typed, work, gradient_weights, stages=FF_STAGES):
         group = typed[m].split("\n")
         for k, atoms in enumerate(ff_structures(read_ff_structure(m))):
             with open(reference_file("%s_%d" % (m, k)), encoding="ascii") as f:
-                data = f.read()
+                data = perturbed(f.read(), "%s_%d" % (m, k))
             coordinates = [l for l in data.split("\n")[1:] if l and not l.startswith("$")][:len(atoms)]
             lines = group[:2] + [" ".join(c.split()[:4]) + " " + " ".join(w for w in l.split() if "=" in w)
                                  for c, l in zip(coordinates, group[2:2 + len(atoms)])] + ["$end"]
@@ -538,17 +598,23 @@ def ff_fit(kelvane, work, stage, model, rows, fitted_before, typed):
 def main():
     kelvane, output, only, refresh = rebuild_arguments(__doc__)
     write_references(kelvane, refresh, [m for s in MM0_STAGES[:only] for m in s])
-    with tempfile.TemporaryDirectory() as work:
-        model, typed, rows = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES)
-        fitted = set()
-        for stage in range(len(MM0_STAGES) if only is None else only):
-            model, new = ff_fit(kelvane, work, stage, model, rows, fitted, typed)
-            fitted.update(new)
+
+    def fit():
+        with tempfile.TemporaryDirectory() as work:
+            model, typed, rows = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES)
+            fitted = set()
+            for stage in range(len(MM0_STAGES) if only is None else only):
+                model, new = ff_fit(kelvane, work, stage, model, rows, fitted, typed)
+                fitted.update(new)
+        return model
+    model = fit()
     if only is not None:
         print(model, end="")
         return
     with open(os.path.join(output, FILE_NAME), "w", encoding="ascii") as f:
         f.write(FF_HEADER + model + fragment_library(MM0_SPLITS))
+    if not conditioning_check("make_mm0", fit, model):
+        sys.exit(3)
 
 
 if __name__ == "__main__":

@@ -16,6 +16,13 @@
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #
+# Every set is made in the reference arithmetic (make_models.py runs the
+# program with KELVANE_KERNELS=reference; the force fields' B3LYP reference
+# data alone in the default one): fits can amplify the 1e-10 differences
+# of the default arithmetic (the QM set's rows move by up to 10 % under
+# it). The force-field rebuilds refit with their references moved by 1e-10
+# and flag a fit that moves by more than 1 % (make_mm0.py, make_mm.py).
+#
 # KELVANE defaults to build/kelvane of this tree. Where the MPI build
 # kelvane_mpi sits beside KELVANE and mpirun is on PATH, the derivation of
 # the NDDO set runs on two MPI processes (same tables), else serially; the
