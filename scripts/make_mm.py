@@ -81,7 +81,7 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
-             "# B3LYP/def2-SVP energies and gradients of 25 small molecules at three\n"
+             "# B3LYP/def2-SVP energies and gradients of 27 small molecules at three\n"
              "# structures each (scripts/make_mm.py; inputs in data/ff/). Molecules\n"
              "# need connect=3 in the head of their $molecule group (the fragment\n"
              "# library below types them).\n" + mm0.ARITHMETIC_LINE)

@@ -16,21 +16,22 @@ aromatic rings, amides, H2. In five steps:
    three-connected carbons makes them CA (aromatic). Every bond gets the
    bond value 1, except where its neighbourhood sets it apart (value 2):
    the single bond of a conjugated diene (C=C-C=C, found from the bond
-   orders that the program places by the atoms' valences; a conjugated
-   single bond in another environment takes CONJUGATED_VALUE, for which
-   the set has no row), the C-H bond of a carbon that bears an
+   orders that the program places by the atoms' valences; glyoxal's
+   O=C-C=O and acrolein's C=C-C=O have the values 4 and 5, and a
+   conjugated single bond in another environment takes CONJUGATED_VALUE,
+   for which the set has no row), the C-H bond of a carbon that bears an
    oxygen (a carbonyl carbon, H-C=O, or a saturated one, H-C-O) and the C-C
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
    C=C keeps 1). A molecule input asks for this typing with connect=3 in
    the head of its "$molecule" group.
-2. Structures: the 26 training molecules of data/ff/*.xyz (Angstrom), each
+2. Structures: the 28 training molecules of data/ff/*.xyz (Angstrom), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
 3. Reference data (with --references, or when data/ff/reference/ lacks a
    file): B3LYP/def2-SVP energies and gradients of every structure and of
    the ground-state atoms, into data/ff/reference/ (the fits' inputs, kept
-   in the tree: 82 runs, two at a time, about ten minutes on two idle
+   in the tree: 88 runs, two at a time, about ten minutes on two idle
    cores). Without --references the kept files are used as they are.
 4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
    bond row (sech well, ro the mean bonded distance of the training
@@ -91,7 +92,7 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
-              "C3H6O", "CH3COOH", "C4H8"]]
+              "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # The MM0 set's fits: these, with 1-propanol in the second (saturated) fit,
 # the one molecule that the C-H rows of a carbon bearing an oxygen need
@@ -109,7 +110,9 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"CH2NH": 1, "H2": 1}, {"CH3NH2": 1}), ({"CO2": 1, "H2": 3}, {"CH3OH": 1, "H2O": 1}),
                 # Bond separations of the conjugated and the aromatic ring.
                 ({"C4H6": 1, "CH4": 2}, {"C2H4": 2, "C2H6": 1}), ({"C6H6": 1, "CH4": 6}, {"C2H6": 3, "C2H4": 3}),
-                ({"C4H8": 1, "CH4": 2}, {"C2H4": 1, "C2H6": 2})]
+                ({"C4H8": 1, "CH4": 2}, {"C2H4": 1, "C2H6": 2}),
+                # Glyoxal's conjugated C-C bond.
+                ({"C2H2O2": 1, "H2": 1}, {"H2CO": 2})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -146,16 +149,23 @@ MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8
 # Typing by bond orders (the program places the multiple bonds from the
 # atoms' valences): a single bond between two unsaturated atoms (single in
 # every placement) takes CONJUGATED_VALUE, a value for which the sets hold
-# no row, unless a fragment of kind CONJUGATED_KIND names its environment:
-# the diene C3=C3-C3=C3 (butadiene, the one such bond of the training
-# molecules), whose middle bond keeps the value 2 and its row. So the C-C
-# bond of glyoxal (O=C-C=O), acrolein (C=C-C=O) or an aryl ketone no
-# longer takes the row of a double bond (the C=C row had left it 0.15-0.2 A
-# short); MM stops on it and MM0 warns, naming the atoms and the
-# environment. A training molecule with such a bond needs a fragment of
-# kind CONJUGATED_KIND for its environment (and its rows are then fitted).
+# no row, unless a fragment of kind CONJUGATED_KIND names its environment
+# (CONJUGATED_ENVIRONMENTS, each fitted on the training molecules that have
+# it). So the C-C bond of glyoxal (O=C-C=O) or acrolein (C=C-C=O) no longer
+# takes the row of a double bond (the C=C row had left it 0.15-0.2 A
+# short), and one of an environment no training molecule had (an aryl
+# ketone, vinylacetylene) stops MM and warns in MM0, naming the atoms and
+# the environment. A new training molecule with such a bond needs an entry
+# in CONJUGATED_ENVIRONMENTS for its environment.
 CONJUGATED_VALUE = 3
 CONJUGATED_KIND = 1
+# The environments with rows of their own: (name, the four types of the
+# chain 1=2-3=4, the bond value of 2-3), each fitted on the training
+# molecules that have it: the diene (butadiene), two carbonyls (glyoxal,
+# O=C-C=O) and a C=C beside a C=O (acrolein).
+C3, O1 = (6, 3, "C3"), (8, 1, "O1")
+CONJUGATED_ENVIRONMENTS = [("diene", (C3, C3, C3, C3), 2), ("dicarbonyl", (O1, C3, C3, O1), 4),
+                           ("enone", (C3, C3, C3, O1), 5)]
 # Longest bonded distance per element pair (Angstrom): H2 bonds, the
 # geminal pairs do not.
 FF_BOND_LENGTHS = [(1, 1, 0.90), (6, 1, 1.25), (7, 1, 1.20), (8, 1, 1.15), (6, 6, 1.75), (7, 6, 1.70),
@@ -176,7 +186,7 @@ ARITHMETIC_LINE = ("# Fitted in the reference arithmetic (KELVANE_KERNELS=%s); t
 FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, bond values by\n"
              "# neighbourhood, one bond row per type pair and bond value), fitted by task\n"
-             "# MM0 to B3LYP/def2-SVP energies and gradients of 26 small molecules at\n"
+             "# MM0 to B3LYP/def2-SVP energies and gradients of 28 small molecules at\n"
              "# three structures each\n"
              "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
              "# head of their $molecule group (the fragment library below types them).\n"
@@ -287,8 +297,13 @@ def fragment_library(splits=()):
             lines += [" @ %s-%s 0 2 2 0" % (n1, n2), " %d 2 %s * : %s 1" % (z1, ends(1, d1), n1),
                       " %d 1 %s * : %s 1" % (z2, ends(1, d2), n2)]
     lines += list(splits)
-    lines += [" o %d" % CONJUGATED_VALUE, " @ diene %d 4 6 0" % CONJUGATED_KIND, " 6 2 -2 * : C3 1",
-              " 6 1 3 -1 * : C3 1 2", " 6 2 4 -1 * : C3 2 1", " 6 3 -2 * : C3 1", " @ ring 0 6 12 0"]
+    lines += [" o %d" % CONJUGATED_VALUE]
+    for name, (a, b, c, d), value in CONJUGATED_ENVIRONMENTS:
+        lines += [" @ %s %d 4 6 0" % (name, CONJUGATED_KIND), " %d 2 %s * : %s 1" % (a[0], ends(1, a[1]), a[2]),
+                  " %d 1 3 %s * : %s 1 %d" % (b[0], ends(2, b[1]), b[2], value),
+                  " %d 2 4 %s * : %s %d 1" % (c[0], ends(2, c[1]), c[2], value),
+                  " %d 3 %s * : %s 1" % (d[0], ends(1, d[1]), d[2])]
+    lines += [" @ ring 0 6 12 0"]
     lines += [" 6 %d %d -1 * : CA 1 1" % ((k - 1) % 6 + 1, (k + 1) % 6 + 1) for k in range(6)]
     return "\n".join(lines + ["$end"]) + "\n"
 
@@ -374,7 +389,7 @@ def fit_parameters(stage, row):
     """The parameters that fit `stage` takes from bond row (a, v, b): those of
     the stage, but b0 and b1 alone for a row of bond value 2 (a bond that its
     neighbourhood sets apart), whose width is held."""
-    if row[1] == 2:
+    if row[1] >= 2:
         return tuple(p for p in FF_FIT_PARAMETERS[stage] if p != "ar")
     return FF_FIT_PARAMETERS[stage]
 

@@ -287,8 +287,9 @@ def make_nddo1(kelvane, output):
     head = ("NDDO1 parameter set for H, C, N and O, made by scripts/make_models.sh.\n"
             "o functions: the STO-3G valence shells, 2s orthogonal to 1s (C, N, O 1s as core shells);\n"
             "tables derived by task NDDO_INTEGRAL (%s);\n"
-            "atomic energies E0 set so that each ground-state atom has its UHF/STO-3G energy.\n\n"
-            % DERIVATION)
+            "atomic energies E0 set so that each ground-state atom has its UHF/STO-3G energy.\n"
+            "Made in the reference arithmetic (KELVANE_KERNELS=%s).\n\n"
+            % (DERIVATION, KERNELS))
     path = os.path.join(output, "nddo1-sto3g.dat")
     with open(path, "w", encoding="ascii") as f:
         f.write(head + text)

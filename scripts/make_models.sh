@@ -2,7 +2,7 @@
 # Recomputes the reference data of the shipped model parameter sets and
 # derives the sets again from scratch, into data/ (or the folder given): the
 # NDDO1 set (make_models.py, about 8 minutes), the MM0 set (make_mm0.py
-# --references: 82 B3LYP/def2-SVP reference runs, two at a time, into
+# --references: 88 B3LYP/def2-SVP reference runs, two at a time, into
 # data/ff/reference/, then its fits of about 10 s: 303 s on two cores of a
 # busy machine; the kept files again to 1.5e-9, see docs/models.md), the
 # QM-model
