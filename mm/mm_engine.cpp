@@ -181,7 +181,8 @@ std::string listed_bond_values(const MmData* d, int32_t a, int32_t b) {
 }
 
 void build_lists(MmMolecule* L, const double* x, const int32_t* atomic_numbers, const char* type_strings,
-                 const int32_t* groups, const int32_t* partners, const int32_t* values, const MmData* d, int32_t slots, int32_t n) {
+                 const int32_t* groups, const int32_t* partners, const int32_t* values, const MmData* d,
+                 int32_t slots, int32_t n) {
   const int32_t bonds = mm0_build_bond_csr(nullptr, nullptr, nullptr, nullptr, partners, values, slots, n);
   L->bond_offsets.assign(n + 1, 0);
   L->bond_partners.assign(bonds > 0 ? bonds : 1, 0);
