@@ -310,7 +310,8 @@ NDDO_HEAD = ("NDDO parameter set (theory nddo) for H, C, N and O, made by script
              "(o and v span the 6-31G valence shells, orthogonal to the core);\n"
              "tables derived by task NDDO_INTEGRAL (%s): the one-electron,\n"
              "overlap and three-centre tables of the model, no two-electron pair tables;\n"
-             "atomic energies E0: the UHF/6-31G atoms.\n\n" % NDDO_DERIVATION)
+             "atomic energies E0: the UHF/6-31G atoms.\n"
+             "Made in the reference arithmetic (KELVANE_KERNELS=%s).\n\n" % (NDDO_DERIVATION, KERNELS))
 
 
 def overlap(exponents, u, v, l):
