@@ -12,6 +12,7 @@
 #include "mm/mm0_full.h"
 #include "mm/mm0_topology.h"
 #include "mm/mm_data.h"
+#include "mm/mm_engine.h"
 #include "mm/mm_kernels.h"
 #include "mm/mm_terms.h"
 #include "molecule/elements.h"
@@ -56,6 +57,24 @@ bool listed_any(const int32_t* partners, int32_t k, int32_t n) {
   return false;
 }
 
+// The value of the listed bond i-j (0 when not listed).
+int32_t listed_value(const int32_t* partners, const int32_t* values, int32_t k, int32_t i, int32_t j) {
+  if (!partners || k <= 0) return 0;
+  for (int32_t s = 0; s < k && partners[static_cast<int64_t>(k) * i + s] >= 0; ++s)
+    if (partners[static_cast<int64_t>(k) * i + s] == j) return values[static_cast<int64_t>(k) * i + s];
+  return 0;
+}
+
+// Whether some bond value of the MM0 type pair (ti, tj) has a variant row.
+bool mm0_pair_has_variants(const Mm0Data* d, int32_t ti, int32_t tj) {
+  const int32_t G = d->type_count;
+  for (int32_t v = 1; v < kMm0BondValues; ++v) {
+    const int32_t li = d->local_bond_index[v + 64 * (tj + G * ti)];
+    if (li >= 0 && d->bond_variant_row[li + 32 * ti] >= 0) return true;
+  }
+  return false;
+}
+
 void note_gap(MmCoverageGap* gap, int32_t kind, int32_t i, int32_t j, int32_t ti, int32_t tj, double r,
               double reference) {
   if (gap->count++ > 0) return;
@@ -68,7 +87,7 @@ void note_gap(MmCoverageGap* gap, int32_t kind, int32_t i, int32_t j, int32_t ti
   gap->reference = reference;
 }
 
-void clear_gap(MmCoverageGap* gap) { *gap = MmCoverageGap{kMmCovered, -1, -1, -1, -1, 0.0, 0.0, 0}; }
+void clear_gap(MmCoverageGap* gap) { *gap = MmCoverageGap{kMmCovered, -1, -1, -1, -1, 0.0, 0.0, 0, 0}; }
 
 // Text of the first gap: what the pair is and why the set does not hold it;
 // the type names are given by the caller.
@@ -76,7 +95,13 @@ void describe_gap(char* text, size_t size, const MmCoverageGap& gap, const int32
                   const char* type_i, const char* type_j) {
   const char* zi = mol_element_symbol(atomic_numbers[gap.i]);
   const char* zj = mol_element_symbol(atomic_numbers[gap.j]);
-  if (gap.kind == kMmNoBondRow)
+  if (gap.kind == kMmNoValueRow)
+    std::snprintf(text, size,
+                  "the bond of atoms %d and %d (%s-%s) has the bond value %d, for which the set has no row of their "
+                  "types %s and %s (it has rows for other values of the pair, and the pair's row without a value "
+                  "describes another bond)",
+                  gap.i + 1, gap.j + 1, zi, zj, gap.value, type_i, type_j);
+  else if (gap.kind == kMmNoBondRow)
     std::snprintf(text, size,
                   "atoms %d and %d (%s-%s, %.3f A apart) are at bonding distance, but the set has no bond row "
                   "for their types %s and %s",
@@ -119,7 +144,14 @@ int32_t mm0_find_coverage_gaps(MmCoverageGap* gap, const Mm0Data* model, const i
       const double r = distance(coordinates, i, j);
       const bool listed = listed_bond(bond_partners, bond_values, bond_slots, i, j);
       if (!listed && !mm_at_bonding_distance(atomic_numbers[i], atomic_numbers[j], r)) continue;
-      const double* row = mm0_pair_rows(types, bond_partners, bond_values, model, bond_slots, i, j).bond;
+      const Mm0PairRows rows = mm0_pair_rows(types, bond_partners, bond_values, model, bond_slots, i, j);
+      const int32_t value = listed ? listed_value(bond_partners, bond_values, bond_slots, i, j) : 0;
+      if (value > 0 && !rows.variant && mm0_pair_has_variants(model, types[i], types[j])) {
+        if (gap->count == 0) gap->value = value;
+        note_gap(gap, kMmNoValueRow, j, i, types[j], types[i], r, 0.0);
+        continue;
+      }
+      const double* row = rows.bond;
       const double ro = row[kMm0BondRo];
       const bool well = row[kMm0BondB0] != 0.0 || row[kMm0BondB0 + 1] != 0.0 || row[kMm0BondB0 + 2] != 0.0;
       if (!(ro > 0.0) || (mm0_row_keb(row) != 1 && !well))
@@ -214,6 +246,50 @@ void mm_check_coverage(const Molecule* mol, const MmData* model) {
   describe_gap(text, sizeof text, gap, mol->atomic_number, ti, tj);
   std::printf("\n MM: %s; the set does not describe this molecule (%d such pair%s)\n", text, gap.count,
               gap.count == 1 ? "" : "s");
+  run_fatal_stop();
+}
+
+void mm_require_closed_shell(const Molecule* mol, const char* label) {
+  const int32_t multiplicity = mol->frag_mult[0];
+  if (multiplicity == 1) return;
+  std::printf("\n %s: the molecule is %s (multiplicity=%d of group '$molecule'), but a force-field set holds no "
+              "rows for unpaired electrons: it describes closed-shell molecules only\n",
+              label, multiplicity == 2 ? "a radical" : "an open-shell molecule", multiplicity);
+  run_fatal_stop();
+}
+
+bool mm0_model_takes_charge(int32_t eq) {
+  return eq != kMm0FullModel && eq != kMm0PairModel && eq != kMm0HarmonicModel;
+}
+
+void mm0_require_charge(const Molecule* mol, int32_t eq) {
+  const int32_t charge = mol->frag_charge[0];
+  if (charge == 0 || mm0_model_takes_charge(eq)) return;
+  std::printf("\n MM0: the molecule is an ion (charge=%d of group '$molecule'), but the set's model (model eq %d) "
+              "has no rows for ions: it describes neutral molecules (the charge model, eq 8, and the general "
+              "models take a total charge)\n",
+              charge, eq);
+  run_fatal_stop();
+}
+
+void mm_require_charge(const Molecule* mol, const MmData* model) {
+  // A neutral molecule is not checked: the charges of a test set need not
+  // add up to a whole number.
+  const int32_t charge = mol->frag_charge[0];
+  if (charge == 0) return;
+  const int32_t n = mol->natom;
+  std::vector<int32_t> groups(n > 0 ? n : 1), offsets(n > 0 ? n : 1);
+  mm_type_atoms(groups.data(), offsets.data(), mol->atomic_number, mol->type_name, model, n);
+  double total = 0.0;
+  for (int32_t i = 0; i < n; ++i) {
+    const double* qa = mm_class_row(model, kMmRowQa, groups[i]);
+    total += offsets[i] + (qa ? qa[1] : 0.0);
+  }
+  if (std::fabs(total - charge) <= 1e-6) return;
+  std::printf("\n MM: the molecule's charge is %d (charge= of group '$molecule'), but the charges the set gives "
+              "its typed atoms add up to %.6f: the set has no rows for this ion (a formal charge goes after the "
+              "type name, as type=:1 or type=N3:1 on the atom's line)\n",
+              charge, total);
   run_fatal_stop();
 }
 

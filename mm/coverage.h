@@ -25,7 +25,10 @@ struct Molecule;
 // 0.88; a compressed single bond of a distorted structure stays above it).
 constexpr double kMmShortBondFactor = 0.93;
 
-enum MmCoverageKind : int32_t { kMmCovered = 0, kMmNoBondRow = 1, kMmShortBond = 2 };
+// kMmNoValueRow (MM0): a listed bond whose value has no row of its type
+// pair while other values of the pair have rows; the bond would take the
+// pair's row without a value, which describes another bond.
+enum MmCoverageKind : int32_t { kMmCovered = 0, kMmNoBondRow = 1, kMmShortBond = 2, kMmNoValueRow = 3 };
 
 // The first pair a set does not describe, and how many there are.
 struct MmCoverageGap {
@@ -34,7 +37,8 @@ struct MmCoverageGap {
   int32_t type_i, type_j;
   double r;           // distance, bohr
   double reference;   // reference length of the pair's row (kMmShortBond), bohr
-  int32_t count;      // pairs with a gap of either kind
+  int32_t count;      // pairs with a gap of any kind
+  int32_t value;      // the bond value (kMmNoValueRow)
 };
 
 // True when atoms of these atomic numbers r bohr apart are at bonding
@@ -68,5 +72,17 @@ int32_t mm_find_coverage_gaps(MmCoverageGap* gap, const MmData* model, const int
 // MM prints the gap and stops the run.
 void mm0_check_coverage(const Molecule* mol, const Mm0Data* model);
 void mm_check_coverage(const Molecule* mol, const MmData* model);
+
+// Ions and radicals. No force-field set holds rows for unpaired electrons:
+// a multiplicity other than 1 stops the run (label "MM" or "MM0"). An MM0
+// model that takes no total charge (the full, pair and harmonic models)
+// stops for a charged molecule; the charge model and the general models
+// equalise their charges to it. In MM the charges of the typed atoms
+// (formal charges after ":" in the type names and the "qa" reference
+// charges) must add up to the molecule's charge.
+void mm_require_closed_shell(const Molecule* mol, const char* label);
+bool mm0_model_takes_charge(int32_t eq);
+void mm0_require_charge(const Molecule* mol, int32_t eq);
+void mm_require_charge(const Molecule* mol, const MmData* model);
 
 }  // namespace kelvane

@@ -1,12 +1,14 @@
 // Fragment library reader and atom typing by fragment matching.
 #include "mm/fragment_typing.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "mm/mm0_topology.h"
+#include "molecule/elements.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
@@ -110,6 +112,86 @@ bool read_fragment(std::FILE* f, MmFragEntry* e) {
   }
   return true;
 }
+
+// A fragment of the conjugated kind: four context atoms linked 1-2, 2-3, 3-4
+// and no other way.
+bool conjugated_chain(const MmFragEntry& e) {
+  if (e.atoms != 4) return false;
+  const int32_t expect[4][2] = {{1, -1}, {0, 2}, {1, 3}, {2, -1}};
+  for (int32_t a = 0; a < 4; ++a) {
+    if (e.claims[a]) return false;
+    std::vector<int32_t> got(e.link + e.first_link[a], e.link + e.first_link[a + 1]), want;
+    for (int32_t b : expect[a])
+      if (b >= 0) want.push_back(b);
+    std::sort(got.begin(), got.end());
+    if (got != want) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- bond orders
+
+// The valence that makes an atom saturated (0: treated as saturated).
+int32_t valence(int32_t z) {
+  switch (z) {
+    case 1: case 3: case 9: case 11: case 17: case 35: case 53: return 1;
+    case 8: case 16: case 34: return 2;
+    case 5: case 7: case 15: case 33: return 3;
+    case 6: case 14: case 32: return 4;
+    default: return 0;
+  }
+}
+
+// Placement of multiple bonds: extra order (0..2) per undirected bond so
+// that every unsaturated atom of the component takes its missing valence.
+// Depth-first, always at the atom with the fewest open bonds; a search
+// stops unsolved after kStepLimit steps (a conjugated system that large
+// keeps the values the fragments gave).
+struct OrderPlacement {
+  static constexpr int64_t kStepLimit = 200000;
+  const std::vector<int32_t>* offsets;
+  const std::vector<int32_t>* partners;
+  const std::vector<int32_t>* edge;  // undirected bond of each directed entry
+  std::vector<int32_t> component;    // atoms
+  std::vector<int32_t> missing;      // per atom, still to place
+  std::vector<int8_t> extra;         // per undirected bond
+  int64_t steps = 0;
+
+  int32_t open_capacity(int32_t a) const {
+    int32_t c = 0;
+    for (int32_t e = (*offsets)[a]; e < (*offsets)[a + 1]; ++e) {
+      const int32_t b = (*partners)[e];
+      if (missing[b] > 0) c += std::min(missing[b], 2 - extra[(*edge)[e]]);
+    }
+    return c;
+  }
+  bool solve() {
+    if (++steps > kStepLimit) return false;
+    int32_t best = -1, best_capacity = 0;
+    for (int32_t a : component) {
+      if (missing[a] <= 0) continue;
+      const int32_t c = open_capacity(a);
+      if (c < missing[a]) return false;
+      if (best < 0 || c < best_capacity) {
+        best = a;
+        best_capacity = c;
+      }
+    }
+    if (best < 0) return true;
+    for (int32_t e = (*offsets)[best]; e < (*offsets)[best + 1]; ++e) {
+      const int32_t b = (*partners)[e], u = (*edge)[e];
+      if (missing[b] <= 0 || extra[u] >= 2) continue;
+      ++extra[u];
+      --missing[best];
+      --missing[b];
+      if (solve()) return true;
+      --extra[u];
+      ++missing[best];
+      ++missing[b];
+    }
+    return false;
+  }
+};
 
 // ---------------------------------------------------------------- typing
 
@@ -252,7 +334,199 @@ void print_untyped_atoms(const Molecule* m, const std::vector<int32_t>& owner) {
   std::printf("0>$end\n");
 }
 
+// "1", "1 or 2", "1 to 4", "0, 2 to 4" for a sorted list of degrees.
+std::string degree_list(const std::vector<int32_t>& d) {
+  std::vector<std::string> parts;
+  for (size_t k = 0; k < d.size();) {
+    size_t e = k;
+    while (e + 1 < d.size() && d[e + 1] == d[e] + 1) ++e;
+    if (e == k) parts.push_back(std::to_string(d[k]));
+    else if (e == k + 1) parts.push_back(std::to_string(d[k]) + " or " + std::to_string(d[e]));
+    else parts.push_back(std::to_string(d[k]) + " to " + std::to_string(d[e]));
+    k = e + 1;
+  }
+  std::string text;
+  for (size_t k = 0; k < parts.size(); ++k) text += (k == 0 ? "" : k + 1 == parts.size() ? " or " : ", ") + parts[k];
+  return text;
+}
+
+// An element for messages: its symbol, or its atomic number where it has
+// none (a dummy atom).
+std::string element_label(int32_t z) {
+  const char* symbol = mol_element_symbol(z);
+  if (!symbol || !*symbol || symbol[0] == '?') return "atomic number " + std::to_string(z);
+  return symbol;
+}
+
+bool library_types_element(const MmFrag* lib, int32_t z) {
+  for (int32_t fi = 0; fi < lib->count; ++fi)
+    for (int32_t a = 0; a < lib->entries[fi].atoms; ++a)
+      if (lib->entries[fi].claims[a] && lib->entries[fi].element[a] == z) return true;
+  return false;
+}
+
+// The sentence on the first untyped atom (see par_assign_atom_types).
+std::string describe_untyped(const Molecule* m, const Connectivity& c, const std::vector<int32_t>& owner,
+                             const MmFrag* lib) {
+  int32_t first = -1, count = 0;
+  for (int32_t i = 0; i < m->natom; ++i)
+    if (owner[i] < 0 && count++ == 0) first = i;
+  if (first < 0) return "";
+  const int32_t z = std::abs(m->atomic_number[first]);
+  std::string text = "atom " + std::to_string(first + 1) + " (" + element_label(z) + ") with ";
+  const int32_t degree = c.degrees[first];
+  if (degree == 0) {
+    text += "no bonded neighbours";
+  } else {
+    text += std::to_string(degree) + (degree == 1 ? " bonded neighbour (" : " bonded neighbours (");
+    for (int32_t e = c.offsets[first]; e < c.offsets[first + 1]; ++e)
+      text += (e == c.offsets[first] ? "" : ", ") + element_label(std::abs(m->atomic_number[c.partners[e]])) + " " +
+              std::to_string(c.partners[e] + 1);
+    text += ")";
+  }
+  text += library_types_element(lib, z) ? " matches no fragment of the set's typing"
+                                         : " is of an element that the set's typing does not type";
+  text += ", which types " + par_describe_typed_elements(lib);
+  if (count > 1) text += "; " + std::to_string(count) + " atoms are untyped";
+  return text;
+}
+
+// The environment of the conjugated single bond i-j: the types of the atoms
+// each end may be multiply bonded to, as "O1=C3-C3=O1" (type names cut at
+// "#"; of the two directions the one that sorts first).
+std::string conjugated_environment(const Connectivity& c, const std::vector<int8_t>& order_kind,
+                                   const std::vector<char>& names, int32_t width, int32_t i, int32_t j) {
+  auto name = [&](int32_t a) {
+    std::string t(&names[static_cast<size_t>(a) * width], strnlen(&names[static_cast<size_t>(a) * width], width));
+    return t.substr(0, t.find('#'));
+  };
+  auto half = [&](int32_t a, int32_t b) {
+    std::vector<std::string> ends;
+    for (int32_t e = c.offsets[a]; e < c.offsets[a + 1]; ++e)
+      if (c.partners[e] != b && order_kind[e] == 2) ends.push_back(name(c.partners[e]));
+    std::sort(ends.begin(), ends.end());
+    std::string text;
+    for (const std::string& t : ends) text += (text.empty() ? "" : ",") + t;
+    return text;
+  };
+  const std::string forward = half(i, j) + "=" + name(i) + "-" + name(j) + "=" + half(j, i);
+  const std::string backward = half(j, i) + "=" + name(j) + "-" + name(i) + "=" + half(i, j);
+  return std::min(forward, backward);
+}
+
 }  // namespace
+
+int32_t par_classify_bond_orders(int8_t* kinds, const int32_t* partners_in, const int32_t* offsets_in,
+                                 const int32_t* atomic_numbers, int32_t n) {
+  const int32_t entries = offsets_in[n];
+  std::fill(kinds, kinds + entries, int8_t{0});
+  std::vector<int32_t> missing(n, 0);
+  for (int32_t a = 0; a < n; ++a)
+    missing[a] = valence(std::abs(atomic_numbers[a])) - (offsets_in[a + 1] - offsets_in[a]);
+  // The subgraph of the unsaturated atoms (hypervalent atoms, missing < 0,
+  // count as saturated), with one number per undirected bond.
+  std::vector<int32_t> offsets(n + 1, 0), partners, edge, ends;
+  std::vector<int32_t> entry_of;  // directed entry of the input per subgraph entry
+  for (int32_t a = 0; a < n; ++a) {
+    offsets[a] = static_cast<int32_t>(partners.size());
+    if (missing[a] > 0)
+      for (int32_t e = offsets_in[a]; e < offsets_in[a + 1]; ++e) {
+        const int32_t b = partners_in[e];
+        if (b < 0 || b >= n || b == a || missing[b] <= 0) continue;
+        partners.push_back(b);
+        entry_of.push_back(e);
+        edge.push_back(-1);
+      }
+  }
+  offsets[n] = static_cast<int32_t>(partners.size());
+  int32_t bonds = 0;
+  for (int32_t a = 0; a < n; ++a)
+    for (int32_t e = offsets[a]; e < offsets[a + 1]; ++e) {
+      const int32_t b = partners[e];
+      if (b < a) continue;
+      edge[e] = bonds;
+      for (int32_t f = offsets[b]; f < offsets[b + 1]; ++f)
+        if (partners[f] == a && edge[f] < 0) {
+          edge[f] = bonds;
+          break;
+        }
+      ends.push_back(e);
+      ++bonds;
+    }
+  // Components of the subgraph, each placed on its own.
+  std::vector<int32_t> component_of(n, -1);
+  int32_t conjugated = 0;
+  for (int32_t start = 0; start < n; ++start) {
+    if (missing[start] <= 0 || component_of[start] >= 0) continue;
+    OrderPlacement p{&offsets, &partners, &edge, {start}, {}, std::vector<int8_t>(bonds, 0)};
+    component_of[start] = start;
+    for (size_t k = 0; k < p.component.size(); ++k)
+      for (int32_t e = offsets[p.component[k]]; e < offsets[p.component[k] + 1]; ++e)
+        if (component_of[partners[e]] < 0) {
+          component_of[partners[e]] = start;
+          p.component.push_back(partners[e]);
+        }
+    std::vector<int32_t> local_bonds;
+    for (int32_t a : p.component)
+      for (int32_t e = offsets[a]; e < offsets[a + 1]; ++e)
+        if (partners[e] > a) local_bonds.push_back(edge[e]);
+    p.missing = missing;
+    if (!p.solve()) continue;  // no placement meets the valences: leave the component
+    std::vector<char> multiple(bonds, 0);
+    auto note = [&] {
+      for (int32_t u : local_bonds)
+        if (p.extra[u] > 0) multiple[u] = 1;
+    };
+    note();
+    // A bond single in the first placement is conjugated single when no
+    // placement with it multiple exists.
+    for (int32_t u : local_bonds) {
+      if (multiple[u]) continue;
+      const int32_t e = ends[u], a = partners[e];
+      int32_t from = 0;
+      while (offsets[from + 1] <= e) ++from;
+      p.missing = missing;
+      std::fill(p.extra.begin(), p.extra.end(), int8_t{0});
+      p.steps = 0;
+      p.extra[u] = 1;
+      --p.missing[from];
+      --p.missing[a];
+      if (p.missing[from] >= 0 && p.missing[a] >= 0 && p.solve()) note();
+      else if (p.steps > OrderPlacement::kStepLimit) multiple[u] = 1;  // undecided: not taken as single
+    }
+    for (int32_t a : p.component)
+      for (int32_t e = offsets[a]; e < offsets[a + 1]; ++e) {
+        const int32_t u = edge[e];
+        kinds[entry_of[e]] = multiple[u] ? 2 : 1;
+        if (!multiple[u] && partners[e] > a) ++conjugated;
+      }
+  }
+  return conjugated;
+}
+
+std::string par_describe_typed_elements(const MmFrag* lib) {
+  constexpr int32_t kMaxDegree = 12;
+  std::vector<std::vector<bool>> accepted(kFragElements, std::vector<bool>(kMaxDegree + 1, false));
+  for (int32_t fi = 0; fi < lib->count; ++fi) {
+    const MmFragEntry& f = lib->entries[fi];
+    for (int32_t a = 0; a < f.atoms; ++a) {
+      if (!f.claims[a] || !valid_element(f.element[a])) continue;
+      for (int32_t d = std::max(f.degree[a][0], 0); d <= std::min(f.degree[a][1], kMaxDegree); ++d)
+        accepted[f.element[a]][d] = true;
+    }
+  }
+  std::string text;
+  for (int32_t z = 0; z < kFragElements; ++z) {
+    std::vector<int32_t> degrees;
+    for (int32_t d = 0; d <= kMaxDegree; ++d)
+      if (accepted[z][d]) degrees.push_back(d);
+    if (degrees.empty()) continue;
+    const bool one = degrees.size() == 1 && degrees[0] == 1;
+    text += (text.empty() ? "" : "; ") + element_label(z) + " with " + degree_list(degrees) +
+            (one ? " neighbour" : " neighbours");
+  }
+  return text.empty() ? "nothing" : text;
+}
 
 double par_bond_length(const MmFrag* lib, int32_t z1, int32_t z2) {
   if (!valid_element(z1) || !valid_element(z2)) return 0.0;
@@ -312,6 +586,17 @@ void par_read_fragment_library(std::FILE* f, const char* group, MmFrag* lib) {
       lib->bondlength[pair_index(z1, z2)] = got == 4 ? r / kAngstrom : r;
       continue;
     }
+    int32_t value = 0;
+    if (scan_or_restore(f, 1, " o %d", &value) == 1) {
+      if (value < 1 || value > 63) {
+        std::printf("fragment library: the value %d of the 'o' line (the bond value of a conjugated single bond) "
+                    "is outside 1..63\n",
+                    value);
+        return;
+      }
+      lib->single_bond_value = value;
+      continue;
+    }
     char name[64];
     int32_t kind = 0, n = 0, l = 0, nx = 0;
     if (std::fscanf(f, " @ %63s%d%d%d%d", name, &kind, &n, &l, &nx) != 5) {
@@ -338,6 +623,12 @@ void par_read_fragment_library(std::FILE* f, const char* group, MmFrag* lib) {
     e->link_capacity = l;
     e->stereo_count = nx;
     if (!read_fragment(f, e)) return;
+    if (kind == kFragConjugatedKind && !conjugated_chain(*e)) {
+      std::printf("fragment library: '%s' is of kind %d (a conjugated single bond) and must be a chain 1-2-3-4 of "
+                  "four context atoms (*)\n",
+                  name, kFragConjugatedKind);
+      return;
+    }
     ++read;
   }
   lib->count = read;
@@ -350,7 +641,8 @@ void par_read_fragment_library(std::FILE* f, const char* group, MmFrag* lib) {
     }
 }
 
-int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int32_t verbose) {
+int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int32_t verbose, std::string* why,
+                              std::vector<std::string>* unnamed) {
   const int32_t n = m->natom, width = m->name_width;
   Connectivity c;
   if (std::abs(mode) == 1) bonds_from_table(&c, m);
@@ -405,28 +697,80 @@ int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int3
   }
   first_match[kept.size()] = total;
 
-  // New names and link values.
+  // New names and link values, fragments in library order. Fragments of the
+  // conjugated kind need the bond orders, which follow from the bonds that
+  // the other fragments leave (value not 0).
+  bool orders_asked = lib->single_bond_value > 0;
+  for (int32_t fi = 0; fi < lib->count; ++fi) orders_asked |= lib->entries[fi].kind == kFragConjugatedKind;
   std::vector<char> names(static_cast<size_t>(n) * width, 0);
   std::vector<int32_t> values(c.partners.size(), 0);
-  int32_t number = 0;
-  for (int32_t fi = 0; fi < lib->count; ++fi) {
-    const MmFragEntry& f = lib->entries[fi];
-    const size_t count = kept[fi].size() / f.atoms;
-    for (size_t k = 0; k < count; ++k) {
-      ++number;
-      const int32_t* row = &kept[fi][k * f.atoms];
-      for (int32_t a = 0; a < f.atoms; ++a) {
-        char* out = &names[static_cast<size_t>(row[a]) * width];
-        if (mode > 3) std::snprintf(out, width, "%s#%d", f.type_name[a], number);
-        else std::snprintf(out, width, "%s", f.type_name[a]);
+  std::vector<int8_t> order_kind;  // per directed entry, see par_classify_bond_orders
+  std::vector<char> named(c.partners.size(), 0);
+  auto entry = [&](int32_t i, int32_t j) {
+    for (int32_t e = c.offsets[i]; e < c.offsets[i + 1]; ++e)
+      if (c.partners[e] == j) return e;
+    return -1;
+  };
+  auto apply = [&](bool conjugated_fragments) {
+    std::fill(names.begin(), names.end(), 0);
+    std::fill(values.begin(), values.end(), 0);
+    int32_t number = 0;
+    for (int32_t fi = 0; fi < lib->count; ++fi) {
+      const MmFragEntry& f = lib->entries[fi];
+      const bool conjugated = f.kind == kFragConjugatedKind;
+      const size_t count = kept[fi].size() / f.atoms;
+      for (size_t k = 0; k < count; ++k) {
+        ++number;
+        const int32_t* row = &kept[fi][k * f.atoms];
+        if (conjugated) {
+          if (!conjugated_fragments) continue;
+          const int32_t e01 = entry(row[0], row[1]), e12 = entry(row[1], row[2]), e23 = entry(row[2], row[3]);
+          if (order_kind[e12] != 1 || order_kind[e01] != 2 || order_kind[e23] != 2) continue;
+          named[e12] = named[entry(row[2], row[1])] = 1;
+        }
+        for (int32_t a = 0; a < f.atoms; ++a) {
+          char* out = &names[static_cast<size_t>(row[a]) * width];
+          if (mode > 3) std::snprintf(out, width, "%s#%d", f.type_name[a], number);
+          else std::snprintf(out, width, "%s", f.type_name[a]);
+        }
+        for (int32_t a = 0; a < f.atoms; ++a)
+          for (int32_t l = f.first_link[a]; l < f.first_link[a + 1]; ++l) {
+            const int32_t e = entry(row[a], row[f.link[l]]);
+            if (e >= 0) values[e] = f.link_value[l];
+          }
       }
-      for (int32_t a = 0; a < f.atoms; ++a)
-        for (int32_t l = f.first_link[a]; l < f.first_link[a + 1]; ++l) {
-          int32_t i = row[a], j = row[f.link[l]];
-          for (int32_t e = c.offsets[i]; e < c.offsets[i + 1]; ++e)
-            if (c.partners[e] == j) values[e] = f.link_value[l];
+    }
+  };
+  apply(false);
+  if (orders_asked) {
+    // The connectivity the fragments leave, then the orders on it.
+    std::vector<int32_t> offsets(n + 1, 0), partners, kept_entry;
+    for (int32_t i = 0; i < n; ++i) {
+      offsets[i] = static_cast<int32_t>(partners.size());
+      for (int32_t e = c.offsets[i]; e < c.offsets[i + 1]; ++e)
+        if (values[e] != 0) {
+          partners.push_back(c.partners[e]);
+          kept_entry.push_back(e);
         }
     }
+    offsets[n] = static_cast<int32_t>(partners.size());
+    std::vector<int8_t> kinds(partners.size() > 0 ? partners.size() : 1, 0);
+    par_classify_bond_orders(kinds.data(), partners.data(), offsets.data(), m->atomic_number, n);
+    order_kind.assign(c.partners.size(), 0);
+    for (size_t k = 0; k < kept_entry.size(); ++k) order_kind[kept_entry[k]] = kinds[k];
+    apply(true);
+    // A conjugated single bond that no fragment of the conjugated kind named
+    // and that the other fragments gave the value 1 takes the library's value.
+    const int32_t v = lib->single_bond_value;
+    for (int32_t i = 0; i < n && v > 0; ++i)
+      for (int32_t e = c.offsets[i]; e < c.offsets[i + 1]; ++e) {
+        if (order_kind[e] != 1 || named[e] || values[e] != 1) continue;
+        values[e] = v;
+        const int32_t j = c.partners[e];
+        if (!unnamed || j < i) continue;
+        unnamed->push_back("atoms " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " (" +
+                           conjugated_environment(c, order_kind, names, width, i, j) + ")");
+      }
   }
 
   int32_t result = 0;
@@ -434,6 +778,7 @@ int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int3
   for (int32_t i = 0; i < n; ++i) untyped |= owner[i] < 0;
   if (untyped) {
     print_untyped_atoms(m, owner);
+    if (why) *why = describe_untyped(m, c, owner, lib);
     result = 1;
   } else if (mode > 0) {
     std::vector<int32_t> partners(static_cast<size_t>(n) * m->conn_length), table(partners.size());

@@ -4,8 +4,11 @@
 // atoms their type names and the bonds their values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace kelvane {
 
@@ -36,16 +39,35 @@ struct MmFragEntry {
 };
 static_assert(sizeof(MmFragEntry) == 2548, "MmFragEntry layout");
 
-// count: fragments read (0 without the group, -1 after an error); radius in
-// bohr per element; bondlength: longest bonded distance (bohr) per element
-// pair, packed Z1(Z1+1)/2 + Z2 for Z1 >= Z2, 0 never bonded.
+// Typing by bond orders. Where the library asks for it (a line " o V",
+// or a fragment of kind kFragConjugatedKind), the typed bonds are given
+// orders from the valences of their atoms (H 1, C 4, N 3, O 2, ...): an
+// atom with fewer bonds than its valence is unsaturated, and the multiple
+// bonds are placed so that every unsaturated atom's valence is met. A bond
+// between two unsaturated atoms that is single in every such placement (the
+// C-C of butadiene, glyoxal or acrolein, the bond of an aryl ring and a
+// carbonyl) is a conjugated single bond; one that is multiple in some
+// placement (C=C, C=O, the ring bonds of benzene) is not. Fragments of kind
+// kFragConjugatedKind are chains of four context atoms 1-2-3-4 that match
+// only where 2-3 is a conjugated single bond and 1-2 and 3-4 are multiple in
+// some placement: they name the environments that have bond values (and
+// rows) of their own. A conjugated single bond that no such fragment names
+// and that the other fragments gave the value 1 takes the value V: an
+// environment for which the set holds no row.
+constexpr int32_t kFragConjugatedKind = 1;
+
+// count: fragments read (0 without the group, -1 after an error);
+// single_bond_value: V of the " o" line (0 without one); radius in bohr per
+// element; bondlength: longest bonded distance (bohr) per element pair,
+// packed Z1(Z1+1)/2 + Z2 for Z1 >= Z2, 0 never bonded.
 struct MmFrag {
   int32_t count;
   MmFragEntry entries[kFragMaxFragments];
+  int32_t single_bond_value;
   double radius[kFragElements];
   double bondlength[kFragElements * (kFragElements + 1) / 2];
 };
-static_assert(sizeof(MmFrag) == 369824, "MmFrag layout");
+static_assert(sizeof(MmFrag) == 369824 && offsetof(MmFrag, radius) == 326152, "MmFrag layout");
 
 // Zeroes the record and reads the group (the file is rewound). An error
 // prints what is wrong, naming the fragment, and leaves count -1.
@@ -56,7 +78,27 @@ void par_read_fragment_library(std::FILE* file, const char* group, MmFrag* libra
 // typed; > 2 merges the type names; > 3 appends "#match"; < 0 only checks
 // the bond table against the typed bonds. Returns 0 typed, 1 untyped atoms
 // (a "0>" group shows them), 2 check mode found different bonds ("1>").
-int32_t par_assign_atom_types(Molecule* molecule, const MmFrag* library, int32_t mode, int32_t verbose);
+// With `untyped` given and result 1, it receives a sentence on the first
+// atom no fragment claimed: its element, its neighbours, and which elements
+// with how many neighbours the library types. With `unnamed` given, it
+// receives one entry per conjugated single bond that took the library's
+// value V ("atoms 2 and 3 (O1=C3-C3=O1)").
+int32_t par_assign_atom_types(Molecule* molecule, const MmFrag* library, int32_t mode, int32_t verbose,
+                              std::string* untyped = nullptr, std::vector<std::string>* unnamed = nullptr);
+
+// Bond orders of a connectivity in compressed rows (partners, offsets;
+// atomic numbers per atom): for every directed entry, 1 when the bond is a
+// conjugated single bond, 2 when it joins two unsaturated atoms and is
+// multiple in some placement, 0 otherwise (a bond of a saturated atom, or of
+// a conjugated system whose valences no placement meets). Returns the
+// number of conjugated single bonds (each counted once).
+int32_t par_classify_bond_orders(int8_t* kinds, const int32_t* partners, const int32_t* offsets,
+                                 const int32_t* atomic_numbers, int32_t n);
+
+// What the library types: per element the numbers of bonded neighbours its
+// claiming fragment atoms accept ("H with 1 neighbour; C with 1 to 4
+// neighbours"; "nothing" for a library without claiming atoms).
+std::string par_describe_typed_elements(const MmFrag* library);
 
 // Bonded distance of an element pair from the table (0: never bonded).
 double par_bond_length(const MmFrag* library, int32_t z1, int32_t z2);

@@ -190,7 +190,7 @@ void mm_prepare_imdata(ImData* d) {
 
 void mm_read_imdata_file(const char* path, const char* data, const char* fragments) {
   if (!run_state.master) return;
-  std::FILE* f = mm_open_model_file(path);
+  std::FILE* f = mm_open_model_file(path, "the rigid-molecule model's group '$imdata'");
   std::printf("\n IM: '%s'\n", path);
   std::fflush(stdout);
   auto* im = mem_take<ImData>(1);

@@ -367,7 +367,8 @@ void mm_read_mm0data_file(const char* path, const char* data, const char* fragme
                           int32_t broadcast) {
   auto* model = mem_take<Mm0Data>(1);
   if (run_state.master) {
-    std::FILE* f = mm_open_model_file(path);
+    std::FILE* f =
+        mm_open_model_file(path, "the force field's group '$mm0data' and its fragment library '$mmfrag'");
     std::printf("\n mm file: '%s'\n", path);
     std::fflush(stdout);
     mm0_read_data_group(f, "mm0data", model);

@@ -116,8 +116,9 @@ void mm_read_mmdata_file(const char* path, const char* data, const char* fragmen
 // a count of -1.
 void mm_read_fragment_library(std::FILE* file, void* library);
 // Opens a model data file (empty path: the job input) or stops the run with
-// "file '<path>'?"; the label of a path in messages.
-std::FILE* mm_open_model_file(const char* path);
+// "file '<path>'?", naming the file and what it should hold (`holding`, as
+// "the group '$mmdata'"); the label of a path in messages.
+std::FILE* mm_open_model_file(const char* path, const char* holding);
 const char* mm_file_label(const char* path);
 // Reads the fragment library of the open file and stores it under the record
 // name, printing " fragm: <count>".

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "linalg/matrix.h"
@@ -15,6 +16,7 @@
 #include "mm/mm_kernels.h"
 #include "mm/mm_terms.h"
 #include "molecule/cell_lists.h"
+#include "molecule/elements.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
@@ -166,8 +168,21 @@ void require_polarizability_law(const MmData* d, const int32_t* groups, int32_t 
   }
 }
 
-void build_lists(MmMolecule* L, const double* x, const int32_t* groups, const int32_t* partners,
-                 const int32_t* values, const MmData* d, int32_t slots, int32_t n) {
+// The bond values the set lists for the pair of groups a and b, as text
+// ("1, 2"; "none" when the set has no bond row of the pair).
+std::string listed_bond_values(const MmData* d, int32_t a, int32_t b) {
+  const int32_t* pair_offsets = mm_table(d, kMmSlotPairOffsets);
+  const int32_t* links = mm_table(d, kMmSlotLinks);
+  const int32_t p = a >= b ? a * (a + 1) / 2 + b : b * (b + 1) / 2 + a;
+  std::string text;
+  for (int32_t c = pair_offsets[p]; c < pair_offsets[p + 1]; ++c)
+    text += (text.empty() ? "" : ", ") + std::to_string(links[c]);
+  return text.empty() ? "none" : text;
+}
+
+void build_lists(MmMolecule* L, const double* x, const int32_t* atomic_numbers, const char* type_strings,
+                 const int32_t* groups, const int32_t* partners, const int32_t* values, const MmData* d,
+                 int32_t slots, int32_t n) {
   const int32_t bonds = mm0_build_bond_csr(nullptr, nullptr, nullptr, nullptr, partners, values, slots, n);
   L->bond_offsets.assign(n + 1, 0);
   L->bond_partners.assign(bonds > 0 ? bonds : 1, 0);
@@ -181,10 +196,18 @@ void build_lists(MmMolecule* L, const double* x, const int32_t* groups, const in
     const int32_t e = ~failed;
     int32_t i = 0;
     while (L->bond_offsets[i + 1] <= e) ++i;
-    char message[200];
+    const int32_t j = L->bond_partners[e];
+    char ti[33], tj[33], gi[33], gj[33], message[480];
+    type_name_of(ti, type_strings, i);
+    type_name_of(tj, type_strings, j);
+    group_name(d, groups[i], gi);
+    group_name(d, groups[j], gj);
     std::snprintf(message, sizeof message,
-                  "the bond of atoms %d and %d has the value %d, which the model lists for no bond of their groups",
-                  i + 1, L->bond_partners[e] + 1, original[e]);
+                  "the bond of atoms %d and %d (%s-%s, types '%s' and '%s') has the value %d, which the model lists "
+                  "for no bond of their groups (the bond values of its rows for groups %s-%s: %s)",
+                  i + 1, j + 1, mol_element_symbol(std::abs(atomic_numbers[i])),
+                  mol_element_symbol(std::abs(atomic_numbers[j])), ti, tj, original[e], gi, gj,
+                  listed_bond_values(d, groups[i], groups[j]).c_str());
     stop(message);
   }
   Vec radii(n > 0 ? n : 1);
@@ -246,7 +269,7 @@ void mm_setup_molecule(MmMolecule* m, const double* coordinates, const int32_t* 
     m->orders[i] = pa ? mm_row_integers(d, kMmRowPa, pa)[0] : 0;
     m->induced[i] = pa ? mm_row_integers(d, kMmRowPa, pa)[1] : 0;
   }
-  build_lists(m, coordinates, m->groups.data(), partners, values, d, slots, n);
+  build_lists(m, coordinates, atomic_numbers, type_strings, m->groups.data(), partners, values, d, slots, n);
 }
 
 void mm_parallel_charges(double* q, double* K, const MmMolecule& m, const MmData* d, int32_t nodes, int32_t node) {
@@ -887,6 +910,7 @@ void mm_evaluate(int32_t level, int32_t engine) {
   if (run_state.master) rec_read("mmdata", 0, d, total);
   msg_transfer(d, total, 0, 0, 'b');
   d = mm_layout_record(d);
+  if (run_state.master) mm_require_charge(mol, d);
   mm_check_coverage(mol, d);
   if (engine == 1) {
     const int32_t n = mol->natom;

@@ -2,15 +2,18 @@
 // values and finite-difference parameter derivatives of the serial engine.
 #include "mm/mm_fit.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <utility>
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "mm/im_data.h"
 #include "mm/mm_data.h"
 #include "mm/mm_engine.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
 
@@ -120,6 +123,79 @@ int32_t resolve_all(FitParameterSlot* slots, Data* d, int32_t count, Resolve res
   return count;
 }
 
+// The name of a double of a row in the fitting's form ("qb[O:1:H]qb").
+std::string row_parameter_name(MmData* d, int32_t kind, int32_t row, int32_t column) {
+  const MmTermKind* t = mm_term_kind(d, kind);
+  const int32_t* atoms = mm_row_atoms(d, kind, row);
+  std::string name = std::string(t->name, strnlen(t->name, 8)) + "[";
+  for (int32_t a = 0; a < t->atoms; ++a) {
+    if (a > 0) name += ":" + std::to_string(atoms[2 * a - 1]) + ":";
+    const MmType& type = mm_types(d)[atoms[2 * a]];
+    name += std::string(type.name, strnlen(type.name, 32));
+  }
+  return name + "]" + std::string(t->columns + 8 * column, strnlen(t->columns + 8 * column, 8));
+}
+
+// The double of the set's rows that is not finite, or else the largest in
+// size, by name and value.
+std::string largest_parameter(MmData* d, double* value) {
+  std::string name;
+  double largest = -1.0;
+  for (int32_t k = 0; k < kMmKinds; ++k) {
+    const MmTermKind* t = mm_term_kind(d, k);
+    for (int32_t r = 0; r < d->rows[k]; ++r) {
+      const double* row = reinterpret_cast<const double*>(mm_row(d, k, r));
+      for (int32_t c = 0; c < t->doubles; ++c) {
+        const double size = std::isfinite(row[c]) ? std::fabs(row[c]) : HUGE_VAL;
+        if (size <= largest) continue;
+        largest = size;
+        *value = row[c];
+        name = row_parameter_name(d, k, r, c);
+      }
+    }
+  }
+  return name;
+}
+
+bool all_finite(const double* x, int64_t n) {
+  if (!x) return true;
+  for (int64_t k = 0; k < n; ++k)
+    if (!std::isfinite(x[k])) return false;
+  return true;
+}
+
+// A training structure whose results are no finite numbers stops the fit,
+// naming the parameter that was moved (moved >= 0) or, at the current
+// parameters, a fitted parameter that is not finite or else the set's
+// largest parameter.
+[[noreturn]] void stop_not_finite(MmData* d, const FitParameterSlot* slots, const int32_t* tie_offsets,
+                                  const int32_t* tie_entries, int32_t variables, int32_t moved) {
+  std::string name;
+  double value = 0.0;
+  if (moved >= 0) {
+    const int32_t entry = tie_entries[tie_offsets[moved]];
+    name = slot_name(slots[entry]);
+    value = *slots[entry].address;
+    std::printf("\n MM fit: the results of a training structure are not finite numbers when the fitted parameter "
+                "%s (now %g) is moved by its derivative step; the fit stops. Start it from values within range\n",
+                name.c_str(), value);
+    run_fatal_stop();
+  }
+  for (int32_t v = 0; v < variables && name.empty(); ++v)
+    for (int32_t t = tie_offsets[v]; t < tie_offsets[v + 1]; ++t)
+      if (!std::isfinite(*slots[tie_entries[t]].address)) {
+        name = slot_name(slots[tie_entries[t]]);
+        value = *slots[tie_entries[t]].address;
+        break;
+      }
+  const char* what = name.empty() ? "The set's parameter of the largest size" : "The fitted parameter";
+  if (name.empty()) name = largest_parameter(d, &value);
+  std::printf("\n MM fit: the energy or gradient of a training structure is not a finite number at the current "
+              "parameters; the fit stops. %s is %s = %g: give it a value within range\n",
+              what, name.c_str(), value);
+  run_fatal_stop();
+}
+
 }  // namespace
 
 int32_t mm_resolve_mm_parameters(FitParameterSlot* slots, MmData* d, int32_t count) {
@@ -158,6 +234,10 @@ void mm_parameter_derivatives(const MmFitResults& results, const MmFitResults* d
     if (r.energy) *r.energy = e;
   };
   run(results);
+  auto finite = [&](const MmFitResults& r) {
+    return all_finite(r.energy, 1) && all_finite(r.gradient, n3) && all_finite(r.values, 10);
+  };
+  if (!finite(results)) stop_not_finite(d, slots, tie_offsets, tie_entries, variables, -1);
   if (!derivatives) return;
   for (int k = 0; k < 6; ++k)
     if (part(results, k) && part(*derivatives, k))
@@ -191,6 +271,7 @@ void mm_parameter_derivatives(const MmFitResults& results, const MmFitResults* d
     move(-2.0);
     run(rm);
     move(1.0);
+    if (!finite(rp) || !finite(rm)) stop_not_finite(d, slots, tie_offsets, tie_entries, variables, v);
     for (int k = 0; k < 6; ++k) {
       double* out = part(*derivatives, k);
       if (!(part(results, k) && out)) continue;

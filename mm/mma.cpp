@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "linalg/vector.h"
+#include "mm/mm_data.h"
 #include "molecule/basis_library.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
@@ -342,11 +343,7 @@ void mm_read_mma_model(const char* path, const char* record) {
   if (!run_state.master) return;
   std::printf("\n mm: '%s'\n", path);
   std::fflush(stdout);
-  std::FILE* file = bas_open_library(path);
-  if (!file) {
-    std::printf("\nfile '%s'?\n", path);
-    run_fatal_stop();
-  }
+  std::FILE* file = mm_open_model_file(path, "the pair model's group '$mm' (type=, q=, r=, u=)");
   MmaData* data = mem_take<MmaData>(1);
   const int32_t status = mm_parse_mma_group(file, data);
   bas_close_library(file);

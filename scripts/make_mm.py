@@ -81,10 +81,10 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
-             "# B3LYP/def2-SVP energies and gradients of 25 small molecules at three\n"
+             "# B3LYP/def2-SVP energies and gradients of 27 small molecules at three\n"
              "# structures each (scripts/make_mm.py; inputs in data/ff/). Molecules\n"
              "# need connect=3 in the head of their $molecule group (the fragment\n"
-             "# library below types them).\n")
+             "# library below types them).\n" + mm0.ARITHMETIC_LINE)
 
 
 def typed_rows(typed_text):
@@ -239,18 +239,24 @@ def mm_fit(kelvane, work, stage, model, typed, angles, fitted):
 def main():
     kelvane, output, only, refresh = mm0.rebuild_arguments(__doc__)
     mm0.write_references(kelvane, refresh, None if only is None else [m for s in mm0.FF_STAGES[:only] for m in s])
-    with tempfile.TemporaryDirectory() as work:
-        _, typed, _ = mm0.ff_start_model(kelvane, work, MM_SPLITS)
-        model, angles = mm_start_model(typed, mm0.read_ff_structure)
-        fitted = set()
-        for stage in range(len(mm0.FF_STAGES) if only is None else only):
-            model, new = mm_fit(kelvane, work, stage, model, typed, angles, fitted)
-            fitted.update(new)
+
+    def fit():
+        with tempfile.TemporaryDirectory() as work:
+            _, typed, _ = mm0.ff_start_model(kelvane, work, MM_SPLITS)
+            model, angles = mm_start_model(typed, mm0.read_ff_structure)
+            fitted = set()
+            for stage in range(len(mm0.FF_STAGES) if only is None else only):
+                model, new = mm_fit(kelvane, work, stage, model, typed, angles, fitted)
+                fitted.update(new)
+        return model
+    model = fit()
     if only is not None:
         print(model, end="")
         return
     with open(os.path.join(output, MM_FILE), "w", encoding="ascii") as f:
         f.write(MM_HEADER + model + mm0.fragment_library(MM_SPLITS))
+    if not mm0.conditioning_check("make_mm", fit, model):
+        sys.exit(3)
 
 
 if __name__ == "__main__":

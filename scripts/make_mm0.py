@@ -15,20 +15,23 @@ aromatic rings, amides, H2. In five steps:
    distances): H; C4, C3, C2, C1; N3, N2, N1; O2, O1; a ring of six
    three-connected carbons makes them CA (aromatic). Every bond gets the
    bond value 1, except where its neighbourhood sets it apart (value 2):
-   the middle bond of a chain of four three-connected carbons (the single
-   bond of a conjugated diene), the C-H bond of a carbon that bears an
+   the single bond of a conjugated diene (C=C-C=C, found from the bond
+   orders that the program places by the atoms' valences; glyoxal's
+   O=C-C=O and acrolein's C=C-C=O have the values 4 and 5, and a
+   conjugated single bond in another environment takes CONJUGATED_VALUE,
+   for which the set has no row), the C-H bond of a carbon that bears an
    oxygen (a carbonyl carbon, H-C=O, or a saturated one, H-C-O) and the C-C
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
    C=C keeps 1). A molecule input asks for this typing with connect=3 in
    the head of its "$molecule" group.
-2. Structures: the 26 training molecules of data/ff/*.xyz (Angstrom), each
+2. Structures: the 28 training molecules of data/ff/*.xyz (Angstrom), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
 3. Reference data (with --references, or when data/ff/reference/ lacks a
    file): B3LYP/def2-SVP energies and gradients of every structure and of
    the ground-state atoms, into data/ff/reference/ (the fits' inputs, kept
-   in the tree: 82 runs, two at a time, about ten minutes on two idle
+   in the tree: 88 runs, two at a time, about ten minutes on two idle
    cores). Without --references the kept files are used as they are.
 4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
    bond row (sech well, ro the mean bonded distance of the training
@@ -69,7 +72,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
-from make_models import energy, fail, run  # noqa: E402  (the runner of the NDDO1 rebuild)
+from make_models import KERNELS, KERNELS_DEFAULT, energy, fail, run  # noqa: E402  (the runner of the NDDO1 rebuild)
 SCALES = [0.94, 1.08]
 DISTORTIONS = 3
 AMPLITUDE = 0.06  # Angstrom
@@ -89,7 +92,7 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
-              "C3H6O", "CH3COOH", "C4H8"]]
+              "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # The MM0 set's fits: these, with 1-propanol in the second (saturated) fit,
 # the one molecule that the C-H rows of a carbon bearing an oxygen need
@@ -107,7 +110,9 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"CH2NH": 1, "H2": 1}, {"CH3NH2": 1}), ({"CO2": 1, "H2": 3}, {"CH3OH": 1, "H2O": 1}),
                 # Bond separations of the conjugated and the aromatic ring.
                 ({"C4H6": 1, "CH4": 2}, {"C2H4": 2, "C2H6": 1}), ({"C6H6": 1, "CH4": 6}, {"C2H6": 3, "C2H4": 3}),
-                ({"C4H8": 1, "CH4": 2}, {"C2H4": 1, "C2H6": 2})]
+                ({"C4H8": 1, "CH4": 2}, {"C2H4": 1, "C2H6": 2}),
+                # Glyoxal's conjugated C-C bond.
+                ({"C2H2O2": 1, "H2": 1}, {"H2CO": 2})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -141,6 +146,26 @@ FF_TYPES = [(1, 1, "H"), (6, 3, "C3"), (6, 2, "C2"), (6, 1, "C1"), (6, 3, "CA"),
 MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",
               " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1")
+# Typing by bond orders (the program places the multiple bonds from the
+# atoms' valences): a single bond between two unsaturated atoms (single in
+# every placement) takes CONJUGATED_VALUE, a value for which the sets hold
+# no row, unless a fragment of kind CONJUGATED_KIND names its environment
+# (CONJUGATED_ENVIRONMENTS, each fitted on the training molecules that have
+# it). So the C-C bond of glyoxal (O=C-C=O) or acrolein (C=C-C=O) no longer
+# takes the row of a double bond (the C=C row had left it 0.15-0.2 A
+# short), and one of an environment no training molecule had (an aryl
+# ketone, vinylacetylene) stops MM and warns in MM0, naming the atoms and
+# the environment. A new training molecule with such a bond needs an entry
+# in CONJUGATED_ENVIRONMENTS for its environment.
+CONJUGATED_VALUE = 3
+CONJUGATED_KIND = 1
+# The environments with rows of their own: (name, the four types of the
+# chain 1=2-3=4, the bond value of 2-3), each fitted on the training
+# molecules that have it: the diene (butadiene), two carbonyls (glyoxal,
+# O=C-C=O) and a C=C beside a C=O (acrolein).
+C3, O1 = (6, 3, "C3"), (8, 1, "O1")
+CONJUGATED_ENVIRONMENTS = [("diene", (C3, C3, C3, C3), 2), ("dicarbonyl", (O1, C3, C3, O1), 4),
+                           ("enone", (C3, C3, C3, O1), 5)]
 # Longest bonded distance per element pair (Angstrom): H2 bonds, the
 # geminal pairs do not.
 FF_BOND_LENGTHS = [(1, 1, 0.90), (6, 1, 1.25), (7, 1, 1.20), (8, 1, 1.15), (6, 6, 1.75), (7, 6, 1.70),
@@ -155,13 +180,17 @@ FF_RADII = {1: 5.2, 6: 3.4, 7: 3.4, 8: 3.4}
 # without a restoring force or collapse them), which keeps the angles at
 # hydrogen-bearing centres in place.
 GEMINAL = (0.5, 1.5)
+# The line of a force-field set's head that names its arithmetic.
+ARITHMETIC_LINE = ("# Fitted in the reference arithmetic (KELVANE_KERNELS=%s); the B3LYP\n"
+                   "# reference data in the default one (they agree to 1e-10 Eh).\n" % KERNELS)
 FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, bond values by\n"
              "# neighbourhood, one bond row per type pair and bond value), fitted by task\n"
-             "# MM0 to B3LYP/def2-SVP energies and gradients of 26 small molecules at\n"
+             "# MM0 to B3LYP/def2-SVP energies and gradients of 28 small molecules at\n"
              "# three structures each\n"
              "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
-             "# head of their $molecule group (the fragment library below types them).\n")
+             "# head of their $molecule group (the fragment library below types them).\n"
+             + ARITHMETIC_LINE)
 
 
 def structures(atoms):
@@ -254,9 +283,9 @@ def fragment_library(splits=()):
     bonds: one claiming fragment per type (element and exact number of
     neighbours), a context fragment per pair of types that writes both names
     and the bond value 1, the fragment lines of splits (a set's own bond
-    values, see make_mm.py), the conjugated chain (its middle bond 2) and
-    the aromatic ring (names CA), later fragments overwriting earlier
-    names."""
+    values, see make_mm.py), the typing by bond orders (the "o" line and the
+    diene, see CONJUGATED_VALUE) and the aromatic ring (names CA), later
+    fragments overwriting earlier names."""
     def ends(listed, degree):
         return "0" if degree == listed else "%d" % (listed - degree)
     plain = [t for t in FF_TYPES if t[2] != "CA"]
@@ -268,8 +297,13 @@ def fragment_library(splits=()):
             lines += [" @ %s-%s 0 2 2 0" % (n1, n2), " %d 2 %s * : %s 1" % (z1, ends(1, d1), n1),
                       " %d 1 %s * : %s 1" % (z2, ends(1, d2), n2)]
     lines += list(splits)
-    lines += [" @ diene 0 4 6 0", " 6 2 -2 * : C3 1", " 6 1 3 -1 * : C3 1 2", " 6 2 4 -1 * : C3 2 1",
-              " 6 3 -2 * : C3 1", " @ ring 0 6 12 0"]
+    lines += [" o %d" % CONJUGATED_VALUE]
+    for name, (a, b, c, d), value in CONJUGATED_ENVIRONMENTS:
+        lines += [" @ %s %d 4 6 0" % (name, CONJUGATED_KIND), " %d 2 %s * : %s 1" % (a[0], ends(1, a[1]), a[2]),
+                  " %d 1 3 %s * : %s 1 %d" % (b[0], ends(2, b[1]), b[2], value),
+                  " %d 2 4 %s * : %s %d 1" % (c[0], ends(2, c[1]), c[2], value),
+                  " %d 3 %s * : %s 1" % (d[0], ends(1, d[1]), d[2])]
+    lines += [" @ ring 0 6 12 0"]
     lines += [" 6 %d %d -1 * : CA 1 1" % ((k - 1) % 6 + 1, (k + 1) % 6 + 1) for k in range(6)]
     return "\n".join(lines + ["$end"]) + "\n"
 
@@ -302,7 +336,7 @@ def reference_file(name):
 def compute_reference(kelvane, name, text, with_gradient):
     """E (and G) of one reference run, in a folder of its own."""
     with tempfile.TemporaryDirectory() as work:
-        out = run(kelvane, work, "ref.inp", text)
+        out = run(kelvane, work, "ref.inp", text, KERNELS_DEFAULT)
     return energy(out, name), gradient(out, name) if with_gradient else None
 
 
@@ -355,7 +389,7 @@ def fit_parameters(stage, row):
     """The parameters that fit `stage` takes from bond row (a, v, b): those of
     the stage, but b0 and b1 alone for a row of bond value 2 (a bond that its
     neighbourhood sets apart), whose width is held."""
-    if row[1] == 2:
+    if row[1] >= 2:
         return tuple(p for p in FF_FIT_PARAMETERS[stage] if p != "ar")
     return FF_FIT_PARAMETERS[stage]
 
@@ -410,6 +444,62 @@ def reaction_term(left, right, weight):
                                      " - ".join(term(m, c) for m, c in right.items()), weight)
 
 
+# The conditioning check of the rebuilds: the fits run again with every
+# reference energy and gradient component moved by PERTURBATION (the last
+# printed digit of the kept files), alternately up and down, and a fitted
+# parameter that moves by more than ILL_CONDITIONED of its size flags the
+# set as ill-conditioned (its fit follows the last digits of its data and
+# needs regularising). Set by conditioning_check() alone.
+PERTURBATION = 1e-10
+ILL_CONDITIONED = 0.01
+_perturb = [False]
+
+
+def perturbed(data, name):
+    """The "$energy" group of a reference file with each number of e and g
+    moved by PERTURBATION (signs by a fixed pattern of the file's name and
+    the number's place), when the conditioning check asks for it."""
+    if not _perturb[0]:
+        return data
+    at = data.index("$energy")
+    seed = sum(ord(c) for c in name)
+    count = [0]
+
+    def move(match):
+        count[0] += 1
+        sign = 1.0 if math.sin(1.3 * (seed + count[0])) >= 0 else -1.0
+        return "%.10f" % (float(match.group(0)) + sign * PERTURBATION)
+    return data[:at] + re.sub(r"-?\d+\.\d{10}", move, data[at:])
+
+
+def conditioning_check(name, fit, model):
+    """Runs fit() (which returns the fitted set's text) again on perturbed
+    references and compares its numbers with those of model: prints the
+    largest relative change and flags the set when it exceeds
+    ILL_CONDITIONED. Returns True when the set is well conditioned."""
+    _perturb[0] = True
+    try:
+        other = fit()
+    finally:
+        _perturb[0] = False
+    number = re.compile(r"-?\d+\.\d+(?:[eE][-+]?\d+)?")
+    worst, where = 0.0, ""
+    for a, b in zip(model.split("\n"), other.split("\n")):
+        for x, y in zip(number.findall(a), number.findall(b)):
+            x, y = float(x), float(y)
+            size = max(abs(x), abs(y))
+            if size > 1e-6 and abs(x - y) / size > worst:
+                worst, where = abs(x - y) / size, " ".join(a.split()[:3])
+    print("%s: conditioning: references moved by %g change a fitted parameter by at most %.2g %%%s"
+          % (name, PERTURBATION, 100.0 * worst, " (%s)" % where if where else ""))
+    if worst > ILL_CONDITIONED:
+        print("%s: ILL-CONDITIONED: the fit moves by more than %g %% under a %g change of its references; "
+              "regularise it (hold or tie the parameters along the flat directions)"
+              % (name, 100.0 * ILL_CONDITIONED, PERTURBATION))
+        return False
+    return True
+
+
 def stage_training(stage, typed, work, gradient_weights, stages=FF_STAGES):
     """The training list of a fit: its molecules' typed structures with their
     reference data as files in work (the listed structure's types and bonds
@@ -421,7 +511,7 @@ def stage_training(stage, typed, work, gradient_weights, stages=FF_STAGES):
         group = typed[m].split("\n")
         for k, atoms in enumerate(ff_structures(read_ff_structure(m))):
             with open(reference_file("%s_%d" % (m, k)), encoding="ascii") as f:
-                data = f.read()
+                data = perturbed(f.read(), "%s_%d" % (m, k))
             coordinates = [l for l in data.split("\n")[1:] if l and not l.startswith("$")][:len(atoms)]
             lines = group[:2] + [" ".join(c.split()[:4]) + " " + " ".join(w for w in l.split() if "=" in w)
                                  for c, l in zip(coordinates, group[2:2 + len(atoms)])] + ["$end"]
@@ -523,17 +613,23 @@ def ff_fit(kelvane, work, stage, model, rows, fitted_before, typed):
 def main():
     kelvane, output, only, refresh = rebuild_arguments(__doc__)
     write_references(kelvane, refresh, [m for s in MM0_STAGES[:only] for m in s])
-    with tempfile.TemporaryDirectory() as work:
-        model, typed, rows = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES)
-        fitted = set()
-        for stage in range(len(MM0_STAGES) if only is None else only):
-            model, new = ff_fit(kelvane, work, stage, model, rows, fitted, typed)
-            fitted.update(new)
+
+    def fit():
+        with tempfile.TemporaryDirectory() as work:
+            model, typed, rows = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES)
+            fitted = set()
+            for stage in range(len(MM0_STAGES) if only is None else only):
+                model, new = ff_fit(kelvane, work, stage, model, rows, fitted, typed)
+                fitted.update(new)
+        return model
+    model = fit()
     if only is not None:
         print(model, end="")
         return
     with open(os.path.join(output, FILE_NAME), "w", encoding="ascii") as f:
         f.write(FF_HEADER + model + fragment_library(MM0_SPLITS))
+    if not conditioning_check("make_mm0", fit, model):
+        sys.exit(3)
 
 
 if __name__ == "__main__":

@@ -78,11 +78,30 @@ def fail(message):
     sys.exit("make_models: " + message)
 
 
-def run(kelvane, work, name, text, status=0):
+# The arithmetic every shipped set is made in: the program's reference
+# arithmetic (each kernel in its written order, no fused multiply-adds), the
+# same bits on every processor. The default arithmetic agrees with it to
+# 1e-10 Eh, but a fit can amplify such differences (the QM set's rows move
+# by up to 10 % under it), so the rebuilds run every step in this one and
+# each set names it in its head. KERNELS_DEFAULT is for the runs whose
+# results do not depend on it beyond that bound (the B3LYP reference data
+# of the force fields, make_mm0.py).
+KERNELS = "reference"
+KERNELS_DEFAULT = ""  # unset: the default arithmetic
+
+
+def kernels_environment(kernels=KERNELS):
+    env = dict(os.environ)
+    env["KELVANE_KERNELS"] = kernels
+    return env
+
+
+def run(kelvane, work, name, text, kernels=KERNELS, status=0):
     path = os.path.join(work, name)
     with open(path, "w", encoding="ascii") as f:
         f.write(text)
-    proc = subprocess.run([kelvane, name], cwd=work, capture_output=True, text=True)
+    proc = subprocess.run([kelvane, name], cwd=work, capture_output=True, text=True,
+                          env=kernels_environment(kernels))
     if proc.returncode != status:
         fail("%s ended with status %d:\n%s\n%s" % (name, proc.returncode, proc.stdout[-3000:], proc.stderr))
     return proc.stdout
@@ -100,7 +119,7 @@ def run_mpi(mpi, work, name, text):
     if os.geteuid() == 0:
         # Open MPI refuses to start as root without it (as in a container).
         command[1:1] = ["--allow-run-as-root"]
-    proc = subprocess.run(command, cwd=work, capture_output=True, text=True)
+    proc = subprocess.run(command, cwd=work, capture_output=True, text=True, env=kernels_environment())
     outputs = glob.glob(os.path.join(ranks, "*", "rank.0", "stdout"))
     out = open(outputs[0], encoding="ascii").read() if len(outputs) == 1 else ""
     if proc.returncode != 0:
@@ -268,8 +287,9 @@ def make_nddo1(kelvane, output):
     head = ("NDDO1 parameter set for H, C, N and O, made by scripts/make_models.sh.\n"
             "o functions: the STO-3G valence shells, 2s orthogonal to 1s (C, N, O 1s as core shells);\n"
             "tables derived by task NDDO_INTEGRAL (%s);\n"
-            "atomic energies E0 set so that each ground-state atom has its UHF/STO-3G energy.\n\n"
-            % DERIVATION)
+            "atomic energies E0 set so that each ground-state atom has its UHF/STO-3G energy.\n"
+            "Made in the reference arithmetic (KELVANE_KERNELS=%s).\n\n"
+            % (DERIVATION, KERNELS))
     path = os.path.join(output, "nddo1-sto3g.dat")
     with open(path, "w", encoding="ascii") as f:
         f.write(head + text)
@@ -290,7 +310,8 @@ NDDO_HEAD = ("NDDO parameter set (theory nddo) for H, C, N and O, made by script
              "(o and v span the 6-31G valence shells, orthogonal to the core);\n"
              "tables derived by task NDDO_INTEGRAL (%s): the one-electron,\n"
              "overlap and three-centre tables of the model, no two-electron pair tables;\n"
-             "atomic energies E0: the UHF/6-31G atoms.\n\n" % NDDO_DERIVATION)
+             "atomic energies E0: the UHF/6-31G atoms.\n"
+             "Made in the reference arithmetic (KELVANE_KERNELS=%s).\n\n" % (NDDO_DERIVATION, KERNELS))
 
 
 def overlap(exponents, u, v, l):

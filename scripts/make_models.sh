@@ -2,7 +2,7 @@
 # Recomputes the reference data of the shipped model parameter sets and
 # derives the sets again from scratch, into data/ (or the folder given): the
 # NDDO1 set (make_models.py, about 8 minutes), the MM0 set (make_mm0.py
-# --references: 82 B3LYP/def2-SVP reference runs, two at a time, into
+# --references: 88 B3LYP/def2-SVP reference runs, two at a time, into
 # data/ff/reference/, then its fits of about 10 s: 303 s on two cores of a
 # busy machine; the kept files again to 1.5e-9, see docs/models.md), the
 # QM-model
@@ -15,6 +15,13 @@
 # cores (NDDO1 20 minutes, MM0 8, QM 2, MM 0.3, NDDO 24):
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
+#
+# Every set is made in the reference arithmetic (make_models.py runs the
+# program with KELVANE_KERNELS=reference; the force fields' B3LYP reference
+# data alone in the default one): fits can amplify the 1e-10 differences
+# of the default arithmetic (the QM set's rows move by up to 10 % under
+# it). The force-field rebuilds refit with their references moved by 1e-10
+# and flag a fit that moves by more than 1 % (make_mm0.py, make_mm.py).
 #
 # KELVANE defaults to build/kelvane of this tree. Where the MPI build
 # kelvane_mpi sits beside KELVANE and mpirun is on PATH, the derivation of

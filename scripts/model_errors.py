@@ -31,6 +31,7 @@ energies, and the bond lengths of structures optimised by each method. Prints
 one line per molecule, reaction and bond, then the mean and largest errors.
 Every run happens in a temporary folder. Not run in CI (a few seconds).
 """
+import glob
 import itertools
 import math
 import os
@@ -196,20 +197,34 @@ def force_field_errors(kelvane, label):
         ref, model = (atoms - references[m]["B3LYP"]) * KCAL, (atoms - e[m]) * KCAL
         atomisation.append(model - ref)
         print("%-8s atomisation energy B3LYP %7.1f %s %7.1f kcal/mol" % (m, ref, label, model))
-    reaction_errors = []
+    reaction_errors, against_ccsdt = [], []
     for left, right in cm.REACTIONS:
-        ref, model = ((sum(c * v[m] for m, c in right.items()) - sum(c * v[m] for m, c in left.items())) * KCAL
-                      for v in ({m: references[m]["B3LYP"] for m in names}, e))
+        ref, high, model = ((sum(c * v[m] for m, c in right.items()) - sum(c * v[m] for m, c in left.items())) * KCAL
+                            for v in ({m: references[m]["B3LYP"] for m in names},
+                                      {m: references[m]["CCSD(T)"] for m in names}, e))
         reaction_errors.append(model - ref)
-        print("%-28s B3LYP %7.1f %s %7.1f kcal/mol" % (" + ".join(left) + " -> " + " + ".join(right), ref, label,
-                                                      model))
+        against_ccsdt.append(model - high)
+        print("%-28s B3LYP %7.1f CCSD(T) %7.1f %s %7.1f kcal/mol"
+              % (" + ".join(left) + " -> " + " + ".join(right), ref, high, label, model))
     bonds = []
     for m in cm.HELD_OUT_NAMES:
         bonds += bond_errors(m, "B3LYP", cm.atoms_of(structures[m]), label,
                              final_structure(run(kelvane, "optimize", label, structures[m])))
+    # The conjugated held-out molecules of data/ff/held-out/ (B3LYP/def2-SVP
+    # optima, no set was made from them): methyl vinyl ketone, whose C-C
+    # bond beside the C=O and the C=C the typing by bond orders finds.
+    conjugated = []
+    for path in sorted(glob.glob(os.path.join(ROOT, "data", "ff", "held-out", "*.xyz"))):
+        with open(path, encoding="ascii") as f:
+            structure = f.read().strip()
+        m = os.path.basename(path)[:-4]
+        conjugated += bond_errors(m, "B3LYP", cm.atoms_of(structure), label,
+                                  final_structure(run(kelvane, "optimize", label, structure)))
     summary("atomisation energies (kcal/mol)", atomisation, 1)
     summary("reaction energies (kcal/mol)", reaction_errors, 1)
+    summary("reaction energies against CCSD(T)/cc-pVDZ (kcal/mol)", against_ccsdt, 1)
     summary("bond lengths (A)", bonds, 3)
+    summary("bond lengths of the conjugated held-out molecules (A)", conjugated, 3)
 
 
 def main():

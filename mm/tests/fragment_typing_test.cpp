@@ -2,11 +2,14 @@
 // the rewritten bond table, check mode and the refused libraries.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mm/fragment_typing.h"
 #include "mm/tests/mm_test_support.h"
@@ -169,6 +172,192 @@ TEST(FragmentTyping, MergedNameLongerThanTheNameWidthStops) {
   run_fatal_stop_hook = nullptr;
   EXPECT_NE(out.find("of atom 1 is longer than 31 characters"), std::string::npos) << out;
   mem_release(m);
+}
+
+// Atoms given by element and position (bohr), no bonds listed.
+Molecule* unbonded(const std::vector<std::pair<int32_t, std::array<double, 3>>>& atoms) {
+  mm_test::ensure_pool();
+  const int32_t n = static_cast<int32_t>(atoms.size());
+  auto* e = mem_take<MoleculeInputAtom>(n);
+  std::memset(e, 0, n * sizeof *e);
+  for (int32_t i = 0; i < n; ++i) {
+    for (int x = 0; x < 3; ++x) e[i].xyz[x] = atoms[i].second[x];
+    e[i].atomic_number = atoms[i].first;
+    for (int s = 0; s < 32; ++s) e[i].conn_index[s] = -1;
+  }
+  return mol_build_record(e, n, n);
+}
+
+// A molecule the library cannot type is named: the first untyped atom, its
+// element, its neighbours, and per element what the library types.
+TEST(FragmentTyping, UntypedAtomIsNamedWithWhatTheLibraryTypes) {
+  // Types by element and number of neighbours, as the shipped sets do.
+  const std::string kinds = std::string(kLengths) + " b 1 1 1.7\n b 7 1 2.3\n b 16 1 2.7\n" +
+                            " @ H 0 1 0 0\n 1 -1 : H\n @ C 0 1 0 0\n 6 -4 _-1 : C\n" +
+                            " @ N 0 1 0 0\n 7 -3 _-1 : N\n @ O 0 1 0 0\n 8 -2 _-1 : O\n";
+  auto lib = library(kinds + "$end\n");
+  ASSERT_EQ(lib->count, 4);
+  const std::string typed = "H with 1 neighbour; C with 1 to 4 neighbours; N with 1 to 3 neighbours; O with 1 or 2 "
+                            "neighbours";
+  EXPECT_EQ(par_describe_typed_elements(lib.get()), typed);
+  struct Case {
+    std::vector<std::pair<int32_t, std::array<double, 3>>> atoms;
+    int32_t mode;
+    std::string sentence;
+  };
+  const Case cases[] = {
+      {{{6, {0, 0, 0}}}, 3, "atom 1 (C) with no bonded neighbours matches no fragment of the set's typing"},
+      {{{9, {0, 0, 0}}, {1, {0, 0, 1.75}}}, 3,
+       "atom 1 (F) with no bonded neighbours is of an element that the set's typing does not type"},
+      {{{16, {0, 0, 0}}, {1, {0, 0, 2.5}}, {1, {0, 2.5, 0}}}, 3,
+       "atom 1 (S) with 2 bonded neighbours (H 2, H 3) is of an element that the set's typing does not type"},
+      {{{7, {0, 0, 0}}, {1, {0, 0, 1.9}}, {1, {0, 1.9, 0}}, {1, {1.9, 0, 0}}, {1, {-1.1, -1.1, -1.1}}}, 3,
+       "atom 1 (N) with 4 bonded neighbours (H 2, H 3, H 4, H 5) matches no fragment"},
+      {{{0, {0, 0, 0}}, {8, {0, 0, 3}}, {1, {0, 1.4, 4.1}}, {1, {0, -1.4, 4.1}}}, 3,
+       "atom 1 (atomic number 0) with no bonded neighbours"},
+      // The bond table as the connectivity: water with no bonds listed.
+      {{{8, {0, 0, 0}}, {1, {0, 1.4, 1.1}}, {1, {0, -1.4, 1.1}}}, 1,
+       "atom 1 (O) with no bonded neighbours matches no fragment of the set's typing, which types " + typed +
+           "; 3 atoms are untyped"}};
+  for (const Case& c : cases) {
+    Molecule* m = unbonded(c.atoms);
+    std::string why;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(par_assign_atom_types(m, lib.get(), c.mode, 0, &why), 1) << c.sentence;
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(why.find(c.sentence), std::string::npos) << why;
+    EXPECT_NE(why.find("which types " + typed), std::string::npos) << why;
+    mem_release(m);
+  }
+}
+
+// Bond orders from the valences, on connectivities alone: a conjugated
+// single bond (1) is single in every placement of the multiple bonds, a
+// bond of two unsaturated atoms that is multiple in some placement is 2,
+// the bonds of saturated atoms and of systems no placement fits are 0.
+TEST(FragmentTyping, BondOrdersFromValences) {
+  struct Case {
+    const char* molecule;
+    std::vector<int32_t> z;
+    std::vector<std::pair<int32_t, int32_t>> bonds;
+    std::vector<int32_t> kinds;  // per bond, as listed
+  };
+  const Case cases[] = {
+      // C1=C2-C3=C4 with its hydrogens: the middle bond single.
+      {"butadiene", {6, 6, 6, 6, 1, 1, 1, 1, 1, 1},
+       {{0, 1}, {1, 2}, {2, 3}, {0, 4}, {0, 5}, {1, 6}, {2, 7}, {3, 8}, {3, 9}}, {2, 1, 2, 0, 0, 0, 0, 0, 0}},
+      // O=C-C=O.
+      {"glyoxal", {8, 6, 6, 8, 1, 1}, {{0, 1}, {1, 2}, {2, 3}, {1, 4}, {2, 5}}, {2, 1, 2, 0, 0}},
+      // C=C-C=C-C=C: the bonds alternate, none is decided by a local rule.
+      {"hexatriene", {6, 6, 6, 6, 6, 6, 1, 1, 1, 1, 1, 1, 1, 1},
+       {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {0, 6}, {0, 7}, {1, 8}, {2, 9}, {3, 10}, {4, 11}, {5, 12},
+        {5, 13}},
+       {2, 1, 2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0}},
+      // Every ring bond of benzene is double in one of its placements.
+      {"benzene", {6, 6, 6, 6, 6, 6}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}}, {2, 2, 2, 2, 2, 2}},
+      // Formamide: the amide nitrogen is saturated by its three bonds.
+      {"formamide", {6, 8, 7, 1, 1, 1}, {{0, 1}, {0, 2}, {0, 3}, {2, 4}, {2, 5}}, {2, 0, 0, 0, 0}},
+      // HC#C-CH=CH2: a triple bond beside a single one.
+      {"vinylacetylene", {6, 6, 6, 6, 1, 1, 1, 1}, {{0, 1}, {1, 2}, {2, 3}, {0, 4}, {2, 5}, {3, 6}, {3, 7}},
+       {2, 1, 2, 0, 0, 0, 0}},
+      // CO: no placement gives carbon its four bonds; left as it is.
+      {"CO", {6, 8}, {{0, 1}}, {0}},
+  };
+  for (const Case& c : cases) {
+    const int32_t n = static_cast<int32_t>(c.z.size());
+    std::vector<std::vector<int32_t>> rows(n);
+    for (auto [a, b] : c.bonds) {
+      rows[a].push_back(b);
+      rows[b].push_back(a);
+    }
+    std::vector<int32_t> offsets(n + 1, 0), partners;
+    for (int32_t a = 0; a < n; ++a) {
+      offsets[a] = static_cast<int32_t>(partners.size());
+      partners.insert(partners.end(), rows[a].begin(), rows[a].end());
+    }
+    offsets[n] = static_cast<int32_t>(partners.size());
+    std::vector<int8_t> kinds(partners.size());
+    int32_t singles = par_classify_bond_orders(kinds.data(), partners.data(), offsets.data(), c.z.data(), n);
+    int32_t expected_singles = 0;
+    for (size_t b = 0; b < c.bonds.size(); ++b) {
+      expected_singles += c.kinds[b] == 1;
+      for (auto [from, to] : {c.bonds[b], std::make_pair(c.bonds[b].second, c.bonds[b].first)})
+        for (int32_t e = offsets[from]; e < offsets[from + 1]; ++e)
+          if (partners[e] == to) {
+            EXPECT_EQ(kinds[e], c.kinds[b]) << c.molecule << " bond " << from << "-" << to;
+          }
+    }
+    EXPECT_EQ(singles, expected_singles) << c.molecule;
+  }
+}
+
+// Typing by bond orders: the conjugated single bond of a named environment
+// (a fragment of kind 1) takes that fragment's value, one of an unnamed
+// environment the library's "o" value; the library's faults are refused.
+TEST(FragmentTyping, ConjugatedSingleBondsByEnvironment) {
+  const std::string kinds = std::string(kLengths) + " b 6 6 2.9\n b 8 6 2.5\n" +
+                            " @ H 0 1 0 0\n 1 -1 : H\n @ C3 0 1 0 0\n 6 -3 : C3\n @ O1 0 1 0 0\n 8 -1 : O1\n" +
+                            " @ CH 0 2 2 0\n 6 2 -2 * : C3 1\n 1 1 0 * : H 1\n" +
+                            " @ CC 0 2 2 0\n 6 2 -2 * : C3 1\n 6 1 -2 * : C3 1\n" +
+                            " @ CO 0 2 2 0\n 6 2 -2 * : C3 1\n 8 1 0 * : O1 1\n" + " o 3\n" +
+                            " @ diene 1 4 6 0\n 6 2 -2 * : C3 1\n 6 1 3 -1 * : C3 1 2\n 6 2 4 -1 * : C3 2 1\n"
+                            " 6 3 -2 * : C3 1\n$end\n";
+  auto lib = library(kinds);
+  ASSERT_EQ(lib->count, 7);
+  EXPECT_EQ(lib->single_bond_value, 3);
+  // Hexatriene (bohr, a planar zigzag): the two single bonds of the chain
+  // are dienes (value 2), the middle double bond keeps 1.
+  std::vector<std::pair<int32_t, std::array<double, 3>>> hexatriene;
+  for (int k = 0; k < 6; ++k) hexatriene.push_back({6, {2.36 * k, 1.32 * (k % 2), 0}});
+  for (int k = 1; k < 5; ++k) hexatriene.push_back({1, {2.36 * k, 1.32 * (k % 2) + (k % 2 ? 2.0 : -2.0), 0}});
+  hexatriene.push_back({1, {-1.1, -1.7, 0}});
+  hexatriene.push_back({1, {-1.7, 1.5, 0}});
+  hexatriene.push_back({1, {13.3, 2.6, 0}});
+  hexatriene.push_back({1, {12.9, -0.5, 0}});
+  Molecule* m = unbonded(hexatriene);
+  std::vector<std::string> unnamed;
+  testing::internal::CaptureStdout();
+  const int32_t typed = par_assign_atom_types(m, lib.get(), 3, 0, nullptr, &unnamed);
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(typed, 0) << out;
+  auto value = [&](const Molecule* mol, int32_t i, int32_t j) {
+    for (int32_t s = 0; s < mol->conn_length && mol->conn_index[32 * i + s] >= 0; ++s)
+      if (mol->conn_index[32 * i + s] == j) return mol->conn_value[32 * i + s];
+    return -1;
+  };
+  const int32_t chain[5] = {1, 2, 1, 2, 1};
+  for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(value(m, k, k + 1), chain[k]) << "bond " << k + 1 << "-" << k + 2;
+  EXPECT_TRUE(unnamed.empty());
+  mem_release(m);
+  // Trans-glyoxal: its C-C environment has no fragment of its own.
+  Molecule* g = unbonded({{6, {0, 1.44, 0}}, {6, {0, -1.44, 0}}, {8, {1.97, 2.61, 0}}, {8, {-1.97, -2.61, 0}},
+                          {1, {-1.81, 2.46, 0}}, {1, {1.81, -2.46, 0}}});
+  testing::internal::CaptureStdout();
+  const int32_t typed_glyoxal = par_assign_atom_types(g, lib.get(), 3, 0, nullptr, &unnamed);
+  out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(typed_glyoxal, 0) << out;
+  EXPECT_EQ(value(g, 0, 1), 3);
+  EXPECT_EQ(value(g, 0, 2), 1);
+  ASSERT_EQ(unnamed.size(), 1u);
+  EXPECT_EQ(unnamed[0], "atoms 1 and 2 (O1=C3-C3=O1)");
+  mem_release(g);
+
+  struct Refused {
+    const char* text;
+    const char* message;
+  };
+  const Refused refused[] = {
+      {"$mmfrag\n o 64\n$end\n", "the value 64 of the 'o' line"},
+      {"$mmfrag\n @ chain 1 3 4 0\n 6 2 -2 * : C3 1\n 6 1 3 -1 * : C3 1 2\n 6 2 -2 * : C3 2\n$end\n",
+       "'chain' is of kind 1 (a conjugated single bond) and must be a chain 1-2-3-4 of four context atoms"},
+      {"$mmfrag\n @ claims 1 4 6 0\n 6 2 -2 : C3 1\n 6 1 3 -1 * : C3 1 2\n 6 2 4 -1 * : C3 2 1\n"
+       " 6 3 -2 * : C3 1\n$end\n",
+       "'claims' is of kind 1"}};
+  for (const Refused& r : refused) {
+    std::string printed;
+    EXPECT_EQ(library(r.text, &printed)->count, -1) << r.message;
+    EXPECT_NE(printed.find(r.message), std::string::npos) << printed;
+  }
 }
 
 TEST(FragmentTyping, StereoAndDisconnectedFragments) {

@@ -878,7 +878,7 @@ TEST(MmEngine, FaultsStopWithAMessage) {
   const Case cases[] = {
       {without(" H 0.0 40.0\n"), water, "group 'H' (atom 2) has no \"fa\" row"},
       {without(" O 6.0 -0.4 1.4 -0.2 4.0 -0.3 0.7 0.2 2\n"), water, "group 'O' (atom 1) has no \"qa\" row"},
-      {base, unknown_bond, "the bond of atoms 1 and 2 has the value 2"},
+      {base, unknown_bond, "the bond of atoms 1 and 2 (O-H, types 'O' and 'H') has the value 2"},
       {base, Mol({6}, {0, 0, 0}, {}, {"C"}), "type='C'"},
   };
   for (const Case& k : cases) {

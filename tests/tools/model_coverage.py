@@ -141,7 +141,8 @@ CASES = [
     ("shipped MM, H2", "mm", SHIPPED_MM, H2, True, 0, [" E="], ["MM:"]),
     ("shipped MM, N2", "mm", SHIPPED_MM, N2, True, 0, [" E="], ["MM:"]),
     ("shipped MM, diazene (no N=N row)", "mm", SHIPPED_MM, DIAZENE, True, 1,
-     [" MM: the bond of atoms 1 and 2 has the value 1, which the model lists for no bond of their groups"], []),
+     [" MM: the bond of atoms 1 and 2 (N-N, types 'N2' and 'N2') has the value 1, which the model lists for no bond"
+      " of their groups (the bond values of its rows for groups N2-N2: none)"], []),
     ("shipped MM0, ethylene given without connect", "mm0", SHIPPED_MM0, ETHYLENE, False, 0,
      ["MM0 warning: atoms 1 and 2 (C-C, 1.339 A apart) " + NO_ROW + " C4 and C4", "(5 such pairs)",
       "give connect=3 in the head of group '$molecule'"], []),
