@@ -45,13 +45,15 @@ bool read_fragment(std::FILE* f, MmFragEntry* e) {
   for (int32_t a = 0; a < n; ++a) {
     e->first_link[a] = links;
     if (std::fscanf(f, "%d", &e->element[a]) != 1) {
-      std::printf("%s: q\n", e->name);
+      std::printf("fragment '%s': atom %d of its %d has no element number (the fragment's head gives its atom "
+                  "count)\n", e->name, a + 1, n);
       return false;
     }
     int32_t value = 0, listed = 0;
     for (;;) {
       if (std::fscanf(f, "%d", &value) != 1) {
-        std::printf("%s: k\n", e->name);
+        std::printf("fragment '%s': the neighbour list of atom %d does not end (a list ends with 0, or with -k for "
+                    "k further bonds outside the fragment)\n", e->name, a + 1);
         return false;
       }
       if (value < 1) break;
@@ -61,7 +63,8 @@ bool read_fragment(std::FILE* f, MmFragEntry* e) {
         return false;
       }
       if (links >= e->link_capacity) {
-        std::printf("%s: >\n", e->name);
+        std::printf("fragment '%s': atom %d lists more neighbours than the fragment holds links (%d)\n", e->name,
+                    a + 1, e->link_capacity);
         return false;
       }
       e->link[links++] = value - 1;
@@ -600,7 +603,8 @@ void par_read_fragment_library(std::FILE* f, const char* group, MmFrag* lib) {
     char name[64];
     int32_t kind = 0, n = 0, l = 0, nx = 0;
     if (std::fscanf(f, " @ %63s%d%d%d%d", name, &kind, &n, &l, &nx) != 5) {
-      std::printf("error!\n");
+      std::printf("fragment library: a line that is no 'a', 'b' or 'o' line must begin a fragment: "
+                  "'@ NAME KIND ATOMS LINKS STEREO'\n");
       return;
     }
     if (std::strlen(name) >= sizeof lib->entries[0].name) {
@@ -608,7 +612,8 @@ void par_read_fragment_library(std::FILE* f, const char* group, MmFrag* lib) {
       return;
     }
     if (n > kFragMaxAtoms || l > kFragMaxLinks || nx > kFragMaxStereo || n < 1 || l < 0 || nx < 0) {
-      std::printf("error: %s: N=%d L=%d nx=%d\n", name, n, l, nx);
+      std::printf("fragment library: '%s' has %d atoms, %d links and %d stereo entries: at most %d, %d and %d, "
+                  "and at least one atom\n", name, n, l, nx, kFragMaxAtoms, kFragMaxLinks, kFragMaxStereo);
       return;
     }
     if (read == kFragMaxFragments) {

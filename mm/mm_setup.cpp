@@ -38,8 +38,11 @@ void mm_store_fragment_library(std::FILE* file, const char* fragments) {
   mm_read_fragment_library(file, library);
   int32_t count = 0;
   std::memcpy(&count, library, 4);
+  if (count < 0) {
+    std::printf(" the fragment library of group '$mmfrag' cannot be read (the line above says where)\n");
+    run_fatal_stop();
+  }
   std::printf(" fragm: %d\n", count);
-  if (count < 0) run_fatal_stop();
   rec_write(fragments, 0, library, kMmFragBytes);
   mem_release(library);
 }
