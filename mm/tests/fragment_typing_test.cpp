@@ -149,9 +149,10 @@ TEST(FragmentTyping, LibraryRadiiAndRefusedInput) {
                {"$mmfrag\n @ x 0 2 2 0\n 6 3 0\n 1 1 0\n$end\n", "neighbour 3 of atom 1"},
                {"$mmfrag\n @ x 0 2 2 1\n 6 2 0\n 1 1 0\n 1 1 2 3 2\n$end\n", "stereo atom 3"},
                {"$mmfrag\n @ abcdefghijabcdefghijabcdefghij12 0 1 0 0\n 1 0\n$end\n", "32 characters"},
-               {"$mmfrag\n @ x 0 33 0 0\n$end\n", "error: x: N=33 L=0 nx=0"},
-               {"$mmfrag\n @ x 0 2 1 0\n 6 2 0\n 1 1 0\n$end\n", "x: >"},
-               {"$mmfrag\n junk\n$end\n", "error!"}};
+               {"$mmfrag\n @ x 0 33 0 0\n$end\n", "'x' has 33 atoms, 0 links and 0 stereo entries: at most 32, 64 and 16"},
+               {"$mmfrag\n @ x 0 2 1 0\n 6 2 0\n 1 1 0\n$end\n", "fragment 'x': atom 2 lists more neighbours than the fragment holds links (1)"},
+               {"$mmfrag\n junk\n$end\n", "must begin a fragment: '@ NAME KIND ATOMS LINKS STEREO'"},
+               {"$mmfrag\n @ x 0 3 4 0\n 8 2 3 0\n 1 1 0\n$end\n", "fragment 'x': atom 3 of its 3 has no element number"}};
   for (const Case& c : cases) {
     std::string printed;
     EXPECT_EQ(library(c.text, &printed)->count, -1) << c.message;
