@@ -337,13 +337,20 @@ void casscf_ci_step(const char* hamiltonian, const char* list, const char* orbit
     dci_cas_solve_iterative(h_active, v_active, density, pair_density, energies, vectors, &E0, weights, Na, Nb, No,
                             S, first, second, restart, threshold, print,
                             symmetry.ci.irreps > 1 ? &symmetry.ci : nullptr);
-    // With orbital steps the densities keep the symmetry of the orbitals
-    // exactly, as the explicit CI's do: the whole-space vectors are of one
-    // irrep only to within their residual, and that rounding, through the
-    // gradient, the Hessian products and the re-canonicalisation, would
-    // let an excited state leave its symmetric solution for another one.
-    // (A transition density of two states may be of any irrep.)
-    if (!every_orbital_active && first == second) {
+    // With orbital steps and a weight on an excited state the densities
+    // keep the symmetry of the orbitals exactly, as the explicit CI's do:
+    // the whole-space vectors are of one irrep only to within their
+    // residual, and that, through the gradient, the Hessian products and
+    // the re-canonicalisation, lets the orbitals leave the excited state's
+    // symmetric solution, which the explicit CI converges to, for another
+    // one within a few iterations. The ground state alone may still leave
+    // a symmetric saddle point, as it does with the explicit CI. (A
+    // transition density of two states may be of any irrep.)
+    int32_t excited = 0;
+    if (run_state.master && weights != nullptr)
+      for (int32_t k = 1; k < S; ++k) excited |= std::fabs(weights[k]) > 1e-12 ? 1 : 0;
+    msg_transfer(&excited, 1, 1, 0, 'b');
+    if (!every_orbital_active && first == second && excited != 0) {
       find_active_symmetry(symmetry, orbitals, n, Nc, No, false);
       if (symmetry.ci.irreps > 1) keep_density_symmetry(density, pair_density, symmetry.orbital.data(), No);
     }
