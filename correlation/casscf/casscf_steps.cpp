@@ -263,6 +263,26 @@ void find_active_symmetry(ActiveSymmetry& out, const char* orbitals, int32_t n, 
   for (int32_t r = 0; r < out.ci.irreps; ++r) out.ci.names[r] = out.names[r].c_str();
 }
 
+// Master: the parts of the active densities that the point group of the
+// active orbitals (irrep[t] of each) forbids, set to zero: D_tu between
+// orbitals of different irreps, Gamma_tuvw whose four irreps do not
+// multiply to the totally symmetric one.
+void keep_density_symmetry(const char* density, const char* pair_density, const int32_t* irrep, int32_t No) {
+  if (!run_state.master) return;
+  const int64_t K = int64_t{No} * (No + 1) / 2;
+  Vec D = get(density, K), P = get(pair_density, K * (K + 1) / 2);
+  std::vector<int32_t> pair(static_cast<size_t>(K));
+  for (int32_t t = 0; t < No; ++t)
+    for (int32_t u = 0; u <= t; ++u) pair[tri(t, u)] = irrep[t] ^ irrep[u];
+  for (int64_t L = 0; L < K; ++L) {
+    if (pair[L] != 0) D[L] = 0.0;
+    for (int64_t M = 0; M <= L; ++M)
+      if (pair[L] != pair[M]) P[tri(L, M)] = 0.0;
+  }
+  put(density, D);
+  put(pair_density, P);
+}
+
 }  // namespace
 
 void casscf_ci_step(const char* hamiltonian, const char* list, const char* orbitals, const char* gfock,
@@ -317,6 +337,23 @@ void casscf_ci_step(const char* hamiltonian, const char* list, const char* orbit
     dci_cas_solve_iterative(h_active, v_active, density, pair_density, energies, vectors, &E0, weights, Na, Nb, No,
                             S, first, second, restart, threshold, print,
                             symmetry.ci.irreps > 1 ? &symmetry.ci : nullptr);
+    // With orbital steps and a weight on an excited state the densities
+    // keep the symmetry of the orbitals exactly, as the explicit CI's do:
+    // the whole-space vectors are of one irrep only to within their
+    // residual, and that, through the gradient, the Hessian products and
+    // the re-canonicalisation, lets the orbitals leave the excited state's
+    // symmetric solution, which the explicit CI converges to, for another
+    // one within a few iterations. The ground state alone may still leave
+    // a symmetric saddle point, as it does with the explicit CI. (A
+    // transition density of two states may be of any irrep.)
+    int32_t excited = 0;
+    if (run_state.master && weights != nullptr)
+      for (int32_t k = 1; k < S; ++k) excited |= std::fabs(weights[k]) > 1e-12 ? 1 : 0;
+    msg_transfer(&excited, 1, 1, 0, 'b');
+    if (!every_orbital_active && first == second && excited != 0) {
+      find_active_symmetry(symmetry, orbitals, n, Nc, No, false);
+      if (symmetry.ci.irreps > 1) keep_density_symmetry(density, pair_density, symmetry.orbital.data(), No);
+    }
   }
   tim_section("Configuration Interaction", '+');
   casscf_active_fock(active_fock, coulomb, exchange, density, n, No);
