@@ -465,7 +465,14 @@ class CasDavidson {
     std::vector<double> packed(N * (N + 1) / 2), V(N * N), e(N);
     for (int64_t j = 0; j < N; ++j)
       for (int64_t i = 0; i <= j; ++i) packed[j * (j + 1) / 2 + i] = S_[j * maxsub + i];
-    la_eigen_symmetric(packed.data(), V.data(), e.data(), static_cast<int32_t>(N));
+    // The Householder reduction skips couplings below about 3e-8 of the
+    // diagonal, the size at which a nearly converged root couples to the
+    // new directions, which then never enter its Ritz vector; the default
+    // arithmetic solves the small subspace by rotations to the rounding.
+    if (rt_reference_kernels())
+      la_eigen_symmetric(packed.data(), V.data(), e.data(), static_cast<int32_t>(N));
+    else
+      la_jacobi_eigen(packed.data(), V.data(), e.data(), static_cast<int32_t>(N), 0);
     for (int64_t k = 0; k < b; ++k) eigenvalues[k] = e[k];
     combine(V.data(), N, b, N, ritz_.data(), products_.data());
     if (!sym)
