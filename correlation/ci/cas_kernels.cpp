@@ -1507,6 +1507,74 @@ void dci_cas_apply_spin_square(double* y, const double* x, int32_t na, int32_t n
   });
 }
 
+double dci_cas_spin_square_by_raising(const double* x, int32_t na, int32_t nb, int32_t no) {
+  // S^2 = S- S+ + Sz (Sz + 1), so x . S^2 x = |S+ x|^2 + M (M + 1) x . x:
+  // S+ moves one beta-only electron to alpha, which is a few terms per
+  // determinant where S^2 itself pairs every alpha-only orbital with every
+  // beta-only one.
+  const Space sp(na, nb, no);
+  const int64_t ca = sp.ca, cb = sp.cb, g = sp.g;
+  const double m = 0.5 * (na - nb);
+  double norm = 0.0;
+  for (int64_t I = 0; I < g; ++I) norm += x[I] * x[I];
+  if (nb == 0 || na == no) return m * (m + 1) * norm;
+  // Strings in rank order (colex): the rank of a string is the sum of
+  // C(s_i, i + 1) over its sorted orbitals s_i.
+  const auto rank = [](uint64_t mask) {
+    int64_t r = 0;
+    for (int32_t i = 0; mask; ++i, mask &= mask - 1) r += dci_binomial(__builtin_ctzll(mask), i + 1);
+    return r;
+  };
+  const int64_t ca1 = dci_binomial(no, na + 1);
+  // up[ia no + q]: the rank of A + q in the strings of na + 1 electrons,
+  // plus one, negative when the sign (-1)^(alpha electrons below q) is;
+  // down[ib no + q] likewise for B - q among the strings of nb - 1.
+  std::vector<uint64_t> amask(ca), bmask(cb);
+  std::vector<int64_t> up(ca * no, 0), down(cb * no, 0);
+  int32_t xs[cas_walk::kMaxOrbitals + 2];
+  int32_t* s = xs + 1;
+  sp.first(s, na);
+  for (int64_t ia = 0; ia < ca; ++ia) {
+    if (ia) Space::next(s, na);
+    for (int32_t j = 0; j < na; ++j) amask[ia] |= uint64_t{1} << s[j];
+    for (int32_t q = 0; q < no; ++q) {
+      if (amask[ia] >> q & 1) continue;
+      const int64_t r = rank(amask[ia] | uint64_t{1} << q) + 1;
+      up[ia * no + q] = __builtin_popcountll(amask[ia] & ((uint64_t{1} << q) - 1)) & 1 ? -r : r;
+    }
+  }
+  sp.first(s, nb);
+  for (int64_t ib = 0; ib < cb; ++ib) {
+    if (ib) Space::next(s, nb);
+    for (int32_t j = 0; j < nb; ++j) bmask[ib] |= uint64_t{1} << s[j];
+    for (int32_t q = 0; q < no; ++q) {
+      if (!(bmask[ib] >> q & 1)) continue;
+      const int64_t r = rank(bmask[ib] & ~(uint64_t{1} << q)) + 1;
+      down[ib * no + q] = __builtin_popcountll(bmask[ib] & ((uint64_t{1} << q) - 1)) & 1 ? -r : r;
+    }
+  }
+  // y = S+ x up to one sign for all of it (the alpha electrons the beta
+  // annihilator passes), which the norm does not see.
+  std::vector<double> y(ca1 * dci_binomial(no, nb - 1), 0.0);
+  for (int64_t ib = 0; ib < cb; ++ib) {
+    const uint64_t B = bmask[ib];
+    const int64_t* d = down.data() + ib * no;
+    for (int64_t ia = 0; ia < ca; ++ia) {
+      const double c = x[ib * ca + ia];
+      const int64_t* u = up.data() + ia * no;
+      for (uint64_t f = B & ~amask[ia]; f; f &= f - 1) {
+        const int32_t q = __builtin_ctzll(f);
+        const int64_t a = u[q], b = d[q];
+        const int64_t at = ((b < 0 ? -b : b) - 1) * ca1 + (a < 0 ? -a : a) - 1;
+        y[at] += (a < 0) != (b < 0) ? -c : c;
+      }
+    }
+  }
+  double raised = 0.0;
+  for (const double v : y) raised += v * v;
+  return raised + m * (m + 1) * norm;
+}
+
 void dci_print_ci_vectors(const double* vectors, const double* energies, int32_t na, int32_t nb, int32_t no,
                           int32_t b, double threshold) {
   const Space sp(na, nb, no);

@@ -112,6 +112,9 @@ void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int3
 // y = S^2 x (overwritten) for one CI vector. Serial (the caller's process
 // alone).
 void dci_cas_apply_spin_square(double* y, const double* x, int32_t na, int32_t nb, int32_t no);
+// x . S^2 x for one CI vector, through the raising operator (a few terms
+// per determinant). Serial (the caller's process alone).
+double dci_cas_spin_square_by_raising(const double* x, int32_t na, int32_t nb, int32_t no);
 
 // Lists the determinants whose largest |coefficient| over the b vectors
 // (rows of N doubles) reaches the threshold, with an occupation picture

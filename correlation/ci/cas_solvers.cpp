@@ -804,12 +804,8 @@ bool spins_are(double target, const double* vectors, int32_t m, int32_t na, int3
   int32_t pure = 1;
   if (run_state.master) {
     const int64_t g = dci_cas_size(na, nb, no);
-    std::vector<double> y(g);
-    for (int32_t k = 0; k < m && pure; ++k) {
-      const double* x = vectors + k * g;
-      dci_cas_apply_spin_square(y.data(), x, na, nb, no);
-      pure = std::fabs(vec_dot(x, y.data(), g) - target) < 1e-6;
-    }
+    for (int32_t k = 0; k < m && pure; ++k)
+      pure = std::fabs(dci_cas_spin_square_by_raising(vectors + k * g, na, nb, no) - target) < 1e-6;
   }
   msg_transfer(&pure, 1, 1, 0, 'b');
   return pure != 0;

@@ -418,9 +418,11 @@ TEST_F(CasSolverTest, IterativeBySymmetryEqualsTheWholeSpace) {
 
 // S^2 x of the projection of the iterative CI: the oracle's matrix times x
 // (the spin-exchange terms with their signs) for closed- and open-shell
-// spaces.
+// spaces; and x . S^2 x through the raising operator (the spin check of
+// the roots), also where S+ x vanishes (no beta electron, a full alpha
+// shell).
 TEST_F(CasSolverTest, SpinSquareOnAVectorEqualsTheMatrix) {
-  const int spaces[2][3] = {{2, 2, 4}, {3, 1, 5}};  // Na, Nb, n
+  const int spaces[6][3] = {{2, 2, 4}, {3, 1, 5}, {1, 3, 5}, {3, 3, 6}, {2, 0, 4}, {4, 2, 4}};  // Na, Nb, n
   for (const int* c : spaces) {
     const ci_oracle::Space sp(c[2], c[0], c[1]);
     const int64_t N = sp.size();
@@ -433,6 +435,10 @@ TEST_F(CasSolverTest, SpinSquareOnAVectorEqualsTheMatrix) {
       for (int64_t j = 0; j < N; ++j) r += S2[i * N + j] * x[j];
       EXPECT_NEAR(y[i], r, 1e-13) << "Na=" << c[0] << " Nb=" << c[1] << " " << i;
     }
+    double xs2x = 0;
+    for (int64_t i = 0; i < N; ++i) xs2x += x[i] * y[i];
+    EXPECT_NEAR(dci_cas_spin_square_by_raising(x.data(), c[0], c[1], c[2]), xs2x, 1e-11 * (1 + std::fabs(xs2x)))
+        << "Na=" << c[0] << " Nb=" << c[1];
   }
 }
 
