@@ -7,6 +7,7 @@
 #include "integrals/fock/coulomb_exchange.h"
 #include "integrals/fock/direct_coulomb_exchange.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
 #include "scf/scf_energy.h"
@@ -34,6 +35,7 @@ struct HfRun {
   const char *molecule = nullptr, *basis = nullptr, *estimates = nullptr;
   double cutoff = 0;
   int64_t *blocks = nullptr, *integral_counts = nullptr;  // nodes + 1 entries each
+  int32_t* builds = nullptr;  // the incremental build: builds since the last whole one (-1: none yet)
 };
 
 bool closed_shell(const HfRun& r) { return r.restricted && r.na == r.nb; }
@@ -49,12 +51,80 @@ void build_stored(const HfRun& r) {
 // density in "FJ", -K[Da] (and -K[Db]) in the exchange records. The Fock
 // records are cleared for the energy assembly, which adds to Fock records
 // other than the exchange records, so that they receive exactly H + J - K.
+//
+// In the default arithmetic the build is incremental: between whole builds
+// (the first, then every kWholeBuildEvery-th) it takes the change of the
+// densities since the previous build and adds J and K of that change to the
+// previous matrices. The screening weighs each quartet by the density it
+// meets, so late in the iterations, where the densities barely move, most
+// quartets drop out. The reference arithmetic rebuilds from the whole
+// densities every time.
+constexpr int32_t kWholeBuildEvery = 12;
+// The changes are screened this much tighter than the whole densities: the
+// quartets they drop would otherwise add up over the builds.
+constexpr double kChangeCutoff = 0.1;
+// records of the incremental build: the densities and matrices of the
+// previous build, the density change
+constexpr const char* kPrevious[2] = {"scfDpa", "scfDpb"};
+constexpr const char* kSums[3] = {"scfJs", "scfKas", "scfKbs"};
+constexpr const char* kChange[2] = {"scfDda", "scfDdb"};
+
 void build_direct(const HfRun& r) {
   const bool closed = closed_shell(r);
-  jk_direct_coulomb_exchange(r.molecule, r.basis, r.da, r.db, r.fj, r.ka, r.kb, r.estimates, r.blocks,
-                             r.integral_counts, closed ? 1 : 0, r.cutoff);
-  if (!run_state.master) return;
+  const bool master = run_state.master != 0;
   const int64_t np = static_cast<int64_t>(r.n) * (r.n + 1) / 2;
+  const int32_t nd = closed ? 1 : 2, nacc = nd + 1;
+  const char* const dens[2] = {r.da, r.db};
+  const char* const out[3] = {r.fj, r.ka, r.kb};
+  const bool incremental = r.builds != nullptr && *r.builds >= 0 && *r.builds + 1 < kWholeBuildEvery;
+  if (incremental) {
+    if (master) {
+      double* a = mem_take(2 * np);
+      double* b = a + np;
+      for (int32_t s = 0; s < nd; ++s) {
+        rec_read(dens[s], 0, a, 8 * np);
+        rec_read(kPrevious[s], 0, b, 8 * np);
+        rec_write(kPrevious[s], 0, a, 8 * np);
+        for (int64_t k = 0; k < np; ++k) a[k] -= b[k];
+        rec_write(kChange[s], 0, a, 8 * np);
+      }
+      mem_release(a);
+    }
+    jk_direct_coulomb_exchange(r.molecule, r.basis, kChange[0], kChange[1], r.fj, r.ka, r.kb, r.estimates,
+                               r.blocks, r.integral_counts, closed ? 1 : 0, kChangeCutoff * r.cutoff);
+    ++*r.builds;
+    if (master) {
+      double* a = mem_take(2 * np);
+      double* b = a + np;
+      for (int32_t s = 0; s < nacc; ++s) {
+        rec_read(out[s], 0, a, 8 * np);
+        rec_read(kSums[s], 0, b, 8 * np);
+        for (int64_t k = 0; k < np; ++k) a[k] += b[k];
+        rec_write(out[s], 0, a, 8 * np);
+        rec_write(kSums[s], 0, a, 8 * np);
+      }
+      mem_release(a);
+    }
+  } else {
+    jk_direct_coulomb_exchange(r.molecule, r.basis, r.da, r.db, r.fj, r.ka, r.kb, r.estimates, r.blocks,
+                               r.integral_counts, closed ? 1 : 0, r.cutoff);
+    if (r.builds != nullptr) {
+      *r.builds = 0;
+      if (master) {
+        double* a = mem_take(np);
+        for (int32_t s = 0; s < nd; ++s) {
+          rec_read(dens[s], 0, a, 8 * np);
+          rec_write(kPrevious[s], 0, a, 8 * np);
+        }
+        for (int32_t s = 0; s < nacc; ++s) {
+          rec_read(out[s], 0, a, 8 * np);
+          rec_write(kSums[s], 0, a, 8 * np);
+        }
+        mem_release(a);
+      }
+    }
+  }
+  if (!master) return;
   double* zero = mem_take(np);
   vec_fill(zero, 0.0, np);
   rec_write(r.fa, 0, zero, 8 * np);
@@ -90,6 +160,8 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
     scf_density_from_orbitals(r.da, nullptr, r.ca, r.n, r.na);
     if (!closed) scf_density_from_orbitals(r.db, nullptr, r.restricted ? r.ca : r.cb, r.n, r.nb);
     tim_section("Fock Matrix", '-');
+    // the last iteration's energy comes from a whole build
+    if (final_iteration && r.builds != nullptr) *r.builds = -1;
     build(r);
     tim_section("Fock Matrix", '+');
     scf_energy_and_fock(r.hamiltonian, r.fj, r.ka, r.kb, r.fa, r.fb, r.da, r.db, r.d, r.constant,
@@ -228,8 +300,19 @@ void scf_hf_direct(const char* molecule, const char* basis, const char* overlap,
   run.cutoff = cutoff;
   run.blocks = counts;
   run.integral_counts = counts + entries;
+  int32_t builds = -1;
+  const bool incremental = !rt_reference_kernels();
+  if (incremental) {
+    run.builds = &builds;
+    if (master)
+      for (const char* name : {kPrevious[0], kPrevious[1], kSums[0], kSums[1], kSums[2], kChange[0], kChange[1]})
+        declare(name, np);
+  }
   const bool converged = iterate(run, build_direct);
   mem_release(counts);
+  if (master && incremental)
+    for (const char* name : {kChange[1], kChange[0], kSums[2], kSums[1], kSums[0], kPrevious[1], kPrevious[0]})
+      rec_free(name);
   if (master)
     for (const char* name : {history, step, gradient, fkb, fka}) rec_free(name);
   scf_energy_weighted_density(w, fa, fb, ca, cb, n, na, nb, restricted);
