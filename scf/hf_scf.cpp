@@ -69,27 +69,6 @@ constexpr const char* kPrevious[2] = {"scfDpa", "scfDpb"};
 constexpr const char* kSums[3] = {"scfJs", "scfKas", "scfKbs"};
 constexpr const char* kChange[2] = {"scfDda", "scfDdb"};
 
-// On the master, for each of the `count` record pairs: first[s] + sign
-// second[s] into to[s] and also_to[s] where given, and the first record as
-// it was into keep[s] where given (keep may be `second`: it is read first).
-// Records of np doubles.
-void combine_records(const char* const* first, const char* const* second, double sign, const char* const* keep,
-                     const char* const* to, const char* const* also_to, int32_t count, int64_t np) {
-  if (!run_state.master) return;
-  double* a = mem_take(2 * np);
-  double* b = a + np;
-  for (int32_t s = 0; s < count; ++s) {
-    rec_read(first[s], 0, a, 8 * np);
-    if (second != nullptr) rec_read(second[s], 0, b, 8 * np);
-    if (keep != nullptr) rec_write(keep[s], 0, a, 8 * np);
-    if (second != nullptr)
-      for (int64_t k = 0; k < np; ++k) a[k] += sign * b[k];
-    if (to != nullptr) rec_write(to[s], 0, a, 8 * np);
-    if (also_to != nullptr) rec_write(also_to[s], 0, a, 8 * np);
-  }
-  mem_release(a);
-}
-
 void build_direct(const HfRun& r) {
   const bool closed = closed_shell(r);
   const bool master = run_state.master != 0;
@@ -100,18 +79,20 @@ void build_direct(const HfRun& r) {
   const bool incremental = r.builds != nullptr && *r.builds >= 0 && *r.builds + 1 < kWholeBuildEvery;
   if (incremental) {
     // the change D - D(previous), and D kept for the next build
-    combine_records(dens, kPrevious, -1.0, kPrevious, kChange, nullptr, nd, np);
+    scf_records_combine(kChange, dens, kPrevious, -1.0, nd, np);
+    scf_records_combine(kPrevious, dens, nullptr, 0.0, nd, np);
     jk_direct_coulomb_exchange(r.molecule, r.basis, kChange[0], kChange[1], r.fj, r.ka, r.kb, r.estimates,
                                r.blocks, r.integral_counts, closed ? 1 : 0, kChangeCutoff * r.cutoff);
     ++*r.builds;
-    combine_records(out, kSums, 1.0, nullptr, out, kSums, nacc, np);
+    scf_records_combine(out, out, kSums, 1.0, nacc, np);
+    scf_records_combine(kSums, out, nullptr, 0.0, nacc, np);
   } else {
     jk_direct_coulomb_exchange(r.molecule, r.basis, r.da, r.db, r.fj, r.ka, r.kb, r.estimates, r.blocks,
                                r.integral_counts, closed ? 1 : 0, r.cutoff);
     if (r.builds != nullptr) {
       *r.builds = 0;
-      combine_records(dens, nullptr, 0.0, kPrevious, nullptr, nullptr, nd, np);
-      combine_records(out, nullptr, 0.0, kSums, nullptr, nullptr, nacc, np);
+      scf_records_combine(kPrevious, dens, nullptr, 0.0, nd, np);
+      scf_records_combine(kSums, out, nullptr, 0.0, nacc, np);
     }
   }
   if (!master) return;

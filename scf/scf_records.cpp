@@ -38,6 +38,14 @@ void scf_record_axpby(const char* out, const char* a, const char* b, double alph
   mem_release(x);
 }
 
+void scf_records_combine(const char* const* to, const char* const* first, const char* const* second, double sign,
+                         int32_t count, int64_t np) {
+  if (!run_state.master) return;
+  for (int32_t s = 0; s < count; ++s)
+    scf_record_axpby(to[s], first[s], second ? second[s] : nullptr, 1.0, second ? sign : 0.0, 0, 0, 0,
+                     static_cast<int32_t>(np));
+}
+
 void scf_record_dot(const char* a, const char* b, double* result, int32_t a_offset,
                     int32_t b_offset, int32_t count) {
   if (count <= 0) {

@@ -25,6 +25,11 @@ namespace kelvane {
 // is 0, B not when beta is 0. out may be A or B.
 void scf_record_axpby(const char* out, const char* a, const char* b, double alpha, double beta,
                       int32_t out_offset, int32_t a_offset, int32_t b_offset, int32_t count);
+// Records of np doubles, on the master (nothing elsewhere): to[s] =
+// first[s] + sign second[s] (a copy of first[s] without `second`) for the
+// `count` sets s.
+void scf_records_combine(const char* const* to, const char* const* first, const char* const* second, double sign,
+                         int32_t count, int64_t np);
 // *result = sum A[a+i] B[b+i], i < count.
 void scf_record_dot(const char* a, const char* b, double* result, int32_t a_offset,
                     int32_t b_offset, int32_t count);

@@ -11,6 +11,7 @@
 #include "grid/xc_dm.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
 #include "scf/occupations.h"
@@ -39,6 +40,9 @@ const char* const kScfScratch[] = {"DJ", "FJ", "FKa", "FKb", "scfG", "scfX", "sc
 struct N4Run : DftN4Run {
   int64_t m;
   bool c6;
+  // the incremental build: builds since the last whole one (-1: none yet,
+  // or the reference arithmetic, which rebuilds every time)
+  mutable int32_t builds = -1;
   explicit N4Run(const DftN4Input& input) : DftN4Run(input) {
     m = scf_rotation_count(n, na, nb, restricted);
     c6 = in.functional.c6_flag != 0;
@@ -84,22 +88,60 @@ void canonicalize(const N4Run& r) {
   }
 }
 
-// One Kohn-Sham operator: densities, Coulomb, exact exchange, exchange and
-// correlation (grid rebuilt and weights expanded in the first iteration),
-// the C6 term, Fock matrices and the energy parts.
-void build_operator(const N4Run& r, int32_t iteration, double enn, DftN4Energies* e) {
-  const DftN4Input& in = r.in;
+// In the default arithmetic J and K are built from the change of the
+// densities between whole builds (the first, every kWholeBuildEvery-th and
+// the last iteration's), as the integral-direct HF does: J and K of D -
+// D(previous), screened kChangeCutoff times tighter, added to the previous
+// matrices. The exchange and correlation always take the whole densities.
+constexpr int32_t kWholeBuildEvery = 12;
+constexpr double kChangeCutoff = 0.1;
+// densities, their previous values and changes; matrices and their sums
+const char* const kDensities[3] = {"DJ", "Da", "Db"};
+const char* const kPrevious[3] = {"n4DJp", "n4Dap", "n4Dbp"};
+const char* const kChange[3] = {"n4DJd", "n4Dad", "n4Dbd"};
+const char* const kMatrices[3] = {"FJ", "FKa", "FKb"};
+const char* const kSums[3] = {"n4FJs", "n4FKas", "n4FKbs"};
+
+// J and K of the current densities into "FJ", "FKa" (and "FKb"): whole or
+// from the change.
+void build_coulomb_exchange(const N4Run& r, int32_t iteration, bool whole) {
   const int32_t closed = r.closed ? 1 : 0;
-  form_densities(r);
-  const int32_t estimate = iteration == 0 ? 1 : 0;
+  const int32_t densities = r.closed ? 2 : 3, matrices = r.a == 0 ? 1 : r.closed ? 2 : 3;
+  const bool change = !whole && r.builds >= 0 && r.builds + 1 < kWholeBuildEvery;
+  const char* const* D = change ? kChange : kDensities;
+  const double cutoff = change ? kChangeCutoff * r.cutoff : r.cutoff;
+  if (change) {
+    scf_records_combine(kChange, kDensities, kPrevious, -1.0, densities, r.np);
+    scf_records_combine(kPrevious, kDensities, nullptr, 0.0, densities, r.np);
+  }
   // J by the pair-density build and K by the exchange build, in both
   // arithmetics: a single pass over the four-index integrals gives J at a
   // tighter threshold, not the pair-density J this energy is defined by, and
   // so parted from the reference arithmetic by 4e-9 Eh on caffeine.
-  dft_build_coulomb_matrices("FJ", "DJ", "Molecule", "Basis", 1, r.cutoff);
+  dft_build_coulomb_matrices("FJ", D[0], "Molecule", "Basis", 1, cutoff);
   if (r.a != 0)
-    dft_build_exchange_matrices("FKa", "FKb", "Da", "Db", "QNN", "Molecule", "Basis", r.op, estimate, 1, closed, 0,
-                                1.0, r.cutoff);
+    dft_build_exchange_matrices("FKa", "FKb", D[1], D[2], "QNN", "Molecule", "Basis", r.op, iteration == 0 ? 1 : 0,
+                                1, closed, 0, 1.0, cutoff);
+  if (rt_reference_kernels()) return;
+  if (change) {
+    ++r.builds;
+    scf_records_combine(kMatrices, kMatrices, kSums, 1.0, matrices, r.np);
+  } else {
+    r.builds = 0;
+    scf_records_combine(kPrevious, kDensities, nullptr, 0.0, densities, r.np);
+  }
+  scf_records_combine(kSums, kMatrices, nullptr, 0.0, matrices, r.np);
+}
+
+// One Kohn-Sham operator: densities, Coulomb, exact exchange, exchange and
+// correlation (grid rebuilt and weights expanded in the first iteration),
+// the C6 term, Fock matrices and the energy parts; `whole`: J and K from the
+// whole densities.
+void build_operator(const N4Run& r, int32_t iteration, bool whole, double enn, DftN4Energies* e) {
+  const DftN4Input& in = r.in;
+  const int32_t closed = r.closed ? 1 : 0;
+  form_densities(r);
+  build_coulomb_exchange(r, iteration, whole);
   double ex = 0, ec = 0;
   const int32_t first = iteration == 0 ? 1 : 0;
   dft_xc_matrices_energy_records("Fa", "Fb", "Da", "Db", "Molecule", "Basis", "Grid", "grid_W", in.functional, &ex,
@@ -143,7 +185,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
       const int64_t room = free_bytes - 2 * (peak - top);
       grid_xc_keep_block_values(room < free_bytes / 2 ? room : free_bytes / 2);
     }
-    build_operator(r, k, enn, e);
+    build_operator(r, k, k == 0 || final_iteration != 0, enn, e);
     if (k == 1) grid_xc_trim_block_values();
     if (k == 0 || final_iteration) {
       canonicalize(r);
@@ -199,6 +241,9 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
     const int64_t sizes[] = {2 * r.np, 3 * r.np, r.np, r.np, 3 * r.m, r.m,
                              2 * static_cast<int64_t>(s.iterations[0] > 1 ? s.iterations[0] : 1) * r.m + r.m};
     for (int32_t k = 0; k < 7; ++k) rec_allocate(kScfScratch[k], 8 * sizes[k]);
+    if (!rt_reference_kernels())
+      for (const char* const* names : {kPrevious, kChange, kSums})
+        for (int32_t k = 0; k < 3; ++k) rec_allocate(names[k], 8 * r.np);
   }
   scf_orthonormalize_orbitals("S", "Ca", r.n);
   if (!r.restricted) scf_orthonormalize_orbitals("S", "Cb", r.n);
@@ -210,6 +255,9 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
   const bool converged = iterate(r, enn, &e);
   if (master()) {
     if (!converged) std::printf(" no convergence!\n");
+    if (!rt_reference_kernels())
+      for (const char* const* names : {kSums, kChange, kPrevious})
+        for (int32_t k = 2; k >= 0; --k) rec_free(names[k]);
     for (int32_t k = 6; k >= 0; --k) rec_free(kScfScratch[k]);
   }
   scf_energy_weighted_density("W", "Fa", "Fb", "Ca", "Cb", r.n, r.na, r.nb, r.restricted);
