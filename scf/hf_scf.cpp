@@ -35,7 +35,9 @@ struct HfRun {
   const char *molecule = nullptr, *basis = nullptr, *estimates = nullptr;
   double cutoff = 0;
   int64_t *blocks = nullptr, *integral_counts = nullptr;  // nodes + 1 entries each
-  int32_t* builds = nullptr;  // the incremental build: builds since the last whole one (-1: none yet)
+  // the incremental build: builds since the last whole one (-1: none yet,
+  // kWholeOnly: whole builds to the end)
+  int32_t* builds = nullptr;
 };
 
 bool closed_shell(const HfRun& r) { return r.restricted && r.na == r.nb; }
@@ -59,10 +61,16 @@ void build_stored(const HfRun& r) {
 // meets, so late in the iterations, where the densities barely move, most
 // quartets drop out. The reference arithmetic rebuilds from the whole
 // densities every time.
-constexpr int32_t kWholeBuildEvery = 12;
+constexpr int32_t kWholeBuildEvery = 20;
 // The changes are screened this much tighter than the whole densities: the
 // quartets they drop would otherwise add up over the builds.
 constexpr double kChangeCutoff = 0.1;
+// a gradient above this fraction of the previous one has stalled
+constexpr double kStalledGradient = 0.7;
+// the gradients, in units of the integral cutoff, where that noise can show
+// (above them the quasi-Newton steps' own ups and downs are no stall)
+constexpr double kNoiseGradient = 100.0;
+constexpr int32_t kWholeOnly = -2;  // the builds' count once the gradient has stalled
 // records of the incremental build: the densities and matrices of the
 // previous build, the density change
 constexpr const char* kPrevious[2] = {"scfDpa", "scfDpb"};
@@ -89,7 +97,7 @@ void build_direct(const HfRun& r) {
   } else {
     jk_direct_coulomb_exchange(r.molecule, r.basis, r.da, r.db, r.fj, r.ka, r.kb, r.estimates, r.blocks,
                                r.integral_counts, closed ? 1 : 0, r.cutoff);
-    if (r.builds != nullptr) {
+    if (r.builds != nullptr && *r.builds != kWholeOnly) {
       *r.builds = 0;
       scf_records_combine(kPrevious, dens, nullptr, 0.0, nd, np);
       scf_records_combine(kSums, out, nullptr, 0.0, nacc, np);
@@ -125,14 +133,14 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
   const int32_t m = static_cast<int32_t>(scf_rotation_count(r.n, r.na, r.nb, r.restricted));
   int32_t final_iteration = r.iteration_limit < 2;
   int32_t pairs = 0;
-  double previous = 0;
+  double previous = 0, previous_gradient = 0;
   bool converged = false, announced = false;
   for (int32_t it = 0;; ++it) {
     scf_density_from_orbitals(r.da, nullptr, r.ca, r.n, r.na);
     if (!closed) scf_density_from_orbitals(r.db, nullptr, r.restricted ? r.ca : r.cb, r.n, r.nb);
     tim_section("Fock Matrix", '-');
     // the last iteration's energy comes from a whole build
-    if (final_iteration && r.builds != nullptr) *r.builds = -1;
+    if (final_iteration && r.builds != nullptr) *r.builds = kWholeOnly;
     build(r);
     tim_section("Fock Matrix", '+');
     scf_energy_and_fock(r.hamiltonian, r.fj, r.ka, r.kb, r.fa, r.fb, r.da, r.db, r.d, r.constant,
@@ -145,6 +153,11 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
     double g = 0;
     scf_orbital_gradient(r.gradient, r.fa, r.fb, r.ca, r.cb, &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
     scf_share_gradient_or_stop(&g, master ? *r.total : 0.0, it);
+    // builds from the density change carry the screening's noise, which
+    // a tight convergence can reach: where the gradient stops falling after
+    // such a build, the builds are whole ones to the end
+    if (r.builds != nullptr && *r.builds > 0 && g < kNoiseGradient * r.cutoff && g > kStalledGradient * previous_gradient) *r.builds = kWholeOnly;
+    previous_gradient = g;
     double limit = 0.5;
     scf_quasi_newton_step(r.step, r.gradient, r.history, &limit, &pairs, m, it > 0);
     const double t = tim_section("SCF Equations", 't');

@@ -41,7 +41,8 @@ struct N4Run : DftN4Run {
   int64_t m;
   bool c6;
   // the incremental build: builds since the last whole one (-1: none yet,
-  // or the reference arithmetic, which rebuilds every time)
+  // or the reference arithmetic, which rebuilds every time; kWholeOnly:
+  // whole builds to the end)
   mutable int32_t builds = -1;
   explicit N4Run(const DftN4Input& input) : DftN4Run(input) {
     m = scf_rotation_count(n, na, nb, restricted);
@@ -93,8 +94,16 @@ void canonicalize(const N4Run& r) {
 // the last iteration's), as the integral-direct HF does: J and K of D -
 // D(previous), screened kChangeCutoff times tighter, added to the previous
 // matrices. The exchange and correlation always take the whole densities.
-constexpr int32_t kWholeBuildEvery = 12;
+constexpr int32_t kWholeBuildEvery = 20;
 constexpr double kChangeCutoff = 0.1;
+// after a build from the change, a gradient above this fraction of the
+// previous one has stalled on the screening's noise: the builds are whole
+// ones to the end
+constexpr double kStalledGradient = 0.7;
+// the gradients, in units of the integral cutoff, where that noise can show
+// (above them the quasi-Newton steps' own ups and downs are no stall)
+constexpr double kNoiseGradient = 100.0;
+constexpr int32_t kWholeOnly = -2;
 // densities, their previous values and changes; matrices and their sums
 const char* const kDensities[3] = {"DJ", "Da", "Db"};
 const char* const kPrevious[3] = {"n4DJp", "n4Dap", "n4Dbp"};
@@ -122,7 +131,7 @@ void build_coulomb_exchange(const N4Run& r, int32_t iteration, bool whole) {
   if (r.a != 0)
     dft_build_exchange_matrices("FKa", "FKb", D[1], D[2], "QNN", "Molecule", "Basis", r.op, iteration == 0 ? 1 : 0,
                                 1, closed, 0, 1.0, cutoff);
-  if (rt_reference_kernels()) return;
+  if (rt_reference_kernels() || r.builds == kWholeOnly) return;
   if (change) {
     ++r.builds;
     scf_records_combine(kMatrices, kMatrices, kSums, 1.0, matrices, r.np);
@@ -168,7 +177,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
   const int32_t limit = s.iterations[0];
   int32_t final_iteration = limit <= 1 ? 1 : 0;
   int32_t pairs = 0;
-  double previous = 0;
+  double previous = 0, previous_gradient = 0;
   bool converged = false;
   // The grid's basis values are the same in every iteration: from the
   // second on they are kept (trimmed to what they take after it) in what
@@ -195,6 +204,8 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
     double g = 0;
     scf_orbital_gradient("scfG", "Fa", "Fb", "Ca", "Cb", &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
     scf_share_gradient_or_stop(&g, master() ? e->total : 0.0, k);
+    if (r.builds > 0 && g < kNoiseGradient * r.cutoff && g > kStalledGradient * previous_gradient) r.builds = kWholeOnly;
+    previous_gradient = g;
     double x = s.xmax;
     if (master())
       scf_quasi_newton_step("scfX", "scfG", "scfH", &x, &pairs, static_cast<int32_t>(r.m), k > 0 ? 1 : 0);
