@@ -10,6 +10,7 @@
 #include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
+#include "scf/change_builds.h"
 #include "scf/scf_energy.h"
 #include "scf/scf_records.h"
 #include "scf/scf_step.h"
@@ -35,9 +36,7 @@ struct HfRun {
   const char *molecule = nullptr, *basis = nullptr, *estimates = nullptr;
   double cutoff = 0;
   int64_t *blocks = nullptr, *integral_counts = nullptr;  // nodes + 1 entries each
-  // the incremental build: builds since the last whole one (-1: none yet,
-  // kWholeOnly: whole builds to the end)
-  int32_t* builds = nullptr;
+  ScfChangeBuilds* changes = nullptr;  // null: whole builds (the reference arithmetic)
 };
 
 bool closed_shell(const HfRun& r) { return r.restricted && r.na == r.nb; }
@@ -54,23 +53,8 @@ void build_stored(const HfRun& r) {
 // records are cleared for the energy assembly, which adds to Fock records
 // other than the exchange records, so that they receive exactly H + J - K.
 //
-// In the default arithmetic the build is incremental: between whole builds
-// (the first, then every kWholeBuildEvery-th) it takes the change of the
-// densities since the previous build and adds J and K of that change to the
-// previous matrices. The screening weighs each quartet by the density it
-// meets, so late in the iterations, where the densities barely move, most
-// quartets drop out. The reference arithmetic rebuilds from the whole
-// densities every time.
-constexpr int32_t kWholeBuildEvery = 20;
-// The changes are screened this much tighter than the whole densities: the
-// quartets they drop would otherwise add up over the builds.
-constexpr double kChangeCutoff = 0.1;
-// a gradient above this fraction of the previous one has stalled
-constexpr double kStalledGradient = 0.7;
-// the gradients, in units of the integral cutoff, where that noise can show
-// (above them the quasi-Newton steps' own ups and downs are no stall)
-constexpr double kNoiseGradient = 100.0;
-constexpr int32_t kWholeOnly = -2;  // the builds' count once the gradient has stalled
+// In the default arithmetic the build may take the change of the densities
+// (scf/change_builds.h).
 // records of the incremental build: the densities and matrices of the
 // previous build, the density change
 constexpr const char* kPrevious[2] = {"scfDpa", "scfDpb"};
@@ -84,24 +68,22 @@ void build_direct(const HfRun& r) {
   const int32_t nd = closed ? 1 : 2, nacc = nd + 1;
   const char* const dens[2] = {r.da, r.db};
   const char* const out[3] = {r.fj, r.ka, r.kb};
-  const bool incremental = r.builds != nullptr && *r.builds >= 0 && *r.builds + 1 < kWholeBuildEvery;
+  const bool incremental = r.changes != nullptr && scf_change_build_next(*r.changes, false);
   if (incremental) {
     // the change D - D(previous), and D kept for the next build
     scf_records_combine(kChange, dens, kPrevious, -1.0, nd, np);
     scf_records_combine(kPrevious, dens, nullptr, 0.0, nd, np);
     jk_direct_coulomb_exchange(r.molecule, r.basis, kChange[0], kChange[1], r.fj, r.ka, r.kb, r.estimates,
-                               r.blocks, r.integral_counts, closed ? 1 : 0, kChangeCutoff * r.cutoff);
-    ++*r.builds;
+                               r.blocks, r.integral_counts, closed ? 1 : 0,
+                               ScfChangeBuilds::kCutoffFactor * r.cutoff);
     scf_records_combine(out, out, kSums, 1.0, nacc, np);
-    scf_records_combine(kSums, out, nullptr, 0.0, nacc, np);
   } else {
     jk_direct_coulomb_exchange(r.molecule, r.basis, r.da, r.db, r.fj, r.ka, r.kb, r.estimates, r.blocks,
                                r.integral_counts, closed ? 1 : 0, r.cutoff);
-    if (r.builds != nullptr && *r.builds != kWholeOnly) {
-      *r.builds = 0;
-      scf_records_combine(kPrevious, dens, nullptr, 0.0, nd, np);
-      scf_records_combine(kSums, out, nullptr, 0.0, nacc, np);
-    }
+  }
+  if (r.changes != nullptr && scf_change_build_done(r.changes, incremental)) {
+    if (!incremental) scf_records_combine(kPrevious, dens, nullptr, 0.0, nd, np);
+    scf_records_combine(kSums, out, nullptr, 0.0, nacc, np);
   }
   if (!master) return;
   double* zero = mem_take(np);
@@ -133,14 +115,14 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
   const int32_t m = static_cast<int32_t>(scf_rotation_count(r.n, r.na, r.nb, r.restricted));
   int32_t final_iteration = r.iteration_limit < 2;
   int32_t pairs = 0;
-  double previous = 0, previous_gradient = 0;
+  double previous = 0;
   bool converged = false, announced = false;
   for (int32_t it = 0;; ++it) {
     scf_density_from_orbitals(r.da, nullptr, r.ca, r.n, r.na);
     if (!closed) scf_density_from_orbitals(r.db, nullptr, r.restricted ? r.ca : r.cb, r.n, r.nb);
     tim_section("Fock Matrix", '-');
     // the last iteration's energy comes from a whole build
-    if (final_iteration && r.builds != nullptr) *r.builds = kWholeOnly;
+    if (final_iteration && r.changes != nullptr) scf_change_build_whole_only(r.changes);
     build(r);
     tim_section("Fock Matrix", '+');
     scf_energy_and_fock(r.hamiltonian, r.fj, r.ka, r.kb, r.fa, r.fb, r.da, r.db, r.d, r.constant,
@@ -153,11 +135,7 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
     double g = 0;
     scf_orbital_gradient(r.gradient, r.fa, r.fb, r.ca, r.cb, &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
     scf_share_gradient_or_stop(&g, master ? *r.total : 0.0, it);
-    // builds from the density change carry the screening's noise, which
-    // a tight convergence can reach: where the gradient stops falling after
-    // such a build, the builds are whole ones to the end
-    if (r.builds != nullptr && *r.builds > 0 && g < kNoiseGradient * r.cutoff && g > kStalledGradient * previous_gradient) *r.builds = kWholeOnly;
-    previous_gradient = g;
+    if (r.changes != nullptr) scf_change_build_gradient(r.changes, g, r.cutoff);
     double limit = 0.5;
     scf_quasi_newton_step(r.step, r.gradient, r.history, &limit, &pairs, m, it > 0);
     const double t = tim_section("SCF Equations", 't');
@@ -284,10 +262,10 @@ void scf_hf_direct(const char* molecule, const char* basis, const char* overlap,
   run.cutoff = cutoff;
   run.blocks = counts;
   run.integral_counts = counts + entries;
-  int32_t builds = -1;
+  ScfChangeBuilds changes;
   const bool incremental = !rt_reference_kernels();
   if (incremental) {
-    run.builds = &builds;
+    run.changes = &changes;
     if (master)
       for (const char* name : {kPrevious[0], kPrevious[1], kSums[0], kSums[1], kSums[2], kChange[0], kChange[1]})
         declare(name, np);

@@ -14,6 +14,7 @@
 #include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
+#include "scf/change_builds.h"
 #include "scf/occupations.h"
 #include "scf/post_scf.h"
 #include "scf/restart.h"
@@ -40,10 +41,7 @@ const char* const kScfScratch[] = {"DJ", "FJ", "FKa", "FKb", "scfG", "scfX", "sc
 struct N4Run : DftN4Run {
   int64_t m;
   bool c6;
-  // the incremental build: builds since the last whole one (-1: none yet,
-  // or the reference arithmetic, which rebuilds every time; kWholeOnly:
-  // whole builds to the end)
-  mutable int32_t builds = -1;
+  mutable ScfChangeBuilds changes;  // unused in the reference arithmetic
   explicit N4Run(const DftN4Input& input) : DftN4Run(input) {
     m = scf_rotation_count(n, na, nb, restricted);
     c6 = in.functional.c6_flag != 0;
@@ -89,21 +87,9 @@ void canonicalize(const N4Run& r) {
   }
 }
 
-// In the default arithmetic J and K are built from the change of the
-// densities between whole builds (the first, every kWholeBuildEvery-th and
-// the last iteration's), as the integral-direct HF does: J and K of D -
-// D(previous), screened kChangeCutoff times tighter, added to the previous
-// matrices. The exchange and correlation always take the whole densities.
-constexpr int32_t kWholeBuildEvery = 20;
-constexpr double kChangeCutoff = 0.1;
-// after a build from the change, a gradient above this fraction of the
-// previous one has stalled on the screening's noise: the builds are whole
-// ones to the end
-constexpr double kStalledGradient = 0.7;
-// the gradients, in units of the integral cutoff, where that noise can show
-// (above them the quasi-Newton steps' own ups and downs are no stall)
-constexpr double kNoiseGradient = 100.0;
-constexpr int32_t kWholeOnly = -2;
+// In the default arithmetic J and K may be built from the change of the
+// densities (scf/change_builds.h), as the integral-direct HF does; the
+// exchange and correlation always take the whole densities.
 // densities, their previous values and changes; matrices and their sums
 const char* const kDensities[3] = {"DJ", "Da", "Db"};
 const char* const kPrevious[3] = {"n4DJp", "n4Dap", "n4Dbp"};
@@ -116,9 +102,9 @@ const char* const kSums[3] = {"n4FJs", "n4FKas", "n4FKbs"};
 void build_coulomb_exchange(const N4Run& r, int32_t iteration, bool whole) {
   const int32_t closed = r.closed ? 1 : 0;
   const int32_t densities = r.closed ? 2 : 3, matrices = r.a == 0 ? 1 : r.closed ? 2 : 3;
-  const bool change = !whole && r.builds >= 0 && r.builds + 1 < kWholeBuildEvery;
+  const bool change = !rt_reference_kernels() && scf_change_build_next(r.changes, whole);
   const char* const* D = change ? kChange : kDensities;
-  const double cutoff = change ? kChangeCutoff * r.cutoff : r.cutoff;
+  const double cutoff = change ? ScfChangeBuilds::kCutoffFactor * r.cutoff : r.cutoff;
   if (change) {
     scf_records_combine(kChange, kDensities, kPrevious, -1.0, densities, r.np);
     scf_records_combine(kPrevious, kDensities, nullptr, 0.0, densities, r.np);
@@ -131,14 +117,9 @@ void build_coulomb_exchange(const N4Run& r, int32_t iteration, bool whole) {
   if (r.a != 0)
     dft_build_exchange_matrices("FKa", "FKb", D[1], D[2], "QNN", "Molecule", "Basis", r.op, iteration == 0 ? 1 : 0,
                                 1, closed, 0, 1.0, cutoff);
-  if (rt_reference_kernels() || r.builds == kWholeOnly) return;
-  if (change) {
-    ++r.builds;
-    scf_records_combine(kMatrices, kMatrices, kSums, 1.0, matrices, r.np);
-  } else {
-    r.builds = 0;
-    scf_records_combine(kPrevious, kDensities, nullptr, 0.0, densities, r.np);
-  }
+  if (rt_reference_kernels() || !scf_change_build_done(&r.changes, change)) return;
+  if (change) scf_records_combine(kMatrices, kMatrices, kSums, 1.0, matrices, r.np);
+  else scf_records_combine(kPrevious, kDensities, nullptr, 0.0, densities, r.np);
   scf_records_combine(kSums, kMatrices, nullptr, 0.0, matrices, r.np);
 }
 
@@ -177,7 +158,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
   const int32_t limit = s.iterations[0];
   int32_t final_iteration = limit <= 1 ? 1 : 0;
   int32_t pairs = 0;
-  double previous = 0, previous_gradient = 0;
+  double previous = 0;
   bool converged = false;
   // The grid's basis values are the same in every iteration: from the
   // second on they are kept (trimmed to what they take after it) in what
@@ -204,8 +185,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
     double g = 0;
     scf_orbital_gradient("scfG", "Fa", "Fb", "Ca", "Cb", &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
     scf_share_gradient_or_stop(&g, master() ? e->total : 0.0, k);
-    if (r.builds > 0 && g < kNoiseGradient * r.cutoff && g > kStalledGradient * previous_gradient) r.builds = kWholeOnly;
-    previous_gradient = g;
+    scf_change_build_gradient(&r.changes, g, r.cutoff);
     double x = s.xmax;
     if (master())
       scf_quasi_newton_step("scfX", "scfG", "scfH", &x, &pairs, static_cast<int32_t>(r.m), k > 0 ? 1 : 0);

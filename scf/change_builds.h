@@ -1,0 +1,54 @@
+// When the integral-direct SCFs build their two-electron matrices from the
+// change of the densities (the default arithmetic): between whole builds
+// (the first, every kWholeEvery-th, the last iteration's) J and K of
+// D - D(previous), screened kCutoffFactor times tighter than a whole build
+// (the quartets they drop would otherwise add up over the builds), are
+// added to the previous matrices. The screening weighs each quartet by the
+// density it meets, so late in the iterations, where the densities barely
+// move, most quartets drop out. Such builds carry the screening's noise,
+// which a tight convergence can reach: where the gradient stops falling
+// after one of them near that noise, the builds are whole ones to the end.
+// The reference arithmetic builds whole every time.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct ScfChangeBuilds {
+  static constexpr int32_t kWholeEvery = 20;
+  static constexpr double kCutoffFactor = 0.1;
+  // a gradient above this fraction of the previous one has stalled ...
+  static constexpr double kStalled = 0.7;
+  // ... when it is below this many integral cutoffs (above, the
+  // quasi-Newton steps' own ups and downs are no stall)
+  static constexpr double kNoise = 100.0;
+  static constexpr int32_t kWholeOnly = -2;
+  int32_t count = -1;  // builds since the last whole one; -1: none yet; kWholeOnly
+  double previous_gradient = 0;
+};
+
+// Whether the next build takes the change (never where `whole` is asked).
+inline bool scf_change_build_next(const ScfChangeBuilds& b, bool whole) {
+  return !whole && b.count >= 0 && b.count + 1 < ScfChangeBuilds::kWholeEvery;
+}
+
+// After a build (from the change or whole); false when nothing need be
+// kept for the next one (whole builds to the end).
+inline bool scf_change_build_done(ScfChangeBuilds* b, bool from_change) {
+  if (b->count == ScfChangeBuilds::kWholeOnly) return false;
+  b->count = from_change ? b->count + 1 : 0;
+  return true;
+}
+
+// The gradient g of the iteration just built, with the integral cutoff.
+inline void scf_change_build_gradient(ScfChangeBuilds* b, double g, double cutoff) {
+  if (b->count > 0 && g < ScfChangeBuilds::kNoise * cutoff && g > ScfChangeBuilds::kStalled * b->previous_gradient)
+    b->count = ScfChangeBuilds::kWholeOnly;
+  b->previous_gradient = g;
+}
+
+// Whole builds from now on (the last iteration).
+inline void scf_change_build_whole_only(ScfChangeBuilds* b) { b->count = ScfChangeBuilds::kWholeOnly; }
+
+}  // namespace kelvane
