@@ -116,7 +116,7 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
   int32_t final_iteration = r.iteration_limit < 2;
   int32_t pairs = 0;
   double previous = 0;
-  bool converged = false, announced = false;
+  bool converged = false, announced = false, confirming = false;
   for (int32_t it = 0;; ++it) {
     scf_density_from_orbitals(r.da, nullptr, r.ca, r.n, r.na);
     if (!closed) scf_density_from_orbitals(r.db, nullptr, r.restricted ? r.ca : r.cb, r.n, r.nb);
@@ -151,15 +151,24 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
       previous = energy;
     }
     if (g < r.threshold) converged = true;
-    if (final_iteration) {
-      // Converged on the last iteration the limit allows: say so too.
+    if (final_iteration && confirming && !converged && it + 1 < r.iteration_limit) {
+      // the whole build did not confirm a convergence seen on a build from
+      // the density change: on with whole builds
+      confirming = false;
+      final_iteration = it + 2 == r.iteration_limit;
+    } else if (final_iteration) {
+      // Converged on the last iteration the limit allows, or confirmed by
+      // its whole build: say so too.
       if (converged && !announced && master) std::printf(" converged!\n");
       break;
-    }
-    if (g < r.threshold) {
+    } else if (g < r.threshold) {
       final_iteration = 1;
-      announced = true;
-      if (master) std::printf(" converged!\n");
+      // seen on a build from the change: the last iteration's whole build
+      // confirms it (and says so)
+      confirming = r.changes != nullptr && r.changes->count > 0;
+      if (confirming) converged = false;
+      announced = !confirming;
+      if (master && announced) std::printf(" converged!\n");
     } else {
       final_iteration = it + 2 == r.iteration_limit;
     }

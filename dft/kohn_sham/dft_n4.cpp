@@ -160,7 +160,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
   int32_t final_iteration = limit <= 1 ? 1 : 0;
   int32_t pairs = 0;
   double previous = 0;
-  bool converged = false;
+  bool converged = false, confirming = false;
   // The grid's basis values are the same in every iteration: from the
   // second on they are kept (trimmed to what they take after it) in what
   // the pool has beyond twice the whole first iteration's own need, at
@@ -198,12 +198,26 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
       previous = e->total;
     }
     if (g < s.convergence[0]) converged = true;
-    if (final_iteration) break;
+    if (final_iteration) {
+      // a convergence seen on a build from the density change stands when
+      // the last iteration's whole build confirms it; if not, on with whole
+      // builds
+      if (!confirming || converged || k + 1 >= limit) {
+        if (confirming && converged && master()) std::printf(" converged!\n");
+        break;
+      }
+      confirming = false;
+      final_iteration = 0;
+    }
     scf_rotate_orbitals("scfX", "Ca", "Cb", r.n, 0, r.n, r.na, r.nb, r.restricted);
+    if (g < s.convergence[0] && !final_iteration) {
+      confirming = !rt_reference_kernels() && r.changes.count > 0;
+      if (confirming) converged = false;
+    }
     if (master()) {
       if (g < s.convergence[0]) {
         final_iteration = 1;
-        std::printf(" converged!\n");
+        if (!confirming) std::printf(" converged!\n");
       } else {
         final_iteration = k + 2 == limit ? 1 : 0;
       }
