@@ -5,11 +5,16 @@
 // (ss|ss), (pp|pp), (dd|dd), (ff|ff) and mixed classes, and the gradient
 // kernel (contracted integrals differentiated per second, 12 derivatives
 // each) with its reference path and with the plain form of its inner loops.
+// BM_SmallListPass: the Hermite Coulomb pass over two lists of one record
+// (or a ket of three) each, the shape of most passes of the integral-direct
+// loops with cc-pVDZ (their s and p shells of one primitive): its fixed cost
+// per pass.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "integrals/one_electron/tests/basis_builder.h"
+#include "integrals/two_electron/hermite_coulomb_lists.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
 #include "integrals/two_electron/pair_lists_shell.h"
@@ -117,6 +122,50 @@ void BM_ShellQuartetGradientPlain(benchmark::State& state) {
 BENCHMARK(BM_ShellQuartetGradient)->Apply(classes);
 BENCHMARK(BM_ShellQuartetGradientReference)->Apply(classes);
 BENCHMARK(BM_ShellQuartetGradientPlain)->Apply(classes);
+
+// One shell per l of one primitive, and for the ket's first centre with
+// range(4) = 3 one s and one p of three primitives.
+void BM_SmallListPass(benchmark::State& state) {
+  static bool pool = false;
+  if (!pool) mem_hook(nullptr, int64_t{256} << 20, 0);
+  pool = true;
+  const int l[4] = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                    static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
+  const auto one = testing_basis::build(
+      {Shell{0, {0.1596}, {1.0}}, Shell{1, {0.1517}, {1.0}}, Shell{2, {0.55}, {1.0}}});
+  const auto three = testing_basis::build({Shell{0, {4.2, 0.9, 0.1596}, {0.2, 0.5, 0.4}},
+                                           Shell{1, {9.439, 2.002, 0.5456}, {0.038109, 0.20948, 0.508557}},
+                                           Shell{2, {0.55}, {1.0}}});
+  const AtomBasis* b = &one->block;
+  const AtomBasis* c = state.range(4) == 3 ? &three->block : b;
+  const double centre[4][3] = {{0, 0, 0}, {2.6, 0.2, -0.3}, {-1.1, 2.4, 0.4}, {0.9, -1.5, 2.2}};
+  PrimitivePair *bra = nullptr, *ket = nullptr;
+  int32_t nb = 0, nk = 0;
+  eri_shell_pair_primitives(&bra, &nb, b, b, centre[0], centre[1], l[0], l[1], 0, 1, 1e-14);
+  eri_shell_pair_primitives(&ket, &nk, c, b, centre[2], centre[3], l[2], l[3], 0, 1, 1e-14);
+  eri_shell_pair_hermite(bra, b, b, centre[0], centre[1], nb, l[0], l[1]);
+  eri_shell_pair_hermite(ket, c, b, centre[2], centre[3], nk, l[2], l[3]);
+  const auto components = [](int k) { return (k + 1) * (k + 2) / 2; };
+  const int32_t bra_sets = components(l[0]) * components(l[1]), ket_sets = components(l[2]) * components(l[3]);
+  std::vector<double> out(static_cast<size_t>(bra_sets) * ket_sets);
+  for (auto _ : state) {
+    eri_four_centre_hermite(out.data(), bra, ket, nb, nk, bra_sets, ket_sets, 1e-14);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["passes"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["record_pairs"] =
+      benchmark::Counter(static_cast<double>(nb) * nk, benchmark::Counter::kIsIterationInvariantRate);
+  mem_release(ket);
+  mem_release(bra);
+}
+BENCHMARK(BM_SmallListPass)
+    ->Args({0, 0, 0, 0, 1})
+    ->Args({1, 0, 0, 0, 1})
+    ->Args({1, 0, 1, 0, 1})
+    ->Args({1, 1, 1, 1, 1})
+    ->Args({2, 0, 1, 0, 1})
+    ->Args({0, 0, 0, 0, 3})
+    ->Args({1, 0, 1, 0, 3});
 
 }  // namespace
 }  // namespace kelvane
