@@ -273,6 +273,39 @@ void potential_row_plain(double* r, const double* values, const int32_t* at, int
   }
   potential_row_plain(r, values + 4 * int64_t{k}, at + k, K - k, a);
 }
+
+// Four functions at a time: their 16 values transposed in registers to one
+// vector per component, the plain form's products and sums lane by lane
+// (no fused multiply-adds), the four results stored to their places.
+[[gnu::target("avx2")]] void potential_row_avx2(double* r, const double* values, const int32_t* at, int32_t K,
+                                                const double* a) {
+  const __m256d a0 = _mm256_set1_pd(a[0]), ax = _mm256_set1_pd(a[1]), ay = _mm256_set1_pd(a[2]),
+                az = _mm256_set1_pd(a[3]);
+  int32_t k = 0;
+  for (; k + 4 <= K; k += 4) {
+    const double* f = values + 4 * int64_t{k};
+    const __m256d x0 = _mm256_loadu_pd(f), x1 = _mm256_loadu_pd(f + 4), x2 = _mm256_loadu_pd(f + 8),
+                  x3 = _mm256_loadu_pd(f + 12);
+    // (f0c0 f1c0 f0c2 f1c2), (f0c1 f1c1 f0c3 f1c3), the same of f2, f3
+    const __m256d t0 = _mm256_unpacklo_pd(x0, x1), t1 = _mm256_unpackhi_pd(x0, x1);
+    const __m256d t2 = _mm256_unpacklo_pd(x2, x3), t3 = _mm256_unpackhi_pd(x2, x3);
+    const __m256d c0 = _mm256_permute2f128_pd(t0, t2, 0x20), c2 = _mm256_permute2f128_pd(t0, t2, 0x31);
+    const __m256d c1 = _mm256_permute2f128_pd(t1, t3, 0x20), c3 = _mm256_permute2f128_pd(t1, t3, 0x31);
+    __m256d s = _mm256_add_pd(_mm256_mul_pd(a0, c0), _mm256_mul_pd(ax, c1));
+    s = _mm256_add_pd(s, _mm256_mul_pd(ay, c2));
+    s = _mm256_add_pd(s, _mm256_mul_pd(az, c3));
+    const __m128d lo = _mm256_castpd256_pd128(s), hi = _mm256_extractf128_pd(s, 1);
+    _mm_storel_pd(r + at[k], lo);
+    _mm_storeh_pd(r + at[k + 1], lo);
+    _mm_storel_pd(r + at[k + 2], hi);
+    _mm_storeh_pd(r + at[k + 3], hi);
+  }
+  const double s0 = a[0], sx = a[1], sy = a[2], sz = a[3];
+  for (; k < K; ++k) {
+    const double* fk = values + 4 * int64_t{k};
+    r[at[k]] = s0 * fk[0] + sx * fk[1] + sy * fk[2] + sz * fk[3];
+  }
+}
 #endif
 
 using PotentialRowFn = void (*)(double*, const double*, const int32_t*, int32_t, const double*);
@@ -283,6 +316,7 @@ PotentialRowFn potential_row_form(int32_t form) {
   if (form == 0) return potential_row_plain;
 #if defined(__x86_64__)
   __builtin_cpu_init();
+  if (form == 1 && RT_CPU_SUPPORTS("avx2")) return potential_row_avx2;
   if (form == 2 && RT_CPU_SUPPORTS("avx512f")) return potential_row_avx512;
 #endif
   return nullptr;

@@ -168,7 +168,7 @@ BENCHMARK(BM_GridFmaProductsMatrix)
 BENCHMARK(BM_GridDenseDotsDensity)->Args({86, 47})->Args({114, 64})->Args({40, 64})->Args({24, 24})->Args({400, 12});
 BENCHMARK(BM_GridDenseDotsLower)->Args({86, 47})->Args({114, 64})->Args({40, 64});
 BENCHMARK(BM_GridGradientRecords)->Arg(0)->Arg(1);
-BENCHMARK(BM_GridPotentialRows)->Arg(0)->Arg(2);
+BENCHMARK(BM_GridPotentialRows)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace kelvane

@@ -351,9 +351,10 @@ TEST(GridDenseDots, GradientRecordsAreTheSumsInFunctionOrder) {
 }
 
 // The potential row: each named element the plain form's sum in component
-// order, the others left alone, the AVX-512 form bit for bit the plain one
-// (across the eight-function groups and their tails, values of mixed
-// magnitude and signs, a NaN and an infinity kept where they fall).
+// order, the others left alone, the AVX2 and AVX-512 forms bit for bit the
+// plain one (across the four- and eight-function groups and their tails,
+// values of mixed magnitude and signs, a NaN and an infinity kept where
+// they fall).
 TEST(GridDenseDots, PotentialRowIsTheSumInComponentOrderInEveryForm) {
   const double a[4] = {0.37, -1.25e3, 2.5e-4, 7.0};
   for (int32_t K : {0, 1, 7, 8, 9, 16, 23, 85}) {
@@ -371,7 +372,7 @@ TEST(GridDenseDots, PotentialRowIsTheSumInComponentOrderInEveryForm) {
       const double* f = values.data() + 4 * k;
       expected[at[k]] = a[0] * f[0] + a[1] * f[1] + a[2] * f[2] + a[3] * f[3];
     }
-    for (int32_t form : {0, 2}) {
+    for (int32_t form : {0, 1, 2}) {
       std::vector<double> r(width, -3.0);
       if (!grid_block_potential_row_form(form, r.data(), values.data(), at.data(), K, a)) continue;
       EXPECT_EQ(std::memcmp(r.data(), expected.data(), sizeof(double) * width), 0) << K << " form " << form;

@@ -266,7 +266,7 @@ ScreenKernel screen_kernel() { return RT_CPU_SUPPORTS("avx2") ? screen_avx2 : sc
 // operations in every form), zeros in c, R2 and P_p - P_q where it does not
 // (its Boys values, table and products are then zeros); keep[i] 1 where it
 // passes. Returns the number that pass.
-int32_t screen_positions_plain(const CoulombColumns& w, const PrimitivePair& q, double threshold) {
+int32_t screen_positions_from(const CoulombColumns& w, const PrimitivePair& q, double threshold, int32_t from) {
   const double pq = q.exponent_sum, Kq = q.prefactor;
   const double qx = q.centre[0], qy = q.centre[1], qz = q.centre[2];
   int32_t* __restrict keep = w.keep;
@@ -278,7 +278,7 @@ int32_t screen_positions_plain(const CoulombColumns& w, const PrimitivePair& q, 
   const double *__restrict exponent = w.exponent, *__restrict prefactor = w.prefactor;
   const int32_t n = w.group_start[w.orders];
   int32_t kept = 0;
-  for (int32_t i = 0; i < n; ++i) {
+  for (int32_t i = from; i < n; ++i) {
     const double pp = exponent[i];
     const double a = pp * pq / (pp + pq);
     const bool pass = !(threshold > std::fabs(std::sqrt(a) * prefactor[i] * Kq));
@@ -294,6 +294,78 @@ int32_t screen_positions_plain(const CoulombColumns& w, const PrimitivePair& q, 
     kept += pass;
   }
   return kept;
+}
+
+int32_t screen_positions_plain(const CoulombColumns& w, const PrimitivePair& q, double threshold) {
+  return screen_positions_from(w, q, threshold, 0);
+}
+
+// Four positions at a time, the rest in the plain form. The square root of
+// the screen is skipped where u = alpha (K_p K_q)^2 against threshold^2
+// decides all four lanes for sure (as in the AVX-512 form); every value
+// stored is the plain form's operation on the same operands.
+[[gnu::target("avx2")]] int32_t screen_positions_avx2(const CoulombColumns& w, const PrimitivePair& q,
+                                                      double threshold) {
+  const __m256d vq = _mm256_set1_pd(q.exponent_sum), vK = _mm256_set1_pd(q.prefactor), vt = _mm256_set1_pd(threshold);
+  const __m256d qx = _mm256_set1_pd(q.centre[0]), qy = _mm256_set1_pd(q.centre[1]), qz = _mm256_set1_pd(q.centre[2]);
+  const __m256d inverse = _mm256_set1_pd(kEriInvTwoPi52);
+  const bool shortcut = threshold >= 0x1p-480 && threshold <= 0x1p+480;
+  const __m256d t2 = _mm256_set1_pd(threshold * threshold);
+  const __m256d low = _mm256_mul_pd(t2, _mm256_set1_pd(1.0 - 0x1p-46));
+  const __m256d high = _mm256_mul_pd(t2, _mm256_set1_pd(1.0 + 0x1p-46));
+  const __m256d huge = _mm256_set1_pd(0x1p+1000);
+  const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+  const double *__restrict exponent = w.exponent, *__restrict prefactor = w.prefactor;
+  const double *__restrict x = w.x, *__restrict y = w.y, *__restrict z = w.z;
+  int32_t* __restrict keep_at = w.keep;
+  double *__restrict arg_R2 = w.R2, *__restrict arg_s = w.s, *__restrict arg_c = w.c, *__restrict X = w.X;
+  const int32_t n = w.group_start[w.orders];
+  int32_t kept = 0, i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256d pp = _mm256_loadu_pd(exponent + i);
+    const __m256d Kp = _mm256_loadu_pd(prefactor + i);
+    const __m256d a = _mm256_div_pd(_mm256_mul_pd(pp, vq), _mm256_add_pd(pp, vq));
+    const __m256d KK = _mm256_mul_pd(Kp, vK);
+    __m256d keep;
+    bool decided = false;
+    if (shortcut) {
+      const __m256d u = _mm256_mul_pd(a, _mm256_mul_pd(KK, KK));
+      const __m256d above = _mm256_and_pd(_mm256_cmp_pd(u, high, _CMP_GT_OQ), _mm256_cmp_pd(u, huge, _CMP_LT_OQ));
+      const __m256d below = _mm256_cmp_pd(u, low, _CMP_LT_OQ);
+      keep = above;
+      decided = _mm256_movemask_pd(_mm256_or_pd(above, below)) == 0xf;
+    }
+    if (!decided) {
+      // !(threshold > |sqrt(alpha) K_p K_q|), a NaN estimate kept
+      const __m256d e = _mm256_and_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_sqrt_pd(a), Kp), vK), abs_mask);
+      keep = _mm256_cmp_pd(vt, e, _CMP_NGT_UQ);
+    }
+    const __m256d X0 = _mm256_and_pd(keep, _mm256_sub_pd(_mm256_loadu_pd(x + i), qx));
+    const __m256d X1 = _mm256_and_pd(keep, _mm256_sub_pd(_mm256_loadu_pd(y + i), qy));
+    const __m256d X2 = _mm256_and_pd(keep, _mm256_sub_pd(_mm256_loadu_pd(z + i), qz));
+    const __m256d R2 =
+        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(X0, X0), _mm256_mul_pd(X1, X1)), _mm256_mul_pd(X2, X2));
+    _mm256_storeu_pd(arg_R2 + i, R2);
+    _mm256_storeu_pd(arg_s + i, a);
+    _mm256_storeu_pd(arg_c + i, _mm256_and_pd(keep, _mm256_mul_pd(KK, inverse)));
+    // x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3: lane permutes and blends
+    double* out = X + 3 * int64_t{i};
+    _mm256_storeu_pd(out, _mm256_blend_pd(_mm256_blend_pd(_mm256_permute4x64_pd(X0, _MM_SHUFFLE(1, 0, 0, 0)),
+                                                          _mm256_permute4x64_pd(X1, _MM_SHUFFLE(0, 0, 0, 0)), 0x2),
+                                          _mm256_permute4x64_pd(X2, _MM_SHUFFLE(0, 0, 0, 0)), 0x4));
+    _mm256_storeu_pd(out + 4,
+                     _mm256_blend_pd(_mm256_blend_pd(_mm256_permute4x64_pd(X1, _MM_SHUFFLE(2, 2, 1, 1)),
+                                                     _mm256_permute4x64_pd(X2, _MM_SHUFFLE(1, 1, 1, 1)), 0x2),
+                                     X0, 0x4));
+    _mm256_storeu_pd(out + 8,
+                     _mm256_blend_pd(_mm256_blend_pd(_mm256_permute4x64_pd(X2, _MM_SHUFFLE(3, 3, 2, 2)),
+                                                     _mm256_permute4x64_pd(X0, _MM_SHUFFLE(3, 3, 3, 3)), 0x2),
+                                     _mm256_permute4x64_pd(X1, _MM_SHUFFLE(3, 3, 3, 3)), 0x4));
+    const int bits = _mm256_movemask_pd(keep);
+    for (int r = 0; r < 4; ++r) keep_at[i + r] = (bits >> r) & 1;
+    kept += __builtin_popcount(bits);
+  }
+  return kept + screen_positions_from(w, q, threshold, i);
 }
 
 // GCC 12 starts the AVX-512 square root from an undefined vector and then
@@ -610,7 +682,8 @@ void pair_list_coulomb_lanes(const char* kernel, int form, PrimitivePair* P, Pri
                              int32_t count_q, int32_t sets, bool both, double threshold) {
   if (static_cast<int64_t>(count_p) * count_q == 0) return;
   require_distinct_lists(kernel, P, Q, count_p, count_q);
-  const auto screen_positions = form == 2 ? screen_positions_avx512 : screen_positions_plain;
+  const auto screen_positions =
+      form == 2 ? screen_positions_avx512 : form == 1 ? screen_positions_avx2 : screen_positions_plain;
   const LaneBlockKernels& kernels = kLaneBlockForms[form];
   CoulombScratch t;
   CoulombColumns w(P, count_p);

@@ -61,7 +61,7 @@ BENCHMARK(BM_CoulombMatrixHexane)->Arg(10)->Arg(12)->Unit(benchmark::kSecond)->I
 // (both directions, threshold 1e-12), with one and with four density sets:
 // the one-pair-at-a-time reference (form -2), the reference arithmetic's
 // batched kernel (-1) and the default arithmetic's lane kernel, plain (0)
-// and in the machine's widest vectors (2). Items: record pairs.
+// and in AVX2 (1) and AVX-512 vectors (2). Items: record pairs.
 void BM_PairListCoulombCarbonPairs(benchmark::State& state) {
   mem_hook(nullptr, int64_t{512} << 20, 0);
   const int form = static_cast<int>(state.range(0)), sets = static_cast<int>(state.range(1));
@@ -85,7 +85,7 @@ void BM_PairListCoulombCarbonPairs(benchmark::State& state) {
   release(Q);
   release(P);
 }
-BENCHMARK(BM_PairListCoulombCarbonPairs)->ArgsProduct({{-2, -1, 0, 2}, {1, 4}});
+BENCHMARK(BM_PairListCoulombCarbonPairs)->ArgsProduct({{-2, -1, 0, 1, 2}, {1, 4}});
 
 }  // namespace
 }  // namespace kelvane
