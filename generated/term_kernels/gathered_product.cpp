@@ -637,6 +637,23 @@ double* gk_gathered_buffer(int64_t n) {
   return z;
 }
 
+const double* gk_index_first(int32_t slot, const double* src, int64_t inner, int64_t n, int64_t outer) {
+  assert(slot >= 0 && slot < kGkIndexFirstSlots);
+  static KeptBuffer buffers[kGkIndexFirstSlots];
+  double* const dst = buffers[slot].take(inner * n * outer);
+  if (dst == nullptr && inner * n * outer > 0) {
+    std::printf("\n malloc(%lld) failed.\n", static_cast<long long>(inner * n * outer) * 8);
+    run_fatal_stop();
+  }
+  for (int64_t o = 0; o < outer; ++o)
+    for (int64_t x = 0; x < n; ++x) {
+      const double* const __restrict s = src + inner * (x + n * o);
+      double* const __restrict d = dst + x + n * inner * o;
+      for (int64_t i = 0; i < inner; ++i) d[n * i] = s[i];
+    }
+  return dst;
+}
+
 void gk_gathered_product(double* C, const double* A, const double* B, double alpha,
                          const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns) {
   gk_gathered_product_pairs(C, A, B, alpha, axes, na, nb, ns, nullptr, 0);

@@ -70,6 +70,13 @@ void gk_gathered_product_set(double* C, const double* A, const double* B, double
 // gk_gathered_product: not re-entrant.
 double* gk_gathered_buffer(int64_t n);
 
+// src (inner x n x outer values, first fastest) with its middle index moved
+// to the front: dst[x + n (i + inner o)] = src[i + inner (x + n o)], in a
+// buffer of its slot (0 .. kGkIndexFirstSlots - 1) kept between calls (a
+// kernel's strided dots read the copy along memory). Not re-entrant.
+constexpr int32_t kGkIndexFirstSlots = 8;
+const double* gk_index_first(int32_t slot, const double* src, int64_t inner, int64_t n, int64_t outer);
+
 // Two indices x < y of one range, taken together as one index t = x + y (y
 // - 1) / 2 over the n (n - 1) / 2 ascending pairs: lo and hi name the axes
 // (of one group) that x and y are. The output holds t at the stride of lo

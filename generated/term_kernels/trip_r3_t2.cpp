@@ -409,16 +409,22 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
   const int64_t T2_s2 = T2_s1 * Nv;
   const int64_t T2_s3 = T2_s2 * No;
   const int64_t Fvo_s1 = static_cast<int64_t>(Nv);
-  const int64_t Rvooo_s1 = static_cast<int64_t>(Nv);
-  const int64_t Rvooo_s2 = Rvooo_s1 * No;
-  const int64_t Rvooo_s3 = Rvooo_s2 * No;
-  const int64_t Rvvvo_s1 = static_cast<int64_t>(Nv);
-  const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
-  const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
+  const int64_t Rvvvo_x2_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvvvo_x2_s2 = Rvvvo_x2_s1 * Nv;
+  const int64_t Rvvvo_x2_s3 = Rvvvo_x2_s2 * Nv;
+  const int64_t T2_x2_s1 = static_cast<int64_t>(No);
+  const int64_t T2_x2_s2 = T2_x2_s1 * Nv;
+  const int64_t T2_x2_s3 = T2_x2_s2 * Nv;
+  const int64_t Rvooo_x1_s1 = static_cast<int64_t>(No);
+  const int64_t Rvooo_x1_s2 = Rvooo_x1_s1 * Nv;
+  const int64_t Rvooo_x1_s3 = Rvooo_x1_s2 * No;
   if (rt_reference_kernels()) {
     gk_s_trip_r3_t2_reference(R3, T2, Fvo, Rvooo, Rvvvo, No, Nv);
     return;
   }
+  const double* const __restrict Rvvvo_x2 = gk_index_first(0, Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), Nv, static_cast<int64_t>(No));
+  const double* const __restrict T2_x2 = gk_index_first(1, T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), No, static_cast<int64_t>(No));
+  const double* const __restrict Rvooo_x1 = gk_index_first(2, Rvooo, static_cast<int64_t>(Nv), No, static_cast<int64_t>(No) * static_cast<int64_t>(No));
   {
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
@@ -454,15 +460,15 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * a + Rvvvo_s3 * k, Rvvvo_s2, T2 + T2_s1 * c + T2_s2 * i + T2_s3 * j, 1, Nv);
-                acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * a + Rvvvo_s3 * i, Rvvvo_s2, T2 + T2_s1 * c + T2_s2 * j + T2_s3 * k, 1, Nv);
-                acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * a + Rvvvo_s3 * j, Rvvvo_s2, T2 + T2_s1 * c + T2_s2 * k + T2_s3 * i, 1, Nv);
-                acc += gk_dot_strided(Rvvvo + c + Rvvvo_s1 * b + Rvvvo_s3 * k, Rvvvo_s2, T2 + T2_s1 * a + T2_s2 * i + T2_s3 * j, 1, Nv);
-                acc += gk_dot_strided(Rvvvo + c + Rvvvo_s1 * b + Rvvvo_s3 * i, Rvvvo_s2, T2 + T2_s1 * a + T2_s2 * j + T2_s3 * k, 1, Nv);
-                acc += gk_dot_strided(Rvvvo + c + Rvvvo_s1 * b + Rvvvo_s3 * j, Rvvvo_s2, T2 + T2_s1 * a + T2_s2 * k + T2_s3 * i, 1, Nv);
-                acc += gk_dot_strided(Rvvvo + a + Rvvvo_s1 * c + Rvvvo_s3 * k, Rvvvo_s2, T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j, 1, Nv);
-                acc += gk_dot_strided(Rvvvo + a + Rvvvo_s1 * c + Rvvvo_s3 * i, Rvvvo_s2, T2 + T2_s1 * b + T2_s2 * j + T2_s3 * k, 1, Nv);
-                acc += gk_dot_strided(Rvvvo + a + Rvvvo_s1 * c + Rvvvo_s3 * j, Rvvvo_s2, T2 + T2_s1 * b + T2_s2 * k + T2_s3 * i, 1, Nv);
+                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * b + Rvvvo_x2_s2 * a + Rvvvo_x2_s3 * k, 1, T2 + T2_s1 * c + T2_s2 * i + T2_s3 * j, 1, Nv);
+                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * b + Rvvvo_x2_s2 * a + Rvvvo_x2_s3 * i, 1, T2 + T2_s1 * c + T2_s2 * j + T2_s3 * k, 1, Nv);
+                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * b + Rvvvo_x2_s2 * a + Rvvvo_x2_s3 * j, 1, T2 + T2_s1 * c + T2_s2 * k + T2_s3 * i, 1, Nv);
+                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * c + Rvvvo_x2_s2 * b + Rvvvo_x2_s3 * k, 1, T2 + T2_s1 * a + T2_s2 * i + T2_s3 * j, 1, Nv);
+                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * c + Rvvvo_x2_s2 * b + Rvvvo_x2_s3 * i, 1, T2 + T2_s1 * a + T2_s2 * j + T2_s3 * k, 1, Nv);
+                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * c + Rvvvo_x2_s2 * b + Rvvvo_x2_s3 * j, 1, T2 + T2_s1 * a + T2_s2 * k + T2_s3 * i, 1, Nv);
+                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * a + Rvvvo_x2_s2 * c + Rvvvo_x2_s3 * k, 1, T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j, 1, Nv);
+                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * a + Rvvvo_x2_s2 * c + Rvvvo_x2_s3 * i, 1, T2 + T2_s1 * b + T2_s2 * j + T2_s3 * k, 1, Nv);
+                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * a + Rvvvo_x2_s2 * c + Rvvvo_x2_s3 * j, 1, T2 + T2_s1 * b + T2_s2 * k + T2_s3 * i, 1, Nv);
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -480,15 +486,15 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc -= gk_dot_strided(T2 + a + T2_s1 * b + T2_s3 * k, T2_s2, Rvooo + c + Rvooo_s2 * i + Rvooo_s3 * j, Rvooo_s1, No);
-                acc -= gk_dot_strided(T2 + a + T2_s1 * b + T2_s3 * i, T2_s2, Rvooo + c + Rvooo_s2 * j + Rvooo_s3 * k, Rvooo_s1, No);
-                acc -= gk_dot_strided(T2 + a + T2_s1 * b + T2_s3 * j, T2_s2, Rvooo + c + Rvooo_s2 * k + Rvooo_s3 * i, Rvooo_s1, No);
-                acc -= gk_dot_strided(T2 + b + T2_s1 * c + T2_s3 * k, T2_s2, Rvooo + a + Rvooo_s2 * i + Rvooo_s3 * j, Rvooo_s1, No);
-                acc -= gk_dot_strided(T2 + b + T2_s1 * c + T2_s3 * i, T2_s2, Rvooo + a + Rvooo_s2 * j + Rvooo_s3 * k, Rvooo_s1, No);
-                acc -= gk_dot_strided(T2 + b + T2_s1 * c + T2_s3 * j, T2_s2, Rvooo + a + Rvooo_s2 * k + Rvooo_s3 * i, Rvooo_s1, No);
-                acc -= gk_dot_strided(T2 + c + T2_s1 * a + T2_s3 * k, T2_s2, Rvooo + b + Rvooo_s2 * i + Rvooo_s3 * j, Rvooo_s1, No);
-                acc -= gk_dot_strided(T2 + c + T2_s1 * a + T2_s3 * i, T2_s2, Rvooo + b + Rvooo_s2 * j + Rvooo_s3 * k, Rvooo_s1, No);
-                acc -= gk_dot_strided(T2 + c + T2_s1 * a + T2_s3 * j, T2_s2, Rvooo + b + Rvooo_s2 * k + Rvooo_s3 * i, Rvooo_s1, No);
+                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * a + T2_x2_s2 * b + T2_x2_s3 * k, 1, Rvooo_x1 + Rvooo_x1_s1 * c + Rvooo_x1_s2 * i + Rvooo_x1_s3 * j, 1, No);
+                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * a + T2_x2_s2 * b + T2_x2_s3 * i, 1, Rvooo_x1 + Rvooo_x1_s1 * c + Rvooo_x1_s2 * j + Rvooo_x1_s3 * k, 1, No);
+                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * a + T2_x2_s2 * b + T2_x2_s3 * j, 1, Rvooo_x1 + Rvooo_x1_s1 * c + Rvooo_x1_s2 * k + Rvooo_x1_s3 * i, 1, No);
+                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * b + T2_x2_s2 * c + T2_x2_s3 * k, 1, Rvooo_x1 + Rvooo_x1_s1 * a + Rvooo_x1_s2 * i + Rvooo_x1_s3 * j, 1, No);
+                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * b + T2_x2_s2 * c + T2_x2_s3 * i, 1, Rvooo_x1 + Rvooo_x1_s1 * a + Rvooo_x1_s2 * j + Rvooo_x1_s3 * k, 1, No);
+                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * b + T2_x2_s2 * c + T2_x2_s3 * j, 1, Rvooo_x1 + Rvooo_x1_s1 * a + Rvooo_x1_s2 * k + Rvooo_x1_s3 * i, 1, No);
+                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * c + T2_x2_s2 * a + T2_x2_s3 * k, 1, Rvooo_x1 + Rvooo_x1_s1 * b + Rvooo_x1_s2 * i + Rvooo_x1_s3 * j, 1, No);
+                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * c + T2_x2_s2 * a + T2_x2_s3 * i, 1, Rvooo_x1 + Rvooo_x1_s1 * b + Rvooo_x1_s2 * j + Rvooo_x1_s3 * k, 1, No);
+                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * c + T2_x2_s2 * a + T2_x2_s3 * j, 1, Rvooo_x1 + Rvooo_x1_s1 * b + Rvooo_x1_s2 * k + Rvooo_x1_s3 * i, 1, No);
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

@@ -636,6 +636,10 @@ def cnum(x):
     return repr(x)
 
 
+# the slots of gk_index_first (kGkIndexFirstSlots)
+INDEX_FIRST_SLOTS = 8
+
+
 class Emitter:
     def __init__(self, kernel):
         self.k = kernel
@@ -648,6 +652,7 @@ class Emitter:
         self.spin = None  # see loop
         self.spin_depth = None
         self.charge_cache = {}  # see charges
+        self.moved = {}  # see index_first
 
     def out(self, text):
         self.lines.append("  " * self.depth + text)
@@ -850,8 +855,19 @@ class Emitter:
         else:
             self.emit_scratch_take()
             self.emit_scratch()
+            mark = len(self.lines)
             for s in self.k.sections:
                 getattr(self, "emit_" + s["kind"])(s)
+            # the copies of the inputs whose strided dots read them with an
+            # index moved to the front, made before the sections
+            copies = []
+            for name, (array, pos, _, slot) in self.moved.items():
+                d = self.k.dims(array)
+                inner = " * ".join(f"static_cast<int64_t>({z})" for z in d[:pos])
+                outer = " * ".join(f"static_cast<int64_t>({z})" for z in d[pos + 1:]) or "1"
+                copies.append("  " * self.depth + f"const double* const __restrict {name} = "
+                              f"gk_index_first({slot}, {array}, {inner}, {d[pos]}, {outer});")
+            self.lines[mark:mark] = copies
         for st in self.k.statements:
             if st[0] == "print":
                 args = "".join(", " + a for a in st[2])
@@ -867,7 +883,8 @@ class Emitter:
         # strides refer to their predecessors
         needed = set(re.findall(r"\b\w+_s\d+\b", body))
         full = []
-        strided = list(self.k.args) + [(n, "scratch", d) for n, d in self.k.scratch]
+        strided = list(self.k.args) + [(n, "scratch", d) for n, d in self.k.scratch] + \
+            [(n, "in", m[2]) for n, m in self.moved.items()]
         for name, kind, dims in strided:
             if kind not in ("out", "in", "opt", "optout", "scratch"):
                 continue
@@ -1958,6 +1975,8 @@ class Emitter:
                     self.loop(y, r[y])
                 (a1, i1), (a2, i2) = holders
                 rest = [f for f in m.factors if f not in holders]
+                a1, i1 = self.index_first(a1, i1, x)
+                a2, i2 = self.index_first(a2, i2, x)
                 st1 = "1" if i1.index(x) == 0 else self.stride(a1, i1.index(x))
                 st2 = "1" if i2.index(x) == 0 else self.stride(a2, i2.index(x))
                 dot = (f"gk_dot_strided({a1} + {self.base(a1, i1, [x])}, {st1}, "
@@ -1976,9 +1995,28 @@ class Emitter:
         self.depth -= 1
         self.out("}")
 
+    def index_first(self, array, idx, x):
+        """The operand of a strided dot over x in a triples block of a
+        gathered kernel's default form: an input of three or four indices
+        whose x is not its first index is read from a copy with x moved to
+        the front (made once per call, see emit), so that the dot reads
+        both operands along memory; the same products in the same order."""
+        pos = idx.index(x)
+        if not self.k.gathered or len(getattr(self, "section_idx", ())) != 6 or pos == 0:
+            return array, idx
+        if self.k.arg(array)[1] != "in" or len(self.k.dims(array)) not in (3, 4):
+            return array, idx
+        name = f"{array}_x{pos}"
+        if name not in self.moved:
+            if len(self.moved) == INDEX_FIRST_SLOTS:
+                raise TermError(f"{self.k.name}: more than {INDEX_FIRST_SLOTS} inputs read with an index moved")
+            d = self.k.dims(array)
+            self.moved[name] = (array, pos, [d[pos]] + list(d[:pos]) + list(d[pos + 1:]), len(self.moved))
+        return name, [idx[pos]] + list(idx[:pos]) + list(idx[pos + 1:])
+
     def base(self, array, idx, run):
         """Offset of array(idx) with the indices of `run` taken as 0."""
-        dims = self.k.dims(array)
+        dims = self.moved[array][2] if array in self.moved else self.k.dims(array)
         if len(dims) != len(idx):
             raise TermError(f"{self.k.name}: {array} has {len(dims)} indices, not {len(idx)}")
         parts = []
@@ -2432,7 +2470,7 @@ def family_source(src, kernels, folder):
         head.append('#include "runtime/runtime.h"\n')
     if "la_multiply_blocked" in text:
         head.append('#include "linalg/matrix.h"\n')
-    if "gk_gathered_product" in text or "gk_triples_range" in text:
+    if "gk_gathered_product" in text or "gk_triples_range" in text or "gk_index_first" in text:
         head.append('#include "generated/term_kernels/gathered_product.h"\n')
     if "rt_reference_kernels" in text:
         head.append('#include "runtime/build_options.h"\n')
