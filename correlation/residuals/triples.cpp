@@ -1050,6 +1050,8 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
   }
   tensor::Timed timed("Evvvooo", "vvvvooo terms");
   const bool singles = rec.Rvvoo != nullptr;
+  // G null: the energies alone (no derivative is formed or written).
+  const bool derivatives = rec.G != nullptr;
   const int64_t n1 = Nv, n2 = n1 * n1, n3 = n2 * n1;
   const int32_t Nv2 = Nv * Nv;
   const Sizes z{No * n2, n3, n1 * No * No};
@@ -1139,7 +1141,7 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
   double acc[4] = {0.0, 0.0, 0.0, 0.0};  // E_q, E_p, E_s, E_r
   // Zero the outputs.
   vec_fill(buf, 0.0, nbuf);
-  for (int32_t m = 0; m < No; ++m) {
+  for (int32_t m = 0; m < No && derivatives; ++m) {
     if (!tensor::owns(m)) continue;
     tensor::write_slice(rec.G, buf, nt, m);
     if (singles) tensor::write_slice(rec.Pvvoo, buf, nt, m);
@@ -1165,12 +1167,12 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
           tensor::read_slice(rec.T, rk.T, nt, k);
           tensor::read_slice(rec.Rvvvo, rk.R, nr, k);
           tensor::read_slice(rec.Rvooo, rk.O, no, k);
-          tensor::read_slice(rec.G, rk.G, nt, k);
-          tensor::read_slice(rec.Pvvvo, rk.P, nr, k);
-          tensor::read_slice(rec.Pvooo, rk.PO, no, k);
-          if (singles) {
-            tensor::read_slice(rec.Rvvoo, rk.S, nt, k);
-            tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
+          if (singles) tensor::read_slice(rec.Rvvoo, rk.S, nt, k);
+          if (derivatives) {
+            tensor::read_slice(rec.G, rk.G, nt, k);
+            tensor::read_slice(rec.Pvvvo, rk.P, nr, k);
+            tensor::read_slice(rec.Pvooo, rk.PO, no, k);
+            if (singles) tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
           }
           cc_triples_build_w_panels(W, panel_a, panel_b, sj, si, sk, j, i, k, No, Nv);
           if (singles) {
@@ -1179,6 +1181,7 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
           } else {
             triple_energy<false>(W, nullptr, V, nullptr, eo, ev, d_o, d_v, acc, j, i, k, Nv);
           }
+          if (!derivatives) continue;
           cc_triples_gradient_panels(V, panel_a, panel_b, sj, si, sk, gj, gi, gk, gp, dL, dQ, j, i,
                                      k, No, Nv);
           if (singles)
@@ -1224,17 +1227,20 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
             add_w_second(Wq, panel_b, sj, si, kq, j, i, No, Nv);
             if (singles) {
               tensor::read_slice(rec.Rvvoo, rk.S, nt, k);
-              tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
+              if (derivatives) tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
               cc_triples_build_z(Z, rj.S, ri.S, rk.S, t, j, i, k, No, Nv);
               triple_energy<true>(Wq, Z, Vq, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
-              cc_triples_gradient_singles(VZ, rj.S, ri.S, rk.S, t, rj.PS, ri.PS, rk.PS, Y1, j, i,
-                                          k, No, Nv);
-              tensor::write_slice(rec.Pvvoo, rk.PS, nt, k);
+              if (derivatives) {
+                cc_triples_gradient_singles(VZ, rj.S, ri.S, rk.S, t, rj.PS, ri.PS, rk.PS, Y1, j,
+                                            i, k, No, Nv);
+                tensor::write_slice(rec.Pvvoo, rk.PS, nt, k);
+              }
             } else {
               triple_energy<false>(Wq, nullptr, Vq, nullptr, eo, ev, d_o, d_v, acc, j, i, k, Nv);
             }
-            w_second_adjoint(Vq, panel_b, CB + nkb * q, No, Nv);
+            if (derivatives) w_second_adjoint(Vq, panel_b, CB + nkb * q, No, Nv);
           }
+          if (!derivatives) continue;
           gemm(panel_a, V, CA, KA, Nv2, Nv * nk, -1, 1, 1, 1.0, 0.0);
           for (int32_t q = 0; q < nk; ++q) {
             const int32_t k = ks[q];
@@ -1249,6 +1255,7 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
           }
         }
       }
+      if (!derivatives) continue;
       // dL: T(a,d,j,i) += dL(a,d), T(d,a,j,i) -= dL(a,d); dQ: Rvooo(a,l,j,i)
       // += dQ, Rvooo(a,l,i,j) -= dQ.
       vec_add_transposed(dL, dL, 1.0, -1.0, Nv);
@@ -1257,12 +1264,12 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
       vec_axpy(rj.PO + nvo * i, dQ, -1.0, nvo);
       flush_role(rj, rec, z, j, Nv, No, singles, buf);
     }
-    flush_role(ri, rec, z, i, Nv, No, singles, buf);
+    if (derivatives) flush_role(ri, rec, z, i, Nv, No, singles, buf);
   }
 
   // The amplitude derivatives into the contravariant form, block by block:
   // (2/3) X + (1/3) X^T.
-  for (int32_t m = 0; m < No; ++m) {
+  for (int32_t m = 0; m < No && derivatives; ++m) {
     if (!tensor::owns(m)) continue;
     tensor::read_slice(rec.G, buf, nt, m);
     for (int32_t l = 0; l < No; ++l) vec_add_transposed(buf + n2 * l, buf + n2 * l, 2.0 / 3.0, 1.0 / 3.0, Nv);
@@ -1270,19 +1277,19 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
   }
 
   tensor::sum_onto(acc, 4, 0);
-  tensor::sum_onto(d_o, No, 0);
-  tensor::sum_onto(d_v, n1, 0);
-  if (singles) tensor::sum_onto(Y1, nvo, 0);
+  if (derivatives) {
+    tensor::sum_onto(d_o, No, 0);
+    tensor::sum_onto(d_v, n1, 0);
+    if (singles) tensor::sum_onto(Y1, nvo, 0);
+  }
   if (tensor::master()) {
-    if (singles) {
-      *E = acc[1] + acc[0];
-      *E_T1 = acc[3] + acc[2];
-      tensor::write_all(Y1_name, Y1, nvo);
-    } else {
-      *E = acc[1] + acc[0];
+    *E = acc[1] + acc[0];
+    if (singles) *E_T1 = acc[3] + acc[2];
+    if (derivatives) {
+      if (singles) tensor::write_all(Y1_name, Y1, nvo);
+      tensor::write_all(d_o_name, d_o, No);
+      tensor::write_all(d_v_name, d_v, n1);
     }
-    tensor::write_all(d_o_name, d_o, No);
-    tensor::write_all(d_v_name, d_v, n1);
   }
 }
 

@@ -15,7 +15,9 @@
 // Pvvvo, Pvooo, Pvvoo the plain derivatives with respect to the integrals,
 // Y1 one half of dE/dt, d_o and d_v the orbital-energy derivatives.  All
 // outputs are overwritten.  The energy sums run over the occupied triples
-// (i, j, k) with j < i and every k.
+// (i, j, k) with j < i and every k.  With G null (and the other outputs:
+// Pvvvo, Pvooo, Pvvoo, Y1, d_o and d_v) the sweep forms the energies alone,
+// the same values, and writes no output record.
 #pragma once
 
 #include <cstdint>

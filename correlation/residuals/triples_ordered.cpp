@@ -411,6 +411,136 @@ void ordered_energy(ORDERED_ENERGY_ARGS) {
   }
 }
 
+// ------------------------------------------------------- the energies alone
+// Without derivatives the energy of a triple needs only the products of Y
+// with its permutations: with S0 = sum Y^2/D, S1 = sum Y (Y_bac + Y_cba +
+// Y_acb)/D and S2 = sum Y Y_bca/D (= sum Y Y_cab/D, the sums running over
+// every (a,b,c) and D symmetric), the squared pair differences give w (6 S0
+// - 2 S1) and A^2/3 gives 2 w (S0 - S1 + 2 S2), so that
+//
+//   E_D = 4 w sum_abc Y (2Y - Y_bac - Y_cba - Y_acb + Y_bca) / D,
+//
+// and likewise E_T1 = w sum_abc Y Z / D with Z = 8U - 4 (U_bac + U_cba +
+// U_acb) + 2 (U_bca + U_cab), which, U being three outer products of the
+// singles with the (vv|oo) blocks, is formed row by row from six matrices
+// and three singles vectors.  One swapped copy X(a,b,c) = Y(c,b,a) puts
+// Y_cba and Y_bca in rows along a; Y_bac comes from a transposed slab.
+
+// The matrices of Z's rows of one triple (Nv x Nv, first index fastest) and
+// the singles: row (b,c) of Z = t_i[b] Jc(.,c) + t_j[b] Kc(.,c) + t_k[b]
+// Lc(.,c) + t_i[c] Jb(.,b) + t_j[c] Kb(.,b) + t_k[c] Lb(.,b) + t_i alpha(b,c)
+// + t_j beta(b,c) + t_k gamma(b,c), the last three with the scalars of the
+// blocks S_jk, S_ik, S_ij at (b,c) and (c,b).
+struct ZRows {
+  const double *Jc, *Kc, *Lc, *Jb, *Kb, *Lb, *Sjk, *Sik, *Sij, *ti, *tj, *tk;
+};
+
+// Fills the six matrices (6 Nv^2 doubles from m) of the triple's Z rows.
+ZRows z_rows(double* m, const SinglesBlocks& q, int64_t n1) {
+  const int64_t n2 = n1 * n1;
+  double *Jc = m, *Kc = m + n2, *Lc = m + 2 * n2, *Jb = m + 3 * n2, *Kb = m + 4 * n2,
+         *Lb = m + 5 * n2;
+  for (int64_t x = 0; x < n1; ++x)
+    for (int64_t a = 0; a < n1; ++a) {
+      const int64_t e = a + n1 * x, et = x + n1 * a;
+      Jc[e] = -4.0 * q.Sjk[e] + 2.0 * q.Sjk[et];
+      Kc[e] = 8.0 * q.Sik[e] - 4.0 * q.Sik[et];
+      Lc[e] = -4.0 * q.Sij[e] + 2.0 * q.Sij[et];
+      Jb[e] = 2.0 * q.Sjk[e] - 4.0 * q.Sjk[et];
+      Kb[e] = -4.0 * q.Sik[e] + 2.0 * q.Sik[et];
+      Lb[e] = 8.0 * q.Sij[e] - 4.0 * q.Sij[et];
+    }
+  return {Jc, Kc, Lc, Jb, Kb, Lb, q.Sjk, q.Sik, q.Sij, q.ti, q.tj, q.tk};
+}
+
+// One row (b, c fixed) over a: ed[a] += Y g / D and, with singles, et[a] +=
+// Y Z / D.  y: Y, yt: Y_bac, x: Y_cba, y23: Y_acb, x23: Y_bca.
+template <bool kSingles>
+[[gnu::always_inline]] inline void alone_row(int64_t n, double eijk, const double* __restrict ev,
+                                             const double* __restrict y, const double* __restrict yt,
+                                             const double* __restrict x, const double* __restrict y23,
+                                             const double* __restrict x23, const ZRows& zr, int64_t b,
+                                             int64_t c, double* __restrict ed, double* __restrict et) {
+  const double ebc = ev[b] + ev[c];
+  const int64_t ob = n * b, oc = n * c;
+  double tb_i = 0, tb_j = 0, tb_k = 0, tc_i = 0, tc_j = 0, tc_k = 0, al = 0, be = 0, ga = 0;
+  if constexpr (kSingles) {
+    tb_i = zr.ti[b], tb_j = zr.tj[b], tb_k = zr.tk[b];
+    tc_i = zr.ti[c], tc_j = zr.tj[c], tc_k = zr.tk[c];
+    al = 8.0 * zr.Sjk[b + oc] - 4.0 * zr.Sjk[c + ob];
+    be = -4.0 * zr.Sik[b + oc] + 2.0 * zr.Sik[c + ob];
+    ga = -4.0 * zr.Sij[c + ob] + 2.0 * zr.Sij[b + oc];
+  }
+  for (int64_t a = 0; a < n; ++a) {
+    const double id = 1.0 / (eijk - ev[a] - ebc);
+    const double ya = y[a];
+    const double g = ((2.0 * ya - yt[a]) - (x[a] + y23[a])) + x23[a];
+    ed[a] += ya * g * id;
+    if constexpr (kSingles) {
+      const double z = ((tb_i * zr.Jc[a + oc] + tb_j * zr.Kc[a + oc]) + tb_k * zr.Lc[a + oc]) +
+                       ((tc_i * zr.Jb[a + ob] + tc_j * zr.Kb[a + ob]) + tc_k * zr.Lb[a + ob]) +
+                       ((zr.ti[a] * al + zr.tj[a] * be) + zr.tk[a] * ga);
+      et[a] += ya * z * id;
+    }
+  }
+}
+
+// The energies alone of one ordered triple of weight w: acc[0] += E_D and,
+// with singles, acc[2] += E_T1.  X scratch of Nv^3, slab of Nv^2, row of 2
+// Nv doubles; zm 6 Nv^2 doubles (singles).
+template <bool kSingles>
+[[gnu::always_inline]] inline void alone_body(const double* Y, double* X, double* slab, double* row,
+                                              const ZRows& zr, const double* eo, const double* ev,
+                                              double* acc, int32_t j, int32_t i, int32_t k, double w,
+                                              int32_t Nv, int32_t form) {
+  const int64_t n1 = Nv, n2 = n1 * n1;
+  swap_outer_copy(Y, X, Nv, form);
+  double* ed = row;
+  double* et = row + n1;
+  vec_fill(row, 0.0, 2 * n1);
+  const double eijk = eo[i] + eo[j] + eo[k];
+  for (int64_t c = 0; c < n1; ++c) {
+    transpose_blocks(Y + n2 * c, slab, Nv, 1, false);
+    for (int64_t b = 0; b < n1; ++b) {
+      const int64_t o = n1 * b + n2 * c, o23 = n1 * c + n2 * b;
+      alone_row<kSingles>(n1, eijk, ev, Y + o, slab + n1 * b, X + o, Y + o23, X + o23, zr, b, c,
+                          ed, et);
+    }
+  }
+  acc[0] += 4.0 * w * sum_of(ed, n1);
+  if constexpr (kSingles) acc[2] += w * sum_of(et, n1);
+}
+
+#define ALONE_ARGS                                                                              \
+  const double *Y, double *X, double *slab, double *row, const ZRows &zr, const double *eo,    \
+      const double *ev, double *acc, int32_t j, int32_t i, int32_t k, double w, int32_t Nv
+
+// Compiled for AVX-512, AVX2 and the baseline: the same operations on every
+// element, so the same values.
+template <bool kSingles>
+[[gnu::target("avx512f")]] void alone_avx512(ALONE_ARGS) {
+  alone_body<kSingles>(Y, X, slab, row, zr, eo, ev, acc, j, i, k, w, Nv, 2);
+}
+template <bool kSingles>
+[[gnu::target("avx2")]] void alone_avx2(ALONE_ARGS) {
+  alone_body<kSingles>(Y, X, slab, row, zr, eo, ev, acc, j, i, k, w, Nv, 1);
+}
+template <bool kSingles>
+void alone_plain(ALONE_ARGS) {
+  alone_body<kSingles>(Y, X, slab, row, zr, eo, ev, acc, j, i, k, w, Nv, 0);
+}
+
+template <bool kSingles>
+void energy_alone(ALONE_ARGS) {
+  switch (element_form()) {
+    case 2: alone_avx512<kSingles>(Y, X, slab, row, zr, eo, ev, acc, j, i, k, w, Nv); break;
+    case 1: alone_avx2<kSingles>(Y, X, slab, row, zr, eo, ev, acc, j, i, k, w, Nv); break;
+    default: alone_plain<kSingles>(Y, X, slab, row, zr, eo, ev, acc, j, i, k, w, Nv);
+  }
+}
+
+#undef ALONE_ARGS
+
 }  // namespace
 
 void triples_elements::ordered_triple_energy(bool singles, ORDERED_ENERGY_ARGS) {
@@ -485,7 +615,7 @@ int64_t cc_triples_ordered_doubles(int32_t No, int32_t Nv, bool singles) {
   // Ycat, Vcat, W1, A, Y13 (U, Wz, Az, U13, VU).
   const int64_t triple = 7 * r8(z.n3) + (singles ? 5 * r8(z.n3) : 0);
   const int64_t rest = r8(z.n2) + r8(6 * z.n1) + 2 * r8(z.No) + 2 * r8(z.n1) + 2 * r8(z.nvo) +
-                       r8(z.nL > z.no ? z.nL : z.no);
+                       r8(z.nL > z.no ? z.nL : z.no) + (singles ? r8(6 * z.n2) : 0);
   return 2 * small + roles + triple + rest;
 }
 
@@ -497,6 +627,8 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
                                double* E_T1, int32_t No, int32_t Nv, int32_t pair_limit) {
   tensor::Timed timed("Evvvooo", "vvvvooo terms");
   const bool singles = Rvvoo != nullptr;
+  // G null: the energies alone (no derivative is formed or written).
+  const bool derivatives = G != nullptr;
   const Names r{T, Rvvvo, Rvooo, Rvvoo, t_name, G, Pvvvo, Pvooo, Pvvoo};
   const Dims z(No, Nv);
   const int64_t n1 = z.n1, n2 = z.n2, n3 = z.n3, nt = z.nt, no = z.no, nL = z.nL, nvo = z.nvo;
@@ -553,6 +685,7 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
   double* t = s.take(nvo);
   double* Y1 = s.take(nvo);
   double* buf = s.take(nL > no ? nL : no);
+  double* zm = singles ? s.take(6 * n2) : nullptr;
 
   tensor::read_broadcast(e_o, eo, No);
   tensor::read_broadcast(e_v, ev, n1);
@@ -562,7 +695,7 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
   vec_fill(Y1, 0.0, nvo);
   double acc[4] = {0.0, 0.0, 0.0, 0.0};  // E_q, E_p, E_s, E_r
   vec_fill(buf, 0.0, nL > no ? nL : no);
-  for (int32_t m = 0; m < No; ++m) {
+  for (int32_t m = 0; m < No && derivatives; ++m) {
     if (!tensor::owns(m)) continue;
     tensor::write_slice(G, buf, nt, m);
     if (singles) tensor::write_slice(Pvvoo, buf, nt, m);
@@ -575,31 +708,43 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
   auto pairs_left = [&] { return pair_limit < 0 || pairs < pair_limit; };
   for (int32_t i = 0; i < No && pairs_left(); ++i) {
     load_slices(si, r, i, z, Ycat);
-    vec_fill(dLi, 0.0, nL);
-    vec_fill(dTi, 0.0, nt);
-    vec_fill(dOi, 0.0, no);
+    if (derivatives) {
+      vec_fill(dLi, 0.0, nL);
+      vec_fill(dTi, 0.0, nt);
+      vec_fill(dOi, 0.0, no);
+    }
     for (int32_t j = 0; j <= i && pairs_left(); ++j, ++pairs) {
       load_slices(sj, r, j, z, nullptr);
-      vec_fill(dLj, 0.0, nL);
-      vec_fill(dRbj, 0.0, nL);
-      vec_fill(dOj, 0.0, no);
-      if (singles) vec_fill(dSj, 0.0, nt);
+      if (derivatives) {
+        vec_fill(dLj, 0.0, nL);
+        vec_fill(dRbj, 0.0, nL);
+        vec_fill(dOj, 0.0, no);
+        if (singles) vec_fill(dSj, 0.0, nt);
+      }
       for (int32_t k = 0; k <= j; ++k) {
         if (k == i || !tensor::owns(k)) continue;  // k == i: i = j = k
         const double w = i == j || j == k ? 0.5 : 1.0;
         tensor::read_slice(Rvvvo, sk.Rb, n3, k);
         tensor::read_slice(T, sk.Rb + n3, nt, k);
         tensor::read_slice(Rvooo, sk.O, no, k);
-        tensor::read_slice(Pvvvo, dRbk, n3, k);
-        tensor::read_slice(G, dRbk + n3, nt, k);
-        tensor::read_slice(Pvooo, dOk, no, k);
-        if (singles) {
-          tensor::read_slice(Rvvoo, sk.S, nt, k);
-          tensor::read_slice(Pvvoo, dSk, nt, k);
+        if (singles) tensor::read_slice(Rvvoo, sk.S, nt, k);
+        if (derivatives) {
+          tensor::read_slice(Pvvvo, dRbk, n3, k);
+          tensor::read_slice(G, dRbk + n3, nt, k);
+          tensor::read_slice(Pvooo, dOk, no, k);
+          if (singles) tensor::read_slice(Pvvoo, dSk, nt, k);
         }
         const double* Tk = sk.Rb + n3;
         const Equal eq = i == j ? Equal::kIJ : j == k ? Equal::kJK : Equal::kNone;
         build_y(Ycat, f, si.L, sj.L, sj.Rb, sk.Rb, si.T, si.O, sj.T, sj.O, Tk, sk.O, j, i, k, eq, z);
+        if (!derivatives) {
+          if (singles)
+            energy_alone<true>(Ycat, W1, dvb, row, z_rows(zm, SinglesBlocks(sj.S, sk.S, t, j, i, k, z), n1),
+                               eo, ev, acc, j, i, k, w, Nv);
+          else
+            energy_alone<false>(Ycat, W1, dvb, row, ZRows{}, eo, ev, acc, j, i, k, w, Nv);
+          continue;
+        }
         if (singles) {
           build_u(U, sj.S, sk.S, t, j, i, k, z);
           ordered_energy<true>(Ycat, U, W1, A, Y13, Wz, Az, U13, Vcat, VU, eo, ev, d_o, d_v, acc,
@@ -615,6 +760,7 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
         tensor::write_slice(Pvooo, dOk, no, k);
         if (singles) tensor::write_slice(Pvvoo, dSk, nt, k);
       }
+      if (!derivatives) continue;
       // Role j: the L derivatives folded into the Rb layout, then onto the
       // owner of j.
       transpose_blocks(dLj, dRbj, Nv, Nv, true);
@@ -624,6 +770,7 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
       add_to_owner(Pvooo, dOj, no, j, buf);
       if (singles) add_to_owner(Pvvoo, dSj, nt, j, buf);
     }
+    if (!derivatives) continue;
     // Role i: dL_i = [dXT_i | dTt_i] into the record layouts.
     vec_fill(dRbj, 0.0, n3);
     transpose_blocks(dLi, dRbj, Nv, Nv, true);
@@ -634,25 +781,29 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
   }
 
   // The amplitude derivatives into the contravariant form, block by block.
-  for (int32_t m = 0; m < No; ++m) {
+  for (int32_t m = 0; m < No && derivatives; ++m) {
     if (!tensor::owns(m)) continue;
     tensor::read_slice(G, buf, nt, m);
     for (int32_t l = 0; l < No; ++l) vec_add_transposed(buf + n2 * l, buf + n2 * l, 2.0 / 3.0, 1.0 / 3.0, Nv);
     tensor::write_slice(G, buf, nt, m);
   }
   tensor::sum_onto(acc, 4, 0);
-  tensor::sum_onto(d_o, No, 0);
-  tensor::sum_onto(d_v, n1, 0);
-  if (singles) tensor::sum_onto(Y1, nvo, 0);
+  if (derivatives) {
+    tensor::sum_onto(d_o, No, 0);
+    tensor::sum_onto(d_v, n1, 0);
+    if (singles) tensor::sum_onto(Y1, nvo, 0);
+  }
   if (tensor::master()) {
     *E_D = acc[1] + acc[0];
-    if (singles) {
-      *E_T1 = acc[3] + acc[2];
-      vec_scale(Y1, 0.5, nvo);
-      tensor::write_all(Y1_name, Y1, nvo);
+    if (singles) *E_T1 = acc[3] + acc[2];
+    if (derivatives) {
+      if (singles) {
+        vec_scale(Y1, 0.5, nvo);
+        tensor::write_all(Y1_name, Y1, nvo);
+      }
+      tensor::write_all(d_o_name, d_o, No);
+      tensor::write_all(d_v_name, d_v, n1);
     }
-    tensor::write_all(d_o_name, d_o, No);
-    tensor::write_all(d_v_name, d_v, n1);
   }
 }
 
