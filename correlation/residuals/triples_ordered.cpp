@@ -28,6 +28,8 @@
 // that are equal by symmetry ((ac|bm) = (ca|bm), (an|lm) = (an|ml), (al|bm)
 // = (bm|al)) it can split a derivative differently between the two: their
 // sums are the same.
+#include <immintrin.h>
+
 #include <cstring>
 
 #include "correlation/residuals/triples.h"
@@ -443,6 +445,35 @@ ZRows z_rows(double* m, const SinglesBlocks& q, int64_t n1) {
   return {Jc, Kc, Lc, Jb, Kb, Lb, q.Sjk, q.Sik, q.Sij, q.ti, q.tj, q.tk};
 }
 
+// out(b,a) = in(a,b) of one n x n slab: four by four blocks transposed in
+// registers, the edges element by element (a copy: the same values as
+// transpose_blocks).
+[[gnu::target("avx2")]] void transpose_slab_avx2(const double* in, double* out, int64_t n) {
+  const int64_t n4 = n / 4 * 4;
+  for (int64_t b0 = 0; b0 < n4; b0 += 4)
+    for (int64_t a0 = 0; a0 < n4; a0 += 4) {
+      const double* p = in + a0 + n * b0;
+      const __m256d r0 = _mm256_loadu_pd(p), r1 = _mm256_loadu_pd(p + n),
+                    r2 = _mm256_loadu_pd(p + 2 * n), r3 = _mm256_loadu_pd(p + 3 * n);
+      const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1),
+                    t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
+      double* o = out + b0 + n * a0;
+      _mm256_storeu_pd(o, _mm256_permute2f128_pd(t0, t2, 0x20));
+      _mm256_storeu_pd(o + n, _mm256_permute2f128_pd(t1, t3, 0x20));
+      _mm256_storeu_pd(o + 2 * n, _mm256_permute2f128_pd(t0, t2, 0x31));
+      _mm256_storeu_pd(o + 3 * n, _mm256_permute2f128_pd(t1, t3, 0x31));
+    }
+  for (int64_t b = 0; b < n; ++b)
+    for (int64_t a = b < n4 ? n4 : 0; a < n; ++a) out[b + n * a] = in[a + n * b];
+}
+
+void transpose_slab(const double* in, double* out, int32_t n, int32_t form) {
+  if (form >= 1)
+    transpose_slab_avx2(in, out, n);
+  else
+    transpose_blocks(in, out, n, 1, false);
+}
+
 // The rows of one (b, c) that the permutation pass reads: y = Y, yt = Y_bac,
 // x = Y_cba, y23 = Y_acb, x23 = Y_bca, xt = Y_cab.
 struct PermRows {
@@ -523,8 +554,8 @@ template <bool kSingles, bool kDerivatives>
   const double eijk = eo[i] + eo[j] + eo[k];
   double x_total = 0.0;
   for (int64_t c = 0; c < n1; ++c) {
-    transpose_blocks(Y + n2 * c, yt, Nv, 1, false);
-    transpose_blocks(X + n2 * c, xt, Nv, 1, false);
+    transpose_slab(Y + n2 * c, yt, Nv, form);
+    transpose_slab(X + n2 * c, xt, Nv, form);
     if constexpr (kDerivatives) vec_fill(r.dvc, 0.0, n1);
     for (int64_t b = 0; b < n1; ++b) {
       const int64_t o = n1 * b + n2 * c, o23 = n1 * c + n2 * b;
