@@ -381,10 +381,73 @@ void triples_elements::antisymmetrized_copy(const double* X, double* W, int32_t 
 }
 
 void triples_elements::swap_outer_copy(const double* in, double* out, int32_t n, int32_t form) {
+  const int64_t n1 = n;
   if (form == 2)
     swap_outer_avx512(in, out, n);
+  else if (form == 1)
+    for (int64_t b = 0; b < n1; ++b) transpose_strided(in + n1 * b, out + n1 * b, n, n1 * n1, false, 1);
   else
     swap_outer(in, out, n, false);
+}
+
+namespace {
+
+template <bool kAdd>
+[[gnu::target("avx2")]] [[gnu::always_inline]] inline void store4(double* o, __m256d v) {
+  if constexpr (kAdd) v = _mm256_add_pd(_mm256_loadu_pd(o), v);
+  _mm256_storeu_pd(o, v);
+}
+
+// transpose_strided under AVX2: four by four blocks in registers, the edges
+// element by element.
+template <bool kAdd>
+[[gnu::target("avx2")]] void transpose_strided_avx2(const double* in, double* out, int64_t n, int64_t ld) {
+  const int64_t n4 = n / 4 * 4;
+  for (int64_t x0 = 0; x0 < n4; x0 += 4)
+    for (int64_t a0 = 0; a0 < n4; a0 += 4) {
+      const double* p = in + a0 + ld * x0;
+      const __m256d r0 = _mm256_loadu_pd(p), r1 = _mm256_loadu_pd(p + ld), r2 = _mm256_loadu_pd(p + 2 * ld),
+                    r3 = _mm256_loadu_pd(p + 3 * ld);
+      const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1), t2 = _mm256_unpacklo_pd(r2, r3),
+                    t3 = _mm256_unpackhi_pd(r2, r3);
+      double* o = out + x0 + ld * a0;
+      store4<kAdd>(o, _mm256_permute2f128_pd(t0, t2, 0x20));
+      store4<kAdd>(o + ld, _mm256_permute2f128_pd(t1, t3, 0x20));
+      store4<kAdd>(o + 2 * ld, _mm256_permute2f128_pd(t0, t2, 0x31));
+      store4<kAdd>(o + 3 * ld, _mm256_permute2f128_pd(t1, t3, 0x31));
+    }
+  for (int64_t x = 0; x < n; ++x)
+    for (int64_t a = x < n4 ? n4 : 0; a < n; ++a) {
+      if constexpr (kAdd)
+        out[x + ld * a] += in[a + ld * x];
+      else
+        out[x + ld * a] = in[a + ld * x];
+    }
+}
+
+}  // namespace
+
+void triples_elements::transpose_strided(const double* in, double* out, int32_t n, int64_t ld, bool add,
+                                         int32_t form) {
+  const int64_t n1 = n;
+  if (form >= 1) {
+    if (add)
+      transpose_strided_avx2<true>(in, out, n1, ld);
+    else
+      transpose_strided_avx2<false>(in, out, n1, ld);
+    return;
+  }
+  for (int64_t a0 = 0; a0 < n1; a0 += kTile)
+    for (int64_t x0 = 0; x0 < n1; x0 += kTile) {
+      const int64_t a1 = a0 + kTile < n1 ? a0 + kTile : n1, x1 = x0 + kTile < n1 ? x0 + kTile : n1;
+      for (int64_t a = a0; a < a1; ++a)
+        for (int64_t x = x0; x < x1; ++x) {
+          if (add)
+            out[x + ld * a] += in[a + ld * x];
+          else
+            out[x + ld * a] = in[a + ld * x];
+        }
+    }
 }
 
 namespace {

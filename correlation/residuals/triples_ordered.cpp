@@ -28,8 +28,6 @@
 // that are equal by symmetry ((ac|bm) = (ca|bm), (an|lm) = (an|ml), (al|bm)
 // = (bm|al)) it can split a derivative differently between the two: their
 // sums are the same.
-#include <immintrin.h>
-
 #include <cstring>
 
 #include "correlation/residuals/triples.h"
@@ -445,33 +443,12 @@ ZRows z_rows(double* m, const SinglesBlocks& q, int64_t n1) {
   return {Jc, Kc, Lc, Jb, Kb, Lb, q.Sjk, q.Sik, q.Sij, q.ti, q.tj, q.tk};
 }
 
-// out(b,a) = in(a,b) of one n x n slab: four by four blocks transposed in
-// registers, the edges element by element (a copy: the same values as
-// transpose_blocks).
-[[gnu::target("avx2")]] void transpose_slab_avx2(const double* in, double* out, int64_t n) {
-  const int64_t n4 = n / 4 * 4;
-  for (int64_t b0 = 0; b0 < n4; b0 += 4)
-    for (int64_t a0 = 0; a0 < n4; a0 += 4) {
-      const double* p = in + a0 + n * b0;
-      const __m256d r0 = _mm256_loadu_pd(p), r1 = _mm256_loadu_pd(p + n),
-                    r2 = _mm256_loadu_pd(p + 2 * n), r3 = _mm256_loadu_pd(p + 3 * n);
-      const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1),
-                    t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
-      double* o = out + b0 + n * a0;
-      _mm256_storeu_pd(o, _mm256_permute2f128_pd(t0, t2, 0x20));
-      _mm256_storeu_pd(o + n, _mm256_permute2f128_pd(t1, t3, 0x20));
-      _mm256_storeu_pd(o + 2 * n, _mm256_permute2f128_pd(t0, t2, 0x31));
-      _mm256_storeu_pd(o + 3 * n, _mm256_permute2f128_pd(t1, t3, 0x31));
-    }
-  for (int64_t b = 0; b < n; ++b)
-    for (int64_t a = b < n4 ? n4 : 0; a < n; ++a) out[b + n * a] = in[a + n * b];
-}
-
-void transpose_slab(const double* in, double* out, int32_t n, int32_t form) {
-  if (form >= 1)
-    transpose_slab_avx2(in, out, n);
-  else
-    transpose_blocks(in, out, n, 1, false);
+// Every n x n block of `count` transposed into out (add: added), in the
+// form of the element passes (the same values in every form).
+void blocks_transposed(const double* in, double* out, int32_t n, int64_t count, bool add) {
+  const int64_t nn = int64_t{n} * n;
+  const int32_t form = element_form();
+  for (int64_t l = 0; l < count; ++l) transpose_strided(in + l * nn, out + l * nn, n, n, add, form);
 }
 
 // The rows of one (b, c) that the permutation pass reads: y = Y, yt = Y_bac,
@@ -554,8 +531,8 @@ template <bool kSingles, bool kDerivatives>
   const double eijk = eo[i] + eo[j] + eo[k];
   double x_total = 0.0;
   for (int64_t c = 0; c < n1; ++c) {
-    transpose_slab(Y + n2 * c, yt, Nv, form);
-    transpose_slab(X + n2 * c, xt, Nv, form);
+    transpose_strided(Y + n2 * c, yt, Nv, n1, false, form);
+    transpose_strided(X + n2 * c, xt, Nv, n1, false, form);
     if constexpr (kDerivatives) vec_fill(r.dvc, 0.0, n1);
     for (int64_t b = 0; b < n1; ++b) {
       const int64_t o = n1 * b + n2 * c, o23 = n1 * c + n2 * b;
@@ -655,8 +632,8 @@ void load_slices(Slices& s, const Names& r, int32_t m, const Dims& z, double* tm
   if (s.S != nullptr) tensor::broadcast(s.S, z.nt, root);
   s.T = T;
   if (s.L != nullptr) {
-    transpose_blocks(R, s.L, z.Nv, z.Nv, false);
-    transpose_blocks(T, s.L + z.n3, z.Nv, z.No, false);
+    blocks_transposed(R, s.L, z.Nv, z.Nv, false);
+    blocks_transposed(T, s.L + z.n3, z.Nv, z.No, false);
   }
 }
 
@@ -845,8 +822,8 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
       if (!derivatives) continue;
       // Role j: the L derivatives folded into the Rb layout, then onto the
       // owner of j.
-      transpose_blocks(dLj, dRbj, Nv, Nv, true);
-      transpose_blocks(dLj + n3, dRbj + n3, Nv, No, true);
+      blocks_transposed(dLj, dRbj, Nv, Nv, true);
+      blocks_transposed(dLj + n3, dRbj + n3, Nv, No, true);
       add_to_owner(Pvvvo, dRbj, n3, j, buf);
       add_to_owner(G, dRbj + n3, nt, j, buf);
       add_to_owner(Pvooo, dOj, no, j, buf);
@@ -855,8 +832,8 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
     if (!derivatives) continue;
     // Role i: dL_i = [dXT_i | dTt_i] into the record layouts.
     vec_fill(dRbj, 0.0, n3);
-    transpose_blocks(dLi, dRbj, Nv, Nv, true);
-    transpose_blocks(dLi + n3, dTi, Nv, No, true);
+    blocks_transposed(dLi, dRbj, Nv, Nv, true);
+    blocks_transposed(dLi + n3, dTi, Nv, No, true);
     add_to_owner(Pvvvo, dRbj, n3, i, buf);
     add_to_owner(G, dTi, nt, i, buf);
     add_to_owner(Pvooo, dOi, no, i, buf);

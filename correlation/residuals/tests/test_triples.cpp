@@ -636,15 +636,22 @@ TEST(Triples, EnergiesAloneEqualTheFullSweepsAndWriteNoOutput) {
           EXPECT_LE(std::fabs(got.E - want.E), 1e-13 * scale) << where;
           if (singles) {
             EXPECT_LE(std::fabs(got.E_T1 - want.E_T1), 1e-13 * scale) << where;
-            if (z.No > 1) EXPECT_NE(want.E_T1, 0.0) << where;
+            if (z.No > 1) {
+              EXPECT_NE(want.E_T1, 0.0) << where;
+            }
           }
         }
-        if (z.No > 1) EXPECT_NE(want.E, 0.0) << where;
-        for (const Vec* v : {&got.G, &got.Pvvvo, &got.Pvooo, &got.d_o, &got.d_v})
+        if (z.No > 1) {
+          EXPECT_NE(want.E, 0.0) << where;
+        }
+        for (const Vec* v : {&got.G, &got.Pvvvo, &got.Pvooo, &got.d_o, &got.d_v}) {
           EXPECT_TRUE(same_bits(*v, Vec(v->size(), 7.0))) << where;
-        if (singles)
-          for (const Vec* v : {&got.Pvvoo, &got.Y1})
+        }
+        if (singles) {
+          for (const Vec* v : {&got.Pvvoo, &got.Y1}) {
             EXPECT_TRUE(same_bits(*v, Vec(v->size(), 7.0))) << where;
+          }
+        }
       }
   }
 }
@@ -765,6 +772,25 @@ TEST(Triples, ElementPassesInEveryFormEqualTheirDefinitionsBitForBit) {
             apart[1] += std::memcmp(&A[e], &x, 8) != 0;
             apart[2] += X[e] != W[c + n1 * b + n2 * a];
           }
+      // The strided transpose at a padded stride, copied and added; the
+      // padding stays as it was.
+      const size_t ld = n1 + 3;
+      Vec P(ld * ld), T(ld * ld, 7.0), Ta(ld * ld);
+      for (size_t e = 0; e < P.size(); ++e) P[e] = u(gen), Ta[e] = u(gen);
+      const Vec Ta0 = Ta;
+      triples_elements::transpose_strided(P.data(), T.data(), n, static_cast<int64_t>(ld), false, form);
+      triples_elements::transpose_strided(P.data(), Ta.data(), n, static_cast<int64_t>(ld), true, form);
+      int64_t moved[2] = {0, 0};
+      for (size_t x = 0; x < ld; ++x)
+        for (size_t a = 0; a < ld; ++a) {
+          const size_t e = x + ld * a;
+          const bool inside = a < n1 && x < n1;
+          const double want = inside ? P[a + ld * x] : 7.0, added = inside ? Ta0[e] + P[a + ld * x] : Ta0[e];
+          moved[0] += std::memcmp(&T[e], &want, 8) != 0;
+          moved[1] += std::memcmp(&Ta[e], &added, 8) != 0;
+        }
+      EXPECT_EQ(moved[0], 0) << "form " << form << " n " << n << " strided copy";
+      EXPECT_EQ(moved[1], 0) << "form " << form << " n " << n << " strided add";
       for (int q = 0; q < 3; ++q) EXPECT_EQ(apart[q], 0) << "form " << form << " n " << n << " pass " << q;
     }
   }
