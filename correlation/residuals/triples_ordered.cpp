@@ -779,8 +779,10 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
         const double w = i == j || j == k ? 0.5 : 1.0;
         tensor::read_slice(Rvvvo, sk.Rb, n3, k);
         tensor::read_slice(T, sk.Rb + n3, nt, k);
-        tensor::read_slice(Rvooo, sk.O, no, k);
-        if (singles) tensor::read_slice(Rvvoo, sk.S, nt, k);
+        // The Rvooo and Rvvoo slices of k where they lie (the Rvvvo and T
+        // slices go into the panel beside L_j, for the product over both).
+        const double* Ok = tensor::view_slice(Rvooo, sk.O, no, k);
+        const double* Sk = singles ? tensor::view_slice(Rvvoo, sk.S, nt, k) : nullptr;
         if (gather_k) {
           g.dRbk = k_slot(k);
           g.dOk = g.dRbk + r8(nL);
@@ -793,8 +795,8 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
         }
         const double* Tk = sk.Rb + n3;
         const Equal eq = i == j ? Equal::kIJ : j == k ? Equal::kJK : Equal::kNone;
-        build_y(Ycat, f, si.L, sj.L, sj.Rb, sk.Rb, si.T, si.O, sj.T, sj.O, Tk, sk.O, j, i, k, eq, z);
-        const ZRows zr = singles ? z_rows(zm, SinglesBlocks(sj.S, sk.S, t, j, i, k, z), n1) : ZRows{};
+        build_y(Ycat, f, si.L, sj.L, sj.Rb, sk.Rb, si.T, si.O, sj.T, sj.O, Tk, Ok, j, i, k, eq, z);
+        const ZRows zr = singles ? z_rows(zm, SinglesBlocks(sj.S, Sk, t, j, i, k, z), n1) : ZRows{};
         if (!derivatives) {
           if (singles)
             permutation_pass<true, false>(Ycat, X, slabs, zr, nullptr, nullptr, eo, ev, d_o, d_v,
@@ -807,7 +809,7 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
         if (singles) {
           permutation_pass<true, true>(Ycat, X, slabs, zr, Vcat, VU, eo, ev, d_o, d_v, acc, row,
                                        dvb, j, i, k, w, Nv);
-          gradient_u(VU, sj.S, sk.S, t, dSj, dSk, Y1, j, i, k, z);
+          gradient_u(VU, sj.S, Sk, t, dSj, dSk, Y1, j, i, k, z);
         } else {
           permutation_pass<false, true>(Ycat, X, slabs, zr, Vcat, nullptr, eo, ev, d_o, d_v, acc,
                                         row, dvb, j, i, k, w, Nv);
