@@ -28,6 +28,14 @@
 // that are equal by symmetry ((ac|bm) = (ca|bm), (an|lm) = (an|ml), (al|bm)
 // = (bm|al)) it can split a derivative differently between the two: their
 // sums are the same.
+//
+// The energy and its derivatives with respect to Y and U come from one
+// element pass per triple that sums Y against its permutations (the
+// permutation form below), not from the squared differences themselves.
+// The derivatives of the slices of k gather for the whole sweep where the
+// pool has room and reach the records once at the end.  Without derivative
+// records (the caller names none) the sweep forms the energies alone: the
+// six products of Y and the pass, a third of the multiply-adds.
 #include <cstring>
 
 #include "correlation/residuals/triples.h"
