@@ -352,8 +352,10 @@ AmplitudeIterationResult run_series(ClosedAmplitudeMethod m, const char* list, c
 // The perturbative triples of converged CCSD amplitudes ("ci.Tvvoo" holds
 // t2 + t1 t1); prints their lines and returns their energy.  Leaves the
 // derivative pieces and, for CCSD(T) and CCSD[T], the textbook doubles
-// t2 in "ci.Avvoo".
-double closed_triples(ClosedAmplitudeMethod m, double correlated, int32_t No, int32_t Nv) {
+// t2 in "ci.Avvoo".  Without `derivatives` only the energy is formed (the
+// derivative records are left as they were).
+double closed_triples(ClosedAmplitudeMethod m, double correlated, int32_t No, int32_t Nv, bool derivatives) {
+  auto out = [derivatives](const char* name) { return derivatives ? name : nullptr; };
   if (m != ClosedAmplitudeMethod::kCcsdT1) {
     // A = T - t1 t1: the textbook doubles t2.
     const double one = 1.0;
@@ -363,15 +365,17 @@ double closed_triples(ClosedAmplitudeMethod m, double correlated, int32_t No, in
   double E = 0.0;
   if (m == ClosedAmplitudeMethod::kCcsdT) {
     double e32 = 0.0, e31 = 0.0;
-    cc_triples_closed_singles("ci.Rvvoo", "ci.Rvvvo", "ci.Rvooo", "ci.Tvo", "ci.Avvoo", "ci.eo", "ci.ev", "ci.Pvvoo",
-                              "ci.Pvvvo", "ci.Pvooo", "ci.Yvo", "ci.Yvvoo", "ci.do", "ci.dv", &e32, &e31, No, Nv);
+    cc_triples_closed_singles("ci.Rvvoo", "ci.Rvvvo", "ci.Rvooo", "ci.Tvo", "ci.Avvoo", "ci.eo", "ci.ev",
+                              out("ci.Pvvoo"), out("ci.Pvvvo"), out("ci.Pvooo"), out("ci.Yvo"), out("ci.Yvvoo"),
+                              out("ci.do"), out("ci.dv"), &e32, &e31, No, Nv);
     E = e32 + e31;
     if (run_state.master)
       std::printf(" E(4)32 = %15.10lf\n E(4)31 = %15.10lf\n E(4)3  = %15.10lf\n E      = %15.10lf\n", e32, e31, E,
                   correlated + E);
   } else {
     cc_triples_closed("ci.Rvvvo", "ci.Rvooo", m == ClosedAmplitudeMethod::kCcsdT1 ? "ci.Tvvoo" : "ci.Avvoo",
-                      "ci.eo", "ci.ev", "ci.Pvvvo", "ci.Pvooo", "ci.Yvvoo", "ci.do", "ci.dv", &E, No, Nv);
+                      "ci.eo", "ci.ev", out("ci.Pvvvo"), out("ci.Pvooo"), out("ci.Yvvoo"), out("ci.do"), out("ci.dv"),
+                      &E, No, Nv);
     if (run_state.master) std::printf("\n E(4)3 = %15.10lf\n E     = %15.10lf\n", E, correlated + E);
   }
   if (run_state.master) std::fflush(stdout);
@@ -789,7 +793,7 @@ AmplitudeIterationResult closed_shell_run(ClosedAmplitudeMethod method, const ch
     r.total += e4;
   }
   if (triples) {
-    r.triples = closed_triples(method, r.total, s.No, s.Nv);
+    r.triples = closed_triples(method, r.total, s.No, s.Nv, with_density);
     msg_transfer(&r.triples, 1, 2, 0, 'b');
     r.total += r.triples;
   }

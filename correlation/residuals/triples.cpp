@@ -381,10 +381,73 @@ void triples_elements::antisymmetrized_copy(const double* X, double* W, int32_t 
 }
 
 void triples_elements::swap_outer_copy(const double* in, double* out, int32_t n, int32_t form) {
+  const int64_t n1 = n;
   if (form == 2)
     swap_outer_avx512(in, out, n);
+  else if (form == 1)
+    for (int64_t b = 0; b < n1; ++b) transpose_strided(in + n1 * b, out + n1 * b, n, n1 * n1, false, 1);
   else
     swap_outer(in, out, n, false);
+}
+
+namespace {
+
+template <bool kAdd>
+[[gnu::target("avx2")]] [[gnu::always_inline]] inline void store4(double* o, __m256d v) {
+  if constexpr (kAdd) v = _mm256_add_pd(_mm256_loadu_pd(o), v);
+  _mm256_storeu_pd(o, v);
+}
+
+// transpose_strided under AVX2: four by four blocks in registers, the edges
+// element by element.
+template <bool kAdd>
+[[gnu::target("avx2")]] void transpose_strided_avx2(const double* in, double* out, int64_t n, int64_t ld) {
+  const int64_t n4 = n / 4 * 4;
+  for (int64_t x0 = 0; x0 < n4; x0 += 4)
+    for (int64_t a0 = 0; a0 < n4; a0 += 4) {
+      const double* p = in + a0 + ld * x0;
+      const __m256d r0 = _mm256_loadu_pd(p), r1 = _mm256_loadu_pd(p + ld), r2 = _mm256_loadu_pd(p + 2 * ld),
+                    r3 = _mm256_loadu_pd(p + 3 * ld);
+      const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1), t2 = _mm256_unpacklo_pd(r2, r3),
+                    t3 = _mm256_unpackhi_pd(r2, r3);
+      double* o = out + x0 + ld * a0;
+      store4<kAdd>(o, _mm256_permute2f128_pd(t0, t2, 0x20));
+      store4<kAdd>(o + ld, _mm256_permute2f128_pd(t1, t3, 0x20));
+      store4<kAdd>(o + 2 * ld, _mm256_permute2f128_pd(t0, t2, 0x31));
+      store4<kAdd>(o + 3 * ld, _mm256_permute2f128_pd(t1, t3, 0x31));
+    }
+  for (int64_t x = 0; x < n; ++x)
+    for (int64_t a = x < n4 ? n4 : 0; a < n; ++a) {
+      if constexpr (kAdd)
+        out[x + ld * a] += in[a + ld * x];
+      else
+        out[x + ld * a] = in[a + ld * x];
+    }
+}
+
+}  // namespace
+
+void triples_elements::transpose_strided(const double* in, double* out, int32_t n, int64_t ld, bool add,
+                                         int32_t form) {
+  const int64_t n1 = n;
+  if (form >= 1) {
+    if (add)
+      transpose_strided_avx2<true>(in, out, n1, ld);
+    else
+      transpose_strided_avx2<false>(in, out, n1, ld);
+    return;
+  }
+  for (int64_t a0 = 0; a0 < n1; a0 += kTile)
+    for (int64_t x0 = 0; x0 < n1; x0 += kTile) {
+      const int64_t a1 = a0 + kTile < n1 ? a0 + kTile : n1, x1 = x0 + kTile < n1 ? x0 + kTile : n1;
+      for (int64_t a = a0; a < a1; ++a)
+        for (int64_t x = x0; x < x1; ++x) {
+          if (add)
+            out[x + ld * a] += in[a + ld * x];
+          else
+            out[x + ld * a] = in[a + ld * x];
+        }
+    }
 }
 
 namespace {
@@ -1050,6 +1113,8 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
   }
   tensor::Timed timed("Evvvooo", "vvvvooo terms");
   const bool singles = rec.Rvvoo != nullptr;
+  // G null: the energies alone (no derivative is formed or written).
+  const bool derivatives = rec.G != nullptr;
   const int64_t n1 = Nv, n2 = n1 * n1, n3 = n2 * n1;
   const int32_t Nv2 = Nv * Nv;
   const Sizes z{No * n2, n3, n1 * No * No};
@@ -1139,7 +1204,7 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
   double acc[4] = {0.0, 0.0, 0.0, 0.0};  // E_q, E_p, E_s, E_r
   // Zero the outputs.
   vec_fill(buf, 0.0, nbuf);
-  for (int32_t m = 0; m < No; ++m) {
+  for (int32_t m = 0; m < No && derivatives; ++m) {
     if (!tensor::owns(m)) continue;
     tensor::write_slice(rec.G, buf, nt, m);
     if (singles) tensor::write_slice(rec.Pvvoo, buf, nt, m);
@@ -1165,12 +1230,12 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
           tensor::read_slice(rec.T, rk.T, nt, k);
           tensor::read_slice(rec.Rvvvo, rk.R, nr, k);
           tensor::read_slice(rec.Rvooo, rk.O, no, k);
-          tensor::read_slice(rec.G, rk.G, nt, k);
-          tensor::read_slice(rec.Pvvvo, rk.P, nr, k);
-          tensor::read_slice(rec.Pvooo, rk.PO, no, k);
-          if (singles) {
-            tensor::read_slice(rec.Rvvoo, rk.S, nt, k);
-            tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
+          if (singles) tensor::read_slice(rec.Rvvoo, rk.S, nt, k);
+          if (derivatives) {
+            tensor::read_slice(rec.G, rk.G, nt, k);
+            tensor::read_slice(rec.Pvvvo, rk.P, nr, k);
+            tensor::read_slice(rec.Pvooo, rk.PO, no, k);
+            if (singles) tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
           }
           cc_triples_build_w_panels(W, panel_a, panel_b, sj, si, sk, j, i, k, No, Nv);
           if (singles) {
@@ -1179,6 +1244,7 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
           } else {
             triple_energy<false>(W, nullptr, V, nullptr, eo, ev, d_o, d_v, acc, j, i, k, Nv);
           }
+          if (!derivatives) continue;
           cc_triples_gradient_panels(V, panel_a, panel_b, sj, si, sk, gj, gi, gk, gp, dL, dQ, j, i,
                                      k, No, Nv);
           if (singles)
@@ -1224,17 +1290,20 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
             add_w_second(Wq, panel_b, sj, si, kq, j, i, No, Nv);
             if (singles) {
               tensor::read_slice(rec.Rvvoo, rk.S, nt, k);
-              tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
+              if (derivatives) tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
               cc_triples_build_z(Z, rj.S, ri.S, rk.S, t, j, i, k, No, Nv);
               triple_energy<true>(Wq, Z, Vq, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
-              cc_triples_gradient_singles(VZ, rj.S, ri.S, rk.S, t, rj.PS, ri.PS, rk.PS, Y1, j, i,
-                                          k, No, Nv);
-              tensor::write_slice(rec.Pvvoo, rk.PS, nt, k);
+              if (derivatives) {
+                cc_triples_gradient_singles(VZ, rj.S, ri.S, rk.S, t, rj.PS, ri.PS, rk.PS, Y1, j,
+                                            i, k, No, Nv);
+                tensor::write_slice(rec.Pvvoo, rk.PS, nt, k);
+              }
             } else {
               triple_energy<false>(Wq, nullptr, Vq, nullptr, eo, ev, d_o, d_v, acc, j, i, k, Nv);
             }
-            w_second_adjoint(Vq, panel_b, CB + nkb * q, No, Nv);
+            if (derivatives) w_second_adjoint(Vq, panel_b, CB + nkb * q, No, Nv);
           }
+          if (!derivatives) continue;
           gemm(panel_a, V, CA, KA, Nv2, Nv * nk, -1, 1, 1, 1.0, 0.0);
           for (int32_t q = 0; q < nk; ++q) {
             const int32_t k = ks[q];
@@ -1249,6 +1318,7 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
           }
         }
       }
+      if (!derivatives) continue;
       // dL: T(a,d,j,i) += dL(a,d), T(d,a,j,i) -= dL(a,d); dQ: Rvooo(a,l,j,i)
       // += dQ, Rvooo(a,l,i,j) -= dQ.
       vec_add_transposed(dL, dL, 1.0, -1.0, Nv);
@@ -1257,12 +1327,12 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
       vec_axpy(rj.PO + nvo * i, dQ, -1.0, nvo);
       flush_role(rj, rec, z, j, Nv, No, singles, buf);
     }
-    flush_role(ri, rec, z, i, Nv, No, singles, buf);
+    if (derivatives) flush_role(ri, rec, z, i, Nv, No, singles, buf);
   }
 
   // The amplitude derivatives into the contravariant form, block by block:
   // (2/3) X + (1/3) X^T.
-  for (int32_t m = 0; m < No; ++m) {
+  for (int32_t m = 0; m < No && derivatives; ++m) {
     if (!tensor::owns(m)) continue;
     tensor::read_slice(rec.G, buf, nt, m);
     for (int32_t l = 0; l < No; ++l) vec_add_transposed(buf + n2 * l, buf + n2 * l, 2.0 / 3.0, 1.0 / 3.0, Nv);
@@ -1270,19 +1340,19 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
   }
 
   tensor::sum_onto(acc, 4, 0);
-  tensor::sum_onto(d_o, No, 0);
-  tensor::sum_onto(d_v, n1, 0);
-  if (singles) tensor::sum_onto(Y1, nvo, 0);
+  if (derivatives) {
+    tensor::sum_onto(d_o, No, 0);
+    tensor::sum_onto(d_v, n1, 0);
+    if (singles) tensor::sum_onto(Y1, nvo, 0);
+  }
   if (tensor::master()) {
-    if (singles) {
-      *E = acc[1] + acc[0];
-      *E_T1 = acc[3] + acc[2];
-      tensor::write_all(Y1_name, Y1, nvo);
-    } else {
-      *E = acc[1] + acc[0];
+    *E = acc[1] + acc[0];
+    if (singles) *E_T1 = acc[3] + acc[2];
+    if (derivatives) {
+      if (singles) tensor::write_all(Y1_name, Y1, nvo);
+      tensor::write_all(d_o_name, d_o, No);
+      tensor::write_all(d_v_name, d_v, n1);
     }
-    tensor::write_all(d_o_name, d_o, No);
-    tensor::write_all(d_v_name, d_v, n1);
   }
 }
 

@@ -15,7 +15,9 @@
 // Pvvvo, Pvooo, Pvvoo the plain derivatives with respect to the integrals,
 // Y1 one half of dE/dt, d_o and d_v the orbital-energy derivatives.  All
 // outputs are overwritten.  The energy sums run over the occupied triples
-// (i, j, k) with j < i and every k.
+// (i, j, k) with j < i and every k.  With G null (and the other outputs:
+// Pvvvo, Pvooo, Pvvoo, Y1, d_o and d_v) the sweep forms the energies alone,
+// the same values, and writes no output record.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +63,8 @@ void cc_triples_select_order(int32_t which);
 // rounding; an integral derivative may be split differently between two
 // elements that are equal by symmetry ((ac|bm) and (ca|bm), (an|lm) and
 // (an|ml), (al|bm) and (bm|al)), their sum the same.  Rvvoo null: without
-// singles (t, Pvvoo, Y1 and E_T1 not used).  pair_limit >= 0 stops after
+// singles (t, Pvvoo, Y1 and E_T1 not used); G null: the energies alone (no
+// output record written).  pair_limit >= 0 stops after
 // that many pairs (i, j), for benchmarks.  Collective.
 void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char* Rvooo,
                                const char* t, const char* T, const char* e_o, const char* e_v,

@@ -20,8 +20,13 @@ int32_t element_form();
 void cyclic_sum_one_pass(const double* W, double* S, int32_t n, int32_t form);
 // W(a,b,c) = X(a,b,c) - X(b,a,c), in the given form.
 void antisymmetrized_copy(const double* X, double* W, int32_t n, int32_t form);
-// out(c,b,a) = in(a,b,c), in the given form (swap_outer itself plain and AVX2).
+// out(c,b,a) = in(a,b,c), in the given form (AVX2 by transpose_strided).
 void swap_outer_copy(const double* in, double* out, int32_t n, int32_t form);
+// out(x,a) = in(a,x) (add: out(x,a) += in(a,x)) for a, x < n, with in(a,x)
+// at a + ld x and out(x,a) at x + ld a: plain, or (form >= 1) four by four
+// blocks transposed in AVX2 registers. Every form the same values.
+void transpose_strided(const double* in, double* out, int32_t n, int64_t ld, bool add,
+                       int32_t form);
 // The energy pass of one ordered triple (i, j, k) of weight w, in the form
 // element_form() names: acc[0..3] += E_q, E_p, E_s, E_r; V (and with
 // singles VU) := the derivatives with respect to Y (and U); the

@@ -28,6 +28,14 @@
 // that are equal by symmetry ((ac|bm) = (ca|bm), (an|lm) = (an|ml), (al|bm)
 // = (bm|al)) it can split a derivative differently between the two: their
 // sums are the same.
+//
+// The energy and its derivatives with respect to Y and U come from one
+// element pass per triple that sums Y against its permutations (the
+// permutation form below), not from the squared differences themselves.
+// The derivatives of the slices of k gather for the whole sweep where the
+// pool has room and reach the records once at the end.  Without derivative
+// records (the caller names none) the sweep forms the energies alone: the
+// six products of Y and the pass, a third of the multiply-adds.
 #include <cstring>
 
 #include "correlation/residuals/triples.h"
@@ -222,10 +230,12 @@ void gradient_y(double* Vcat, const Factors& f, const Factors& df, const double*
   if (eq == Equal::kIJ) return;
   gemm(V, f.B1p, g.dRbj, z.Nv2, z.Nv, z.K, 1, -1, 1, 1.0);
   gemm(Rbj, V, df.B1p, z.K, z.Nv2, z.Nv, -1, 1, 1, 1.0, 0.0);
-  // [dA3 | dA3'] = V [L_j | Rb_k] and [dL_j | dRb_k] += V^T [A3 | A3'], each
-  // pair side by side in memory.
+  // [dA3 | dA3'] = V [L_j | Rb_k] (side by side in memory), dL_j += V^T A3
+  // and dRb_k += V^T A3' (dRb_k wherever the sweep keeps it; every element
+  // the sum it has in one product over both).
   gemm(V, Lj, df.A3, z.Nv, z.Nv2, 2 * z.K, 1, 1, 1, 1.0, 0.0);
-  gemm(V, f.A3, g.dLj, z.Nv2, z.Nv, 2 * z.K, -1, 1, 1, 1.0);
+  gemm(V, f.A3, g.dLj, z.Nv2, z.Nv, z.K, -1, 1, 1, 1.0);
+  gemm(V, f.A3p, g.dRbk, z.Nv2, z.Nv, z.K, -1, 1, 1, 1.0);
   spread_b(df.B1p, g.dTi, g.dOi, k);
   spread_a(df.A3, g.dRbk + n3, g.dOk);
   spread_a(df.A3p, g.dRbj + n3, g.dOj);
@@ -241,22 +251,6 @@ struct SinglesBlocks {
       : ti(t + z.n1 * i), tj(t + z.n1 * j), tk(t + z.n1 * k), Sjk(Sk + z.n2 * j),
         Sik(Sk + z.n2 * i), Sij(Sj + z.n2 * i) {}
 };
-
-// U(a,b,c) = t_i^a S_jk(b,c) + t_j^b S_ik(a,c) + t_k^c S_ij(a,b).
-void build_u(double* U, const double* Sj, const double* Sk, const double* t, int32_t j,
-             int32_t i, int32_t k, const Dims& z) {
-  const int64_t n1 = z.n1, n2 = z.n2;
-  const SinglesBlocks q(Sj, Sk, t, j, i, k, z);
-  const double *ti = q.ti, *tj = q.tj, *tk = q.tk, *Sjk = q.Sjk, *Sik = q.Sik, *Sij = q.Sij;
-  for (int64_t c = 0; c < n1; ++c)
-    for (int64_t b = 0; b < n1; ++b) {
-      double* u = U + n1 * b + n2 * c;
-      const double s1 = Sjk[b + n1 * c], t2 = tj[b], t3 = tk[c];
-      const double* s2 = Sik + n1 * c;
-      const double* s3 = Sij + n1 * b;
-      for (int64_t a = 0; a < n1; ++a) u[a] = ti[a] * s1 + t2 * s2[a] + t3 * s3[a];
-    }
-}
 
 // The derivatives through U: Y1 += dE/dt (whole; halved by the driver),
 // dSj, dSk the Rvvoo slices' derivatives.
@@ -411,6 +405,196 @@ void ordered_energy(ORDERED_ENERGY_ARGS) {
   }
 }
 
+// ------------------------------------------------ the permutation form
+// The energy of a triple needs only the products of Y with its
+// permutations: with S0 = sum Y^2/D, S1 = sum Y (Y_bac + Y_cba + Y_acb)/D
+// and S2 = sum Y Y_bca/D (= sum Y Y_cab/D; the sums run over every (a,b,c)
+// and D is symmetric), the squared pair differences give w (6 S0 - 2 S1)
+// and A^2/3 gives 2 w (S0 - S1 + 2 S2).  With the linear map
+//
+//   G(X) = 8X - 4 (X_bac + X_cba + X_acb) + 2 (X_bca + X_cab)
+//
+// this is E_D = w sum Y G(Y)/D, and likewise E_T1 = w sum Y G(U)/D; so
+// V = dE/dY = w (2 G(Y) + G(U))/D and VU = dE/dU = w G(Y)/D.  U being three
+// outer products of the singles with the (vv|oo) blocks, Z = G(U) is formed
+// row by row from six matrices and three singles vectors.  The pointwise
+// terms differ from those of the squared differences, but by terms that
+// cancel against every symmetric weight, so the orbital-energy derivatives
+// (weights 1/D^2) are those of the same energy.  One swapped copy X(a,b,c)
+// = Y(c,b,a) puts Y_cba and Y_bca in rows along a; Y_bac and Y_cab come from
+// transposed slabs of Y and X.
+
+// The matrices of Z's rows of one triple (Nv x Nv, first index fastest) and
+// the singles: row (b,c) of Z = t_i[b] Jc(.,c) + t_j[b] Kc(.,c) + t_k[b]
+// Lc(.,c) + t_i[c] Jb(.,b) + t_j[c] Kb(.,b) + t_k[c] Lb(.,b) + t_i alpha(b,c)
+// + t_j beta(b,c) + t_k gamma(b,c), the last three with the scalars of the
+// blocks S_jk, S_ik, S_ij at (b,c) and (c,b).
+struct ZRows {
+  const double *Jc, *Kc, *Lc, *Jb, *Kb, *Lb, *Sjk, *Sik, *Sij, *ti, *tj, *tk;
+};
+
+// Fills the six matrices (6 Nv^2 doubles from m) of the triple's Z rows.
+ZRows z_rows(double* m, const SinglesBlocks& q, int64_t n1) {
+  const int64_t n2 = n1 * n1;
+  double *Jc = m, *Kc = m + n2, *Lc = m + 2 * n2, *Jb = m + 3 * n2, *Kb = m + 4 * n2,
+         *Lb = m + 5 * n2;
+  for (int64_t x = 0; x < n1; ++x)
+    for (int64_t a = 0; a < n1; ++a) {
+      const int64_t e = a + n1 * x, et = x + n1 * a;
+      Jc[e] = -4.0 * q.Sjk[e] + 2.0 * q.Sjk[et];
+      Kc[e] = 8.0 * q.Sik[e] - 4.0 * q.Sik[et];
+      Lc[e] = -4.0 * q.Sij[e] + 2.0 * q.Sij[et];
+      Jb[e] = 2.0 * q.Sjk[e] - 4.0 * q.Sjk[et];
+      Kb[e] = -4.0 * q.Sik[e] + 2.0 * q.Sik[et];
+      Lb[e] = 8.0 * q.Sij[e] - 4.0 * q.Sij[et];
+    }
+  return {Jc, Kc, Lc, Jb, Kb, Lb, q.Sjk, q.Sik, q.Sij, q.ti, q.tj, q.tk};
+}
+
+// Every n x n block of `count` transposed into out (add: added), in the
+// form of the element passes (the same values in every form).
+void blocks_transposed(const double* in, double* out, int32_t n, int64_t count, bool add) {
+  const int64_t nn = int64_t{n} * n;
+  const int32_t form = element_form();
+  for (int64_t l = 0; l < count; ++l) transpose_strided(in + l * nn, out + l * nn, n, n, add, form);
+}
+
+// The rows of one (b, c) that the permutation pass reads: y = Y, yt = Y_bac,
+// x = Y_cba, y23 = Y_acb, x23 = Y_bca, xt = Y_cab.
+struct PermRows {
+  const double *y, *yt, *x, *y23, *x23, *xt;
+};
+
+// One row (b, c fixed) over a: ed[a] += w Y G(Y)/D and, with singles, et[a]
+// += w Y Z/D; with derivatives V (and VU) := dE/dY (and dE/dU) and x = (the
+// element's energy)/D added to dva[a], xb[a] and dvc[a].
+template <bool kSingles, bool kDerivatives>
+[[gnu::always_inline]] inline void perm_row(int64_t n, double eijk, double w,
+                                            const double* __restrict ev, const PermRows& r,
+                                            const ZRows& zr, int64_t b, int64_t c,
+                                            double* __restrict ed, double* __restrict et,
+                                            double* __restrict v, double* __restrict vu,
+                                            double* __restrict dva, double* __restrict xb,
+                                            double* __restrict dvc) {
+  const double* __restrict y = r.y;
+  const double* __restrict yt = r.yt;
+  const double* __restrict x = r.x;
+  const double* __restrict y23 = r.y23;
+  const double* __restrict x23 = r.x23;
+  const double* __restrict xt = r.xt;
+  const double ebc = ev[b] + ev[c];
+  const int64_t ob = n * b, oc = n * c;
+  double tb_i = 0, tb_j = 0, tb_k = 0, tc_i = 0, tc_j = 0, tc_k = 0, al = 0, be = 0, ga = 0;
+  if constexpr (kSingles) {
+    tb_i = zr.ti[b], tb_j = zr.tj[b], tb_k = zr.tk[b];
+    tc_i = zr.ti[c], tc_j = zr.tj[c], tc_k = zr.tk[c];
+    al = 8.0 * zr.Sjk[b + oc] - 4.0 * zr.Sjk[c + ob];
+    be = -4.0 * zr.Sik[b + oc] + 2.0 * zr.Sik[c + ob];
+    ga = -4.0 * zr.Sij[c + ob] + 2.0 * zr.Sij[b + oc];
+  }
+  for (int64_t a = 0; a < n; ++a) {
+    const double id = 1.0 / (eijk - ev[a] - ebc);
+    const double ya = y[a];
+    const double g = (8.0 * ya - 4.0 * ((yt[a] + x[a]) + y23[a])) + 2.0 * (x23[a] + xt[a]);
+    const double q = w * ya * g * id;
+    ed[a] += q;
+    double z = 0.0, e = q;
+    if constexpr (kSingles) {
+      z = ((tb_i * zr.Jc[a + oc] + tb_j * zr.Kc[a + oc]) + tb_k * zr.Lc[a + oc]) +
+          ((tc_i * zr.Jb[a + ob] + tc_j * zr.Kb[a + ob]) + tc_k * zr.Lb[a + ob]) +
+          ((zr.ti[a] * al + zr.tj[a] * be) + zr.tk[a] * ga);
+      const double s = w * ya * z * id;
+      et[a] += s;
+      e = q + s;
+    }
+    if constexpr (kDerivatives) {
+      const double xe = e * id;
+      dva[a] += xe;
+      xb[a] += xe;
+      dvc[a] += xe;
+      v[a] = w * (2.0 * g + z) * id;
+      if constexpr (kSingles) vu[a] = w * g * id;
+    }
+  }
+}
+
+// The permutation pass of one ordered triple of weight w: acc[0] += E_D
+// and, with singles, acc[2] += E_T1; with derivatives V (and VU) :=
+// dE/dY (and dE/dU) and the orbital-energy derivatives added to d_o and
+// d_v.  X scratch of Nv^3, slabs of 2 Nv^2, row of 6 Nv, dvb of Nv^2
+// doubles.
+template <bool kSingles, bool kDerivatives>
+[[gnu::always_inline]] inline void perm_body(const double* Y, double* X, double* slabs,
+                                             const ZRows& zr, double* V, double* VU,
+                                             const double* eo, const double* ev, double* d_o,
+                                             double* d_v, double* acc, double* row, double* dvb,
+                                             int32_t j, int32_t i, int32_t k, double w, int32_t Nv,
+                                             int32_t form) {
+  const int64_t n1 = Nv, n2 = n1 * n1;
+  swap_outer_copy(Y, X, Nv, form);
+  const TripleRows r(row, n1);
+  if constexpr (kDerivatives) vec_fill(dvb, 0.0, n2);
+  double* yt = slabs;
+  double* xt = slabs + n2;
+  const double eijk = eo[i] + eo[j] + eo[k];
+  double x_total = 0.0;
+  for (int64_t c = 0; c < n1; ++c) {
+    transpose_strided(Y + n2 * c, yt, Nv, n1, false, form);
+    transpose_strided(X + n2 * c, xt, Nv, n1, false, form);
+    if constexpr (kDerivatives) vec_fill(r.dvc, 0.0, n1);
+    for (int64_t b = 0; b < n1; ++b) {
+      const int64_t o = n1 * b + n2 * c, o23 = n1 * c + n2 * b;
+      const PermRows p{Y + o, yt + n1 * b, X + o, Y + o23, X + o23, xt + n1 * b};
+      perm_row<kSingles, kDerivatives>(n1, eijk, w, ev, p, zr, b, c, r.eq, r.es, V + o,
+                                       kSingles ? VU + o : nullptr, r.dva, dvb + n1 * b, r.dvc);
+    }
+    if constexpr (kDerivatives) {
+      const double xc = sum_of(r.dvc, n1);
+      d_v[c] += xc;
+      x_total += xc;
+    }
+  }
+  if constexpr (kDerivatives) {
+    finish_triple_sums(r, dvb, x_total, j, i, k, n1, kSingles, d_o, d_v, acc);
+  } else {
+    acc[0] += sum_of(r.eq, n1);
+    if constexpr (kSingles) acc[2] += sum_of(r.es, n1);
+  }
+}
+
+#define PERM_ARGS                                                                               \
+  const double *Y, double *X, double *slabs, const ZRows &zr, double *V, double *VU,           \
+      const double *eo, const double *ev, double *d_o, double *d_v, double *acc, double *row,  \
+      double *dvb, int32_t j, int32_t i, int32_t k, double w, int32_t Nv
+#define PERM_PASS Y, X, slabs, zr, V, VU, eo, ev, d_o, d_v, acc, row, dvb, j, i, k, w, Nv
+
+// Compiled for AVX-512, AVX2 and the baseline: the same operations on every
+// element, so the same values.
+template <bool kSingles, bool kDerivatives>
+[[gnu::target("avx512f")]] void perm_avx512(PERM_ARGS) {
+  perm_body<kSingles, kDerivatives>(PERM_PASS, 2);
+}
+template <bool kSingles, bool kDerivatives>
+[[gnu::target("avx2")]] void perm_avx2(PERM_ARGS) {
+  perm_body<kSingles, kDerivatives>(PERM_PASS, 1);
+}
+template <bool kSingles, bool kDerivatives>
+void perm_plain(PERM_ARGS) {
+  perm_body<kSingles, kDerivatives>(PERM_PASS, 0);
+}
+
+template <bool kSingles, bool kDerivatives>
+void permutation_pass(PERM_ARGS) {
+  switch (element_form()) {
+    case 2: perm_avx512<kSingles, kDerivatives>(PERM_PASS); break;
+    case 1: perm_avx2<kSingles, kDerivatives>(PERM_PASS); break;
+    default: perm_plain<kSingles, kDerivatives>(PERM_PASS);
+  }
+}
+
+#undef PERM_PASS
+#undef PERM_ARGS
+
 }  // namespace
 
 void triples_elements::ordered_triple_energy(bool singles, ORDERED_ENERGY_ARGS) {
@@ -456,8 +640,8 @@ void load_slices(Slices& s, const Names& r, int32_t m, const Dims& z, double* tm
   if (s.S != nullptr) tensor::broadcast(s.S, z.nt, root);
   s.T = T;
   if (s.L != nullptr) {
-    transpose_blocks(R, s.L, z.Nv, z.Nv, false);
-    transpose_blocks(T, s.L + z.n3, z.Nv, z.No, false);
+    blocks_transposed(R, s.L, z.Nv, z.Nv, false);
+    blocks_transposed(T, s.L + z.n3, z.Nv, z.No, false);
   }
 }
 
@@ -482,10 +666,10 @@ int64_t cc_triples_ordered_doubles(int32_t No, int32_t Nv, bool singles) {
   // dRb_k], dRb_j, O_j, dO_j (S_j, dS_j); O_k, dO_k (S_k, dS_k).
   const int64_t roles = 4 * r8(z.nL) + 2 * r8(2 * z.nL) + 2 * r8(z.nt) + 6 * r8(z.no) +
                         (singles ? 4 * r8(z.nt) : 0);
-  // Ycat, Vcat, W1, A, Y13 (U, Wz, Az, U13, VU).
-  const int64_t triple = 7 * r8(z.n3) + (singles ? 5 * r8(z.n3) : 0);
+  // Ycat, Vcat, X, two slabs (VU).
+  const int64_t triple = 5 * r8(z.n3) + r8(2 * z.n2) + (singles ? r8(z.n3) : 0);
   const int64_t rest = r8(z.n2) + r8(6 * z.n1) + 2 * r8(z.No) + 2 * r8(z.n1) + 2 * r8(z.nvo) +
-                       r8(z.nL > z.no ? z.nL : z.no);
+                       r8(z.nL > z.no ? z.nL : z.no) + (singles ? r8(6 * z.n2) : 0);
   return 2 * small + roles + triple + rest;
 }
 
@@ -497,6 +681,8 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
                                double* E_T1, int32_t No, int32_t Nv, int32_t pair_limit) {
   tensor::Timed timed("Evvvooo", "vvvvooo terms");
   const bool singles = Rvvoo != nullptr;
+  // G null: the energies alone (no derivative is formed or written).
+  const bool derivatives = G != nullptr;
   const Names r{T, Rvvvo, Rvooo, Rvvoo, t_name, G, Pvvvo, Pvooo, Pvvoo};
   const Dims z(No, Nv);
   const int64_t n1 = z.n1, n2 = z.n2, n3 = z.n3, nt = z.nt, no = z.no, nL = z.nL, nvo = z.nvo;
@@ -536,13 +722,8 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
   double* dSk = singles ? s.take(nt) : nullptr;
   double* Ycat = s.take(2 * n3);
   double* Vcat = s.take(2 * n3);
-  double* W1 = s.take(n3);
-  double* A = s.take(n3);
-  double* Y13 = s.take(n3);
-  double* U = singles ? s.take(n3) : nullptr;
-  double* Wz = singles ? s.take(n3) : nullptr;
-  double* Az = singles ? s.take(n3) : nullptr;
-  double* U13 = singles ? s.take(n3) : nullptr;
+  double* X = s.take(n3);
+  double* slabs = s.take(2 * n2);
   double* VU = singles ? s.take(n3) : nullptr;
   double* dvb = s.take(n2);
   double* row = s.take(6 * n1);
@@ -553,6 +734,7 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
   double* t = s.take(nvo);
   double* Y1 = s.take(nvo);
   double* buf = s.take(nL > no ? nL : no);
+  double* zm = singles ? s.take(6 * n2) : nullptr;
 
   tensor::read_broadcast(e_o, eo, No);
   tensor::read_broadcast(e_v, ev, n1);
@@ -562,7 +744,7 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
   vec_fill(Y1, 0.0, nvo);
   double acc[4] = {0.0, 0.0, 0.0, 0.0};  // E_q, E_p, E_s, E_r
   vec_fill(buf, 0.0, nL > no ? nL : no);
-  for (int32_t m = 0; m < No; ++m) {
+  for (int32_t m = 0; m < No && derivatives; ++m) {
     if (!tensor::owns(m)) continue;
     tensor::write_slice(G, buf, nt, m);
     if (singles) tensor::write_slice(Pvvoo, buf, nt, m);
@@ -570,89 +752,140 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
     tensor::write_slice(Pvooo, buf, no, m);
   }
 
-  const Targets g{dLi, dLj, dRbj, dRbk, dTi, dOi, dOj, dOk};
+  Targets g{dLi, dLj, dRbj, dRbk, dTi, dOi, dOj, dOk};
+  // With room, the derivatives of role k gather for every owned k through
+  // the whole sweep ([dRvvvo | dT], dRvooo, dRvvoo per k) and reach the
+  // records once at the end, in place of a read and a write of the k slices
+  // of every output for every triple.
+  auto r8 = [](int64_t n) { return tensor::Scratch::rounded(n); };
+  const int64_t per_k = r8(nL) + r8(no) + (singles ? r8(nt) : 0);
+  const int64_t nk_acc = per_k * tensor::local_count(No);
+  const bool gather_k = derivatives && tensor::every_node_has_room(nk_acc > 0 ? nk_acc : 1);
+  tensor::Scratch ks(gather_k ? nk_acc : 0);
+  double* kacc = gather_k ? ks.take(nk_acc) : nullptr;
+  if (gather_k) vec_fill(kacc, 0.0, nk_acc);
+  auto k_slot = [&](int32_t k) { return kacc + per_k * (k / tensor::nodes()); };
   int32_t pairs = 0;
   auto pairs_left = [&] { return pair_limit < 0 || pairs < pair_limit; };
   for (int32_t i = 0; i < No && pairs_left(); ++i) {
     load_slices(si, r, i, z, Ycat);
-    vec_fill(dLi, 0.0, nL);
-    vec_fill(dTi, 0.0, nt);
-    vec_fill(dOi, 0.0, no);
+    if (derivatives) {
+      vec_fill(dLi, 0.0, nL);
+      vec_fill(dTi, 0.0, nt);
+      vec_fill(dOi, 0.0, no);
+    }
     for (int32_t j = 0; j <= i && pairs_left(); ++j, ++pairs) {
       load_slices(sj, r, j, z, nullptr);
-      vec_fill(dLj, 0.0, nL);
-      vec_fill(dRbj, 0.0, nL);
-      vec_fill(dOj, 0.0, no);
-      if (singles) vec_fill(dSj, 0.0, nt);
+      if (derivatives) {
+        vec_fill(dLj, 0.0, nL);
+        vec_fill(dRbj, 0.0, nL);
+        vec_fill(dOj, 0.0, no);
+        if (singles) vec_fill(dSj, 0.0, nt);
+      }
       for (int32_t k = 0; k <= j; ++k) {
         if (k == i || !tensor::owns(k)) continue;  // k == i: i = j = k
         const double w = i == j || j == k ? 0.5 : 1.0;
         tensor::read_slice(Rvvvo, sk.Rb, n3, k);
         tensor::read_slice(T, sk.Rb + n3, nt, k);
-        tensor::read_slice(Rvooo, sk.O, no, k);
-        tensor::read_slice(Pvvvo, dRbk, n3, k);
-        tensor::read_slice(G, dRbk + n3, nt, k);
-        tensor::read_slice(Pvooo, dOk, no, k);
-        if (singles) {
-          tensor::read_slice(Rvvoo, sk.S, nt, k);
-          tensor::read_slice(Pvvoo, dSk, nt, k);
+        // The Rvooo and Rvvoo slices of k where they lie (the Rvvvo and T
+        // slices go into the panel beside L_j, for the product over both).
+        const double* Ok = tensor::view_slice(Rvooo, sk.O, no, k);
+        const double* Sk = singles ? tensor::view_slice(Rvvoo, sk.S, nt, k) : nullptr;
+        if (gather_k) {
+          g.dRbk = k_slot(k);
+          g.dOk = g.dRbk + r8(nL);
+          if (singles) dSk = g.dOk + r8(no);
+        } else if (derivatives) {
+          tensor::read_slice(Pvvvo, dRbk, n3, k);
+          tensor::read_slice(G, dRbk + n3, nt, k);
+          tensor::read_slice(Pvooo, dOk, no, k);
+          if (singles) tensor::read_slice(Pvvoo, dSk, nt, k);
         }
         const double* Tk = sk.Rb + n3;
         const Equal eq = i == j ? Equal::kIJ : j == k ? Equal::kJK : Equal::kNone;
-        build_y(Ycat, f, si.L, sj.L, sj.Rb, sk.Rb, si.T, si.O, sj.T, sj.O, Tk, sk.O, j, i, k, eq, z);
+        build_y(Ycat, f, si.L, sj.L, sj.Rb, sk.Rb, si.T, si.O, sj.T, sj.O, Tk, Ok, j, i, k, eq, z);
+        const ZRows zr = singles ? z_rows(zm, SinglesBlocks(sj.S, Sk, t, j, i, k, z), n1) : ZRows{};
+        if (!derivatives) {
+          if (singles)
+            permutation_pass<true, false>(Ycat, X, slabs, zr, nullptr, nullptr, eo, ev, d_o, d_v,
+                                          acc, row, dvb, j, i, k, w, Nv);
+          else
+            permutation_pass<false, false>(Ycat, X, slabs, zr, nullptr, nullptr, eo, ev, d_o, d_v,
+                                           acc, row, dvb, j, i, k, w, Nv);
+          continue;
+        }
         if (singles) {
-          build_u(U, sj.S, sk.S, t, j, i, k, z);
-          ordered_energy<true>(Ycat, U, W1, A, Y13, Wz, Az, U13, Vcat, VU, eo, ev, d_o, d_v, acc,
-                               row, dvb, j, i, k, w, Nv);
-          gradient_u(VU, sj.S, sk.S, t, dSj, dSk, Y1, j, i, k, z);
+          permutation_pass<true, true>(Ycat, X, slabs, zr, Vcat, VU, eo, ev, d_o, d_v, acc, row,
+                                       dvb, j, i, k, w, Nv);
+          gradient_u(VU, sj.S, Sk, t, dSj, dSk, Y1, j, i, k, z);
         } else {
-          ordered_energy<false>(Ycat, nullptr, W1, A, Y13, nullptr, nullptr, nullptr, Vcat,
-                                nullptr, eo, ev, d_o, d_v, acc, row, dvb, j, i, k, w, Nv);
+          permutation_pass<false, true>(Ycat, X, slabs, zr, Vcat, nullptr, eo, ev, d_o, d_v, acc,
+                                        row, dvb, j, i, k, w, Nv);
         }
         gradient_y(Vcat, f, df, si.L, sj.L, sj.Rb, sk.Rb, g, j, i, k, eq, z);
+        if (gather_k) continue;
         tensor::write_slice(Pvvvo, dRbk, n3, k);
         tensor::write_slice(G, dRbk + n3, nt, k);
         tensor::write_slice(Pvooo, dOk, no, k);
         if (singles) tensor::write_slice(Pvvoo, dSk, nt, k);
       }
+      if (!derivatives) continue;
       // Role j: the L derivatives folded into the Rb layout, then onto the
       // owner of j.
-      transpose_blocks(dLj, dRbj, Nv, Nv, true);
-      transpose_blocks(dLj + n3, dRbj + n3, Nv, No, true);
+      blocks_transposed(dLj, dRbj, Nv, Nv, true);
+      blocks_transposed(dLj + n3, dRbj + n3, Nv, No, true);
       add_to_owner(Pvvvo, dRbj, n3, j, buf);
       add_to_owner(G, dRbj + n3, nt, j, buf);
       add_to_owner(Pvooo, dOj, no, j, buf);
       if (singles) add_to_owner(Pvvoo, dSj, nt, j, buf);
     }
+    if (!derivatives) continue;
     // Role i: dL_i = [dXT_i | dTt_i] into the record layouts.
     vec_fill(dRbj, 0.0, n3);
-    transpose_blocks(dLi, dRbj, Nv, Nv, true);
-    transpose_blocks(dLi + n3, dTi, Nv, No, true);
+    blocks_transposed(dLi, dRbj, Nv, Nv, true);
+    blocks_transposed(dLi + n3, dTi, Nv, No, true);
     add_to_owner(Pvvvo, dRbj, n3, i, buf);
     add_to_owner(G, dTi, nt, i, buf);
     add_to_owner(Pvooo, dOi, no, i, buf);
   }
 
+  for (int32_t k = 0; k < No && gather_k; ++k) {
+    if (!tensor::owns(k)) continue;
+    const double* a = k_slot(k);
+    auto add = [&](const char* name, const double* x, int64_t n) {
+      tensor::read_slice(name, buf, n, k);
+      vec_axpy(buf, x, 1.0, n);
+      tensor::write_slice(name, buf, n, k);
+    };
+    add(Pvvvo, a, n3);
+    add(G, a + n3, nt);
+    add(Pvooo, a + r8(nL), no);
+    if (singles) add(Pvvoo, a + r8(nL) + r8(no), nt);
+  }
   // The amplitude derivatives into the contravariant form, block by block.
-  for (int32_t m = 0; m < No; ++m) {
+  for (int32_t m = 0; m < No && derivatives; ++m) {
     if (!tensor::owns(m)) continue;
     tensor::read_slice(G, buf, nt, m);
     for (int32_t l = 0; l < No; ++l) vec_add_transposed(buf + n2 * l, buf + n2 * l, 2.0 / 3.0, 1.0 / 3.0, Nv);
     tensor::write_slice(G, buf, nt, m);
   }
   tensor::sum_onto(acc, 4, 0);
-  tensor::sum_onto(d_o, No, 0);
-  tensor::sum_onto(d_v, n1, 0);
-  if (singles) tensor::sum_onto(Y1, nvo, 0);
+  if (derivatives) {
+    tensor::sum_onto(d_o, No, 0);
+    tensor::sum_onto(d_v, n1, 0);
+    if (singles) tensor::sum_onto(Y1, nvo, 0);
+  }
   if (tensor::master()) {
     *E_D = acc[1] + acc[0];
-    if (singles) {
-      *E_T1 = acc[3] + acc[2];
-      vec_scale(Y1, 0.5, nvo);
-      tensor::write_all(Y1_name, Y1, nvo);
+    if (singles) *E_T1 = acc[3] + acc[2];
+    if (derivatives) {
+      if (singles) {
+        vec_scale(Y1, 0.5, nvo);
+        tensor::write_all(Y1_name, Y1, nvo);
+      }
+      tensor::write_all(d_o_name, d_o, No);
+      tensor::write_all(d_v_name, d_v, n1);
     }
-    tensor::write_all(d_o_name, d_o, No);
-    tensor::write_all(d_v_name, d_v, n1);
   }
 }
 

@@ -272,7 +272,10 @@ void BM_TriplesPairSweep(benchmark::State& state) {
 // argument: how many), against the 15 triples of one pair above: 10 pairs
 // hold 16 ordered triples, 12 of them with two equal indices (which take
 // half the products); 36 pairs hold 56 triples with three different indices
-// and 56 with two equal ones, nearer the mix of the whole sweep.
+// and 56 with two equal ones, nearer the mix of the whole sweep; 120 pairs
+// are the whole sweep.  Second argument 1: with derivatives (a third of the
+// multiply-adds are the products of W, the rest their adjoints); 0 the
+// energies alone.
 void BM_TriplesOrderedBenzene(benchmark::State& state) {
   setup();
   constexpr int32_t No = 15, Nv = 93;
@@ -280,6 +283,8 @@ void BM_TriplesOrderedBenzene(benchmark::State& state) {
   if (!filled) doubles_records("o.", No, Nv);
   filled = true;
   const auto pairs = static_cast<int32_t>(state.range(0));
+  const bool derivatives = state.range(1) != 0;
+  auto o = [derivatives](const char* name) { return derivatives ? name : nullptr; };
   double units = 0.0;  // products of Nv^3 (Nv + No) multiply-adds
   for (int32_t i = 0, p = 0; i < No && p < pairs; ++i)
     for (int32_t j = 0; j <= i && p < pairs; ++j, ++p)
@@ -288,10 +293,10 @@ void BM_TriplesOrderedBenzene(benchmark::State& state) {
   double E = 0.0, E1 = 0.0;
   for (auto _ : state)
     cc_triples_closed_ordered(nullptr, "o.Rvvvo", "o.Rvooo", nullptr, "o.T", "o.eo", "o.ev", nullptr,
-                              "o.Pvvvo", "o.Pvooo", nullptr, "o.G", "o.do", "o.dv", &E, &E1, No, Nv,
-                              pairs);
+                              o("o.Pvvvo"), o("o.Pvooo"), nullptr, o("o.G"), o("o.do"), o("o.dv"), &E,
+                              &E1, No, Nv, pairs);
   const double nv3 = double{Nv} * Nv * Nv;
-  report(state, units * nv3 * (Nv + No));
+  report(state, units * nv3 * (Nv + No) / (derivatives ? 1.0 : 3.0));
 }
 
 // The products of one ordered triple at the benzene sizes, by their shape:
@@ -395,6 +400,12 @@ BENCHMARK(BM_TriplesElementPass)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TriplesPairSweep)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(BM_TriplesOrderedProduct)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TriplesOrderedBenzene)->Arg(10)->Arg(36)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_TriplesOrderedBenzene)
+    ->Args({10, 1})
+    ->Args({36, 1})
+    ->Args({36, 0})
+    ->Args({120, 0})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 BENCHMARK(BM_TriplesSweep)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_TriplesSinglesSweep)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);

@@ -176,8 +176,9 @@ Vec get(const char* name, size_t n) {
   return v;
 }
 
-// Runs the driver on a fresh store (singles: cc_triples_closed_singles).
-Outputs run(const Inputs& in, int32_t No, int32_t Nv, bool singles) {
+// Runs the driver on a fresh store (singles: cc_triples_closed_singles;
+// without derivatives the output names null, the energies alone).
+Outputs run(const Inputs& in, int32_t No, int32_t Nv, bool singles, bool derivatives = true) {
   tensor_test::fresh_store();
   ten_size_record("T", Nv, Nv, No, No, 1);
   ten_size_record("Rvvvo", Nv, Nv, Nv, No, 1);
@@ -209,12 +210,14 @@ Outputs run(const Inputs& in, int32_t No, int32_t Nv, bool singles) {
   put("dv", Vec(Nv, 7.0));
   Outputs out;
   out.E = 7.0;
+  auto o = [derivatives](const char* name) { return derivatives ? name : nullptr; };
   if (singles)
-    cc_triples_closed_singles("Rvvoo", "Rvvvo", "Rvooo", "t", "T", "eo", "ev", "Pvvoo", "Pvvvo",
-                              "Pvooo", "Y1", "G", "do", "dv", &out.E, &out.E_T1, No, Nv);
+    cc_triples_closed_singles("Rvvoo", "Rvvvo", "Rvooo", "t", "T", "eo", "ev", o("Pvvoo"),
+                              o("Pvvvo"), o("Pvooo"), o("Y1"), o("G"), o("do"), o("dv"), &out.E,
+                              &out.E_T1, No, Nv);
   else
-    cc_triples_closed("Rvvvo", "Rvooo", "T", "eo", "ev", "Pvvvo", "Pvooo", "G", "do", "dv",
-                      &out.E, No, Nv);
+    cc_triples_closed("Rvvvo", "Rvooo", "T", "eo", "ev", o("Pvvvo"), o("Pvooo"), o("G"), o("do"),
+                      o("dv"), &out.E, No, Nv);
   out.G = get("G", in.T.size());
   out.Pvvvo = get("Pvvvo", in.Rvvvo.size());
   out.Pvooo = get("Pvooo", in.Rvooo.size());
@@ -597,6 +600,62 @@ TEST(Triples, BatchedSweepEqualsTheTripleByTripleSweepBitForBit) {
   }
 }
 
+// The energies alone (the output names null) against the full sweep, in
+// both sweeps and both courses of the pair sweep: the same energies (bit for
+// bit in the pair sweep, which takes the same energy loop; to rounding in
+// the ordered one, which sums the products of Y with its permutations), and
+// every output record left as it was (the stale 7.0 of run()).
+TEST(Triples, EnergiesAloneEqualTheFullSweepsAndWriteNoOutput) {
+  struct Size {
+    int32_t No, Nv;
+  };
+  const Size sizes[] = {{1, 5}, {3, 7}, {5, 6}, {4, 30}};
+  struct Course {
+    int32_t order, sweep;
+  };
+  const Course courses[] = {{1, 0}, {1, 1}, {2, 0}};
+  for (const Size z : sizes) {
+    const Inputs in = records_of(make_system(z.No, z.Nv, 31 + z.No));
+    for (const Course c : courses)
+      for (bool singles : {false, true}) {
+        cc_triples_select_order(c.order);
+        cc_triples_select_sweep(c.sweep);
+        const Outputs want = run(in, z.No, z.Nv, singles);
+        const Outputs got = run(in, z.No, z.Nv, singles, false);
+        cc_triples_select_sweep(0);
+        cc_triples_select_order(0);
+        const std::string where = "No " + std::to_string(z.No) + " Nv " + std::to_string(z.Nv) +
+                                  " order " + std::to_string(c.order) + " sweep " +
+                                  std::to_string(c.sweep) + (singles ? " with singles" : "");
+        if (c.order == 1) {
+          EXPECT_TRUE(same_bits({got.E, singles ? got.E_T1 : 0.0},
+                                {want.E, singles ? want.E_T1 : 0.0}))
+              << where;
+        } else {
+          const double scale = std::max(std::fabs(want.E), 1e-300);
+          EXPECT_LE(std::fabs(got.E - want.E), 1e-13 * scale) << where;
+          if (singles) {
+            EXPECT_LE(std::fabs(got.E_T1 - want.E_T1), 1e-13 * scale) << where;
+            if (z.No > 1) {
+              EXPECT_NE(want.E_T1, 0.0) << where;
+            }
+          }
+        }
+        if (z.No > 1) {
+          EXPECT_NE(want.E, 0.0) << where;
+        }
+        for (const Vec* v : {&got.G, &got.Pvvvo, &got.Pvooo, &got.d_o, &got.d_v}) {
+          EXPECT_TRUE(same_bits(*v, Vec(v->size(), 7.0))) << where;
+        }
+        if (singles) {
+          for (const Vec* v : {&got.Pvvoo, &got.Y1}) {
+            EXPECT_TRUE(same_bits(*v, Vec(v->size(), 7.0))) << where;
+          }
+        }
+      }
+  }
+}
+
 // The derivative records summed over the pairs of elements that are equal by
 // symmetry, the only part of them that the energy fixes: Pvvvo(a,b,c,m) +
 // Pvvvo(c,b,a,m), Pvooo(a,l,n,m) + Pvooo(a,m,n,l), and Pvvoo and the plain
@@ -713,6 +772,25 @@ TEST(Triples, ElementPassesInEveryFormEqualTheirDefinitionsBitForBit) {
             apart[1] += std::memcmp(&A[e], &x, 8) != 0;
             apart[2] += X[e] != W[c + n1 * b + n2 * a];
           }
+      // The strided transpose at a padded stride, copied and added; the
+      // padding stays as it was.
+      const size_t ld = n1 + 3;
+      Vec P(ld * ld), T(ld * ld, 7.0), Ta(ld * ld);
+      for (size_t e = 0; e < P.size(); ++e) P[e] = u(gen), Ta[e] = u(gen);
+      const Vec Ta0 = Ta;
+      triples_elements::transpose_strided(P.data(), T.data(), n, static_cast<int64_t>(ld), false, form);
+      triples_elements::transpose_strided(P.data(), Ta.data(), n, static_cast<int64_t>(ld), true, form);
+      int64_t moved[2] = {0, 0};
+      for (size_t x = 0; x < ld; ++x)
+        for (size_t a = 0; a < ld; ++a) {
+          const size_t e = x + ld * a;
+          const bool inside = a < n1 && x < n1;
+          const double want = inside ? P[a + ld * x] : 7.0, added = inside ? Ta0[e] + P[a + ld * x] : Ta0[e];
+          moved[0] += std::memcmp(&T[e], &want, 8) != 0;
+          moved[1] += std::memcmp(&Ta[e], &added, 8) != 0;
+        }
+      EXPECT_EQ(moved[0], 0) << "form " << form << " n " << n << " strided copy";
+      EXPECT_EQ(moved[1], 0) << "form " << form << " n " << n << " strided add";
       for (int q = 0; q < 3; ++q) EXPECT_EQ(apart[q], 0) << "form " << form << " n " << n << " pass " << q;
     }
   }
