@@ -148,7 +148,7 @@ int32_t paired_block_end(int32_t d0, int32_t n, int64_t cap) {
 // X+-(ab,cd) = (X(ab,cd) +- X(ab,dc)) / 2, X+(ab,dd) = X(ab,dd).
 // X is read in place at any byte alignment (records follow one another at
 // any byte offset): element e of the doubles at x.
-inline double at(const unsigned char* x, int64_t e) {
+inline double integral_at(const unsigned char* x, int64_t e) {
   double v;
   std::memcpy(&v, x + 8 * e, 8);
   return v;
@@ -163,18 +163,18 @@ void paired_block(const unsigned char* x, int32_t n, int32_t d0, int32_t d1, dou
       const unsigned char* v = x + 8 * B * (d + int64_t{n} * c);
       if (c == d) {
         for (int32_t b = 0; b < n; ++b)
-          for (int32_t a = 0; a <= b; ++a) *xp++ = at(u, a + int64_t{n} * b);
+          for (int32_t a = 0; a <= b; ++a) *xp++ = integral_at(u, a + int64_t{n} * b);
         continue;
       }
       for (int32_t b = 0; b < n; ++b) {
         const unsigned char* ub = u + 8 * int64_t{n} * b;
         const unsigned char* vb = v + 8 * int64_t{n} * b;
         for (int32_t a = 0; a < b; ++a) {
-          const double p = at(ub, a), q = at(vb, a);
+          const double p = integral_at(ub, a), q = integral_at(vb, a);
           xp[a] = 0.5 * (p + q);
           xm[a] = 0.5 * (p - q);
         }
-        xp[b] = 0.5 * (at(ub, b) + at(vb, b));
+        xp[b] = 0.5 * (integral_at(ub, b) + integral_at(vb, b));
         xp += b + 1;
         xm += b;
       }
