@@ -1,9 +1,12 @@
 // Particle-particle ladders over a vvvv record and the vvvv density pieces,
 // in batches of outer indices sized from the free pool memory.
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "correlation/tensor/frame.h"
 #include "correlation/tensor/kernels/kernels.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 
@@ -124,6 +127,198 @@ void ladder(const char* Z, const char* X, const char* Y, double scale, int32_t n
   }
 }
 
+// The course of the closed-shell ladder: 0 by the arithmetic (the paired
+// form under the default one), 1 the written form, 2 the paired form.
+int32_t g_ladder_course = 0;
+
+// Columns of the paired X at most per product (see kDepth).
+constexpr int64_t kPairedDepth = 512;
+
+// The pairs (c,d) of X's columns c + n d from d0 on, with c <= d (plus) or
+// c < d (minus), that fit in `cap` columns of the plus form: the d end.
+int32_t paired_block_end(int32_t d0, int32_t n, int64_t cap) {
+  int32_t d1 = d0 + 1;
+  int64_t cols = d0 + 1;
+  while (d1 < n && cols + d1 + 1 <= cap) cols += ++d1;
+  return d1;
+}
+
+// X+- of the columns (c,d), d0 <= d < d1, c <= d (c < d), of X(ab, c + n d)
+// into xp (rows a <= b, b (b+1)/2 + a) and xm (rows a < b, b (b-1)/2 + a):
+// X+-(ab,cd) = (X(ab,cd) +- X(ab,dc)) / 2, X+(ab,dd) = X(ab,dd).
+// X is read in place at any byte alignment (records follow one another at
+// any byte offset): element e of the doubles at x.
+inline double integral_at(const unsigned char* x, int64_t e) {
+  double v;
+  std::memcpy(&v, x + 8 * e, 8);
+  return v;
+}
+
+void paired_block(const unsigned char* x, int32_t n, int32_t d0, int32_t d1, double* __restrict xp,
+                  double* __restrict xm) {
+  const int64_t B = int64_t{n} * n;
+  for (int32_t d = d0; d < d1; ++d)
+    for (int32_t c = 0; c <= d; ++c) {
+      const unsigned char* u = x + 8 * B * (c + int64_t{n} * d);
+      const unsigned char* v = x + 8 * B * (d + int64_t{n} * c);
+      if (c == d) {
+        for (int32_t b = 0; b < n; ++b)
+          for (int32_t a = 0; a <= b; ++a) *xp++ = integral_at(u, a + int64_t{n} * b);
+        continue;
+      }
+      for (int32_t b = 0; b < n; ++b) {
+        const unsigned char* ub = u + 8 * int64_t{n} * b;
+        const unsigned char* vb = v + 8 * int64_t{n} * b;
+        for (int32_t a = 0; a < b; ++a) {
+          const double p = integral_at(ub, a), q = integral_at(vb, a);
+          xp[a] = 0.5 * (p + q);
+          xm[a] = 0.5 * (p - q);
+        }
+        xp[b] = 0.5 * (integral_at(ub, b) + integral_at(vb, b));
+        xp += b + 1;
+        xm += b;
+      }
+    }
+}
+
+// X in place, at any alignment (null: the store is a set of files).
+const unsigned char* ladder_integrals(const char* X, int64_t doubles) {
+  return static_cast<const unsigned char*>(rec_view(X, 0, 8 * doubles));
+}
+
+// The record of the kept X+- (ten_ladder_keep_paired): every column block
+// of ladder_paired() in turn, X+ then X-; g_kept_x names its X ("": none).
+constexpr const char* kPairedRecord = "ci.Lvvvv";
+std::string g_kept_x;
+int32_t g_kept_n = 0;
+// The byte where the doubles start in the record: its first double
+// boundary.
+int64_t g_kept_shift = 0;
+
+bool paired_course() { return g_ladder_course == 2 || (g_ladder_course == 0 && !rt_reference_kernels()); }
+
+// The closed-shell ladder of ladder() with the symmetric and antisymmetric
+// pair combinations, for X(a,b,c,d) = X(b,a,d,c) as the (ac|bd) integrals
+// are: with X+-(ab,cd) = (X(ab,cd) +- X(ab,dc)) / 2 and Y+-(cd) = Y(cd) +-
+// Y(dc) (Y+(cc) = Y(cc)),
+//   S(ab) = sum_{c<=d} X+(ab,cd) Y+(cd),  A(ab) = sum_{c<d} X-(ab,cd) Y-(cd)
+// for a <= b (a < b), and Z(a,b) += S + A, Z(b,a) += S - A: a quarter of the
+// written form's multiply-adds.  X+- are read from the kept record
+// (ten_ladder_keep_paired) or formed from the in-place X in blocks of
+// columns for every batch of i.  Returns false, having done
+// nothing, on several nodes, a store not held in memory or a short pool.
+bool ladder_paired(const char* Z, const char* X, const char* Y, int32_t n_o, int32_t n) {
+  if (nodes() > 1 || n < 2 || n_o < 1) return false;
+  const int64_t B = int64_t{n} * n, S = B * n_o;
+  const int64_t Rp = int64_t{n} * (n + 1) / 2, Rm = int64_t{n} * (n - 1) / 2;
+  const bool kept = g_kept_x == X && g_kept_n == n;
+  const unsigned char* x = kept ? nullptr : ladder_integrals(X, B * B);
+  if (!kept && x == nullptr) return false;
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const int64_t cap = kPairedDepth > n ? kPairedDepth : n;
+  const int64_t xcols = kept ? 0 : cap;
+  // Per pair (j,i): Y+-, S and A; fixed: one Y slice and the X+- columns.
+  const int64_t fixed = Scratch::total({S, (Rp + Rm) * xcols}) + 64 * 8;
+  const int64_t per_pair = 2 * (Rp + Rm);
+  const int64_t room = free_bytes / 8 - fixed;
+  if (room < per_pair * n_o) return false;
+  // Slices i per batch: the pairs of the largest batch fit.
+  int32_t nb = 1;
+  while (nb < n_o && per_pair * (int64_t{nb + 1} * n_o) <= room) ++nb;
+  const int64_t P_max = int64_t{nb} * n_o;
+  Scratch pool({S, Rp * xcols, Rm * xcols, Rp * P_max, Rm * P_max, Rp * P_max, Rm * P_max});
+  double* ys = pool.take(S);
+  double* xp = pool.take(Rp * xcols);
+  double* xm = pool.take(Rm * xcols);
+  double* yp = pool.take(Rp * P_max);
+  double* ym = pool.take(Rm * P_max);
+  double* sp = pool.take(Rp * P_max);
+  double* am = pool.take(Rm * P_max);
+  for (int32_t i0 = 0; i0 < n_o; i0 += nb) {
+    const int32_t m = n_o - i0 < nb ? n_o - i0 : nb;
+    int64_t P = 0;
+    for (int32_t i = i0; i < i0 + m; ++i) P += i + 1;
+    // Y+- of the batch, in panels of the column blocks: the panel of the
+    // block starting at pair q0 (plus) / q0m (minus) holds (q - q0) + nq p.
+    int64_t p = 0;
+    for (int32_t i = i0; i < i0 + m; ++i) {
+      read_part(Y, ys, S, i, 0, (i + 1) * B);
+      for (int32_t j = 0; j <= i; ++j, ++p) {
+        const double* y = ys + j * B;
+        const double w = j < i ? 2.0 : 1.0;
+        int64_t q0 = 0, q0m = 0;
+        for (int32_t d0 = 0; d0 < n;) {
+          const int32_t d1 = paired_block_end(d0, n, cap);
+          const int64_t nq = int64_t{d1} * (d1 + 1) / 2 - int64_t{d0} * (d0 + 1) / 2;
+          const int64_t nqm = nq - (d1 - d0);
+          double* op = yp + q0 * P + nq * p;
+          double* om = ym + q0m * P + nqm * p;
+          for (int32_t d = d0; d < d1; ++d) {
+            for (int32_t c = 0; c < d; ++c) {
+              const double u = y[c + int64_t{n} * d], v = y[d + int64_t{n} * c];
+              *op++ = w * (u + v);
+              *om++ = w * (u - v);
+            }
+            *op++ = w * y[d + int64_t{n} * d];
+          }
+          q0 += nq;
+          q0m += nqm;
+          d0 = d1;
+        }
+      }
+    }
+    // S and A over the column blocks of X+-.
+    vec_fill(sp, 0.0, Rp * P);
+    vec_fill(am, 0.0, Rm * P);
+    int64_t q0 = 0, q0m = 0, kept_at = 0;
+    for (int32_t d0 = 0; d0 < n;) {
+      const int32_t d1 = paired_block_end(d0, n, cap);
+      const int64_t nq = int64_t{d1} * (d1 + 1) / 2 - int64_t{d0} * (d0 + 1) / 2;
+      const int64_t nqm = nq - (d1 - d0);
+      const double* cp = xp;
+      const double* cm = xm;
+      if (kept) {
+        cp = rec_view_doubles(kPairedRecord, g_kept_shift + 8 * kept_at, 8 * Rp * nq);
+        cm = rec_view_doubles(kPairedRecord, g_kept_shift + 8 * (kept_at + Rp * nq), 8 * Rm * nqm);
+        kept_at += Rp * nq + Rm * nqm;
+      } else {
+        paired_block(x, n, d0, d1, xp, xm);
+      }
+      gemm(cp, yp + q0 * P, sp, static_cast<int32_t>(Rp), static_cast<int32_t>(nq), static_cast<int32_t>(P), 1, 1, 1,
+           1.0);
+      if (nqm > 0)
+        gemm(cm, ym + q0m * P, am, static_cast<int32_t>(Rm), static_cast<int32_t>(nqm), static_cast<int32_t>(P), 1, 1,
+             1, 1.0);
+      q0 += nq;
+      q0m += nqm;
+      d0 = d1;
+    }
+    // Z(a,b) += S + A, Z(b,a) += S - A.
+    p = 0;
+    for (int32_t i = i0; i < i0 + m; ++i) {
+      read_part(Z, ys, S, i, 0, (i + 1) * B);
+      for (int32_t j = 0; j <= i; ++j, ++p) {
+        double* z = ys + j * B;
+        const double* s = sp + Rp * p;
+        const double* t = am + Rm * p;
+        for (int32_t b = 0; b < n; ++b) {
+          const double* sb = s + int64_t{b} * (b + 1) / 2;
+          const double* tb = t + int64_t{b} * (b - 1) / 2;
+          double* zb = z + int64_t{n} * b;
+          for (int32_t a = 0; a < b; ++a) {
+            zb[a] += sb[a] + tb[a];
+            z[b + int64_t{n} * a] += sb[a] - tb[a];
+          }
+          zb[b] += sb[b];
+        }
+      }
+      write_part(Z, ys, S, i, 0, (i + 1) * B);
+    }
+  }
+  return true;
+}
+
 // The density piece Z(a,b,c,d) := Z0 + scale sum_ij X(a,b,i,j) Y'(c,d,i,j),
 // Y' = 2Y - Y^T per block when `adapt`; Z n_2 slices (d) of n_1 blocks (c).
 void density_piece(const char* Z, const char* Y, const char* X, double scale, double beta,
@@ -171,7 +366,61 @@ void density_piece(const char* Z, const char* Y, const char* X, double scale, do
 
 void ten_contract_vvvvoo_abcd_cdij(const char* Z, const char* X, const char* Y, int32_t No,
                                    int32_t Nv) {
+  if (paired_course()) {
+    bool done = false;
+    {
+      Timed timed("vvvvoo terms", "XabcdYcdij");
+      done = ladder_paired(Z, X, Y, No, Nv);
+    }
+    if (done) return;
+  }
   ladder(Z, X, Y, 1.0, No, No, Nv, Nv, true);
+}
+
+void ten_ladder_select_course(int32_t which) { g_ladder_course = which == 1 || which == 2 ? which : 0; }
+
+bool ten_ladder_keep_paired(const char* X, int32_t Nv) {
+  ten_ladder_release_paired();
+  if (!paired_course() || nodes() > 1 || Nv < 2) return false;
+  const int32_t n = Nv;
+  const int64_t B = int64_t{n} * n;
+  const int64_t Rp = int64_t{n} * (n + 1) / 2, Rm = int64_t{n} * (n - 1) / 2;
+  const int64_t bytes = 8 * (Rp * Rp + Rm * Rm), cap = kPairedDepth > n ? kPairedDepth : n;
+  const unsigned char* x = ladder_integrals(X, B * B);
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  // The store with a quarter to spare, the pool for one column block.
+  if (x == nullptr || rec_free_space() < bytes + 8 + bytes / 4 ||
+      free_bytes / 8 < Scratch::total({Rp * cap, Rm * cap}) + 64)
+    return false;
+  Timed timed("vvvvoo terms", "XabcdYcdij");
+  rec_allocate(kPairedRecord, bytes + 8);
+  const auto start = reinterpret_cast<uintptr_t>(rec_view(kPairedRecord, 0, 8));
+  const int64_t shift = static_cast<int64_t>((8 - start % 8) % 8);
+  Scratch pool({Rp * cap, Rm * cap});
+  double* xp = pool.take(Rp * cap);
+  double* xm = pool.take(Rm * cap);
+  int64_t pos = 0;
+  for (int32_t d0 = 0; d0 < n;) {
+    const int32_t d1 = paired_block_end(d0, n, cap);
+    const int64_t nq = int64_t{d1} * (d1 + 1) / 2 - int64_t{d0} * (d0 + 1) / 2, nqm = nq - (d1 - d0);
+    paired_block(x, n, d0, d1, xp, xm);
+    rec_write(kPairedRecord, shift + 8 * pos, xp, 8 * Rp * nq);
+    rec_write(kPairedRecord, shift + 8 * (pos + Rp * nq), xm, 8 * Rm * nqm);
+    pos += Rp * nq + Rm * nqm;
+    d0 = d1;
+  }
+  g_kept_shift = shift;
+  g_kept_x = X;
+  g_kept_n = n;
+  return true;
+}
+
+void ten_ladder_release_paired() {
+  if (g_kept_x.empty()) return;
+  rec_free(kPairedRecord);
+  g_kept_x.clear();
+  g_kept_n = 0;
 }
 
 void ten_contract_vvvvoo_abcd_cdij_open(const char* Z, const char* X, const char* Y,
