@@ -154,21 +154,20 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
     if (final_iteration && confirming && !converged && it + 1 < r.iteration_limit) {
       // the whole build did not confirm a convergence seen on a build from
       // the density change: on with whole builds
-      confirming = false;
+      confirming = announced = false;
       final_iteration = it + 2 == r.iteration_limit;
     } else if (final_iteration) {
-      // Converged on the last iteration the limit allows, or confirmed by
-      // its whole build: say so too.
+      // Converged on the last iteration the limit allows: say so too.
       if (converged && !announced && master) std::printf(" converged!\n");
       break;
     } else if (g < r.threshold) {
       final_iteration = 1;
+      announced = true;
+      if (master) std::printf(" converged!\n");
       // seen on a build from the change: the last iteration's whole build
-      // confirms it (and says so)
+      // must confirm it
       confirming = r.changes != nullptr && r.changes->count > 0;
       if (confirming) converged = false;
-      announced = !confirming;
-      if (master && announced) std::printf(" converged!\n");
     } else {
       final_iteration = it + 2 == r.iteration_limit;
     }

@@ -202,10 +202,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
       // a convergence seen on a build from the density change stands when
       // the last iteration's whole build confirms it; if not, on with whole
       // builds
-      if (!confirming || converged || k + 1 >= limit) {
-        if (confirming && converged && master()) std::printf(" converged!\n");
-        break;
-      }
+      if (!confirming || converged || k + 1 >= limit) break;
       confirming = false;
       final_iteration = 0;
     }
@@ -217,7 +214,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
     if (master()) {
       if (g < s.convergence[0]) {
         final_iteration = 1;
-        if (!confirming) std::printf(" converged!\n");
+        std::printf(" converged!\n");
       } else {
         final_iteration = k + 2 == limit ? 1 : 0;
       }
