@@ -176,7 +176,10 @@ CONJUGATED_KIND = 1
 # The environments with rows of their own: (name, the four types of the
 # chain 1=2-3=4, the bond value of 2-3), each fitted on the training
 # molecules that have it: the diene (butadiene), two carbonyls (glyoxal,
-# O=C-C=O) and a C=C beside a C=O (acrolein).
+# O=C-C=O), a C=C beside a C=O (acrolein) and a C=C beside a C#N
+# (acrylonitrile). A fragment matches elements and neighbour counts, not
+# types: the enone fragment names an aryl carbonyl's CA=CA-C=O too, whose
+# row (CA-C3 of value 5) is a pair of its own, fitted on benzaldehyde.
 C3, C2, O1, N1 = (6, 3, "C3"), (6, 2, "C2"), (8, 1, "O1"), (7, 1, "N1")
 CONJUGATED_ENVIRONMENTS = [("diene", (C3, C3, C3, C3), 2), ("dicarbonyl", (O1, C3, C3, O1), 4),
                            ("enone", (C3, C3, C3, O1), 5), ("vinylnitrile", (C3, C3, C2, N1), 6)]
@@ -302,7 +305,8 @@ def fragment_library(splits=()):
     neighbours), a context fragment per pair of types that writes both names
     and the bond value 1, the fragment lines of splits (a set's own bond
     values, see make_mm.py), the typing by bond orders (the "o" line and the
-    diene, see CONJUGATED_VALUE) and the aromatic ring (names CA), later
+    environments, see CONJUGATED_VALUE) and the aromatic rings (carbons
+    named CA, AROMATIC_RINGS), later
     fragments overwriting earlier names."""
     def ends(listed, degree):
         return "0" if degree == listed else "%d" % (listed - degree)
