@@ -11,7 +11,8 @@ three steps:
 
 1. Types and rows: the MM0 set's fragment library types every training
    molecule (types by element and number of bonded neighbours, CA for the
-   aromatic ring, bond value 2 for the single bond of a conjugated diene),
+   aromatic rings, bond values of their own for the conjugated single
+   bonds of the environments of make_mm0.py's CONJUGATED_ENVIRONMENTS),
    with the set's own bond values 2 for the C-H bond of a carbonyl carbon
    and the C-C bond of a methyl and an alkene carbon (MM_SPLITS);
    every bond gives a bond row b0 + b1 (r - o)^2 / r of its type pair and
@@ -76,12 +77,19 @@ ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5,
 # they have rows of their own: the C-H of an aldehyde is 0.02 A longer
 # than that of an alkene, and the C-C next to a C=C 0.02 A shorter than
 # the one next to a C=O, which one row each could not both give.
+#
+# A methyl on a carbonyl carbon keeps the value 1 of the acyl bond (acetone's
+# row) when that carbon also bears a C=C (the acyl line after the allyl
+# line): methyl vinyl ketone's CH3-C(=O) took the allyl value before and,
+# with the energies of 2-butene's row, came out 45 kcal/mol off in its
+# hydrogenation (a fault seen on the second held-out set).
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
-             " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1")
+             " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
+             " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1")
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
-             "# B3LYP/def2-SVP energies and gradients of 27 small molecules at three\n"
+             "# B3LYP/def2-SVP energies and gradients of 34 small molecules at three\n"
              "# structures each (scripts/make_mm.py; inputs in data/ff/). Molecules\n"
              "# need connect=3 in the head of their $molecule group (the fragment\n"
              "# library below types them).\n" + mm0.ARITHMETIC_LINE)

@@ -13,25 +13,29 @@ aromatic rings, amides, H2. In five steps:
 1. Types: the set's fragment library (written by this script) types every
    atom by its element and its number of bonded neighbours (bonds from
    distances): H; C4, C3, C2, C1; N3, N2, N1; O2, O1; a ring of six
-   three-connected carbons makes them CA (aromatic). Every bond gets the
+   three-connected carbons, or of such carbons and one or two
+   two-connected nitrogens (pyridine; the 1,3- and 1,4-diazines), makes
+   the carbons CA (aromatic; the ring nitrogens keep N2). Every bond gets the
    bond value 1, except where its neighbourhood sets it apart (value 2):
    the single bond of a conjugated diene (C=C-C=C, found from the bond
    orders that the program places by the atoms' valences; glyoxal's
-   O=C-C=O and acrolein's C=C-C=O have the values 4 and 5, and a
-   conjugated single bond in another environment takes CONJUGATED_VALUE,
-   for which the set has no row), the C-H bond of a carbon that bears an
+   O=C-C=O, acrolein's C=C-C=O and acrylonitrile's C=C-C#N have the
+   values 4, 5 and 6, an aryl carbonyl's CA=CA-C=O takes 5 with the CA
+   type (benzaldehyde), and a conjugated single bond in another
+   environment takes CONJUGATED_VALUE, for which the set has no row), the
+   C-H bond of a carbon that bears an
    oxygen (a carbonyl carbon, H-C=O, or a saturated one, H-C-O) and the C-C
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
    C=C keeps 1). A molecule input asks for this typing with connect=3 in
    the head of its "$molecule" group.
-2. Structures: the 28 training molecules of data/ff/*.xyz (Angstrom), each
+2. Structures: the 35 training molecules of data/ff/*.xyz (Angstrom), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
 3. Reference data (with --references, or when data/ff/reference/ lacks a
    file): B3LYP/def2-SVP energies and gradients of every structure and of
    the ground-state atoms, into data/ff/reference/ (the fits' inputs, kept
-   in the tree: 88 runs, two at a time, about ten minutes on two idle
+   in the tree: 109 runs, two at a time, six minutes on two pinned
    cores). Without --references the kept files are used as they are.
 4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
    bond row (sech well, ro the mean bonded distance of the training
@@ -42,8 +46,9 @@ aromatic rings, amides, H2. In five steps:
    and to the hydrogenation energies of the training molecules at their
    listed structures (weight 10), each keeping what the ones before fitted:
    b0, b1 and ar of the rows of (1) the hydrides H2, CH4, NH3, H2O, (2)
-   the other saturated molecules (with 1-propanol, which the alcohol C-H
-   row needs beside methanol); b0 and b1 of the rows of (3) the
+   the other saturated molecules (with n-butane and isobutane, and
+   1-propanol, which the alcohol C-H row needs beside methanol); b0 and b1
+   of the rows of (3) the
    unsaturated ones, and of every row of bond value 2, whose width ar is
    held at FF_FIXED_WIDTH. With ar
    free that fit has no minimum in reach: the C-H rows of the unsaturated
@@ -90,9 +95,9 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # The fits: molecules of data/ff/ in order; each fits the rows that its
 # molecules hold and the fits before it did not.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
-             ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH"],
+             ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
-              "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O"]]
+              "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # The MM0 set's fits: these, with 1-propanol in the second (saturated) fit,
 # the one molecule that the C-H rows of a carbon bearing an oxygen need
@@ -112,7 +117,16 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C4H6": 1, "CH4": 2}, {"C2H4": 2, "C2H6": 1}), ({"C6H6": 1, "CH4": 6}, {"C2H6": 3, "C2H4": 3}),
                 ({"C4H8": 1, "CH4": 2}, {"C2H4": 1, "C2H6": 2}),
                 # Glyoxal's conjugated C-C bond.
-                ({"C2H2O2": 1, "H2": 1}, {"H2CO": 2})]
+                ({"C2H2O2": 1, "H2": 1}, {"H2CO": 2}),
+                # The environments chemists meet: bond separations of the two
+                # butanes, the ester's and urea's hydrogenolyses, and
+                # exchanges that move the ring nitrogen, the aryl formyl group
+                # and the vinyl nitrile's C-C bond onto the training set's
+                # simpler molecules.
+                ({"C4H10": 1, "CH4": 2}, {"C2H6": 3}), ({"iC4H10": 1, "CH4": 2}, {"C2H6": 3}),
+                ({"HCOOCH3": 1, "H2": 2}, {"CH3OH": 2}), ({"CH4N2O": 1, "H2": 3}, {"CH3NH2": 1, "NH3": 1, "H2O": 1}),
+                ({"C5H5N": 1, "CH4": 1}, {"C6H6": 1, "NH3": 1}), ({"C6H5CHO": 1, "H2": 1}, {"C6H6": 1, "H2CO": 1}),
+                ({"C3H3N": 1, "CH4": 1}, {"C2H4": 1, "CH3CN": 1})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -162,10 +176,17 @@ CONJUGATED_KIND = 1
 # The environments with rows of their own: (name, the four types of the
 # chain 1=2-3=4, the bond value of 2-3), each fitted on the training
 # molecules that have it: the diene (butadiene), two carbonyls (glyoxal,
-# O=C-C=O) and a C=C beside a C=O (acrolein).
-C3, O1 = (6, 3, "C3"), (8, 1, "O1")
+# O=C-C=O), a C=C beside a C=O (acrolein) and a C=C beside a C#N
+# (acrylonitrile). A fragment matches elements and neighbour counts, not
+# types: the enone fragment names an aryl carbonyl's CA=CA-C=O too, whose
+# row (CA-C3 of value 5) is a pair of its own, fitted on benzaldehyde.
+C3, C2, O1, N1 = (6, 3, "C3"), (6, 2, "C2"), (8, 1, "O1"), (7, 1, "N1")
 CONJUGATED_ENVIRONMENTS = [("diene", (C3, C3, C3, C3), 2), ("dicarbonyl", (O1, C3, C3, O1), 4),
-                           ("enone", (C3, C3, C3, O1), 5)]
+                           ("enone", (C3, C3, C3, O1), 5), ("vinylnitrile", (C3, C3, C2, N1), 6)]
+# Six-rings of three-connected carbons and two-connected nitrogens (the ring
+# positions of the nitrogens): their carbons are aromatic (CA) and every
+# ring bond takes value 1 (CA-CA, the CA-N2 row fitted on pyridine).
+AROMATIC_RINGS = [("ring", ()), ("azine", (0,)), ("diazine13", (0, 2)), ("diazine14", (0, 3))]
 # Longest bonded distance per element pair (Angstrom): H2 bonds, the
 # geminal pairs do not.
 FF_BOND_LENGTHS = [(1, 1, 0.90), (6, 1, 1.25), (7, 1, 1.20), (8, 1, 1.15), (6, 6, 1.75), (7, 6, 1.70),
@@ -186,7 +207,7 @@ ARITHMETIC_LINE = ("# Fitted in the reference arithmetic (KELVANE_KERNELS=%s); t
 FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, bond values by\n"
              "# neighbourhood, one bond row per type pair and bond value), fitted by task\n"
-             "# MM0 to B3LYP/def2-SVP energies and gradients of 28 small molecules at\n"
+             "# MM0 to B3LYP/def2-SVP energies and gradients of 35 small molecules at\n"
              "# three structures each\n"
              "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
              "# head of their $molecule group (the fragment library below types them).\n"
@@ -284,7 +305,8 @@ def fragment_library(splits=()):
     neighbours), a context fragment per pair of types that writes both names
     and the bond value 1, the fragment lines of splits (a set's own bond
     values, see make_mm.py), the typing by bond orders (the "o" line and the
-    diene, see CONJUGATED_VALUE) and the aromatic ring (names CA), later
+    environments, see CONJUGATED_VALUE) and the aromatic rings (carbons
+    named CA, AROMATIC_RINGS), later
     fragments overwriting earlier names."""
     def ends(listed, degree):
         return "0" if degree == listed else "%d" % (listed - degree)
@@ -303,8 +325,10 @@ def fragment_library(splits=()):
                   " %d 1 3 %s * : %s 1 %d" % (b[0], ends(2, b[1]), b[2], value),
                   " %d 2 4 %s * : %s %d 1" % (c[0], ends(2, c[1]), c[2], value),
                   " %d 3 %s * : %s 1" % (d[0], ends(1, d[1]), d[2])]
-    lines += [" @ ring 0 6 12 0"]
-    lines += [" 6 %d %d -1 * : CA 1 1" % ((k - 1) % 6 + 1, (k + 1) % 6 + 1) for k in range(6)]
+    for name, nitrogens in AROMATIC_RINGS:
+        lines += [" @ %s 0 6 12 0" % name]
+        lines += [(" 7 %d %d 0 * : N2 1 1" if k in nitrogens else " 6 %d %d -1 * : CA 1 1")
+                  % ((k - 1) % 6 + 1, (k + 1) % 6 + 1) for k in range(6)]
     return "\n".join(lines + ["$end"]) + "\n"
 
 

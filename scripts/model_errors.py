@@ -7,13 +7,15 @@ FILE, for nddo1 and qm: a parameter file of that theory in place of the
 shipped set (a set being made, or the model-1 set of make_qm1.py).
 
 MM0 and MM (data/mm0-b3lyp.dat, data/mm-b3lyp.dat) against their
-reference B3LYP/def2-SVP: the held-out
-molecules of bench/models/ (at their B3LYP/def2-SVP optima, with four
+reference B3LYP/def2-SVP, in sample (the training molecules at their
+listed structures, the training reactions of make_mm0.py, the bonds of the
+training molecules listed at B3LYP optima) and on the two held-out sets of
+bench/models/compare_models.py (at their B3LYP/def2-SVP optima, with
 training molecules as partners; the B3LYP energies of
 bench/models/reference_energies.txt and the atom energies of
-data/ff/reference/): atomisation energies, the seven hydrogenation energies
-of bench/models/compare_models.py, and the bond lengths of the held-out
-molecules optimised by the set against the B3LYP optima. NDDO1 and QM
+data/ff/reference/): atomisation energies, the reaction energies (against
+B3LYP and CCSD(T)/cc-pVDZ), and the bond lengths of the held-out molecules
+optimised by the set against the B3LYP optima. NDDO1 and QM
 against RHF/STO-3G, their reference:
 
 NDDO1 (data/nddo1-sto3g.dat, the default): twelve small molecules, none of
@@ -31,7 +33,6 @@ energies, and the bond lengths of structures optimised by each method. Prints
 one line per molecule, reaction and bond, then the mean and largest errors.
 Every run happens in a temporary folder. Not run in CI (a few seconds).
 """
-import glob
 import itertools
 import math
 import os
@@ -138,12 +139,16 @@ METHODS = {}
 HEADS = {"MM": "units=a connect=3 cartesian"}
 
 
-def run(kelvane, task, method, structure):
+def run(kelvane, task, method, structure, stop=True):
+    """The output of one run; a run that fails stops the script, or with
+    stop=False gives None."""
     with tempfile.TemporaryDirectory() as work:
         with open(os.path.join(work, "job.inp"), "w", encoding="ascii") as f:
             f.write("$control task=%s %s $end\n$molecule %s\n%s\n$end\n"
                     % (task, METHODS[method], HEADS.get(method, "units=a cartesian"), structure))
         proc = subprocess.run([kelvane, "job.inp"], cwd=work, capture_output=True, text=True)
+    if proc.returncode != 0 and not stop:
+        return None
     if proc.returncode != 0:
         sys.exit("%s %s ended with status %d:\n%s" % (task, method, proc.returncode, proc.stdout[-2000:]))
     return proc.stdout
@@ -177,54 +182,88 @@ def summary(name, errors, digits):
 
 
 def force_field_errors(kelvane, label):
-    """A force-field set (MM0 or MM) against B3LYP/def2-SVP on the held-out
-    set of bench/models/."""
+    """A force-field set (MM0 or MM) against B3LYP/def2-SVP: in sample (its
+    training molecules and reactions) and on the two held-out sets of
+    bench/models/."""
     sys.path.insert(0, os.path.join(ROOT, "bench", "models"))
-    import compare_models as cm  # noqa: E402  (the held-out set and its reference energies)
+    sys.path.insert(0, os.path.join(ROOT, "scripts"))
+    import compare_models as cm  # noqa: E402  (the held-out sets and their reference energies)
+    import make_mm0 as mm0  # noqa: E402  (the training molecules, reactions and reference files)
     references = cm.reference_energies()
-    atom = {}
-    for z, symbol in ((1, "H"), (6, "C"), (7, "N"), (8, "O")):
-        with open(os.path.join(ROOT, "data", "ff", "reference", "atom-" + symbol), encoding="ascii") as f:
-            atom[z] = float(re.search(r"e = (\S+)", f.read()).group(1))
+    atom = {z: mm0.reference_energy("atom-" + symbol) for z, symbol in mm0.SYMBOL.items()}
     METHODS[label] = MODELS[label.lower()][0][1]
     HEADS[label] = "units=a connect=3 cartesian"
-    names = sorted(references)
-    structures = {m: cm.read_structure(m) for m in set(names) | set(cm.HELD_OUT_NAMES)}
-    e = {m: energy(run(kelvane, "energy", label, structures[m])) for m in names}
-    atomisation = []
-    for m in names:
-        atoms = sum(atom[int(line.split()[0])] for line in structures[m].split("\n"))
-        ref, model = (atoms - references[m]["B3LYP"]) * KCAL, (atoms - e[m]) * KCAL
-        atomisation.append(model - ref)
-        print("%-8s atomisation energy B3LYP %7.1f %s %7.1f kcal/mol" % (m, ref, label, model))
-    reaction_errors, against_ccsdt = [], []
-    for left, right in cm.REACTIONS:
-        ref, high, model = ((sum(c * v[m] for m, c in right.items()) - sum(c * v[m] for m, c in left.items())) * KCAL
-                            for v in ({m: references[m]["B3LYP"] for m in names},
-                                      {m: references[m]["CCSD(T)"] for m in names}, e))
-        reaction_errors.append(model - ref)
-        against_ccsdt.append(model - high)
-        print("%-28s B3LYP %7.1f CCSD(T) %7.1f %s %7.1f kcal/mol"
-              % (" + ".join(left) + " -> " + " + ".join(right), ref, high, label, model))
-    bonds = []
-    for m in cm.HELD_OUT_NAMES:
-        bonds += bond_errors(m, "B3LYP", cm.atoms_of(structures[m]), label,
-                             final_structure(run(kelvane, "optimize", label, structures[m])))
-    # The conjugated held-out molecules of data/ff/held-out/ (B3LYP/def2-SVP
-    # optima, no set was made from them): methyl vinyl ketone, whose C-C
-    # bond beside the C=O and the C=C the typing by bond orders finds.
-    conjugated = []
-    for path in sorted(glob.glob(os.path.join(ROOT, "data", "ff", "held-out", "*.xyz"))):
-        with open(path, encoding="ascii") as f:
-            structure = f.read().strip()
-        m = os.path.basename(path)[:-4]
-        conjugated += bond_errors(m, "B3LYP", cm.atoms_of(structure), label,
-                                  final_structure(run(kelvane, "optimize", label, structure)))
-    summary("atomisation energies (kcal/mol)", atomisation, 1)
-    summary("reaction energies (kcal/mol)", reaction_errors, 1)
-    summary("reaction energies against CCSD(T)/cc-pVDZ (kcal/mol)", against_ccsdt, 1)
-    summary("bond lengths (A)", bonds, 3)
-    summary("bond lengths of the conjugated held-out molecules (A)", conjugated, 3)
+
+    def atomisation(structure, e):
+        return (sum(atom[int(line.split()[0])] for line in structure.split("\n")) - e) * KCAL
+
+    # In sample: the training molecules at their listed structures, the
+    # training reactions, and the bonds of the training molecules whose
+    # listed structures are B3LYP/def2-SVP optima.
+    training = mm0.MM0_MOLECULES if label == "MM0" else mm0.FF_MOLECULES
+    listed = {m: "\n".join("%d %.6f %.6f %.6f" % ((z,) + tuple(p)) for z, p in mm0.read_ff_structure(m))
+              for m in training}
+    e = {m: energy(run(kelvane, "energy", label, listed[m])) for m in training}
+    b3lyp = {m: mm0.reference_energy(m + "_0") for m in training}
+    in_sample = [atomisation(listed[m], e[m]) - atomisation(listed[m], b3lyp[m]) for m in training]
+    in_reactions = []
+    for left, right in mm0.FF_REACTIONS:
+        if all(m in e for m in list(left) + list(right)):
+            ref, model = ((sum(c * v[m] for m, c in right.items()) - sum(c * v[m] for m, c in left.items())) * KCAL
+                          for v in (b3lyp, e))
+            in_reactions.append(model - ref)
+            print("training %-28s B3LYP %7.1f %s %7.1f kcal/mol"
+                  % (" + ".join(left) + " -> " + " + ".join(right), ref, label, model))
+    in_bonds = []
+    for m in TRAINING_OPTIMA:
+        in_bonds += bond_errors(m, "B3LYP", cm.atoms_of(listed[m]), label,
+                                final_structure(run(kelvane, "optimize", label, listed[m])))
+    results = [("in sample: atomisation energies of the %d training molecules (kcal/mol)" % len(training),
+                in_sample, 1),
+               ("in sample: training reaction energies (kcal/mol)", in_reactions, 1),
+               ("in sample: bond lengths of the %d training molecules at B3LYP optima (A)" % len(TRAINING_OPTIMA),
+                in_bonds, 3)]
+    for title, held_out, partners, reactions in cm.HELD_OUT_SETS:
+        names = held_out + [m for m in partners if m not in held_out]
+        structures = {m: cm.read_structure(m) for m in names}
+        e = {m: energy(run(kelvane, "energy", label, structures[m])) for m in names}
+        names = [m for m in names if m in references]  # dimethyl ether is in no reaction
+        errors = [atomisation(structures[m], e[m]) - atomisation(structures[m], references[m]["B3LYP"])
+                  for m in names]
+        for m in names:
+            print("%-10s atomisation energy B3LYP %7.1f %s %7.1f kcal/mol"
+                  % (m, atomisation(structures[m], references[m]["B3LYP"]), label, atomisation(structures[m], e[m])))
+        reaction_errors, against_ccsdt = [], []
+        for left, right in reactions:
+            ref, high, model = ((sum(c * v[m] for m, c in right.items()) - sum(c * v[m] for m, c in left.items()))
+                                * KCAL for v in ({m: references[m]["B3LYP"] for m in names},
+                                                 {m: references[m]["CCSD(T)"] for m in names}, e))
+            reaction_errors.append(model - ref)
+            against_ccsdt.append(model - high)
+            print("%-28s B3LYP %7.1f CCSD(T) %7.1f %s %7.1f kcal/mol"
+                  % (" + ".join(left) + " -> " + " + ".join(right), ref, high, label, model))
+        bonds, failed = [], []
+        for m in held_out:
+            out = run(kelvane, "optimize", label, structures[m], stop=False)
+            if out is None:
+                print("%-10s %s optimisation failed (left out of the bond lengths)" % (m, label))
+                failed.append(m)
+                continue
+            bonds += bond_errors(m, "B3LYP", cm.atoms_of(structures[m]), label, final_structure(out))
+        results += [("%s: atomisation energies (kcal/mol)" % title, errors, 1),
+                    ("%s: reaction energies (kcal/mol)" % title, reaction_errors, 1),
+                    ("%s: reaction energies against CCSD(T)/cc-pVDZ (kcal/mol)" % title, against_ccsdt, 1),
+                    ("%s: bond lengths (A)%s" % (title, ", optimisations failed: " + " ".join(failed) if failed
+                                                    else ""), bonds, 3)]
+    for name, errors, digits in results:
+        summary(name, errors, digits)
+
+
+# The training molecules whose listed structures are B3LYP/def2-SVP optima
+# (the others have standard bond lengths and angles): their optimised bonds
+# are the in-sample bond errors.
+TRAINING_OPTIMA = ["C6H6", "C4H6", "C2H2O2", "C3H4O", "C4H10", "iC4H10", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O",
+                   "C3H3N"]
 
 
 def main():

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on a held-out set.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on two held-out sets.
 
     compare_models.py KELVANE [errors|timings [CASE]|all]
 
-Held-out set: nine molecules that no set was made from (propane, propene,
-propyne, acetaldehyde, ethanol, ethylamine, formic acid, 2-propanol,
-dimethyl ether; five of them unsaturated), at their B3LYP/def2-SVP optima
-(bench/models/structures/), with four training molecules of the force
-fields (H2, CO2, CH3CN, acetone; data/ff/) as partners in seven
-hydrogenation reactions, each holding a held-out molecule. Every method runs
-at the same structures:
+First held-out set: nine molecules that no set was made from (propane,
+propene, propyne, acetaldehyde, ethanol, ethylamine, formic acid,
+2-propanol, dimethyl ether; five of them unsaturated), at their
+B3LYP/def2-SVP optima (bench/models/structures/), with four training
+molecules of the force fields (H2, CO2, CH3CN, acetone; data/ff/) as
+partners in seven hydrogenation reactions, each holding a held-out
+molecule. Second held-out set: seven molecules of the kinds the training
+set gained later (methyl acetate, N-methylacetamide, crotonaldehyde, methyl
+vinyl ketone, isopentane, pyrimidine, methacrylonitrile), none of them a
+training molecule, in seven hydrogenolyses, hydrogenations and exchanges
+with training molecules (SECOND_REACTIONS). Every method runs at the same
+structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
   (frozen core; bench/models/reference_energies.txt, from references.py),
@@ -23,20 +28,23 @@ at the same structures:
 A model set that stops on a molecule outside what it describes is listed as
 such and left out of the comparisons that need the molecule.
 
-Mean and largest |error| per method, and the time of one
+Mean and largest |error| per method and held-out set, and the time of one
 energy and gradient per method on the held-out molecules (summed), on a
 500-atom and a 5,000-atom alkane chain (the wall time of the whole run,
 start-up included, one thread each, the programs one after the other in the
 same run; every run gets an unlimited stack, which xtb needs). A run over
 TIMEOUT seconds is given as such, one that fails with its last lines.
-Every run happens in a temporary folder. Not run in CI (errors a minute or
-two, timings about ten minutes, most of it the 5,000-atom chain).
+Every run happens in a temporary folder. A program that is not installed
+(xtb, mopac) is left out of the errors with a line that says so. Not run in
+CI (errors a few minutes, timings about ten minutes, most of it the
+5,000-atom chain).
 """
 import itertools
 import math
 import os
 import re
 import resource
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -70,13 +78,37 @@ REACTIONS = [
     ({"C3H6O": 1, "H2": 1}, {"C3H8O": 1}),
 ]
 OPTIMISED = HELD_OUT_NAMES
+# The second held-out set, of the kinds the training set gained with the
+# heteroaromatic ring, the ester, urea, the aryl carbonyl, the conjugated
+# nitrile and the butanes, none of them a training molecule: methyl acetate,
+# N-methylacetamide, crotonaldehyde, methyl vinyl ketone (C4H6O, in
+# data/ff/held-out/), isopentane, pyrimidine and methacrylonitrile, in seven
+# reactions with training molecules (and ethanol of the first set) as
+# partners: hydrogenolyses, hydrogenations and exchanges onto the training
+# molecules of the same kind.
+SECOND_NAMES = ["CH3COOCH3", "CH3CONHCH3", "C3H5CHO", "C4H6O", "C5H12", "C4H4N2", "C4H5N"]
+SECOND_PARTNERS = ["H2", "C2H5OH", "CH3OH", "CH3NH2", "H2O", "C4H10", "iC4H10", "CH4", "C5H5N", "NH3", "C3H3N",
+                   "C2H6"]
+SECOND_REACTIONS = [
+    ({"CH3COOCH3": 1, "H2": 2}, {"C2H5OH": 1, "CH3OH": 1}),
+    ({"CH3CONHCH3": 1, "H2": 2}, {"C2H5OH": 1, "CH3NH2": 1}),
+    ({"C3H5CHO": 1, "H2": 3}, {"C4H10": 1, "H2O": 1}),
+    ({"C4H6O": 1, "H2": 3}, {"C4H10": 1, "H2O": 1}),
+    ({"C5H12": 1, "H2": 1}, {"iC4H10": 1, "CH4": 1}),
+    ({"C4H4N2": 1, "CH4": 1}, {"C5H5N": 1, "NH3": 1}),
+    ({"C4H5N": 1, "CH4": 1}, {"C3H3N": 1, "C2H6": 1}),
+]
+# The two sets: (name, held-out molecules, their reaction partners, reactions).
+HELD_OUT_SETS = [("first held-out set", HELD_OUT_NAMES, PARTNER_NAMES, REACTIONS),
+                 ("second held-out set", SECOND_NAMES, SECOND_PARTNERS, SECOND_REACTIONS)]
 
 
 def read_structure(name):
     """Structure text (Z x y z lines, Angstrom) of a held-out or partner molecule."""
-    path = os.path.join(STRUCTURES, name + ".xyz")
-    if not os.path.isfile(path):
-        path = os.path.join(FF, name + ".xyz")
+    for folder in (STRUCTURES, os.path.join(FF, "held-out"), FF):
+        path = os.path.join(folder, name + ".xyz")
+        if os.path.isfile(path):
+            break
     with open(path, encoding="ascii") as f:
         return "\n".join(" ".join(l.split()) for l in f if l.strip())
 
@@ -214,11 +246,31 @@ EXTERNAL = {"GFN2 (xtb)": (xtb, me.KCAL), "PM7 (mopac)": (mopac, 1.0)}
 def errors(program):
     """Held-out reaction energies against CCSD(T)/cc-pVDZ and optimised bond
     lengths against B3LYP/def2-SVP, for B3LYP, every model set, GFN2 and PM7
-    at the same structures; prints the rows and the summary table. A model
-    that stops on a molecule (outside its set) is counted, not compared."""
+    (where installed) at the same structures, per held-out set; prints the
+    rows and the summary table. A model that stops on a molecule (outside its
+    set) is counted, not compared."""
     references = reference_energies()
-    molecules = {m: read_structure(m) for m in HELD_OUT_NAMES + PARTNER_NAMES}
-    methods = ["B3LYP"] + MODEL_METHODS + list(EXTERNAL)
+    external = {k: v for k, v in EXTERNAL.items() if shutil.which(k.split("(")[1].rstrip(")"))}
+    for k in set(EXTERNAL) - set(external):
+        print("%s: not installed, left out" % k)
+    methods = ["B3LYP"] + MODEL_METHODS + list(external)
+    for title, held_out, partners, reactions in HELD_OUT_SETS:
+        print("\n%s" % title)
+        table = held_out_errors(program, references, methods, external, held_out, partners, reactions)
+        print("\n%s: mean / largest |error|: reactions against CCSD(T)/cc-pVDZ (kcal/mol), bonds against "
+              "B3LYP/def2-SVP (A)" % title)
+        for key, errs in sorted(table.items(), key=lambda kv: (kv[0][1], methods.index(kv[0][0]))):
+            if key[1] == "failed optimisation":
+                print("%-12s %d optimisations failed" % (key[0], len(errs)))
+                continue
+            digits = 3 if key[1] == "bond" else 1
+            print("%-12s %-9s %.*f / %.*f (%d)" % (key[0], key[1], digits, sum(map(abs, errs)) / len(errs), digits,
+                                                   max(map(abs, errs)), len(errs)))
+
+
+def held_out_errors(program, references, methods, external, held_out, partners, reactions):
+    """The errors of one held-out set: {(method, "reaction" or "bond"): errors}."""
+    molecules = {m: read_structure(m) for m in held_out + partners}
     e, stopped = {}, {}
     for m, s in molecules.items():
         e[m] = {k: v * me.KCAL for k, v in references.get(m, {}).items()}
@@ -227,9 +279,9 @@ def errors(program):
                 e[m][k] = kelvane(program, k, "energy", s)[0] * me.KCAL
             except Failed:
                 stopped.setdefault(k, []).append(m)
-        e[m].update({k: f("gradient", s)[0] * scale for k, (f, scale) in EXTERNAL.items()})
+        e[m].update({k: f("gradient", s)[0] * scale for k, (f, scale) in external.items()})
     table = {}
-    for left, right in REACTIONS:
+    for left, right in reactions:
         values = {k: sum(c * e[m][k] for m, c in right.items()) - sum(c * e[m][k] for m, c in left.items())
                   for k in ["CCSD(T)"] + methods if all(k in e[m] for side in (left, right) for m in side)}
         print("%-30s " % " -> ".join(" + ".join(("%d %s" % (c, m)) if c > 1 else m for m, c in side.items())
@@ -238,7 +290,7 @@ def errors(program):
         for k in methods:
             if k in values and "CCSD(T)" in values:
                 table.setdefault((k, "reaction"), []).append(values[k] - values["CCSD(T)"])
-    for m in OPTIMISED:
+    for m in held_out:
         ref = atoms_of(molecules[m])
         final = {}
         for k in MODEL_METHODS:
@@ -249,7 +301,7 @@ def errors(program):
             except Failed:
                 print("%-12s %s optimisation failed" % (m, k))
                 table.setdefault((k, "failed optimisation"), []).append(0.0)
-        final.update({k: f("optimize", molecules[m])[1] for k, (f, _) in EXTERNAL.items()})
+        final.update({k: f("optimize", molecules[m])[1] for k, (f, _) in external.items()})
         for i, j in itertools.combinations(range(len(ref)), 2):
             r = math.dist(ref[i][1], ref[j][1])
             if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
@@ -260,14 +312,7 @@ def errors(program):
                     table.setdefault((k, "bond"), []).append(d[k] - r)
     for k, names in stopped.items():
         print("%-12s stops (outside its set) on %s" % (k, " ".join(names)))
-    print("\nmean / largest |error|: reactions against CCSD(T)/cc-pVDZ (kcal/mol), bonds against B3LYP/def2-SVP (A)")
-    for key, errs in sorted(table.items(), key=lambda kv: (kv[0][1], methods.index(kv[0][0]))):
-        if key[1] == "failed optimisation":
-            print("%-12s %d optimisations failed" % (key[0], len(errs)))
-            continue
-        digits = 3 if key[1] == "bond" else 1
-        print("%-12s %-9s %.*f / %.*f (%d)" % (key[0], key[1], digits, sum(map(abs, errs)) / len(errs), digits,
-                                               max(map(abs, errs)), len(errs)))
+    return table
 
 
 def alkane(n):

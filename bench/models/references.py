@@ -9,7 +9,9 @@ held-out comparison, kept as files so that nothing reruns them by default.
 structures: the held-out molecules are optimised with B3LYP/def2-SVP
 (theory dft_n4, exact integrals) into bench/models/structures/NAME.xyz: the
 structures at which compare_models.py runs every method, and the B3LYP bond
-lengths it compares with (given names may be training molecules too).
+lengths it compares with; given names of training molecules are optimised
+into data/ff/NAME.xyz (pyridine, benzaldehyde, methyl formate, urea,
+acrylonitrile and the butanes were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -119,6 +121,45 @@ N2H4 = [(7, []), (7, [(0, 1.45)]), (1, [(0, 1.02), (1, 108.0)]), (1, [(0, 1.02),
 H2O2 = [(8, []), (8, [(0, 1.45)]), (1, [(0, 0.97), (1, 100.0)]), (1, [(1, 0.97), (0, 100.0), (2, 115.0)])]
 NH2OH = [(7, []), (8, [(0, 1.45)]), (1, [(1, 0.97), (0, 102.0)]), (1, [(0, 1.02), (1, 104.0), (2, 120.0)]),
          (1, [(0, 1.02), (1, 104.0), (2, -120.0)])]
+# Training molecules of the environments chemists meet (B3LYP/def2-SVP optima
+# in data/ff/, made by "structures" from these starts).
+def ring6(nitrogens, substituent=None):
+    """A planar six-ring (C, or N at the given positions) with a hydrogen on
+    every carbon; substituent: rows placed on carbon 0 instead of its H, as
+    (Z, distance from that carbon along the ring radius, offset across)."""
+    rows = []
+    for k in range(6):
+        c, s = math.cos(math.radians(60 * k)), math.sin(math.radians(60 * k))
+        rows.append((7 if k in nitrogens else 6, (1.39 * c, 1.39 * s, 0.0)))
+    for k in range(6):
+        if k in nitrogens or (substituent and k == 0):
+            continue
+        c, s = math.cos(math.radians(60 * k)), math.sin(math.radians(60 * k))
+        rows.append((1, (2.47 * c, 2.47 * s, 0.0)))
+    for z, along, across in substituent or []:
+        rows.append((z, (1.39 + along, across, 0.0)))
+    return rows
+
+
+C5H5N = ring6([0])
+# Benzaldehyde: the formyl group on carbon 0 (C 1.48 A out, O and H beside it).
+C6H5CHO = ring6([], [(6, 1.48, 0.0), (8, 1.48 + 1.21 * math.cos(math.radians(56.0)), 1.21 * math.sin(math.radians(56.0))),
+                     (1, 1.48 + 1.11 * math.cos(math.radians(65.0)), -1.11 * math.sin(math.radians(65.0)))])
+HCOOCH3 = [(6, []), (8, [(0, 1.20)]), (8, [(0, 1.34), (1, 125.5)]), (6, [(2, 1.44), (0, 115.0), (1, 0.0)]),
+           (1, [(0, 1.10), (1, 125.0), (2, 180.0)])] + methyl(3, 2, 0)
+# Urea from a slightly pyramidal start (its minimum is not planar).
+CH4N2O = [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.38), (1, 122.5)]), (7, [(0, 1.38), (1, 122.5), (2, 180.0)]),
+          (1, [(2, 1.01), (0, 119.0), (1, 15.0)]), (1, [(2, 1.01), (0, 122.0), (1, 160.0)]),
+          (1, [(3, 1.01), (0, 119.0), (1, 15.0)]), (1, [(3, 1.01), (0, 122.0), (1, 160.0)])]
+C3H3N = [(6, []), (6, [(0, 1.34)]), (6, [(1, 1.43), (0, 122.0)]), (7, [(2, 1.16), (1, 178.5), (0, 180.0)]),
+         (1, [(0, 1.085), (1, 121.0), (2, 0.0)]), (1, [(0, 1.085), (1, 121.0), (2, 180.0)]),
+         (1, [(1, 1.085), (0, 121.0), (2, 180.0)])]
+C4H10 = [(6, []), (6, [(0, 1.53)]), (6, [(1, 1.53), (0, 112.5)]), (6, [(2, 1.53), (1, 112.5), (0, 180.0)])] \
+    + methyl(0, 1, 2) + [(1, [(1, 1.095), (0, 109.5), (2, d)]) for d in (121.5, -121.5)] \
+    + [(1, [(2, 1.095), (3, 109.5), (1, d)]) for d in (121.5, -121.5)] + methyl(3, 2, 1)
+ISOBUTANE = [(6, []), (6, [(0, 1.53)]), (6, [(0, 1.53), (1, 110.7)]), (6, [(0, 1.53), (1, 110.7), (2, 120.0)]),
+             (1, [(0, 1.10), (1, 108.2), (2, -120.0)])] + methyl(1, 0, 2) + methyl(2, 0, 1) + methyl(3, 0, 1)
+
 # Held out.
 C3H8 = [(6, []), (6, [(0, 1.53)]), (6, [(1, 1.53), (0, 112.0)])] + methyl(0, 1, 2) \
     + methyl(2, 1, 0) + [(1, [(1, 1.09), (0, 109.5), (2, d)]) for d in (121.5, -121.5)]
@@ -141,14 +182,38 @@ C3H8O = [(6, []), (8, [(0, 1.43)]), (1, [(1, 0.96), (0, 108.5)]), (1, [(0, 1.10)
     + methyl(4, 0, 1) + methyl(5, 0, 1)
 CH3OCH3 = [(8, []), (6, [(0, 1.41)]), (6, [(0, 1.41), (1, 112.0)])] + methyl(1, 0, 2) + methyl(2, 0, 1)
 
+# Held out, of the kinds added to the training set (an ester, an amide, two
+# conjugated carbonyls, a branched alkane, a diazine, a conjugated nitrile).
+CH3COOCH3 = [(6, []), (8, [(0, 1.21)]), (8, [(0, 1.35), (1, 123.0)]), (6, [(0, 1.50), (1, 126.0), (2, 180.0)]),
+             (6, [(2, 1.44), (0, 115.0), (1, 0.0)])] + methyl(3, 0, 1, 0.0) + methyl(4, 2, 0)
+CH3CONHCH3 = [(6, []), (8, [(0, 1.23)]), (7, [(0, 1.36), (1, 122.5)]), (6, [(0, 1.52), (1, 121.5), (2, 180.0)]),
+              (6, [(2, 1.45), (0, 121.5), (1, 0.0)]), (1, [(2, 1.01), (0, 119.0), (1, 180.0)])] \
+    + methyl(3, 0, 1, 0.0) + methyl(4, 2, 0)
+C3H5CHO = [(6, []), (8, [(0, 1.21)]), (6, [(0, 1.47), (1, 124.5)]), (6, [(2, 1.34), (0, 121.0), (1, 180.0)]),
+           (6, [(3, 1.50), (2, 124.5), (0, 180.0)]), (1, [(0, 1.11), (1, 121.0), (2, 180.0)]),
+           (1, [(2, 1.085), (0, 117.0), (3, 180.0)]), (1, [(3, 1.09), (2, 119.0), (4, 180.0)])] + methyl(4, 3, 2, 0.0)
+C5H12 = [(6, []), (6, [(0, 1.53)]), (6, [(0, 1.53), (1, 110.7)]), (6, [(0, 1.53), (1, 110.7), (2, 120.0)]),
+         (6, [(3, 1.53), (0, 113.5), (1, 180.0)]), (1, [(0, 1.10), (1, 108.0), (2, -120.0)])] \
+    + methyl(1, 0, 2) + methyl(2, 0, 1) + [(1, [(3, 1.095), (4, 109.5), (0, d)]) for d in (121.5, -121.5)] \
+    + methyl(4, 3, 0)
+C4H4N2 = ring6([0, 2])
+C4H5N = [(6, []), (6, [(0, 1.34)]), (6, [(1, 1.44), (0, 121.0)]), (7, [(2, 1.16), (1, 178.5), (0, 180.0)]),
+         (6, [(1, 1.50), (0, 123.0), (2, 180.0)]), (1, [(0, 1.085), (1, 121.0), (2, 0.0)]),
+         (1, [(0, 1.085), (1, 121.0), (2, 180.0)])] + methyl(4, 1, 0, 0.0)
+
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
             "CH2NH": CH2NH, "HCONH2": HCONH2, "C6H6": C6H6, "C4H6": C4H6, "CH3CN": CH3CN, "C3H6O": ACETONE,
-            "CH3COOH": CH3COOH, "N2H4": N2H4, "H2O2": H2O2, "NH2OH": NH2OH}
+            "CH3COOH": CH3COOH, "N2H4": N2H4, "H2O2": H2O2, "NH2OH": NH2OH, "C5H5N": C5H5N, "C6H5CHO": C6H5CHO,
+            "HCOOCH3": HCOOCH3, "CH4N2O": CH4N2O, "C3H3N": C3H3N, "C4H10": C4H10, "iC4H10": ISOBUTANE}
 HELD_OUT = {"C3H8": C3H8, "C3H6": C3H6, "C3H4": C3H4, "CH3CHO": CH3CHO, "C2H5OH": C2H5OH, "C2H5NH2": C2H5NH2,
-            "HCOOH": HCOOH, "C3H8O": C3H8O, "CH3OCH3": CH3OCH3}
+            "HCOOH": HCOOH, "C3H8O": C3H8O, "CH3OCH3": CH3OCH3, "CH3COOCH3": CH3COOCH3,
+            "CH3CONHCH3": CH3CONHCH3, "C3H5CHO": C3H5CHO, "C5H12": C5H12, "C4H4N2": C4H4N2, "C4H5N": C4H5N}
 # The molecules of the held-out reactions (compare_models.py).
-ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O"]
+ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
+            # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
+            "CH3COOCH3", "CH3CONHCH3", "C3H5CHO", "C4H6O", "C5H12", "C4H4N2", "C4H5N", "CH3OH", "CH3NH2", "H2O",
+            "C4H10", "iC4H10", "CH4", "C5H5N", "NH3", "C3H3N", "C2H6"]
 
 
 def cartesian(rows):
@@ -187,22 +252,27 @@ def optimise(kelvane, name):
     atoms = atoms[-n:]
     if len(atoms) != n:
         raise RuntimeError("no final structure of " + name)
-    os.makedirs(HELD_OUT_FOLDER, exist_ok=True)
-    with open(os.path.join(HELD_OUT_FOLDER, name + ".xyz"), "w", encoding="ascii") as f:
+    folder = TRAINING_FOLDER if name in TRAINING else HELD_OUT_FOLDER
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".xyz"), "w", encoding="ascii") as f:
         for z, x, y, w in atoms:
             f.write("%d %.6f %.6f %.6f\n" % (int(z), float(x), float(y), float(w)))
     return name, float(re.findall(r"eng> E=(\S+)", out)[-1])
 
 
 def structure(name):
-    """The held-out structure of a molecule, else its training structure."""
-    path = os.path.join(HELD_OUT_FOLDER, name + ".xyz")
-    return read_xyz(path if os.path.isfile(path) else os.path.join(TRAINING_FOLDER, name + ".xyz"))
+    """The held-out structure of a molecule (bench/models/structures/, then
+    data/ff/held-out/), else its training structure."""
+    for folder in (HELD_OUT_FOLDER, os.path.join(TRAINING_FOLDER, "held-out"), TRAINING_FOLDER):
+        path = os.path.join(folder, name + ".xyz")
+        if os.path.isfile(path):
+            return read_xyz(path)
+    raise RuntimeError("no structure of " + name)
 
 
 def energies(kelvane, name):
     atoms = structure(name)
-    out = run(kelvane, "$system disk=-1500 $end\n$control task=energy theory=ccsd4t basis=cc-pvdz.bas $end\n"
+    out = run(kelvane, "$system disk=-3000 $end\n$control task=energy theory=ccsd4t basis=cc-pvdz.bas $end\n"
               "$scf convergence=1e-8 $end\n"
               + group(atoms))
     b3lyp = run(kelvane, "$control task=energy theory=dft_n4 basis=def2-svp.bas $end\n$dft functional=b3lyp $end\n"
@@ -228,7 +298,7 @@ def main():
     kelvane, what = os.path.abspath(sys.argv[1]), sys.argv[2]
     names = sys.argv[3:] or (list(HELD_OUT) if what == "structures" else ENERGIES)
     # The largest first, so that the processors finish together.
-    names.sort(key=lambda n: -len((TRAINING.get(n) or HELD_OUT[n])))
+    names.sort(key=lambda n: -len(TRAINING.get(n) or HELD_OUT.get(n) or structure(n)))
     work = optimise if what == "structures" else energies
     results = {}
     with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:

@@ -66,10 +66,10 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
-ETHANOL_ENERGY = -154.9218767425
+ETHANOL_ENERGY = -154.9220888191
 ACETALDEHYDE_ENERGY = -150.8860068773
-ETHYLAMINE_ENERGY = -135.0627245681
-METHYLHYDRAZINE_ENERGY = -151.0425802875
+ETHYLAMINE_ENERGY = -135.0641662834
+METHYLHYDRAZINE_ENERGY = -151.0425575646
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
 # NDDO1 (energies printed to 1e-11) 1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8
