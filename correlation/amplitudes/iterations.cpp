@@ -7,7 +7,6 @@
 #include "correlation/residuals/residuals.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/frame.h"
-#include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/printing.h"
 #include "correlation/tensor/records.h"
 #include "linalg/diis.h"
@@ -308,10 +307,6 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
     ten_size_record(ring, Nv, Nv, No, No, 1);
   }
 
-  // The pair combinations of the (vv|vv) ladder integrals, kept for the
-  // iterations where the arithmetic takes them and the store has room.
-  const bool kept_ladder = !cc2 && ao_ladder == 0 && vvvv != nullptr && ten_ladder_keep_paired(vvvv, Nv);
-
   // First-order amplitudes and their energy.
   if (singles) ten_apply_denominator_vo("ci.Tvo", "ci.Fvo", "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
   ten_apply_denominator_vvoo("ci.Tvvoo", "ci.Rvvoo", "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
@@ -372,7 +367,6 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   r.total = s.reference + r.E;
   print_summary(method, r, r.total, No, Nv);
 
-  if (kept_ladder) ten_ladder_release_paired();
   if (ring != nullptr) rec_free(ring);
   release_history(singles);
   return r;
@@ -431,7 +425,6 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
 
   const double one = 1.0;
   const char* ladder = ao_ladder != 0 ? nullptr : vvvv;
-  const bool kept_ladder = ladder != nullptr && ten_ladder_keep_paired(ladder, Nv);
   // The intermediates of (Rvvoo, T) and (Rvvvo, T) stay fixed while Z
   // changes: formed once where the store has room for them, else in every
   // pass.
@@ -494,7 +487,6 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
     if (kept.vooo != nullptr) rec_free(kept.vooo);
     for (const char* r : {kept.oooo, kept.vv, kept.oo, kept.ring, kept.ring_pair}) rec_free(r);
   }
-  if (kept_ladder) ten_ladder_release_paired();
   release_history(singles);
 }
 

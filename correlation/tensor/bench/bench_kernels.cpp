@@ -36,7 +36,7 @@ void setup() {
   if (current == Store::kKernels) return;
   if (current == Store::kNone) mem_hook(nullptr, int64_t{512} << 20, 0);
   current = Store::kKernels;
-  rec_open_store("", -1700);  // room for the kept pair combinations of V
+  rec_open_store("", -1100);
   const int64_t d = int64_t{kNo} * kNo * kNv * kNv, v = int64_t{kNv} * kNv * kNv * kNv;
   for (const char* name : {"X", "Y", "Z"}) {
     ten_size_record(name, kNv, kNv, kNo, kNo, 1);
@@ -173,17 +173,9 @@ void BM_HoleLadderBroadcast(benchmark::State& state) {
 }
 
 // Particle ladder over the vvvv record: No(No+1)/2 pairs.
-// Argument: 1 the written form, 2 the symmetric and antisymmetric pair
-// combinations formed in every call, 3 those kept (as the CCSD iterations
-// keep them); MMA/s counts the written form's multiply-adds.
 void BM_ParticleLadder(benchmark::State& state) {
   setup();
-  const int32_t course = static_cast<int32_t>(state.range(0));
-  ten_ladder_select_course(course == 1 ? 1 : 2);
-  if (course == 3) ten_ladder_keep_paired("V", kNv);
   for (auto _ : state) ten_contract_vvvvoo_abcd_cdij("Z", "V", "Y", kNo, kNv);
-  ten_ladder_release_paired();
-  ten_ladder_select_course(0);
   report(state, static_cast<double>(kNo) * (kNo + 1) / 2 * kNv * kNv * kNv * kNv);
 }
 
@@ -366,6 +358,6 @@ BENCHMARK(BM_Abck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abkl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoleLadder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoleLadderBroadcast)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParticleLadder)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticleLadder)->Unit(benchmark::kMillisecond);
 
 }  // namespace

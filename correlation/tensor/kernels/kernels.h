@@ -112,22 +112,8 @@ void ten_contract_vvoooo_klij_abkl_open(const char* Z, const char* X, const char
 // pairs afterwards with ten_symmetrize_vvoo_baji (flag 0).  The outer
 // indices run in batches sized from the free pool memory (the same on all
 // nodes).
-//
-// The closed-shell form takes X(a,b,c,d) = X(b,a,d,c), as the (ac|bd)
-// integrals are; under the default arithmetic it sums over the symmetric
-// and antisymmetric pair combinations (a quarter of the multiply-adds).
-// Course: 0 by the arithmetic, 1 the written form, 2 the paired form.
 void ten_contract_vvvvoo_abcd_cdij(const char* Z, const char* X, const char* Y, int32_t No,
                                    int32_t Nv);
-void ten_ladder_select_course(int32_t which);
-// Under the paired course: keeps X's pair combinations in a record of the
-// store for the closed-shell ladders over X, until
-// ten_ladder_release_paired() (which a caller must reach before X changes,
-// with the records it declared after the keep freed: the store frees its
-// last record only).
-// Returns whether it did (one node, a store held in memory with room).
-bool ten_ladder_keep_paired(const char* X, int32_t Nv);
-void ten_ladder_release_paired();
 void ten_contract_vvvvoo_abcd_cdij_open(const char* Z, const char* X, const char* Y,
                                         double scale, int32_t n_j, int32_t n_i, int32_t n_1,
                                         int32_t n_2, int32_t triangle);

@@ -249,8 +249,7 @@ Outcome hole(bool broadcast_x, bool open) {
 Outcome ladder(int32_t No, bool open, int32_t triangle) {
   Env e = open ? Env({{'i', 3}, {'j', 2}, {'a', 3}, {'c', 3}, {'b', 4}, {'d', 4}})
                : Env(closed(No, 4));
-  Record& xr = e.rec("X", "abcd");
-  if (!open) symmetric_integrals(xr, 4);
+  e.rec("X", "abcd");
   e.rec("Y", "cdji");
   e.rec("Z", "abji");
   const std::vector<double> z0 = e.get("Z").v;

@@ -40,21 +40,6 @@ Record& Env::rec(const std::string& name, const std::string& idx, bool distribut
   return recs_.back();
 }
 
-// X(a,b,c,d) = X(b,a,d,c), as the (ac|bd) integrals the closed-shell
-// ladder takes are: the record made so (n virtuals) and written again.
-void symmetric_integrals(Record& r, int32_t n) {
-  const int64_t B = int64_t{n} * n, S = B * n;
-  std::vector<double> v = r.v;
-  for (int32_t d = 0; d < n; ++d)
-    for (int32_t c = 0; c < n; ++c)
-      for (int32_t b = 0; b < n; ++b)
-        for (int32_t a = 0; a < n; ++a)
-          v[a + n * b + B * c + S * d] = 0.5 * (r.v[a + n * b + B * c + S * d] + r.v[b + n * a + B * d + S * c]);
-  r.v = v;
-  for (int32_t d = run_state.node; d < n; d += run_state.nodes)
-    rec_write(r.name.c_str(), 8 * (d / run_state.nodes) * S, v.data() + d * S, 8 * S);
-}
-
 Record& Env::get(const std::string& name) {
   for (Record& r : recs_)
     if (r.name == name) return r;

@@ -55,10 +55,6 @@ class Env {
   std::vector<Record> recs_;  // stable storage: reserve
 };
 
-// X(a,b,c,d) = X(b,a,d,c) (n virtuals), as the (ac|bd) integrals the
-// closed-shell ladder takes are: the record made so and written again.
-void symmetric_integrals(Record& r, int32_t n);
-
 // a * x + b * y, element by element.
 std::vector<double> lin(double a, const std::vector<double>& x, double b = 0.0,
                         const std::vector<double>& y = {});

@@ -10,8 +10,6 @@
 #include <limits>
 #include <numeric>
 #include <string>
-#include <tuple>
-#include <vector>
 
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
@@ -470,53 +468,6 @@ TEST(TensorLadder, TriangleLadderThenPairSymmetrisationIsTheFullSum) {
   ten_contract_vvvvoo_abcd_cdij("Z", "X", "Y", 3, 4);
   ten_symmetrize_vvoo_baji("Z", 3, 4, 0);
   EXPECT_LT(Env::error(e.read("Z"), e.sum("abji", {{1.0, {e.f("X", "abcd"), e.f("Y", "cdji")}}})), 1e-14);
-}
-
-// The paired ladder (symmetric and antisymmetric pair combinations) against
-// the written form, odd and even virtual counts, one and several batches,
-// the integrals and the kept record off the double boundaries.
-TEST(TensorLadder, PairedCourseAgreesWithTheWrittenForm) {
-  for (const auto& [No, Nv, short_pool, pad] : std::vector<std::tuple<int32_t, int32_t, bool, int32_t>>{
-           {1, 3, false, 0}, {3, 5, false, 0}, {4, 6, false, 3}, {5, 7, true, 5}}) {
-    fresh_store();
-    if (pad > 0) rec_allocate("pad", pad);
-    Env e(closed(No, Nv));
-    tensor_test::symmetric_integrals(e.rec("X", "abcd"), Nv);
-    e.rec("Y", "cdji");
-    e.rec("Z", "abji");
-    const int64_t B = int64_t{Nv} * Nv, S = B * No;
-    // Room for the fixed buffers and the pairs of two slices i, no more.
-    void* hog = nullptr;
-    if (short_pool) {
-      int64_t free_bytes = 0;
-      mem_hook(&free_bytes, 0, 'm');
-      const int64_t need = S + B * 512 + 512 + 4 * B * No + 100;
-      hog = mem_hook(nullptr, free_bytes - 8 * need, 1);
-    }
-    // Written form, paired form, paired form from the kept combinations.
-    std::vector<double> got[3];
-    for (int32_t run : {0, 1, 2}) {
-      put("Z", e.get("Z").v);
-      ten_ladder_select_course(run == 0 ? 1 : 2);
-      if (run == 2) {
-        EXPECT_TRUE(ten_ladder_keep_paired("X", Nv));
-      }
-      ten_contract_vvvvoo_abcd_cdij("Z", "X", "Y", No, Nv);
-      got[run] = e.read("Z");
-    }
-    ten_ladder_release_paired();
-    EXPECT_FALSE(rec_exists("ci.Lvvvv"));
-    if (pad > 0) {
-      EXPECT_EQ(rec_view_doubles("X", 0, 8), nullptr);
-    }
-    ten_ladder_select_course(0);
-    if (hog != nullptr) mem_release(hog);
-    EXPECT_LT(Env::error(got[1], got[0]), 1e-14) << No << " " << Nv;
-    // The paired course ran (its sums round otherwise); the kept
-    // combinations are the ones it forms.
-    EXPECT_NE(got[1], got[0]) << No << " " << Nv;
-    EXPECT_EQ(got[2], got[1]) << No << " " << Nv;
-  }
 }
 
 // The kernels with a choice of course take the block-by-block one (ring) and
