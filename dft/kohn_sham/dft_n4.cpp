@@ -176,6 +176,9 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
       const int64_t room = free_bytes - 2 * (peak - top);
       grid_xc_keep_block_values(room < free_bytes / 2 ? room : free_bytes / 2);
     }
+    // the last iteration's energy comes from a whole build, and so do the
+    // builds after it where it did not confirm the convergence
+    if (final_iteration) scf_change_build_whole_only(&r.changes);
     build_operator(r, k, k == 0 || final_iteration != 0, enn, e);
     if (k == 1) grid_xc_trim_block_values();
     if (k == 0 || final_iteration) {
