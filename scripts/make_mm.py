@@ -11,7 +11,8 @@ three steps:
 
 1. Types and rows: the MM0 set's fragment library types every training
    molecule (types by element and number of bonded neighbours, CA for the
-   aromatic rings, bond values of their own for the conjugated single
+   aromatic six-rings, NA and CA for the five-rings of pyrrole and
+   imidazole, bond values of their own for the conjugated single
    bonds of the environments of make_mm0.py's CONJUGATED_ENVIRONMENTS),
    with the set's own bond values 2 for the C-H bond of a carbonyl carbon
    and the C-C bond of a methyl and an alkene carbon (MM_SPLITS);
@@ -38,7 +39,9 @@ three steps:
    X-C-Y), so that an angle the training set lacks takes those of its
    class; a constraint holds each angle term at zero at the centre's own
    angle (tetrahedral for C4, N3 and O2, 120 degrees for C3, CA and N2, 180
-   for C2), so that the bond rows carry the bond energies.
+   for C2), so that the bond rows carry the bond energies. The angles at a
+   five-ring form classes of their own, zero at 108 and 126 degrees and
+   held at their start terms (angle_class, zero_cosine).
 
 The set ends with the fragment library, which types molecules given
 without types and bonds (connect=3). Every run happens in a temporary
@@ -66,10 +69,10 @@ MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
 # The bond angle at which a centre type's angle terms are zero (the bond rows
 # then carry the bond energies): cos of the tetrahedral angle for
 # four-connected centres and the oxygen of an ether or alcohol, of 120
-# degrees for three-connected carbons, two-connected nitrogen and the N-H
-# nitrogen of a five-ring (NA), of 180
-# degrees for two-connected carbon.
-ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5, "CA": -0.5, "N2": -0.5, "NA": -0.5,
+# degrees for three-connected carbons and two-connected nitrogen, of 180
+# degrees for two-connected carbon (the angles at a five-ring, and so every
+# angle at its N-H nitrogen NA, take zero_cosine's).
+ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5, "CA": -0.5, "N2": -0.5,
                "C2": -1.0}
 # Bond values of the MM set's own (its fragment library's lines, placed
 # before the diene's and the ring's): the C-H bond of a carbonyl carbon
