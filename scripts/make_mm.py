@@ -11,7 +11,8 @@ three steps:
 
 1. Types and rows: the MM0 set's fragment library types every training
    molecule (types by element and number of bonded neighbours, CA for the
-   aromatic rings, bond values of their own for the conjugated single
+   aromatic six-rings, NA and CA for the five-rings of pyrrole and
+   imidazole, bond values of their own for the conjugated single
    bonds of the environments of make_mm0.py's CONJUGATED_ENVIRONMENTS),
    with the set's own bond values 2 for the C-H bond of a carbonyl carbon
    and the C-C bond of a methyl and an alkene carbon (MM_SPLITS);
@@ -38,7 +39,9 @@ three steps:
    X-C-Y), so that an angle the training set lacks takes those of its
    class; a constraint holds each angle term at zero at the centre's own
    angle (tetrahedral for C4, N3 and O2, 120 degrees for C3, CA and N2, 180
-   for C2), so that the bond rows carry the bond energies.
+   for C2), so that the bond rows carry the bond energies. The angles at a
+   five-ring form classes of their own, zero at 108 and 126 degrees and
+   held at their start terms (angle_class, zero_cosine).
 
 The set ends with the fragment library, which types molecules given
 without types and bonds (connect=3). Every run happens in a temporary
@@ -67,7 +70,8 @@ MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
 # then carry the bond energies): cos of the tetrahedral angle for
 # four-connected centres and the oxygen of an ether or alcohol, of 120
 # degrees for three-connected carbons and two-connected nitrogen, of 180
-# degrees for two-connected carbon.
+# degrees for two-connected carbon (the angles at a five-ring, and so every
+# angle at its N-H nitrogen NA, take zero_cosine's).
 ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5, "CA": -0.5, "N2": -0.5,
                "C2": -1.0}
 # Bond values of the MM set's own (its fragment library's lines, placed
@@ -89,7 +93,7 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
-             "# B3LYP/def2-SVP energies and gradients of 34 small molecules at three\n"
+             "# B3LYP/def2-SVP energies and gradients of 36 small molecules at three\n"
              "# structures each (scripts/make_mm.py; inputs in data/ff/). Molecules\n"
              "# need connect=3 in the head of their $molecule group (the fragment\n"
              "# library below types them).\n" + mm0.ARITHMETIC_LINE)
@@ -149,12 +153,27 @@ def all_angles(arms):
 
 
 def angle_class(row):
-    """Angle rows share their parameters by centre type and by how many of
+    """Angle rows share their parameters by centre type, by how many of
     their two arms end in hydrogen (H-C-H, H-C-X, X-C-Y), so that an angle
     the training set lacks (H-C(=O)-C of an aldehyde) takes those of its
-    class."""
-    x, _, c, _, y = row
-    return c, (x == "H") + (y == "H")
+    class, and by whether the angle lies at a five-ring (an arm of one of
+    the ring's bond values, or the N-H nitrogen NA at an end or the
+    centre): the ring angles of pyrrole and imidazole (near 108 degrees)
+    in the class of the benzene and pyridine ones (120) softened those
+    until pyridine's MM optimisation collapsed."""
+    x, vx, c, vy, y = row
+    five = int("NA" in (x, c, y) or bool({vx, vy} & {mm0.FIVE_RING_SINGLE_VALUE, mm0.FIVE_RING_DOUBLE_VALUE}))
+    return c, (x == "H") + (y == "H"), five
+
+
+def zero_cosine(key):
+    """The cosine at which the angle terms of a class are zero: the centre
+    type's (ZERO_COSINE), at a five-ring the pentagon's 108 degrees for the
+    ring angle and 126 for the angle of a ring bond and the atom's hydrogen."""
+    centre, hydrogens, five = key
+    if not five:
+        return ZERO_COSINE[centre]
+    return math.cos(math.radians(126.0 if hydrogens else 108.0))
 
 
 def mm_start_model(typed, atoms_of):
@@ -171,7 +190,7 @@ def mm_start_model(typed, atoms_of):
     text += "cb { a o m }\n" + "".join(" %s %d %s 0.0 0.0 0\n" % arm for arm in sorted(arms))
     text += "ec { c0 c1 c2 m }\n"
     for x, vx, c, vy, y in sorted(angles):
-        z = ZERO_COSINE[c]
+        z = zero_cosine(angle_class((x, vx, c, vy, y)))
         c1, c2 = 0.05, 0.05
         c0 = c1 * z + c2 * (3 * z * z - 1) / 2
         text += " %s %d %s %d %s %.10f %.2f %.2f -1\n" % (x, vx, c, vy, y, -c0, c1, c2)
@@ -226,13 +245,18 @@ def mm_stage_input(stage, typed, angles, fitted, work):
                                      if c != "b0" or row not in held) + "\n"
 
     for key in sorted(set(angle_class(r[1:]) for r in present if r[0] == "ec")):
-        if ("ec",) + key in fitted:
+        # The five-ring classes keep their start terms (c1 = c2 = 0.05, zero
+        # at the pentagon's angles): a ring's angles are tied by its
+        # closure, the energies see only their combinations, and fitted,
+        # imidazole's N2 ring angle turned concave (c2 -2.0) and its
+        # optimisation did not converge.
+        if ("ec",) + key in fitted or key[2]:
             continue
         new.append(("ec",) + key)
         rows = ["ec[%s:%d:%s:%d:%s]" % r for r in classes[key]]
         for column in ("c0", "c1", "c2"):
             parameters += " " + " = ".join(r + column for r in rows) + "\n"
-        z = ZERO_COSINE[key[0]]
+        z = zero_cosine(key)
         functions += " %sc0 + %.16g %sc1 + %.16g %sc2 @ 0 0 10000 0\n" % (rows[0], z, rows[0], (3 * z * z - 1) / 2,
                                                                           rows[0])
     return names, parameters, functions, reactions, new

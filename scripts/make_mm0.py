@@ -15,7 +15,11 @@ aromatic rings, amides, H2. In five steps:
    distances): H; C4, C3, C2, C1; N3, N2, N1; O2, O1; a ring of six
    three-connected carbons, or of such carbons and one or two
    two-connected nitrogens (pyridine; the 1,3- and 1,4-diazines), makes
-   the carbons CA (aromatic; the ring nitrogens keep N2). Every bond gets the
+   the carbons CA (aromatic; the ring nitrogens keep N2); a five-ring of
+   an N-H nitrogen, three-connected carbons and at most one two-connected
+   nitrogen (pyrrole, imidazole; FIVE_RINGS) makes the carbons CA and the
+   N-H nitrogen NA, its double bonds taking the value 8 and its single
+   bond between two unsaturated atoms 7. Every bond gets the
    bond value 1, except where its neighbourhood sets it apart (value 2):
    the single bond of a conjugated diene (C=C-C=C, found from the bond
    orders that the program places by the atoms' valences; glyoxal's
@@ -28,14 +32,14 @@ aromatic rings, amides, H2. In five steps:
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
    C=C keeps 1). A molecule input asks for this typing with connect=3 in
    the head of its "$molecule" group.
-2. Structures: the 35 training molecules of data/ff/*.xyz (Angstrom), each
+2. Structures: the 37 training molecules of data/ff/*.xyz (Angstrom), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
 3. Reference data (with --references, or when data/ff/reference/ lacks a
    file): B3LYP/def2-SVP energies and gradients of every structure and of
    the ground-state atoms, into data/ff/reference/ (the fits' inputs, kept
-   in the tree: 109 runs, two at a time, six minutes on two pinned
+   in the tree: 115 runs, two at a time, six minutes on two pinned
    cores). Without --references the kept files are used as they are.
 4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
    bond row (sech well, ro the mean bonded distance of the training
@@ -97,7 +101,8 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
-              "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N"]]
+              "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
+              "C3H4N2", "C4H4NH"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # The MM0 set's fits: these, with 1-propanol in the second (saturated) fit,
 # the one molecule that the C-H rows of a carbon bearing an oxygen need
@@ -126,7 +131,10 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C4H10": 1, "CH4": 2}, {"C2H6": 3}), ({"iC4H10": 1, "CH4": 2}, {"C2H6": 3}),
                 ({"HCOOCH3": 1, "H2": 2}, {"CH3OH": 2}), ({"CH4N2O": 1, "H2": 3}, {"CH3NH2": 1, "NH3": 1, "H2O": 1}),
                 ({"C5H5N": 1, "CH4": 1}, {"C6H6": 1, "NH3": 1}), ({"C6H5CHO": 1, "H2": 1}, {"C6H6": 1, "H2CO": 1}),
-                ({"C3H3N": 1, "CH4": 1}, {"C2H4": 1, "CH3CN": 1})]
+                ({"C3H3N": 1, "CH4": 1}, {"C2H4": 1, "CH3CN": 1}),
+                # Bond separations of the five-rings (imidazole, pyrrole).
+                ({"C3H4N2": 1, "CH4": 3, "NH3": 2}, {"C2H4": 1, "CH2NH": 1, "CH3NH2": 3}),
+                ({"C4H4NH": 1, "CH4": 4, "NH3": 1}, {"C2H4": 2, "C2H6": 1, "CH3NH2": 2})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -147,7 +155,7 @@ MM0_ITERATIONS = 500
 # element carries the alias of its atomic number, so that an untyped atom
 # takes the saturated type.
 FF_TYPES = [(1, 1, "H"), (6, 3, "C3"), (6, 2, "C2"), (6, 1, "C1"), (6, 3, "CA"), (6, 4, "C4"), (7, 2, "N2"),
-            (7, 1, "N1"), (7, 3, "N3"), (8, 1, "O1"), (8, 2, "O2")]
+            (7, 1, "N1"), (7, 3, "NA"), (7, 3, "N3"), (8, 1, "O1"), (8, 2, "O2")]
 # Bond values by neighbourhood in the MM0 set (fragment lines after the pair
 # fragments, which give every bond the value 1): value 2 for the C-H bond of
 # a carbon that bears an oxygen, a carbonyl carbon (aldehyde, formamide,
@@ -187,6 +195,20 @@ CONJUGATED_ENVIRONMENTS = [("diene", (C3, C3, C3, C3), 2), ("dicarbonyl", (O1, C
 # positions of the nitrogens): their carbons are aromatic (CA) and every
 # ring bond takes value 1 (CA-CA, the CA-N2 row fitted on pyridine).
 AROMATIC_RINGS = [("ring", ()), ("azine", (0,)), ("diazine13", (0, 2)), ("diazine14", (0, 3))]
+# Five-rings with one N-H nitrogen (three-connected, the pyrrole type, NA)
+# at position 0 and the two-connected nitrogens (pyridine type, N2) at the
+# listed positions; the other positions are three-connected carbons (CA).
+# The ring's bonds alternate as in its one Kekule structure N1-C2=X3-C4=C5:
+# the bonds of the N-H nitrogen take value 1 (rows of the NA type), the
+# double bonds FIVE_RING_DOUBLE_VALUE, the single bond between X3 and C4
+# FIVE_RING_SINGLE_VALUE (1.43 A in pyrrole, 0.05 A longer than its C=C),
+# apart from the six-rings' CA-CA and CA-N2 rows: sharing those, the
+# five-rings' shorter C=C and C=N (1.31-1.38 A) pulled the benzene and
+# pyridine rows in, and the optimisation of pyrimidine (held out; its ring
+# angles have no restoring force in MM0) collapsed.
+FIVE_RINGS = [("pyrrole", ()), ("imidazole", (2,))]
+FIVE_RING_SINGLE_VALUE = 7
+FIVE_RING_DOUBLE_VALUE = 8
 # Longest bonded distance per element pair (Angstrom): H2 bonds, the
 # geminal pairs do not.
 FF_BOND_LENGTHS = [(1, 1, 0.90), (6, 1, 1.25), (7, 1, 1.20), (8, 1, 1.15), (6, 6, 1.75), (7, 6, 1.70),
@@ -207,7 +229,7 @@ ARITHMETIC_LINE = ("# Fitted in the reference arithmetic (KELVANE_KERNELS=%s); t
 FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, bond values by\n"
              "# neighbourhood, one bond row per type pair and bond value), fitted by task\n"
-             "# MM0 to B3LYP/def2-SVP energies and gradients of 35 small molecules at\n"
+             "# MM0 to B3LYP/def2-SVP energies and gradients of 37 small molecules at\n"
              "# three structures each\n"
              "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
              "# head of their $molecule group (the fragment library below types them).\n"
@@ -310,7 +332,7 @@ def fragment_library(splits=()):
     fragments overwriting earlier names."""
     def ends(listed, degree):
         return "0" if degree == listed else "%d" % (listed - degree)
-    plain = [t for t in FF_TYPES if t[2] != "CA"]
+    plain = [t for t in FF_TYPES if t[2] not in ("CA", "NA")]
     lines = ["$mmfrag"] + [" b %d %d %.2f A" % b for b in FF_BOND_LENGTHS]
     for z, d, name in plain:
         lines += [" @ %s 0 1 0 0" % name, " %d %s : %s" % (z, ends(0, d), name)]
@@ -329,6 +351,15 @@ def fragment_library(splits=()):
         lines += [" @ %s 0 6 12 0" % name]
         lines += [(" 7 %d %d 0 * : N2 1 1" if k in nitrogens else " 6 %d %d -1 * : CA 1 1")
                   % ((k - 1) % 6 + 1, (k + 1) % 6 + 1) for k in range(6)]
+    for name, nitrogens in FIVE_RINGS:
+        lines += [" @ %s 0 5 10 0" % name]
+        for k in range(5):
+            # Values towards the ring neighbours k-1 and k+1: the bond 2-3 is
+            # the ring's single bond between two unsaturated atoms.
+            kind = [1, FIVE_RING_DOUBLE_VALUE, FIVE_RING_SINGLE_VALUE, FIVE_RING_DOUBLE_VALUE, 1]  # bond k, k+1
+            values = (kind[(k - 1) % 5], kind[k])
+            atom = "7 %d %d -1 * : NA" if k == 0 else "7 %d %d 0 * : N2" if k in nitrogens else "6 %d %d -1 * : CA"
+            lines += [(" " + atom + " %d %d") % (((k - 1) % 5 + 1, (k + 1) % 5 + 1) + values)]
     return "\n".join(lines + ["$end"]) + "\n"
 
 

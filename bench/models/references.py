@@ -11,7 +11,7 @@ structures: the held-out molecules are optimised with B3LYP/def2-SVP
 structures at which compare_models.py runs every method, and the B3LYP bond
 lengths it compares with; given names of training molecules are optimised
 into data/ff/NAME.xyz (pyridine, benzaldehyde, methyl formate, urea,
-acrylonitrile and the butanes were made so).
+acrylonitrile, the butanes, imidazole and pyrrole were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -141,7 +141,28 @@ def ring6(nitrogens, substituent=None):
     return rows
 
 
+def ring5(nitrogens):
+    """A planar regular five-ring (C, or N at the given positions; position 0
+    an N-H when listed, the pyrrole-type nitrogen) with a hydrogen on every
+    carbon and on the nitrogen of position 0."""
+    radius = 1.39 / (2 * math.sin(math.radians(36.0)))
+    rows = []
+    for k in range(5):
+        c, s = math.cos(math.radians(72 * k)), math.sin(math.radians(72 * k))
+        rows.append((7 if k in nitrogens else 6, (radius * c, radius * s, 0.0)))
+    for k in range(5):
+        if k in nitrogens and k != 0:
+            continue
+        c, s = math.cos(math.radians(72 * k)), math.sin(math.radians(72 * k))
+        out = radius + (1.01 if k in nitrogens else 1.08)
+        rows.append((1, (out * c, out * s, 0.0)))
+    return rows
+
+
 C5H5N = ring6([0])
+# Imidazole (N-H at 0, the pyridine-type N at 2) and pyrrole.
+C3H4N2 = ring5([0, 2])
+C4H4NH = ring5([0])
 # Benzaldehyde: the formyl group on carbon 0 (C 1.48 A out, O and H beside it).
 C6H5CHO = ring6([], [(6, 1.48, 0.0), (8, 1.48 + 1.21 * math.cos(math.radians(56.0)), 1.21 * math.sin(math.radians(56.0))),
                      (1, 1.48 + 1.11 * math.cos(math.radians(65.0)), -1.11 * math.sin(math.radians(65.0)))])
@@ -205,7 +226,8 @@ TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
             "CH2NH": CH2NH, "HCONH2": HCONH2, "C6H6": C6H6, "C4H6": C4H6, "CH3CN": CH3CN, "C3H6O": ACETONE,
             "CH3COOH": CH3COOH, "N2H4": N2H4, "H2O2": H2O2, "NH2OH": NH2OH, "C5H5N": C5H5N, "C6H5CHO": C6H5CHO,
-            "HCOOCH3": HCOOCH3, "CH4N2O": CH4N2O, "C3H3N": C3H3N, "C4H10": C4H10, "iC4H10": ISOBUTANE}
+            "HCOOCH3": HCOOCH3, "CH4N2O": CH4N2O, "C3H3N": C3H3N, "C4H10": C4H10, "iC4H10": ISOBUTANE,
+            "C3H4N2": C3H4N2, "C4H4NH": C4H4NH}
 HELD_OUT = {"C3H8": C3H8, "C3H6": C3H6, "C3H4": C3H4, "CH3CHO": CH3CHO, "C2H5OH": C2H5OH, "C2H5NH2": C2H5NH2,
             "HCOOH": HCOOH, "C3H8O": C3H8O, "CH3OCH3": CH3OCH3, "CH3COOCH3": CH3COOCH3,
             "CH3CONHCH3": CH3CONHCH3, "C3H5CHO": C3H5CHO, "C5H12": C5H12, "C4H4N2": C4H4N2, "C4H5N": C4H5N}
