@@ -2,7 +2,7 @@
 # Recomputes the reference data of the shipped model parameter sets and
 # derives the sets again from scratch, into data/ (or the folder given): the
 # NDDO1 set (make_models.py, about 8 minutes), the MM0 set (make_mm0.py
-# --references: 109 B3LYP/def2-SVP reference runs, two at a time, into
+# --references: 115 B3LYP/def2-SVP reference runs, two at a time, into
 # data/ff/reference/, then its fits of about 40 s: 381 s on two pinned
 # cores; the kept files again to 1.1e-9, see docs/models.md), the
 # QM-model
@@ -12,11 +12,12 @@
 # B3LYP references were added the whole script took 36 minutes (2159 s) on
 # two cores of a busy machine (each process had about 60 % of its core);
 # with them 55 minutes (3277 s) on two cores under a load of 15 to 30 on 15
-# cores (NDDO1 20 minutes, MM0 8, QM 2, MM 0.3, NDDO 24). With the 35
+# cores (NDDO1 20 minutes, MM0 8, QM 2, MM 0.3, NDDO 24). With 35
 # training molecules of the force fields (109 reference runs) 34 minutes
 # (2036 s) on two pinned cores (taskset -c 12,13, AMD EPYC Zen 3, the other
 # cores busy; NDDO1 6.8 minutes, MM0 6.4, QM 1.2, MM 0.03, NDDO serial
-# 19.6):
+# 19.6); the two five-rings added since (37 molecules, 115 runs) add about
+# a minute of reference runs:
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #
