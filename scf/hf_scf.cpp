@@ -68,23 +68,13 @@ void build_direct(const HfRun& r) {
   const int32_t nd = closed ? 1 : 2, nacc = nd + 1;
   const char* const dens[2] = {r.da, r.db};
   const char* const out[3] = {r.fj, r.ka, r.kb};
+  const ScfChangeRecords records{dens, kPrevious, kChange, nd, out, kSums, nacc, np};
   const bool incremental = r.changes != nullptr && scf_change_build_next(*r.changes, false);
-  if (incremental) {
-    // the change D - D(previous), and D kept for the next build
-    scf_records_combine(kChange, dens, kPrevious, -1.0, nd, np);
-    scf_records_combine(kPrevious, dens, nullptr, 0.0, nd, np);
-    jk_direct_coulomb_exchange(r.molecule, r.basis, kChange[0], kChange[1], r.fj, r.ka, r.kb, r.estimates,
-                               r.blocks, r.integral_counts, closed ? 1 : 0,
-                               ScfChangeBuilds::kCutoffFactor * r.cutoff);
-    scf_records_combine(out, out, kSums, 1.0, nacc, np);
-  } else {
-    jk_direct_coulomb_exchange(r.molecule, r.basis, r.da, r.db, r.fj, r.ka, r.kb, r.estimates, r.blocks,
-                               r.integral_counts, closed ? 1 : 0, r.cutoff);
-  }
-  if (r.changes != nullptr && scf_change_build_done(r.changes, incremental)) {
-    if (!incremental) scf_records_combine(kPrevious, dens, nullptr, 0.0, nd, np);
-    scf_records_combine(kSums, out, nullptr, 0.0, nacc, np);
-  }
+  if (incremental) scf_change_build_densities(records);
+  jk_direct_coulomb_exchange(r.molecule, r.basis, incremental ? kChange[0] : r.da, incremental ? kChange[1] : r.db,
+                             r.fj, r.ka, r.kb, r.estimates, r.blocks, r.integral_counts, closed ? 1 : 0,
+                             incremental ? ScfChangeBuilds::kCutoffFactor * r.cutoff : r.cutoff);
+  if (r.changes != nullptr) scf_change_build_matrices(r.changes, incremental, records);
   if (!master) return;
   double* zero = mem_take(np);
   vec_fill(zero, 0.0, np);

@@ -46,6 +46,18 @@ void scf_records_combine(const char* const* to, const char* const* first, const 
                      static_cast<int32_t>(np));
 }
 
+void scf_change_build_densities(const ScfChangeRecords& c) {
+  scf_records_combine(c.change, c.densities, c.previous, -1.0, c.density_sets, c.np);
+  scf_records_combine(c.previous, c.densities, nullptr, 0.0, c.density_sets, c.np);
+}
+
+void scf_change_build_matrices(ScfChangeBuilds* b, bool from_change, const ScfChangeRecords& c) {
+  if (from_change) scf_records_combine(c.matrices, c.matrices, c.sums, 1.0, c.matrix_sets, c.np);
+  if (!scf_change_build_done(b, from_change)) return;
+  if (!from_change) scf_records_combine(c.previous, c.densities, nullptr, 0.0, c.density_sets, c.np);
+  scf_records_combine(c.sums, c.matrices, nullptr, 0.0, c.matrix_sets, c.np);
+}
+
 void scf_record_dot(const char* a, const char* b, double* result, int32_t a_offset,
                     int32_t b_offset, int32_t count) {
   if (count <= 0) {

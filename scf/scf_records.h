@@ -19,6 +19,8 @@
 
 #include <cstdint>
 
+#include "scf/change_builds.h"
+
 namespace kelvane {
 
 // out[o .. o+count) = alpha A[a ..) + beta B[b ..); A is not read when alpha
@@ -30,6 +32,28 @@ void scf_record_axpby(const char* out, const char* a, const char* b, double alph
 // `count` sets s.
 void scf_records_combine(const char* const* to, const char* const* first, const char* const* second, double sign,
                          int32_t count, int64_t np);
+
+// The records of two-electron builds from the density change
+// (scf/change_builds.h): the densities, their values at the previous build
+// and their change; the matrices built and their sums so far.
+struct ScfChangeRecords {
+  const char* const* densities;
+  const char* const* previous;
+  const char* const* change;
+  int32_t density_sets;
+  const char* const* matrices;
+  const char* const* sums;
+  int32_t matrix_sets;
+  int64_t np;
+};
+// Before a build from the change: change = densities - previous, and the
+// densities kept as the previous ones.
+void scf_change_build_densities(const ScfChangeRecords& c);
+// After a build: one from the change adds the sums so far to its matrices;
+// then, unless the builds are whole ones to the end, the densities (of a
+// whole build) and the matrices are kept for the next build.
+void scf_change_build_matrices(ScfChangeBuilds* b, bool from_change, const ScfChangeRecords& c);
+
 // *result = sum A[a+i] B[b+i], i < count.
 void scf_record_dot(const char* a, const char* b, double* result, int32_t a_offset,
                     int32_t b_offset, int32_t count);

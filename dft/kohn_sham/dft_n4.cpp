@@ -111,17 +111,12 @@ void build_coulomb_exchange(const N4Run& r, int32_t iteration, bool whole) {
   dft_build_coulomb_matrices("FJ", "DJ", "Molecule", "Basis", 1, r.cutoff);
   if (r.a == 0) return;
   const bool change = !rt_reference_kernels() && scf_change_build_next(r.changes, whole);
-  if (change) {
-    scf_records_combine(kChange, kDensities, kPrevious, -1.0, sets, r.np);
-    scf_records_combine(kPrevious, kDensities, nullptr, 0.0, sets, r.np);
-  }
+  const ScfChangeRecords records{kDensities, kPrevious, kChange, sets, kMatrices, kSums, sets, r.np};
+  if (change) scf_change_build_densities(records);
   const char* const* D = change ? kChange : kDensities;
   dft_build_exchange_matrices("FKa", "FKb", D[0], D[1], "QNN", "Molecule", "Basis", r.op, iteration == 0 ? 1 : 0, 1,
                               closed, 0, 1.0, change ? ScfChangeBuilds::kCutoffFactor * r.cutoff : r.cutoff);
-  if (rt_reference_kernels() || !scf_change_build_done(&r.changes, change)) return;
-  if (change) scf_records_combine(kMatrices, kMatrices, kSums, 1.0, sets, r.np);
-  else scf_records_combine(kPrevious, kDensities, nullptr, 0.0, sets, r.np);
-  scf_records_combine(kSums, kMatrices, nullptr, 0.0, sets, r.np);
+  if (!rt_reference_kernels()) scf_change_build_matrices(&r.changes, change, records);
 }
 
 // One Kohn-Sham operator: densities, Coulomb, exact exchange, exchange and
