@@ -383,6 +383,9 @@ def main():
     if len(sys.argv) >= 2 and sys.argv[1] == "-l":
         print("\n".join(JOBS))
         return
+    if len(sys.argv) >= 2 and sys.argv[1] in ("-h", "--help"):
+        print(__doc__)
+        return
     if len(sys.argv) < 2:
         sys.exit("usage: compare_jobs.py KELVANE [JOB ...]   (compare_jobs.py -l lists the jobs)")
     args = sys.argv[1:]
@@ -391,7 +394,11 @@ def main():
         only = args.pop(0)[len("--only="):].split(",")
         if not args or any(k not in ("kelvane", "psi4", "nwchem") for k in only):
             sys.exit("compare_jobs.py: --only= takes kelvane, psi4 and nwchem, comma-separated, before KELVANE")
+    if args[0].startswith("-"):
+        sys.exit("compare_jobs.py: unknown option %s (compare_jobs.py --help)" % args[0])
     program = os.path.abspath(args[0])
+    if not os.access(program, os.X_OK):
+        sys.exit("compare_jobs.py: %s is not an executable program" % args[0])
     names = args[1:] or list(JOBS)
     unknown = [n for n in names if n not in JOBS]
     if unknown:
