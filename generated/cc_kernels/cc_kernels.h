@@ -64,6 +64,8 @@ void gk_s_trip_r3_t1t3_reference(double* R3, const double* T1, const double* T3,
 void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
 
 // cc_trip_r3_x2y2
+// X2 and Y2 antisymmetric within their virtual and within their occupied pair (the default arithmetic
+// sums their products over ascending pairs and keeps the buffers of such pairs by them)
 void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
 // gk_s_trip_r3_x2y2 by its element loops alone (the reference arithmetic)
 void gk_s_trip_r3_x2y2_reference(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
@@ -71,6 +73,8 @@ void gk_s_trip_r3_x2y2_reference(double* R3, const double* X2, const double* Y2,
 void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
 
 // cc_trip_r3_x2y3
+// X2 antisymmetric within its virtual and within its occupied pair, Y3 within each of its index triples
+// (the default arithmetic sums their products over ascending pairs and keeps the buffers of such pairs by them)
 void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv);
 // gk_s_trip_r3_x2y3 by its element loops alone (the reference arithmetic)
 void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv);

@@ -1721,8 +1721,8 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s2, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, zs1}, {static_cast<int64_t>(No), T3_s4, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs2}, {static_cast<int64_t>(Nv), 0, Yv_s2, zs3}, {static_cast<int64_t>(Nv), 0, Yv_s3, zs4}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T3_s1, Yv_s1, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {1, 1, -1, 0}, {1, 1, -1, 0}};
-    const GkProductPair pairs[] = {{1, 2}};
-    gk_gathered_product_pairs_set_ms(z, T3, Yv, 1.0 * s, axes, 4, 2, 2, pairs, 1, spin);
+    const GkProductPair pairs[] = {{1, 2}, {6, 7}};
+    gk_gathered_product_pairs_set_ms(z, T3, Yv, 1.0 * s, axes, 4, 2, 2, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1754,8 +1754,8 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, 0}, {static_cast<int64_t>(Nv), T3_s2, 0, zs1}, {static_cast<int64_t>(No), T3_s5, 0, zs2}, {static_cast<int64_t>(No), 0, 1, zs3}, {static_cast<int64_t>(No), 0, Yo_s1, zs4}, {static_cast<int64_t>(No), T3_s3, Yo_s2, 0}, {static_cast<int64_t>(No), T3_s4, Yo_s3, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, -1, 1, 0}, {0, -1, 1, 0}};
-    const GkProductPair pairs[] = {{0, 1}};
-    gk_gathered_product_pairs_set_ms(z, T3, Yo, 1.0 * s, axes, 4, 2, 2, pairs, 1, spin);
+    const GkProductPair pairs[] = {{0, 1}, {6, 7}};
+    gk_gathered_product_pairs_set_ms(z, T3, Yo, 1.0 * s, axes, 4, 2, 2, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {

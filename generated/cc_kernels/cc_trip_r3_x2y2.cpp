@@ -1849,7 +1849,8 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), X2_s2, 0, Pv_s2}, {static_cast<int64_t>(No), X2_s3, 0, Pv_s3}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, 1}, {static_cast<int64_t>(No), 0, Rvvvo_s3, Pv_s1}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), X2_s1, Rvvvo_s1, 0}};
     const GkSpinAxis spin[] = {{0, -1, 0, 0}, {0, -1, 0, 0}, {1, 0, -1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}};
-    gk_gathered_product_pairs_set_ms(Pv, X2, Rvvvo, 1.0, axes, 2, 2, 2, nullptr, 0, spin);
+    const GkProductPair pairs[] = {{4, 5}};
+    gk_gathered_product_pairs_set_ms(Pv, X2, Rvvvo, 1.0, axes, 2, 2, 2, pairs, 1, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), X2_s1, 0, 1}, {static_cast<int64_t>(No), X2_s3, 0, Po_s1}, {static_cast<int64_t>(No), 0, Rvooo_s1, Po_s2}, {static_cast<int64_t>(No), 0, Rvooo_s3, Po_s3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), X2_s2, Rvooo_s2, 0}};
@@ -1869,7 +1870,8 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), X2_s1, 0, So_s1}, {static_cast<int64_t>(Nv), 0, 1, So_s2}, {static_cast<int64_t>(No), 0, Rvooo_s1, So_s3}, {static_cast<int64_t>(No), X2_s2, Rvooo_s2, 0}, {static_cast<int64_t>(No), X2_s3, Rvooo_s3, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}, {0, -1, -1, 0}, {0, -1, -1, 0}};
-    gk_gathered_product_pairs_set_ms(So, X2, Rvooo, 1.0, axes, 2, 2, 2, nullptr, 0, spin);
+    const GkProductPair pairs[] = {{4, 5}};
+    gk_gathered_product_pairs_set_ms(So, X2, Rvooo, 1.0, axes, 2, 2, 2, pairs, 1, spin);
   }
   for (int64_t n = 0; n < Gv_n; ++n) {
     Gv[n] = 0.0;
@@ -1946,13 +1948,12 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
     const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
     const int64_t zs2 = zs1 * (No);
     const int64_t zs3 = zs2 * (Nv);
-    const int64_t zs4 = zs3 * (No);
-    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y2_s1, 0, 0}, {static_cast<int64_t>(No), Y2_s3, 0, zs1}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Pf_s2, zs3}, {static_cast<int64_t>(No), 0, Pf_s3, zs4}, {static_cast<int64_t>(No), Y2_s2, Pf_s1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y2_s1, 0, 0}, {static_cast<int64_t>(No), Y2_s3, 0, zs1}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Pf_s2, zs3}, {static_cast<int64_t>(No), 0, Pf_s3, 0}, {static_cast<int64_t>(No), Y2_s2, Pf_s1, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, -1, 1, 0}};
-    const GkProductPair pairs[] = {{0, 1}};
-    gk_gathered_product_pairs_set_ms(z, Y2, Pf, 1.0 * s, axes, 3, 3, 1, pairs, 1, spin);
+    const GkProductPair pairs[] = {{0, 1}, {4, 5}};
+    gk_gathered_product_pairs_set_ms(z, Y2, Pf, 1.0 * s, axes, 3, 3, 1, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1961,15 +1962,15 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * j + zs4 * k];
-                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * i + zs4 * k];
-                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * j + zs4 * i];
-                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * j + zs4 * k];
-                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * i + zs4 * k];
-                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * j + zs4 * i];
-                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * j + zs4 * k];
-                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * i + zs4 * k];
-                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * j + zs4 * i];
+                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
+                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * (i + k * (k - 1) / 2)];
+                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * (i + j * (j - 1) / 2)];
+                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * (j + k * (k - 1) / 2)];
+                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * (i + k * (k - 1) / 2)];
+                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * (i + j * (j - 1) / 2)];
+                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * (j + k * (k - 1) / 2)];
+                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * (i + k * (k - 1) / 2)];
+                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -2069,16 +2070,15 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * (Nv);
-    const int64_t zs3 = zs2 * (No);
-    const int64_t zs4 = zs3 * (Nv);
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (No);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y2_s1, 0, zs3}, {static_cast<int64_t>(No), Y2_s2, 0, zs4}, {static_cast<int64_t>(No), Y2_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, So_s1, zs1}, {static_cast<int64_t>(No), 0, So_s3, zs2}, {static_cast<int64_t>(Nv), 1, So_s2, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y2_s1, 0, zs2}, {static_cast<int64_t>(No), Y2_s2, 0, zs3}, {static_cast<int64_t>(No), Y2_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, So_s1, 0}, {static_cast<int64_t>(No), 0, So_s3, zs1}, {static_cast<int64_t>(Nv), 1, So_s2, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {1, 1, -1, 0}};
-    const GkProductPair pairs[] = {{1, 2}};
-    gk_gathered_product_pairs_set_ms(z, Y2, So, 1.0 * s, axes, 3, 3, 1, pairs, 1, spin);
+    const GkProductPair pairs[] = {{1, 2}, {3, 4}};
+    gk_gathered_product_pairs_set_ms(z, Y2, So, 1.0 * s, axes, 3, 3, 1, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2087,15 +2087,15 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += -1.0 * z[a + zs1 * b + zs2 * i + zs3 * c + zs4 * (j + k * (k - 1) / 2)];
-                acc += 1.0 * z[a + zs1 * b + zs2 * j + zs3 * c + zs4 * (i + k * (k - 1) / 2)];
-                acc += -1.0 * z[a + zs1 * b + zs2 * k + zs3 * c + zs4 * (i + j * (j - 1) / 2)];
-                acc += 1.0 * z[c + zs1 * b + zs2 * i + zs3 * a + zs4 * (j + k * (k - 1) / 2)];
-                acc += -1.0 * z[c + zs1 * b + zs2 * j + zs3 * a + zs4 * (i + k * (k - 1) / 2)];
-                acc += 1.0 * z[c + zs1 * b + zs2 * k + zs3 * a + zs4 * (i + j * (j - 1) / 2)];
-                acc += 1.0 * z[a + zs1 * c + zs2 * i + zs3 * b + zs4 * (j + k * (k - 1) / 2)];
-                acc += -1.0 * z[a + zs1 * c + zs2 * j + zs3 * b + zs4 * (i + k * (k - 1) / 2)];
-                acc += 1.0 * z[a + zs1 * c + zs2 * k + zs3 * b + zs4 * (i + j * (j - 1) / 2)];
+                acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * (i + k * (k - 1) / 2)];
+                acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * (i + j * (j - 1) / 2)];
+                acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * (i + k * (k - 1) / 2)];
+                acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * (i + j * (j - 1) / 2)];
+                acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * (j + k * (k - 1) / 2)];
+                acc += -1.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * (i + k * (k - 1) / 2)];
+                acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

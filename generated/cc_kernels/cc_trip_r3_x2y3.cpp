@@ -1123,7 +1123,8 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), Rvvoo_s2, 0, 1}, {static_cast<int64_t>(No), Rvvoo_s3, 0, Jo_s1}, {static_cast<int64_t>(No), 0, X2_s2, Jo_s2}, {static_cast<int64_t>(No), 0, X2_s3, Jo_s3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), Rvvoo_s1, X2_s1, 0}};
     const GkSpinAxis spin[] = {{0, -1, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}};
-    gk_gathered_product_pairs_set_ms(Jo, Rvvoo, X2, 1.0, axes, 2, 2, 2, nullptr, 0, spin);
+    const GkProductPair pairs[] = {{4, 5}};
+    gk_gathered_product_pairs_set_ms(Jo, Rvvoo, X2, 1.0, axes, 2, 2, 2, pairs, 1, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Y3_s3, 0, Qo_s1}, {static_cast<int64_t>(No), Y3_s4, 0, Qo_s2}, {static_cast<int64_t>(No), 0, Rvvoo_s2, Qo_s3}, {static_cast<int64_t>(Nv), Y3_s1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s2, Rvvoo_s1, 0}, {static_cast<int64_t>(No), Y3_s5, Rvvoo_s3, 0}};
@@ -1140,7 +1141,8 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Rvvoo_s1, 0, Jv_s1}, {static_cast<int64_t>(Nv), 0, 1, Jv_s2}, {static_cast<int64_t>(Nv), 0, X2_s1, Jv_s3}, {static_cast<int64_t>(No), Rvvoo_s2, X2_s2, 0}, {static_cast<int64_t>(No), Rvvoo_s3, X2_s3, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {1, 0, 1, 0}, {0, -1, -1, 0}, {0, -1, -1, 0}};
-    gk_gathered_product_pairs_set_ms(Jv, Rvvoo, X2, 1.0, axes, 2, 2, 2, nullptr, 0, spin);
+    const GkProductPair pairs[] = {{4, 5}};
+    gk_gathered_product_pairs_set_ms(Jv, Rvvoo, X2, 1.0, axes, 2, 2, 2, pairs, 1, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Rvvoo_s2, 0, Jx_s1}, {static_cast<int64_t>(Nv), 0, 1, Jx_s2}, {static_cast<int64_t>(No), 0, X2_s2, Jx_s3}, {static_cast<int64_t>(Nv), Rvvoo_s1, X2_s1, 0}, {static_cast<int64_t>(No), Rvvoo_s3, X2_s3, 0}};
@@ -1213,16 +1215,16 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
     const int64_t zs2 = zs1 * (No);
-    const int64_t zs3 = zs2 * (No);
-    const int64_t zs4 = zs3 * (Nv);
-    const int64_t zs5 = zs4 * (Nv);
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t zs4 = zs3 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Qo_s1, 0, zs1}, {static_cast<int64_t>(No), Qo_s2, 0, zs2}, {static_cast<int64_t>(Nv), 0, 1, zs3}, {static_cast<int64_t>(Nv), 0, X2_s1, zs4}, {static_cast<int64_t>(No), 0, X2_s2, zs5}, {static_cast<int64_t>(No), Qo_s3, X2_s3, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, zs2}, {static_cast<int64_t>(No), Qo_s1, 0, zs3}, {static_cast<int64_t>(No), Qo_s2, 0, zs4}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, X2_s1, 0}, {static_cast<int64_t>(No), 0, X2_s3, zs1}, {static_cast<int64_t>(No), Qo_s3, X2_s2, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 1, -1, 0}};
-    gk_gathered_product_pairs_set_ms(z, Qo, X2, 1.0, axes, 3, 3, 1, nullptr, 0, spin);
+    const GkProductPair pairs[] = {{3, 4}};
+    gk_gathered_product_pairs_set_ms(z, Qo, X2, 1.0, axes, 3, 3, 1, pairs, 1, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1231,15 +1233,15 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += 0.5 * z[a + zs1 * i + zs2 * j + zs3 * b + zs4 * c + zs5 * k];
-                acc += -0.5 * z[a + zs1 * k + zs2 * j + zs3 * b + zs4 * c + zs5 * i];
-                acc += -0.5 * z[a + zs1 * i + zs2 * k + zs3 * b + zs4 * c + zs5 * j];
-                acc += -0.5 * z[b + zs1 * i + zs2 * j + zs3 * a + zs4 * c + zs5 * k];
-                acc += 0.5 * z[b + zs1 * k + zs2 * j + zs3 * a + zs4 * c + zs5 * i];
-                acc += 0.5 * z[b + zs1 * i + zs2 * k + zs3 * a + zs4 * c + zs5 * j];
-                acc += -0.5 * z[c + zs1 * i + zs2 * j + zs3 * b + zs4 * a + zs5 * k];
-                acc += 0.5 * z[c + zs1 * k + zs2 * j + zs3 * b + zs4 * a + zs5 * i];
-                acc += 0.5 * z[c + zs1 * i + zs2 * k + zs3 * b + zs4 * a + zs5 * j];
+                acc += -0.5 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * i + zs4 * j];
+                acc += 0.5 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * k + zs4 * j];
+                acc += 0.5 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * i + zs4 * k];
+                acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * i + zs4 * j];
+                acc += -0.5 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * k + zs4 * j];
+                acc += -0.5 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * i + zs4 * k];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * i + zs4 * j];
+                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * k + zs4 * j];
+                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * i + zs4 * k];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -1249,16 +1251,15 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * (Nv);
-    const int64_t zs3 = zs2 * (No);
-    const int64_t zs4 = zs3 * (Nv);
-    const int64_t zs5 = zs4 * (No);
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (No);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Qv_s1, 0, zs1}, {static_cast<int64_t>(No), Qv_s3, 0, zs2}, {static_cast<int64_t>(Nv), 0, 1, zs3}, {static_cast<int64_t>(No), 0, X2_s2, zs4}, {static_cast<int64_t>(No), 0, X2_s3, zs5}, {static_cast<int64_t>(Nv), Qv_s2, X2_s1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Qv_s1, 0, 0}, {static_cast<int64_t>(No), Qv_s3, 0, zs1}, {static_cast<int64_t>(Nv), 0, X2_s1, zs2}, {static_cast<int64_t>(No), 0, X2_s2, zs3}, {static_cast<int64_t>(No), 0, X2_s3, 0}, {static_cast<int64_t>(Nv), Qv_s2, 1, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {1, -1, 1, 0}};
-    gk_gathered_product_pairs_set_ms(z, Qv, X2, 1.0, axes, 3, 3, 1, nullptr, 0, spin);
+    const GkProductPair pairs[] = {{0, 1}, {4, 5}};
+    gk_gathered_product_pairs_set_ms(z, Qv, X2, 1.0, axes, 3, 3, 1, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1267,15 +1268,15 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += 0.5 * z[a + zs1 * b + zs2 * i + zs3 * c + zs4 * j + zs5 * k];
-                acc += -0.5 * z[a + zs1 * b + zs2 * j + zs3 * c + zs4 * i + zs5 * k];
-                acc += -0.5 * z[a + zs1 * b + zs2 * k + zs3 * c + zs4 * j + zs5 * i];
-                acc += -0.5 * z[c + zs1 * b + zs2 * i + zs3 * a + zs4 * j + zs5 * k];
-                acc += 0.5 * z[c + zs1 * b + zs2 * j + zs3 * a + zs4 * i + zs5 * k];
-                acc += 0.5 * z[c + zs1 * b + zs2 * k + zs3 * a + zs4 * j + zs5 * i];
-                acc += -0.5 * z[a + zs1 * c + zs2 * i + zs3 * b + zs4 * j + zs5 * k];
-                acc += 0.5 * z[a + zs1 * c + zs2 * j + zs3 * b + zs4 * i + zs5 * k];
-                acc += 0.5 * z[a + zs1 * c + zs2 * k + zs3 * b + zs4 * j + zs5 * i];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
+                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * (i + k * (k - 1) / 2)];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * (i + j * (j - 1) / 2)];
+                acc += -0.5 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * (j + k * (k - 1) / 2)];
+                acc += 0.5 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * (i + k * (k - 1) / 2)];
+                acc += -0.5 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * (i + j * (j - 1) / 2)];
+                acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * (j + k * (k - 1) / 2)];
+                acc += -0.5 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * (i + k * (k - 1) / 2)];
+                acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

@@ -43,10 +43,11 @@ double w2(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n)
 // <X,X>_3 of a triples array: over the full array in the reference
 // arithmetic; in the default one over its distinct elements, all that the
 // residual holds there (its kernels sum the canonical elements alone and
-// nothing reads their partners).
-double w3(const Ccsdt& a, const double* x) {
+// nothing reads their partners), under the spin split over those that
+// conserve Ms (the others are zeros: the same sum, bit for bit).
+double w3(const Ccsdt& a, const double* x, const GkSpinSplit& split) {
   if (rt_reference_kernels()) return vec_dot(x, x, a.n3) / 36;
-  return gen_s_distinct_dot(3, x, x, a.no, a.nv);
+  return gen_s_distinct_dot(3, x, x, a.no, a.nv, static_cast<int32_t>(split.noa), static_cast<int32_t>(split.nva));
 }
 
 // Calls run(at, count) for each run of strictly ascending elements of a
@@ -294,8 +295,9 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
   GenAmplitudeWatch watch(label, kMaxIterations);
   // Under the spin split (the default arithmetic) the triples that do not
   // conserve Ms are zeros from the start, which every step of the factorised
-  // form keeps (its triples kernels pass them by): the extrapolation writes
-  // the others alone.
+  // form keeps (its triples kernels pass them by): the DIIS history, the
+  // Jacobi step and the norms hold the others alone, and the extrapolation
+  // writes only those.
   const GkSpinSplit split = n9 ? GkSpinSplit{-1, -1} : gk_spin_split;
   const int32_t noa = static_cast<int32_t>(split.noa), nva = static_cast<int32_t>(split.nva);
   const GenDiisPart parts[3] = {
@@ -315,7 +317,7 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
       std::printf(" E=%12.9lf T=%10.8lf,%10.8lf G=%10.8lf,%10.8lf\n", e, std::sqrt(t1), std::sqrt(t2),
                   std::sqrt(g1), std::sqrt(g2));
     } else {
-      const double t3 = w3(a, a.T3), g3 = w3(a, a.R3);
+      const double t3 = w3(a, a.T3, split), g3 = w3(a, a.R3, split);
       g += g3;
       const char* line = n9 ? " E =%12.8lf, T =%12.8lf,%12.8lf,%12.8lf, G =%12.8lf,%12.8lf,%12.8lf\n"
                             : " E=%12.9lf T=%10.8lf,%10.8lf,%10.8lf G=%10.8lf,%10.8lf,%10.8lf\n";

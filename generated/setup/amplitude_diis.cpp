@@ -47,45 +47,67 @@ struct Orders {
   }
 };
 
-// Calls f(full index of the canonical order, packed index) for the
-// distinct elements in packed order: the occupied indices strictly
+// The next tuple t[0] < t[1] < ... < t[r-1] of [lo, hi) in colexicographic
+// order (t[0] fastest); false past the last one.
+inline bool next_tuple(int64_t* t, int r, int64_t lo, int64_t hi) {
+  for (int k = 0; k < r; ++k) {
+    const int64_t limit = k + 1 < r ? t[k + 1] : hi;
+    if (t[k] + 1 < limit) {
+      ++t[k];
+      for (int j = 0; j < k; ++j) t[j] = lo + j;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first tuple of r values of [lo, hi); false where there is none.
+inline bool first_tuple(int64_t* t, int r, int64_t lo, int64_t hi) {
+  for (int k = 0; k < r; ++k) t[k] = lo + k;
+  return r <= hi - lo;
+}
+
+// Calls f(full index of the canonical order, packed index, vi, oi, strides)
+// for the distinct elements in packed order: the occupied indices strictly
 // ascending (outer), then the virtual ones, each tuple with its first index
-// fastest; vi and oi hold the current tuples.
+// fastest; vi and oi hold the current tuples. Given a spin split (noa and
+// nva not below 0), only the elements whose virtual tuple holds as many
+// alpha spin orbitals (below nva) as the occupied one (below noa), in the
+// same order, counted one after another: with n alpha occupied indices the
+// first n virtual ones run over the alpha virtuals (fastest) and the others
+// over the beta ones.
 template <class F>
-void for_distinct(int32_t rank, int32_t no, int32_t nv, F&& f) {
+void for_distinct(int32_t rank, int32_t no, int32_t nv, int32_t noa, int32_t nva, F&& f) {
   int64_t vi[kMaxRank], oi[kMaxRank], stride[2 * kMaxRank];
   int64_t s = 1;
   for (int k = 0; k < rank; ++k) stride[k] = s, s *= nv;
   for (int k = 0; k < rank; ++k) stride[rank + k] = s, s *= no;
-  // Tuples in the order of the packed array: the last index slowest.
-  auto first = [](int64_t* t, int r) {
-    for (int k = 0; k < r; ++k) t[k] = k;
-  };
-  auto next = [](int64_t* t, int r, int64_t n) {
-    // t[0] < t[1] < ... < t[r-1] < n, t[0] fastest.
-    for (int k = 0; k < r; ++k) {
-      const int64_t limit = k + 1 < r ? t[k + 1] : n;
-      if (t[k] + 1 < limit) {
-        ++t[k];
-        for (int j = 0; j < k; ++j) t[j] = j;
-        return true;
-      }
-    }
-    return false;
-  };
   if (rank > nv || rank > no) return;
+  const bool split = noa >= 0 && nva >= 0;
+  const int64_t va = split ? std::min<int64_t>(nva, nv) : nv;
   int64_t p = 0;
-  first(oi, rank);
+  first_tuple(oi, rank, 0, no);
   do {
-    int64_t occupied = 0;
+    int64_t occupied = 0, n = rank;
     for (int k = 0; k < rank; ++k) occupied += oi[k] * stride[rank + k];
-    first(vi, rank);
+    if (split) {
+      n = 0;
+      for (int k = 0; k < rank; ++k) n += oi[k] < noa;
+    }
+    // the alpha part vi[0, n) inner, the beta part vi[n, rank) outer (empty
+    // without a split, the alpha range then all of the virtuals)
+    if (!first_tuple(vi + n, rank - static_cast<int>(n), va, nv)) continue;
     do {
-      int64_t full = occupied;
-      for (int k = 0; k < rank; ++k) full += vi[k] * stride[k];
-      f(full, p++, vi, oi, stride);
-    } while (next(vi, rank, nv));
-  } while (next(oi, rank, no));
+      int64_t beta = occupied;
+      for (int64_t k = n; k < rank; ++k) beta += vi[k] * stride[k];
+      if (!first_tuple(vi, static_cast<int>(n), 0, va)) break;
+      do {
+        int64_t full = beta;
+        for (int64_t k = 0; k < n; ++k) full += vi[k] * stride[k];
+        f(full, p++, vi, oi, stride);
+      } while (next_tuple(vi, static_cast<int>(n), 0, va));
+    } while (next_tuple(vi + n, rank - static_cast<int>(n), va, nv));
+  } while (next_tuple(oi, rank, 0, no));
 }
 
 int64_t choose(int64_t n, int32_t k) {
@@ -108,21 +130,33 @@ int32_t gen_diis_depth() {
   return std::clamp(depth[0], 1, 8);
 }
 
-int64_t gen_s_distinct_count(int32_t rank, int32_t no, int32_t nv) { return choose(nv, rank) * choose(no, rank); }
+int64_t gen_s_distinct_count(int32_t rank, int32_t no, int32_t nv, int32_t noa, int32_t nva) {
+  if (noa < 0 || nva < 0) return choose(nv, rank) * choose(no, rank);
+  // n alpha occupied indices of noa, n alpha virtual ones of nva, the rest
+  // beta
+  const int64_t oa = std::min(noa, no), va = std::min(nva, nv);
+  int64_t count = 0;
+  for (int32_t n = 0; n <= rank; ++n)
+    count += choose(oa, n) * choose(no - oa, rank - n) * choose(va, n) * choose(nv - va, rank - n);
+  return count;
+}
 
-void gen_s_gather_distinct(int32_t rank, const double* full, double* packed, int32_t no, int32_t nv) {
-  for_distinct(rank, no, nv, [&](int64_t f, int64_t p, const int64_t*, const int64_t*, const int64_t*) {
+void gen_s_gather_distinct(int32_t rank, const double* full, double* packed, int32_t no, int32_t nv, int32_t noa,
+                           int32_t nva) {
+  for_distinct(rank, no, nv, noa, nva, [&](int64_t f, int64_t p, const int64_t*, const int64_t*, const int64_t*) {
     packed[p] = full[f];
   });
 }
 
-void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv) {
-  gen_s_scatter_distinct_conserving(rank, packed, full, no, nv, -1, -1);
-}
+namespace {
 
-void gen_s_scatter_distinct_conserving(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv,
-                                       int32_t noa, int32_t nva) {
-  const bool split = noa >= 0 && nva >= 0;
+// Writes every signed permutation of the distinct elements that the
+// enumeration (split: noa, nva) visits, each from packed[p], past those
+// whose virtual alpha count differs from the occupied one under `only`
+// (noa_only, nva_only not below 0).
+void scatter(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv, int32_t noa, int32_t nva,
+             int32_t noa_only, int32_t nva_only) {
+  const bool only = noa_only >= 0 && nva_only >= 0;
   // the alpha count of the occupied tuple, formed with its offsets
   int32_t alpha = 0;
   const Orders orders(rank);
@@ -130,42 +164,57 @@ void gen_s_scatter_distinct_conserving(int32_t rank, const double* packed, doubl
   // (the outer loop): formed once for each.
   int64_t occupied[120];
   int64_t last[kMaxRank] = {-1};
-  for_distinct(rank, no, nv, [&](int64_t, int64_t p, const int64_t* vi, const int64_t* oi, const int64_t* stride) {
-    if (!std::equal(oi, oi + rank, last)) {
-      std::copy(oi, oi + rank, last);
-      alpha = 0;
-      for (int k = 0; k < rank; ++k) alpha += oi[k] < noa;
-      for (int b = 0; b < orders.count; ++b) {
-        int64_t fo = 0;
-        for (int k = 0; k < rank; ++k) fo += oi[orders.order[b][k]] * stride[rank + k];
-        occupied[b] = fo;
-      }
-    }
-    if (split) {
-      int32_t virtual_alpha = 0;
-      for (int k = 0; k < rank; ++k) virtual_alpha += vi[k] < nva;
-      if (virtual_alpha != alpha) return;
-    }
-    const double x = packed[p];
-    for (int a = 0; a < orders.count; ++a) {
-      int64_t fv = 0;
-      for (int k = 0; k < rank; ++k) fv += vi[orders.order[a][k]] * stride[k];
-      const double xa = orders.sign[a] * x;
-      for (int b = 0; b < orders.count; ++b) full[fv + occupied[b]] = orders.sign[b] * xa;
-    }
-  });
+  for_distinct(rank, no, nv, noa, nva,
+               [&](int64_t, int64_t p, const int64_t* vi, const int64_t* oi, const int64_t* stride) {
+                 if (!std::equal(oi, oi + rank, last)) {
+                   std::copy(oi, oi + rank, last);
+                   alpha = 0;
+                   for (int k = 0; k < rank; ++k) alpha += oi[k] < noa_only;
+                   for (int b = 0; b < orders.count; ++b) {
+                     int64_t fo = 0;
+                     for (int k = 0; k < rank; ++k) fo += oi[orders.order[b][k]] * stride[rank + k];
+                     occupied[b] = fo;
+                   }
+                 }
+                 if (only) {
+                   int32_t virtual_alpha = 0;
+                   for (int k = 0; k < rank; ++k) virtual_alpha += vi[k] < nva_only;
+                   if (virtual_alpha != alpha) return;
+                 }
+                 const double x = packed[p];
+                 for (int a = 0; a < orders.count; ++a) {
+                   int64_t fv = 0;
+                   for (int k = 0; k < rank; ++k) fv += vi[orders.order[a][k]] * stride[k];
+                   const double xa = orders.sign[a] * x;
+                   for (int b = 0; b < orders.count; ++b) full[fv + occupied[b]] = orders.sign[b] * xa;
+                 }
+               });
 }
 
-double gen_s_distinct_dot(int32_t rank, const double* x, const double* y, int32_t no, int32_t nv) {
+}  // namespace
+
+void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv, int32_t noa,
+                            int32_t nva) {
+  scatter(rank, packed, full, no, nv, noa, nva, -1, -1);
+}
+
+void gen_s_scatter_distinct_conserving(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv,
+                                       int32_t noa, int32_t nva) {
+  scatter(rank, packed, full, no, nv, -1, -1, noa, nva);
+}
+
+double gen_s_distinct_dot(int32_t rank, const double* x, const double* y, int32_t no, int32_t nv, int32_t noa,
+                          int32_t nva) {
   double s = 0.0;
-  for_distinct(rank, no, nv, [&](int64_t f, int64_t, const int64_t*, const int64_t*, const int64_t*) { s += x[f] * y[f]; });
+  for_distinct(rank, no, nv, noa, nva,
+               [&](int64_t f, int64_t, const int64_t*, const int64_t*, const int64_t*) { s += x[f] * y[f]; });
   return s;
 }
 
 void gen_s_jacobi_distinct(int32_t rank, double* packed, const double* R, const double* Foo, const double* Fvv,
-                           double shift, int32_t no, int32_t nv) {
+                           double shift, int32_t no, int32_t nv, int32_t noa, int32_t nva) {
   const int64_t so = int64_t{no} + 1, sv = int64_t{nv} + 1;
-  for_distinct(rank, no, nv, [&](int64_t f, int64_t p, const int64_t* vi, const int64_t* oi, const int64_t*) {
+  for_distinct(rank, no, nv, noa, nva, [&](int64_t f, int64_t p, const int64_t* vi, const int64_t* oi, const int64_t*) {
     double d = Foo[oi[0] * so];
     for (int k = 1; k < rank; ++k) d += Foo[oi[k] * so];
     for (int k = 0; k < rank; ++k) d -= Fvv[vi[k] * sv];
@@ -189,7 +238,7 @@ GenAmplitudeDiis::GenAmplitudeDiis(const GenDiisPart* parts, int32_t count, int3
 
 int64_t GenAmplitudeDiis::part_length(int32_t k) const {
   const GenDiisPart& p = parts_[k];
-  return p.rank >= 2 ? gen_s_distinct_count(p.rank, p.no, p.nv) : p.n;
+  return p.rank >= 2 ? gen_s_distinct_count(p.rank, p.no, p.nv, p.noa, p.nva) : p.n;
 }
 
 int64_t GenAmplitudeDiis::packed_length() const {
@@ -202,7 +251,7 @@ int64_t GenAmplitudeDiis::packed_length() const {
 void GenAmplitudeDiis::pack(double* to) const {
   for (int32_t k = 0; k < count_; ++k) {
     const GenDiisPart& p = parts_[k];
-    if (!stepped_[k] && p.rank >= 2) gen_s_gather_distinct(p.rank, p.x, to, p.no, p.nv);
+    if (!stepped_[k] && p.rank >= 2) gen_s_gather_distinct(p.rank, p.x, to, p.no, p.nv, p.noa, p.nva);
     if (!stepped_[k] && p.rank < 2) vec_copy(to, p.x, p.n);
     to += part_length(k);
   }
@@ -212,8 +261,8 @@ void GenAmplitudeDiis::unpack(const double* from) {
   for (int32_t k = 0; k < count_; ++k) {
     const GenDiisPart& p = parts_[k];
     if (p.rank >= 2) {
-      gen_s_scatter_distinct_conserving(p.rank, from, p.x, p.no, p.nv, p.noa, p.nva);
-      from += gen_s_distinct_count(p.rank, p.no, p.nv);
+      gen_s_scatter_distinct(p.rank, from, p.x, p.no, p.nv, p.noa, p.nva);
+      from += part_length(k);
     } else {
       vec_copy(p.x, from, p.n);
       from += p.n;
@@ -231,7 +280,7 @@ void GenAmplitudeDiis::jacobi_distinct(int32_t part, const double* R, const doub
   for (int32_t k = 0; k < part; ++k) offset += part_length(k);
   double* x = x_ + slot_ * length_ + offset;
   vec_copy(x, e_ + slot_ * length_ + offset, part_length(part));
-  gen_s_jacobi_distinct(p.rank, x, R, Foo, Fvv, shift, p.no, p.nv);
+  gen_s_jacobi_distinct(p.rank, x, R, Foo, Fvv, shift, p.no, p.nv, p.noa, p.nva);
   stepped_[part] = true;
 }
 

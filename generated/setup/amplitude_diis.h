@@ -24,8 +24,9 @@ struct GenDiisPart {
   int32_t no = 0, nv = 0;
   // The alpha counts of the occupied and the virtual spin orbitals (each
   // class alpha first) where the array is zero at every element that does
-  // not conserve Ms and stays so: the extrapolation then writes only the
-  // others (gen_s_scatter_distinct_conserving). -1: every element.
+  // not conserve Ms and stays so: the history then holds the distinct
+  // elements that do alone (its Ms-conserving blocks), and the
+  // extrapolation writes only those. -1: every distinct element.
   int32_t noa = -1, nva = -1;
 };
 
@@ -37,27 +38,36 @@ int32_t gen_diis_depth();
 // (outer) and the virtual tuples, each tuple strictly ascending with its
 // first index fastest. The scatter writes every signed permutation of each
 // distinct element and leaves the elements with a repeated index as they
-// are.
-int64_t gen_s_distinct_count(int32_t rank, int32_t no, int32_t nv);
-void gen_s_gather_distinct(int32_t rank, const double* full, double* packed, int32_t no, int32_t nv);
-void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv);
-// gen_s_scatter_distinct at the distinct elements whose virtual indices
-// hold as many alpha spin orbitals (below nva) as their occupied ones (below
-// noa) alone: the elements that do not conserve Ms are left as they are
-// (noa or nva below 0: every element, gen_s_scatter_distinct).
+// are. Given a spin split (noa, nva: the alpha counts of the occupied and
+// the virtual spin orbitals, each class alpha first; -1: none) the packed
+// array holds the distinct elements that conserve Ms alone (as many alpha
+// virtual indices as alpha occupied ones), in the same order, one after
+// another; the other elements are neither read nor written.
+int64_t gen_s_distinct_count(int32_t rank, int32_t no, int32_t nv, int32_t noa = -1, int32_t nva = -1);
+void gen_s_gather_distinct(int32_t rank, const double* full, double* packed, int32_t no, int32_t nv,
+                           int32_t noa = -1, int32_t nva = -1);
+void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv,
+                            int32_t noa = -1, int32_t nva = -1);
+// gen_s_scatter_distinct of a packed array of every distinct element, at
+// those that conserve Ms by the split alone: the others are left as they
+// are (noa or nva below 0: every element, gen_s_scatter_distinct).
 void gen_s_scatter_distinct_conserving(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv,
                                        int32_t noa, int32_t nva);
 // The sum of x y over the distinct elements of two full arrays of rank 1 to
 // 5 (in packed order, one accumulator): their weighted product, 1/(rank!)^2
-// of the sum over the full arrays, read from the distinct elements alone.
-double gen_s_distinct_dot(int32_t rank, const double* x, const double* y, int32_t no, int32_t nv);
-// The Jacobi step on the distinct elements of a full array of rank 2 to 5:
-// packed[p] += R / D at each of them, D the occupied diagonals of Foo (the
-// lowest index first) minus the virtual ones of Fvv (likewise) plus the
-// shift, in the order of the full-array update kernels, so that the packed
-// result holds the same bits as those kernels' update gathered.
+// of the sum over the full arrays, read from the distinct elements alone
+// (given a split, from those that conserve Ms: the sum of arrays that are
+// zero elsewhere, bit for bit).
+double gen_s_distinct_dot(int32_t rank, const double* x, const double* y, int32_t no, int32_t nv,
+                          int32_t noa = -1, int32_t nva = -1);
+// The Jacobi step on the distinct elements of a full array of rank 2 to 5
+// (given a split, packed as the conserving ones): packed[p] += R / D at each
+// of them, D the occupied diagonals of Foo (the lowest index first) minus
+// the virtual ones of Fvv (likewise) plus the shift, in the order of the
+// full-array update kernels, so that the packed result holds the same bits
+// as those kernels' update gathered.
 void gen_s_jacobi_distinct(int32_t rank, double* packed, const double* R, const double* Foo, const double* Fvv,
-                           double shift, int32_t no, int32_t nv);
+                           double shift, int32_t no, int32_t nv, int32_t noa = -1, int32_t nva = -1);
 
 class GenAmplitudeDiis {
  public:

@@ -365,5 +365,123 @@ TEST(AmplitudeDiis, StepInTheHistoryIsTheFullStep) {
   EXPECT_GT(largest, 0.0);
 }
 
+// An antisymmetric array of rank 2 or 3 (random distinct elements) with its
+// elements that do not conserve Ms under the split set to zero.
+std::vector<double> conserving_solver_limits(int32_t rank, int32_t no, int32_t nv, int32_t noa, int32_t nva,
+                                             uint64_t seed) {
+  std::vector<double> full = antisymmetric_solver_limits(rank, no, nv, seed);
+  for (int64_t f = 0; f < static_cast<int64_t>(full.size()); ++f) {
+    int64_t q = f, balance = 0;
+    for (int r = 0; r < rank; ++r) balance += (q % nv < nva), q /= nv;
+    for (int r = 0; r < rank; ++r) balance -= (q % no < noa), q /= no;
+    if (balance != 0) full[f] = 0.0;
+  }
+  return full;
+}
+
+// Under a spin split the packed distinct elements are those that conserve
+// Ms alone, as many as the count says and in the order of the full packing:
+// gathered and scattered again they give back an array that is zero
+// elsewhere, their product and the Jacobi step are those of every distinct
+// element, bit for bit (closed and open shell, an empty alpha or beta
+// class, more alpha virtuals than virtuals, none conserving).
+TEST(AmplitudeDiis, ConservingPackingHoldsTheMsBlocksAlone) {
+  struct Case {
+    int32_t rank, no, nv, noa, nva;
+  };
+  const Case cases[] = {{2, 4, 5, 2, 3}, {3, 4, 6, 2, 3}, {3, 6, 5, 3, 3}, {3, 5, 4, 3, 1},
+                        {3, 3, 5, 0, 2}, {3, 4, 4, 4, 9}, {3, 4, 4, 4, 2}, {2, 3, 4, 1, 0}};
+  for (const Case& c : cases) {
+    const std::string at = std::to_string(c.rank) + " " + std::to_string(c.no) + " " + std::to_string(c.nv) + " " +
+                           std::to_string(c.noa) + " " + std::to_string(c.nva);
+    const std::vector<double> T = conserving_solver_limits(c.rank, c.no, c.nv, c.noa, c.nva, 31 + c.no);
+    const std::vector<double> R = conserving_solver_limits(c.rank, c.no, c.nv, c.noa, c.nva, 37 + c.nv);
+    const int64_t m = gen_s_distinct_count(c.rank, c.no, c.nv), k = gen_s_distinct_count(c.rank, c.no, c.nv, c.noa, c.nva);
+    std::vector<double> all(m), kept(k);
+    gen_s_gather_distinct(c.rank, T.data(), all.data(), c.no, c.nv);
+    gen_s_gather_distinct(c.rank, T.data(), kept.data(), c.no, c.nv, c.noa, c.nva);
+    // the kept elements are the nonzero distinct ones, in their order
+    std::vector<double> nonzero;
+    for (double x : all) {
+      if (x != 0.0) nonzero.push_back(x);
+    }
+    EXPECT_EQ(kept, nonzero) << at;
+    EXPECT_EQ(static_cast<int64_t>(nonzero.size()), k) << at;
+    constexpr double kSentinel = 7.25;
+    std::vector<double> back(T.size(), kSentinel);
+    gen_s_scatter_distinct(c.rank, kept.data(), back.data(), c.no, c.nv, c.noa, c.nva);
+    for (size_t f = 0; f < T.size(); ++f) {
+      if (back[f] != kSentinel || T[f] != 0.0) {
+        ASSERT_EQ(back[f], T[f]) << at << " at " << f;
+      }
+    }
+    const double d_all = gen_s_distinct_dot(c.rank, T.data(), R.data(), c.no, c.nv);
+    const double d_kept = gen_s_distinct_dot(c.rank, T.data(), R.data(), c.no, c.nv, c.noa, c.nva);
+    EXPECT_EQ(std::memcmp(&d_all, &d_kept, sizeof(double)), 0) << at;
+    const std::vector<double> Foo = fock(c.no, -1.3, 3), Fvv = fock(c.nv, 0.4, 5);
+    gen_s_jacobi_distinct(c.rank, all.data(), R.data(), Foo.data(), Fvv.data(), 0.2, c.no, c.nv);
+    gen_s_jacobi_distinct(c.rank, kept.data(), R.data(), Foo.data(), Fvv.data(), 0.2, c.no, c.nv, c.noa, c.nva);
+    std::vector<double> stepped_full(T.size(), 0.0), from_all(T.size(), 0.0);
+    gen_s_scatter_distinct(c.rank, kept.data(), stepped_full.data(), c.no, c.nv, c.noa, c.nva);
+    gen_s_scatter_distinct(c.rank, all.data(), from_all.data(), c.no, c.nv);
+    // (the steps of zeros are zeros of either sign)
+    EXPECT_EQ(stepped_full, from_all) << at;
+  }
+}
+
+// DIIS over a triples part kept by its Ms-conserving blocks solves the
+// same equations as the DIIS over all of its distinct elements: both reach
+// the fixed point in about as many steps (their error products sum the same
+// nonzero terms in another grouping), the amplitudes agree and stay zero
+// where Ms is not conserved. Depth 1 gives the plain steps bit for bit.
+TEST(AmplitudeDiis, ConservingHistorySolvesTheSameEquations) {
+  basis_test::ensure_runtime();
+  const int32_t no = 4, nv = 6, noa = 2, nva = 3;
+  const std::vector<double> Foo = fock(no, -1.1, 1), Fvv = fock(nv, 0.6, 2);
+  const std::vector<double> B3 = conserving_solver_limits(3, no, nv, noa, nva, 47);
+  struct Run {
+    std::vector<double> T3;
+    int32_t steps = 0;
+  };
+  auto run = [&](bool blocks, int32_t depth) {
+    Run r;
+    r.T3.assign(B3.size(), 0.0);
+    std::vector<double> R3(B3.size());
+    const GenDiisPart parts[1] = {{r.T3.data(), int64_t(B3.size()), 3, no, nv, blocks ? noa : -1, blocks ? nva : -1}};
+    GenAmplitudeDiis diis(parts, 1, depth);
+    for (; r.steps < 60; ++r.steps) {
+      double q = 0.0, largest = 0.0;
+      for (double t : r.T3) q += t * t / 36;
+      for (size_t k = 0; k < B3.size(); ++k) {
+        R3[k] = 0.2 * B3[k] + 2.0 * r.T3[k] + q * r.T3[k];
+        largest = std::max(largest, std::fabs(R3[k]));
+      }
+      if (largest < 1e-13) break;
+      diis.save();
+      if (r.steps == 0)
+        gk_s_amp_t3_update(r.T3.data(), R3.data(), Foo.data(), Fvv.data(), 0.0, no, nv);
+      else
+        diis.jacobi_distinct(0, R3.data(), Foo.data(), Fvv.data(), 0.0);
+      diis.extrapolate();
+      if (depth == 1 && r.steps == 6) break;
+    }
+    diis.release();
+    return r;
+  };
+  const Run whole = run(false, 4), blocks = run(true, 4);
+  EXPECT_LT(whole.steps, 30);
+  EXPECT_LE(std::abs(whole.steps - blocks.steps), 2);
+  double largest = 0.0;
+  for (size_t k = 0; k < B3.size(); ++k) {
+    largest = std::max(largest, std::fabs(whole.T3[k]));
+    if (B3[k] == 0.0) {
+      EXPECT_EQ(blocks.T3[k], 0.0) << k;
+    }
+    EXPECT_NEAR(blocks.T3[k], whole.T3[k], 1e-12) << k;
+  }
+  EXPECT_GT(largest, 1e-2);
+  EXPECT_EQ(run(false, 1).T3, run(true, 1).T3);
+}
+
 }  // namespace
 }  // namespace kelvane
