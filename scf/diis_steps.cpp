@@ -1,4 +1,4 @@
-// Fock-extrapolating steps of the integral-direct SCFs.
+// Fock-extrapolating steps of the four-index Kohn-Sham SCF.
 #include "scf/diis_steps.h"
 
 #include "linalg/diis.h"

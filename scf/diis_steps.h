@@ -1,13 +1,16 @@
-// Fock-extrapolating (DIIS) steps of the integral-direct SCFs in the default
-// arithmetic, for closed shells (the code carries unrestricted open shells
-// too, unused: see scf_diis_steps_apply): each iteration's Fock matrices and commutator errors X (S D F - F D S) X^T (X
+// Fock-extrapolating (DIIS) steps of the four-index Kohn-Sham SCF (dft_n4)
+// in the default arithmetic, for closed shells (the code carries
+// unrestricted open shells too, unused: see scf_diis_steps_apply); the
+// integral-direct HF, where they took as many builds as its quasi-Newton
+// steps or one more (butane, caffeine RHF/cc-pVDZ), keeps those. Each
+// iteration's Fock matrices and commutator errors X (S D F - F D S) X^T (X
 // the orbitals at the start, so that the errors of all iterations share one
 // orthonormal basis) go into a circular history of kSlots; the weights that
 // minimise the extrapolated error give an extrapolated Fock matrix, whose
 // eigenvectors in the current orbitals, the orbital classes kept apart by
 // their largest overlap, become the new orbitals. The quasi-Newton steps in
-// rotation angles stay the scheme of the reference arithmetic and of the
-// restricted open shells.
+// rotation angles stay the scheme of the reference arithmetic, the open
+// shells and the smaller molecules.
 //
 // Every node calls these; the master holds the records and does the work.
 #pragma once

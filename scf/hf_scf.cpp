@@ -11,7 +11,6 @@
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
 #include "scf/change_builds.h"
-#include "scf/diis_steps.h"
 #include "scf/scf_energy.h"
 #include "scf/scf_records.h"
 #include "scf/scf_step.h"
@@ -38,7 +37,6 @@ struct HfRun {
   double cutoff = 0;
   int64_t *blocks = nullptr, *integral_counts = nullptr;  // nodes + 1 entries each
   ScfChangeBuilds* changes = nullptr;  // null: whole builds (the reference arithmetic)
-  ScfDiisSteps* diis = nullptr;        // null: quasi-Newton steps
 };
 
 bool closed_shell(const HfRun& r) { return r.restricted && r.na == r.nb; }
@@ -101,14 +99,10 @@ void canonicalize(const HfRun& r) {
 // The iteration shared by the drivers; at most iteration_limit iterations
 // (at least one), the last one canonicalising without applying its step.
 // True when the orbital gradient fell below the threshold.
-//
-// In the default arithmetic (integral-direct builds) the larger closed
-// shells step by DIIS (scf/diis_steps.h).
 bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
   const bool master = run_state.master != 0;
   const bool closed = closed_shell(r);
   const int32_t m = static_cast<int32_t>(scf_rotation_count(r.n, r.na, r.nb, r.restricted));
-  ScfDiisSteps* const diis = r.diis;
   int32_t final_iteration = r.iteration_limit < 2;
   int32_t pairs = 0;
   double previous = 0;
@@ -132,37 +126,8 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
     scf_orbital_gradient(r.gradient, r.fa, r.fb, r.ca, r.cb, &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
     scf_share_gradient_or_stop(&g, master ? *r.total : 0.0, it);
     if (r.changes != nullptr) scf_change_build_gradient(r.changes, g, r.cutoff);
-    if (g < r.threshold) converged = true;
-    // what follows this iteration: the end, or the next iteration (the
-    // final one where `final_iteration` is set then)
-    bool stop = false, announce = false;
-    if (final_iteration && confirming && !converged && it + 1 < r.iteration_limit) {
-      // the whole build did not confirm a convergence seen on a build from
-      // the density change: on with whole builds
-      confirming = announced = false;
-      final_iteration = it + 2 == r.iteration_limit;
-    } else if (final_iteration) {
-      // Converged on the last iteration the limit allows: say so too.
-      announce = converged && !announced;
-      stop = true;
-    } else if (g < r.threshold) {
-      final_iteration = 1;
-      announce = announced = true;
-      // seen on a build from the change: the last iteration's whole build
-      // must confirm it
-      confirming = r.changes != nullptr && r.changes->count > 0;
-      if (confirming) converged = false;
-    } else {
-      final_iteration = it + 2 == r.iteration_limit;
-    }
     double limit = 0.5;
-    const bool by_diis = diis != nullptr && !stop;
-    if (by_diis) {
-      scf_diis_steps_take(diis, r.overlap, r.fa, r.fb, r.ca, r.cb, r.ea, r.eb, &limit);
-    } else {
-      scf_quasi_newton_step(r.step, r.gradient, r.history, &limit, &pairs, m,
-                            it > 0 && diis == nullptr);
-    }
+    scf_quasi_newton_step(r.step, r.gradient, r.history, &limit, &pairs, m, it > 0);
     const double t = tim_section("SCF Equations", 't');
     if (master) {
       const double energy = *r.total;
@@ -172,12 +137,31 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
                     static_cast<long long>(r.integral_counts[run_state.nodes]));
       else
         std::printf(" %3d%18.10lf%15.10lf%13.8lf%13.8lf%9.1lf\n", it, energy, change, g, limit, t);
-      if (announce) std::printf(" converged!\n");
       std::fflush(stdout);
       previous = energy;
     }
-    if (stop) break;
-    if (!by_diis) scf_rotate_orbitals(r.step, r.ca, r.cb, r.n, 0, r.n, r.na, r.nb, r.restricted);
+    if (g < r.threshold) converged = true;
+    if (final_iteration && confirming && !converged && it + 1 < r.iteration_limit) {
+      // the whole build did not confirm a convergence seen on a build from
+      // the density change: on with whole builds
+      confirming = announced = false;
+      final_iteration = it + 2 == r.iteration_limit;
+    } else if (final_iteration) {
+      // Converged on the last iteration the limit allows: say so too.
+      if (converged && !announced && master) std::printf(" converged!\n");
+      break;
+    } else if (g < r.threshold) {
+      final_iteration = 1;
+      announced = true;
+      if (master) std::printf(" converged!\n");
+      // seen on a build from the change: the last iteration's whole build
+      // must confirm it
+      confirming = r.changes != nullptr && r.changes->count > 0;
+      if (confirming) converged = false;
+    } else {
+      final_iteration = it + 2 == r.iteration_limit;
+    }
+    scf_rotate_orbitals(r.step, r.ca, r.cb, r.n, 0, r.n, r.na, r.nb, r.restricted);
   }
   return converged;
 }
@@ -284,14 +268,7 @@ void scf_hf_direct(const char* molecule, const char* basis, const char* overlap,
       for (const char* name : {kPrevious[0], kPrevious[1], kSums[0], kSums[1], kSums[2], kChange[0], kChange[1]})
         declare(name, np);
   }
-  ScfDiisSteps diis;
-  const bool accelerated = incremental && scf_diis_steps_apply(restricted, na, nb, n);
-  if (accelerated) {
-    scf_diis_steps_begin(&diis, ca, cb, n, na, nb, restricted);
-    run.diis = &diis;
-  }
   const bool converged = iterate(run, build_direct);
-  if (accelerated) scf_diis_steps_end(diis);
   mem_release(counts);
   if (master && incremental)
     for (const char* name : {kChange[1], kChange[0], kSums[2], kSums[1], kSums[0], kPrevious[1], kPrevious[0]})

@@ -1,4 +1,4 @@
-// Rate of one DIIS step of the integral-direct SCFs (scf/diis_steps.h) on
+// Rate of one DIIS step of the four-index Kohn-Sham SCF (scf/diis_steps.h) on
 // one node: the commutator error of a Fock matrix, its inner products with
 // a full history of eight, the weights and the diagonalisation of the
 // extrapolated Fock matrix in the current orbitals, for n = 120 and 240

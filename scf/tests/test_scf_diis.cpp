@@ -2,8 +2,8 @@
 // effective Fock matrix in the orbital basis, the error vector of a Fock
 // matrix that commutes with the density, and the diagonalisation of an
 // extrapolated Fock matrix with the orbital classes kept apart; the DIIS
-// steps of the integral-direct SCFs on a Fock matrix that does not depend on
-// the orbitals.
+// steps of the four-index Kohn-Sham SCF on a Fock matrix that does not
+// depend on the orbitals.
 #include <gtest/gtest.h>
 
 #include <cmath>
