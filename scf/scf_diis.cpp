@@ -1,5 +1,7 @@
 #include "scf/scf_diis.h"
 
+#include <cmath>
+
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
@@ -67,7 +69,8 @@ void scf_diis_error_vector(const char* errors, const char* fock, const char* ove
 }
 
 void scf_diagonalize_extrapolated_fock(const char* history, const char* orbitals, const char* energies,
-                                       const double* weights, int32_t a, int32_t b, int32_t n, int32_t slots) {
+                                       const double* weights, int32_t a, int32_t b, int32_t n, int32_t slots,
+                                       double* mixing) {
   if (!run_state.master || n == 0) return;
   const int64_t N = n, nn = N * (N + 1) / 2;
   double* Fp = mem_take(2 * nn + 4 * N * N + N);
@@ -95,6 +98,14 @@ void scf_diagonalize_extrapolated_fock(const char* history, const char* orbitals
   for (int k = 0; k < 3; ++k)
     if (ends[k] - starts[k] > 1)
       la_sort_eigenpairs(V + int64_t{starts[k]} * N, e + starts[k], n, ends[k] - starts[k], 5);
+  if (mixing != nullptr) {
+    double largest = 0;
+    for (int k = 0; k < 3; ++k)
+      for (int64_t i = starts[k]; i < ends[k]; ++i)
+        for (int64_t j = 0; j < N; ++j)
+          if ((j < starts[k] || j >= ends[k]) && std::fabs(V[i * N + j]) > largest) largest = std::fabs(V[i * N + j]);
+    *mixing = largest;
+  }
   mul(V, C, T, N, N, N, -1, -1);  // new orbital k = sum_j V[k][j] C_j
   rec_write(orbitals, 0, T, 8 * N * N);
   rec_write(energies, 0, e, 8 * N);

@@ -24,9 +24,12 @@ void scf_diis_error_vector(const char* errors, const char* fock, const char* ove
 // F = sum over slots with non-zero weight of w_k F_k, diagonalised in the
 // current orbitals; the eigenvectors follow the largest overlap with the
 // current orbitals and then ascend in energy within the classes [0, a),
-// [a, a + b), [a + b, n). Orbitals and energies are replaced.
+// [a, a + b), [a + b, n). Orbitals and energies are replaced. With
+// `mixing`, *mixing = the largest coefficient of a new orbital on a current
+// orbital of another class (the size of the step taken).
 void scf_diagonalize_extrapolated_fock(const char* history, const char* orbitals, const char* energies,
-                                       const double* weights, int32_t a, int32_t b, int32_t n, int32_t slots);
+                                       const double* weights, int32_t a, int32_t b, int32_t n, int32_t slots,
+                                       double* mixing = nullptr);
 // F0 = (Fa + Fb)/2 in the orbital basis with the (closed, open) block taken
 // from Fb and the (open, virtual) block from Fa, back-transformed with S C.
 void scf_rohf_effective_fock(const char* out, const char* fa, const char* fb, const char* overlap,

@@ -15,6 +15,7 @@
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
 #include "scf/change_builds.h"
+#include "scf/diis_steps.h"
 #include "scf/occupations.h"
 #include "scf/post_scf.h"
 #include "scf/restart.h"
@@ -42,6 +43,7 @@ struct N4Run : DftN4Run {
   int64_t m;
   bool c6;
   mutable ScfChangeBuilds changes;  // unused in the reference arithmetic
+  ScfDiisSteps* diis = nullptr;     // null: quasi-Newton steps
   explicit N4Run(const DftN4Input& input) : DftN4Run(input) {
     m = scf_rotation_count(n, na, nb, restricted);
     c6 = in.functional.c6_flag != 0;
@@ -149,9 +151,13 @@ void build_operator(const N4Run& r, int32_t iteration, bool whole, double enn, D
 }
 
 // The iterations; true when the orbital gradient fell below the threshold.
+// In the default arithmetic the larger closed shells step by DIIS
+// (scf/diis_steps.h).
 bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
   const ScfData& s = r.in.data;
   const int32_t limit = s.iterations[0];
+  const bool fast = !rt_reference_kernels();
+  ScfDiisSteps* const diis = r.diis;
   int32_t final_iteration = limit <= 1 ? 1 : 0;
   int32_t pairs = 0;
   double previous = 0;
@@ -185,9 +191,16 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
     scf_orbital_gradient("scfG", "Fa", "Fb", "Ca", "Cb", &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
     scf_share_gradient_or_stop(&g, master() ? e->total : 0.0, k);
     scf_change_build_gradient(&r.changes, g, r.cutoff);
+    if (g < s.convergence[0]) converged = true;
+    const bool stop = (final_iteration && (!confirming || converged || k + 1 >= limit));
     double x = s.xmax;
-    if (master())
-      scf_quasi_newton_step("scfX", "scfG", "scfH", &x, &pairs, static_cast<int32_t>(r.m), k > 0 ? 1 : 0);
+    const bool by_diis = diis != nullptr && !stop;
+    if (by_diis) {
+      scf_diis_steps_take(diis, "S", "Fa", "Fb", "Ca", "Cb", "ea", "eb", &x);
+    } else if (master()) {
+      scf_quasi_newton_step("scfX", "scfG", "scfH", &x, &pairs, static_cast<int32_t>(r.m),
+                            k > 0 && diis == nullptr ? 1 : 0);
+    }
     const double t = tim_section("SCF Equations", 't');
     if (master()) {
       std::printf(" %3d%18.10lf%15.10lf%13.8lf%13.8lf%9.1lf\n", k, e->total, k == 0 ? 0.0 : e->total - previous, g,
@@ -195,18 +208,17 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
       std::fflush(stdout);
       previous = e->total;
     }
-    if (g < s.convergence[0]) converged = true;
+    if (stop) break;
     if (final_iteration) {
       // a convergence seen on a build from the density change stands when
       // the last iteration's whole build confirms it; if not, on with whole
       // builds
-      if (!confirming || converged || k + 1 >= limit) break;
       confirming = false;
       final_iteration = 0;
     }
-    scf_rotate_orbitals("scfX", "Ca", "Cb", r.n, 0, r.n, r.na, r.nb, r.restricted);
+    if (!by_diis) scf_rotate_orbitals("scfX", "Ca", "Cb", r.n, 0, r.n, r.na, r.nb, r.restricted);
     if (g < s.convergence[0] && !final_iteration) {
-      confirming = !rt_reference_kernels() && r.changes.count > 0;
+      confirming = fast && r.changes.count > 0;
       if (confirming) converged = false;
     }
     if (master()) {
@@ -228,7 +240,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
 }  // namespace
 
 int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
-  const N4Run r(in);
+  N4Run r(in);
   const ScfData& s = in.data;
   for (const char* label : kTimedSections) tim_section(label, '0');
   tim_section("SCF Equations", '-');
@@ -253,7 +265,14 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
     std::printf(" it.       energy         change         gradient     change       time\n");
   }
   DftN4Energies e;
+  ScfDiisSteps diis;
+  const bool accelerated = !rt_reference_kernels() && scf_diis_steps_apply(r.restricted, r.na, r.nb, r.n);
+  if (accelerated) {
+    scf_diis_steps_begin(&diis, "Ca", "Cb", r.n, r.na, r.nb, r.restricted);
+    r.diis = &diis;
+  }
   const bool converged = iterate(r, enn, &e);
+  if (accelerated) scf_diis_steps_end(diis);
   if (master()) {
     if (!converged) std::printf(" no convergence!\n");
     if (!rt_reference_kernels())

@@ -1,12 +1,15 @@
 // DIIS pieces of the fitted-integral Hartree-Fock: the restricted open-shell
 // effective Fock matrix in the orbital basis, the error vector of a Fock
 // matrix that commutes with the density, and the diagonalisation of an
-// extrapolated Fock matrix with the orbital classes kept apart.
+// extrapolated Fock matrix with the orbital classes kept apart; the DIIS
+// steps of the four-index Kohn-Sham SCF on a Fock matrix that does not
+// depend on the orbitals.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "scf/diis_steps.h"
 #include "scf/scf_diis.h"
 #include "scf/tests/scf_test_support.h"
 
@@ -120,6 +123,37 @@ TEST_F(DiisFixture, ErrorVectorVanishesForAFockMatrixThatCommutes) {
   EXPECT_GT(self, 1e-6);
   EXPECT_NEAR(overlaps[2], self, 1e-14);
   EXPECT_NEAR(overlaps[1], 0.0, 1e-12);
+}
+
+// With a Fock matrix that does not depend on the orbitals the first step
+// diagonalises it; the next one, whose error is then nil, takes its
+// newest slot alone (the first error is far larger) and moves nothing.
+// With more slots than rotations (one occupied orbital of six: five) the
+// steps keep going on the newest slot.
+TEST_F(DiisFixture, StepsDiagonaliseAFixedFockMatrix) {
+  for (const int occupied : {2, 1}) {
+    if (occupied != 2) SetUp();
+    if (!rec_exists("ea")) declare("ea", kN);
+    ScfDiisSteps d;
+    scf_diis_steps_begin(&d, "Ca", "Ca", kN, occupied, occupied, 1);
+    double mixing = -1;
+    for (int step = 0; step < ScfDiisSteps::kSlots + 2; ++step) {
+      scf_diis_steps_take(&d, "S", "Fa", "Fa", "Ca", "Ca", "ea", "ea", &mixing);
+      C = get("Ca", kN * kN);
+      if (step == 0) {
+        EXPECT_GT(mixing, 1e-3);
+      } else {
+        EXPECT_LT(mixing, 1e-10) << step;
+      }
+      for (int p = 0; p < kN; ++p)
+        for (int q = 0; q < p; ++q) {
+          EXPECT_NEAR(mo(Fa, p, q), 0.0, 1e-10) << step << " " << p << " " << q;
+          EXPECT_NEAR(metric_dot(S, &C[p * kN], &C[q * kN], kN), 0.0, 1e-12);
+        }
+    }
+    EXPECT_EQ(d.count, ScfDiisSteps::kSlots);
+    scf_diis_steps_end(d);
+  }
 }
 
 }  // namespace
