@@ -698,6 +698,7 @@ struct KeptPanels {
   char record[32] = {};  // empty: nothing kept
   char list[32] = {};
   int64_t room = 0;
+  int64_t pad = 0;  // bytes before the panels (to a double boundary)
   bool filled = false;
   int64_t rewrites = 0, blocks = 0, values = 0;
 };
@@ -737,9 +738,9 @@ void split_dense_pass(const char* list, const IntegralListHead& head, const Pair
     const double* plus = panel;
     if (keep == KeptUse::kRead) {
       if (!mine) continue;
-      plus = rec_view_doubles(kept_panels.record, 8 * at, 8 * 2 * used);
+      plus = rec_view_doubles(kept_panels.record, kept_panels.pad + 8 * at, 8 * 2 * used);
       if (plus == nullptr) {
-        rec_read(kept_panels.record, 8 * at, panel, 8 * 2 * used);
+        rec_read(kept_panels.record, kept_panels.pad + 8 * at, panel, 8 * 2 * used);
         plus = panel;
       }
       at += 2 * used;
@@ -754,7 +755,7 @@ void split_dense_pass(const char* list, const IntegralListHead& head, const Pair
       tensor::sum_onto(panel, halves * used, owner);
       if (!mine) continue;
       if (keep == KeptUse::kFill) {
-        rec_write(kept_panels.record, 8 * at, panel, 8 * 2 * used);
+        rec_write(kept_panels.record, kept_panels.pad + 8 * at, panel, 8 * 2 * used);
         at += 2 * used;
       }
     }
@@ -959,14 +960,18 @@ int64_t ten_ao_pair_exchange_keep(const char* record, const char* list) {
   }
   mem_release(head.bounds);
   const int64_t bytes = 8 * std::max<int64_t>(doubles, 1);
-  const bool fits = room > 0 && rec_free_space() >= bytes + bytes / 4;
+  const bool fits = room > 0 && rec_free_space() >= bytes + 8 + bytes / 4;
   if (tensor::agree_min(fits ? 1 : 0) == 0) return 0;
-  rec_allocate(record, bytes);
+  // Records start at any byte: the panels from the first double boundary
+  // of the record, so that a store in memory lends them in place.
+  rec_allocate(record, bytes + 8);
+  const void* start = rec_view(record, 0, 1);
   kp = KeptPanels{};
+  kp.pad = start == nullptr ? 0 : (8 - static_cast<int64_t>(reinterpret_cast<uintptr_t>(start) % 8)) % 8;
   std::strcpy(kp.record, record);
   std::strcpy(kp.list, list);
   kp.room = room;
-  return bytes;
+  return bytes + 8;
 }
 
 void ten_ao_pair_exchange_keep_end() {

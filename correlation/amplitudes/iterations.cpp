@@ -233,14 +233,23 @@ bool fold_response_intermediates(ResponseKept& kept, int32_t No, int32_t Nv) {
   // Both asked before anything is sized.
   if (!stores_have_room(2 * vvoo + vv)) return false;
   const bool first = stores_have_room(3 * vvoo + vv);
+  // The merged intermediates where T2 and K are pair-symmetric and two more
+  // doubles records fit.
+  const bool merged = first && ten_pair_asymmetry_vvoo("ci.Tvvoo", No, Nv) <= kPairSymmetric &&
+                      ten_pair_asymmetry_vvoo("ci.Rvvoo", No, Nv) <= kPairSymmetric &&
+                      stores_have_room(5 * vvoo + vv);
   kept.singles_pair = "ci.Kvvoo3";
   kept.singles = "ci.Kvvoo4";
   kept.singles_vv = "ci.Kvv2";
   kept.pass_first = first ? "ci.Kvvoo5" : nullptr;
+  kept.merged_pair = merged ? "ci.Kvvoo7" : nullptr;
+  kept.merged = merged ? "ci.Kvvoo8" : nullptr;
   ten_size_record(kept.singles_pair, Nv, Nv, No, No, 1);
   ten_size_record(kept.singles, Nv, Nv, No, No, 1);
   ten_size_record(kept.singles_vv, Nv, Nv, 0, 0, 1);
   if (first) ten_size_record(kept.pass_first, Nv, Nv, No, No, 1);
+  if (merged)
+    for (const char* r : {kept.merged_pair, kept.merged}) ten_size_record(r, Nv, Nv, No, No, 1);
   return true;
 }
 
@@ -482,7 +491,8 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
     std::fflush(stdout);
   }
   if (keep) {
-    for (const char* r : {kept.pass_first, kept.singles_vv, kept.singles, kept.singles_pair})
+    for (const char* r : {kept.merged, kept.merged_pair, kept.pass_first, kept.singles_vv, kept.singles,
+                          kept.singles_pair})
       if (r != nullptr) rec_free(r);
     if (kept.vooo != nullptr) rec_free(kept.vooo);
     for (const char* r : {kept.oooo, kept.vv, kept.oo, kept.ring, kept.ring_pair}) rec_free(r);

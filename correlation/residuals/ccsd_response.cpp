@@ -68,15 +68,27 @@ void cc_left_singles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo
                            const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv,
                            const char* kept_vooo, const char* first_ring) {
   ten_contract_vvoooo_abkl_abij(Qoooo, Z2, A, 2.0, 0.0, No, Nv, 1);
-  ten_contract_vvvooo_acik_cbkj_pair(Qvvoo, Z2, A, 1.0, 0.0, No, Nv, 2);
-  if (first_ring != nullptr) ten_copy_record(first_ring, Qvvoo, Nv, Nv, No, No);
-  ten_trace_vvoo_aaij(Qvvoo, Qoo, 1.0, 0.0, No, Nv, 1);
-  ten_trace_vvoo_abii(Qvvoo, Qvv, 1.0, 0.0, No, Nv, 1);
-  ten_contract_vvoo_abij_bj(Qvvoo, Fvo, G1, 2.0, 1.0, No, Nv, 1);
-  ten_contract_vvvoo_abcj_cbij(Rvvvo, Qvvoo, G1, 1.0, No, Nv, 2);
-  ten_contract_vvooo_bjik_abjk(Rvooo, Qvvoo, G1, 1.0, No, Nv);
-  ten_contract_vvooo_bjki_abjk(Rvooo, Qvvoo, G1, -2.0, No, Nv);
-  ten_contract_vvvooo_acik_cbkj(Qvvoo, Z2, A, 1.0, 0.0, No, Nv, 1, -1, -1);
+  // The two ring intermediates of (Z2, A), X1 = pair type 2 and X2 =
+  // Z2~ A~ (Z2~(a,c,i,k) = Z2(c,a,i,k), A~(c,b,k,j) = A(b,c,k,j)).  With a
+  // record for the first: X2 first, then X1 = (1/2) (2 Z2 - Z2~)(2A - A~)
+  // - X2 / 2 in two ring products instead of three.
+  const char* X1 = Qvvoo;
+  if (first_ring != nullptr) {
+    const double minus_half = -0.5;
+    ten_contract_vvvooo_acik_cbkj(Qvvoo, Z2, A, 1.0, 0.0, No, Nv, 1, -1, -1);
+    ten_contract_vvvooo_acik_cbkj(first_ring, Z2, A, 0.5, 0.0, No, Nv, 1, 2, 2);
+    ten_combine_vvoo_slots(first_ring, Qvvoo, &minus_half, 1.0, 0, 0, 1, No, Nv, 0);
+    X1 = first_ring;
+  } else {
+    ten_contract_vvvooo_acik_cbkj_pair(Qvvoo, Z2, A, 1.0, 0.0, No, Nv, 2);
+  }
+  ten_trace_vvoo_aaij(X1, Qoo, 1.0, 0.0, No, Nv, 1);
+  ten_trace_vvoo_abii(X1, Qvv, 1.0, 0.0, No, Nv, 1);
+  ten_contract_vvoo_abij_bj(X1, Fvo, G1, 2.0, 1.0, No, Nv, 1);
+  ten_contract_vvvoo_abcj_cbij(Rvvvo, X1, G1, 1.0, No, Nv, 2);
+  ten_contract_vvooo_bjik_abjk(Rvooo, X1, G1, 1.0, No, Nv);
+  ten_contract_vvooo_bjki_abjk(Rvooo, X1, G1, -2.0, No, Nv);
+  if (first_ring == nullptr) ten_contract_vvvooo_acik_cbkj(Qvvoo, Z2, A, 1.0, 0.0, No, Nv, 1, -1, -1);
   ten_trace_vvoo_aaij(Qvvoo, Qoo, 2.0, 1.0, No, Nv, 1);
   ten_trace_vvoo_abii(Qvvoo, Qvv, 2.0, 1.0, No, Nv, 1);
   const double c3 = trace_times(Qoo, 0.5, No);
@@ -177,11 +189,13 @@ void folded_rings_to_singles(const ResponseKept& kept, const char* Z2, const cha
 }
 
 // The quadratic block of (Rvvoo, T2, Z2) from the folded intermediates: two
-// ring products with Z2 carry the quadratic, linear and (vv|vo) T1 rings.
-void quadratic_block_folded(const ResponseKept& kept, const char* W, const char* G, int32_t No,
+// ring products with Z2 carry the quadratic, linear and (vv|vo) T1 rings
+// (and, merged, those of the first block), the kept intermediates in the
+// joined form of cc_doubles_quadratic_block_joined.
+void quadratic_block_folded(const ResponseKept& kept, bool merge, const char* W, const char* G, int32_t No,
                             int32_t Nv) {
-  ten_contract_vvvooo_acik_cbkj(G, kept.ring_pair, W, 2.0, 1.0, No, Nv, 1, 1, 2);
-  ten_contract_vvvooo_acik_cbkj_pair(G, kept.ring, W, 2.0, 1.0, No, Nv, 1);
+  ten_contract_vvvooo_acik_cbkj(G, merge ? kept.merged_pair : kept.ring_pair, W, 2.0, 1.0, No, Nv, 1, 1, 2);
+  ten_contract_vvvooo_acik_cbkj_both(G, merge ? kept.merged : kept.ring, W, 1.0, 2.0, 1.0, No, Nv, 1, -1);
   cc_doubles_trace_terms(W, G, kept.oo, kept.vv, kept.trace, No, Nv);
   ten_contract_vvoooo_ijkl_abkl(G, kept.oooo, W, No, Nv);
 }
@@ -189,20 +203,30 @@ void quadratic_block_folded(const ResponseKept& kept, const char* W, const char*
 // The first quadratic block, cc_doubles_quadratic_block(Z2, T2, Rvvoo, G2,
 // ...), from the ring intermediates of Z2 and A = T2 - (2/3) T1 T1 that the
 // singles terms formed (the first kept in `first`, the second left in
-// Qvvoo): those of Z2 and T2 are half of them plus the rings of Z2 and
-// (2/3) T1 T1, which take No^3 Nv^2 work instead of three ring products.
-void quadratic_block_first_folded(const char* first, const char* Z2, const char* T1,
+// Qvvoo), in the joined form of cc_doubles_quadratic_block_joined: with
+// D = (1/4) (2 Z2 - Z2~)(2 T2 - T2~) and P = (1/2) Z2~ T2~ (formed from
+// those of A and the rings of Z2 and (2/3) T1 T1, No^3 Nv^2 work),
+//   2 D (2K - K~) + P K~ + 2 (P K~)^ab
+// in two ring products instead of three.  Merged, the second block's ring
+// products take these terms (their transposes there, Z2, T2 and K being
+// pair-symmetric): only the traces are left here.
+void quadratic_block_first_folded(const char* first, bool merge, const char* Z2, const char* T1,
                                   const char* T2, const char* Rvvoo, const char* G2,
                                   const char* Qoo, const char* Qvv, const char* Qoooo,
                                   const char* Qvvoo, int32_t No, int32_t Nv) {
-  ten_contract_vvvooo_acik_ck_bj_pair(first, Z2, T1, 1.0 / 3.0, 0.5, No, Nv, 2);
-  ten_contract_vvvooo_acik_cbkj(G2, first, Rvvoo, 2.0, 1.0, No, Nv, 1, 1, 2);
+  // D of A = first / 2 + Qvvoo / 4.
+  const double quarter = 0.25;
+  ten_combine_vvoo_slots(first, Qvvoo, &quarter, 0.5, 0, 0, 1, No, Nv, 0);
+  ten_contract_vvvooo_acik_ck_bj(first, Z2, T1, 1.0 / 6.0, 1.0, No, Nv, 1, 2, 2);
+  ten_contract_vvvooo_acik_ck_bj(Qvvoo, Z2, T1, 1.0 / 3.0, 0.5, No, Nv, 1, -1, -1);
+  if (!merge) {
+    ten_contract_vvvooo_acik_cbkj(G2, first, Rvvoo, 2.0, 1.0, No, Nv, 1, 1, 2);
+    ten_contract_vvvooo_acik_cbkj_both(G2, Qvvoo, Rvvoo, 1.0, 2.0, 1.0, No, Nv, 1, -1);
+  }
   ten_trace_vvoo_abii(first, Qvv, 1.0, 0.0, No, Nv, -1);
   ten_trace_vvoo_aaij(first, Qoo, 1.0, 0.0, No, Nv, -1);
-  ten_contract_vvvooo_acik_ck_bj(Qvvoo, Z2, T1, 1.0 / 3.0, 0.5, No, Nv, 1, -1, -1);
-  ten_contract_vvvooo_acik_cbkj_pair(G2, Qvvoo, Rvvoo, 2.0, 1.0, No, Nv, 1);
-  ten_trace_vvoo_abii(Qvvoo, Qvv, 2.0, 1.0, No, Nv, -1);
-  ten_trace_vvoo_aaij(Qvvoo, Qoo, 2.0, 1.0, No, Nv, -1);
+  ten_trace_vvoo_abii(Qvvoo, Qvv, 1.5, 1.0, No, Nv, -1);
+  ten_trace_vvoo_aaij(Qvvoo, Qoo, 1.5, 1.0, No, Nv, -1);
   double s = 0.0;
   ten_trace_replicated(Qoo, &s, No);
   cc_doubles_trace_terms(Rvvoo, G2, Qoo, Qvv, s, No, Nv);
@@ -222,7 +246,15 @@ bool cc_ccsd_response_can_fold(int32_t No, int32_t Nv) {
 
 void cc_ccsd_response_fold(const char* Rvvoo, const char* Rvovo, const char* Rvvvo, const char* T1,
                            const char* Avvoo, const ResponseKept& kept, int32_t No, int32_t Nv) {
-  const double one = 1.0;
+  const double one = 1.0, half = 0.5;
+  // The block's own D = P1 + P2 / 2 and P2 (P1, P2 the kept pair form) for
+  // the merged intermediates.
+  const bool merge = kept.merged_pair != nullptr;
+  if (merge) {
+    ten_copy_record(kept.merged_pair, kept.ring_pair, Nv, Nv, No, No);
+    ten_combine_vvoo_slots(kept.merged_pair, kept.ring, &half, 1.0, 0, 0, 1, No, Nv, 0);
+    ten_copy_record(kept.merged, kept.ring, Nv, Nv, No, No);
+  }
   // The first intermediate and the pair exchange of it, X(a,c,i,k); then the
   // second, kept as the pair exchange, whose block transposes are X.
   ten_contract_vvvoo_cbaj_ci(Avvoo, Rvvvo, T1, No, Nv, 1);
@@ -235,6 +267,13 @@ void cc_ccsd_response_fold(const char* Rvvoo, const char* Rvovo, const char* Rvv
   ten_combine_vvoo_slots(kept.ring_pair, kept.singles_pair, &one, 1.0, 0, 0, 1, No, Nv, 0);
   ten_add_transposed_vvoo(kept.ring, Rvovo, -1.0, No, Nv);
   ten_add_transposed_vvoo(kept.ring, kept.singles, -1.0, No, Nv);
+  // The joined form: the first plus half the second (D + E1 - E2 / 2 of
+  // cc_doubles_quadratic_block_joined); merged, the first block's D and
+  // P2 (those of (K, T2) again, as transposes) added.
+  ten_combine_vvoo_slots(kept.ring_pair, kept.ring, &half, 1.0, 0, 0, 1, No, Nv, 0);
+  if (!merge) return;
+  ten_combine_vvoo_slots(kept.merged_pair, kept.ring_pair, &one, 1.0, 0, 0, 1, No, Nv, 0);
+  ten_combine_vvoo_slots(kept.merged, kept.ring, &one, 1.0, 0, 0, 1, No, Nv, 0);
 }
 
 void cc_left_two_singles_group(const char* P, const char* Ya, const char* Wa, int32_t swap,
@@ -284,6 +323,9 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
   // is added from the views.
   const bool folded = kept != nullptr && kept->singles != nullptr;
   const bool fuse = folded || cc_fuse_linear_rings();
+  // The merged form for a pair-symmetric Z2 (to rounding).
+  const bool merge = folded && kept->pass_first != nullptr && kept->merged_pair != nullptr &&
+                     ten_pair_asymmetry_vvoo(Z2, No, Nv) <= kPairSymmetric;
   const LinearRings linear{Rvvoo, Rvovo};
   cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, Z2, G2, No, Nv, !fuse);
 
@@ -309,11 +351,11 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
 
   // The quadratic T2 terms differentiated, as in the CCD response.
   if (first != nullptr)
-    quadratic_block_first_folded(first, Z2, T1, T2, Rvvoo, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+    quadratic_block_first_folded(first, merge, Z2, T1, T2, Rvvoo, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
   else
     cc_doubles_quadratic_block(Z2, T2, Rvvoo, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
   if (folded)
-    quadratic_block_folded(*kept, Z2, G2, No, Nv);
+    quadratic_block_folded(*kept, merge, Z2, G2, No, Nv);
   else if (kept != nullptr)
     cc_doubles_quadratic_block_kept(*kept, Z2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, fuse ? &linear : nullptr);
   else

@@ -103,6 +103,59 @@ void cc_doubles_trace_terms(const char* W, const char* G, const char* Qoo, const
   ten_contract_vvooo_abkj_ki(G, W, Qoo, -2.0, 1.0, No, Nv, 1);
 }
 
+namespace {
+
+// S += E1 - E2 / 2 and S -= E2 of cc_doubles_quadratic_block_joined: E1 the
+// (vv|oo) integrals plus the first extra, E2 the (vo|vo) integrals with
+// every block transposed plus the second extra.
+void joined_first_ring(const LinearRings& linear, const char* S, int32_t No, int32_t Nv) {
+  const double one = 1.0, minus_half = -0.5;
+  ten_combine_vvoo_slots(S, linear.Rvvoo, &one, 1.0, 0, 0, 1, No, Nv, 0);
+  if (linear.first_extra != nullptr) ten_combine_vvoo_slots(S, linear.first_extra, &one, 1.0, 0, 0, 1, No, Nv, 0);
+  ten_add_transposed_vvoo(S, linear.Rvovo, -0.5, No, Nv);
+  if (linear.second_extra != nullptr)
+    ten_combine_vvoo_slots(S, linear.second_extra, &minus_half, 1.0, 0, 0, 1, No, Nv, 0);
+}
+
+void joined_second_ring(const LinearRings& linear, const char* S, int32_t No, int32_t Nv) {
+  const double minus = -1.0;
+  ten_add_transposed_vvoo(S, linear.Rvovo, -1.0, No, Nv);
+  if (linear.second_extra != nullptr) ten_combine_vvoo_slots(S, linear.second_extra, &minus, 1.0, 0, 0, 1, No, Nv, 0);
+}
+
+}  // namespace
+
+void cc_doubles_quadratic_block_joined(const char* T, const char* K, const char* G, const char* Qoo,
+                                       const char* Qvv, const char* Qoooo, const char* S, int32_t No,
+                                       int32_t Nv, const LinearRings& linear) {
+  // With P1 the block's first intermediate (pair type 2 of (T, K) at 1/2)
+  // and P2 = (1/2) T~ K~ its second (T~(a,c,i,k) = T(c,a,i,k), K~(c,b,k,j) =
+  // K(b,c,k,j)), P1 = D - P2 / 2 for D = (1/4) (2T - T~)(2K - K~), and the
+  // ring contractions of the block with W = T and the linear rings,
+  //   2 (P1 + E1) (2T - T^) + 2 (P2 - E2) T + 2 [(P2 - E2) T^]^ab
+  // (T^(c,b,k,j) = T(b,c,k,j), ^ab the virtual pair swapped of the result,
+  // E1 = K + first extra, E2 = J + second extra, J(a,c,i,k) = (vo|vo)(c,a,i,k)),
+  // regroup by 2 T = (2T - T^) + T^ into
+  //   2 (D + E1 - E2 / 2) (2T - T^) + (P2 - E2) T^ + 2 [(P2 - E2) T^]^ab:
+  // four ring products (D, P2 and two contractions) instead of six.  The
+  // traces tr P1 + 2 tr P2 are tr D + (3/2) tr P2.
+  ten_contract_vvvooo_acik_cbkj(S, T, K, 0.25, 0.0, No, Nv, 1, 2, 2);
+  ten_trace_vvoo_abii(S, Qvv, 1.0, 0.0, No, Nv, -1);
+  ten_trace_vvoo_aaij(S, Qoo, 1.0, 0.0, No, Nv, -1);
+  joined_first_ring(linear, S, No, Nv);
+  ten_contract_vvvooo_acik_cbkj(G, S, T, 2.0, 1.0, No, Nv, 1, 1, 2);
+  ten_contract_vvvooo_acik_cbkj(S, T, K, 0.5, 0.0, No, Nv, 1, -1, -1);
+  ten_trace_vvoo_abii(S, Qvv, 1.5, 1.0, No, Nv, -1);
+  ten_trace_vvoo_aaij(S, Qoo, 1.5, 1.0, No, Nv, -1);
+  joined_second_ring(linear, S, No, Nv);
+  ten_contract_vvvooo_acik_cbkj_both(G, S, T, 1.0, 2.0, 1.0, No, Nv, 1, -1);
+  double s = 0.0;
+  ten_trace_replicated(Qoo, &s, No);
+  cc_doubles_trace_terms(T, G, Qoo, Qvv, s, No, Nv);
+  ten_contract_vvoooo_abkl_abij(Qoooo, T, K, 1.0, 0.0, No, Nv, 1);
+  ten_contract_vvoooo_ijkl_abkl(G, Qoooo, T, No, Nv);
+}
+
 void cc_doubles_quadratic_block(const char* X, const char* Y, const char* W, const char* G,
                                 const char* Qoo, const char* Qvv, const char* Qoooo,
                                 const char* Qvvoo, int32_t No, int32_t Nv,
@@ -173,7 +226,10 @@ void cc_residual_ccd(const char* fo, const char* fv, const char* Roooo, const ch
   const bool fuse = cc_fuse_linear_rings();
   const LinearRings linear{Rvvoo, Rvovo};
   cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T, G, No, Nv, !fuse);
-  cc_doubles_quadratic_block(T, Rvvoo, T, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, fuse ? &linear : nullptr);
+  if (fuse)
+    cc_doubles_quadratic_block_joined(T, Rvvoo, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, linear);
+  else
+    cc_doubles_quadratic_block(T, Rvvoo, T, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
   ten_symmetrize_vvoo_baji(G, No, Nv, 0);
 }
 

@@ -32,6 +32,13 @@ struct LinearRings {
 bool cc_fuse_linear_rings();
 // 0 as the arithmetic chooses (the default), 1 never, 2 always.  For tests.
 void cc_select_linear_rings(int32_t which);
+// The quadratic block of (T, K) with W = T and the linear rings (and their
+// extras) in four ring products where cc_doubles_quadratic_block with
+// `linear` takes six: the same sum in another order, with the scratch S
+// (not one of the extras) in place of Qvvoo.
+void cc_doubles_quadratic_block_joined(const char* T, const char* K, const char* G, const char* Qoo,
+                                       const char* Qvv, const char* Qoooo, const char* S, int32_t No,
+                                       int32_t Nv, const LinearRings& linear);
 // G += (e_a + e_b - e_i - e_j) T (fock 0) or the two Fock-block terms (fock 1).
 void cc_doubles_diagonal_term(const char* fo, const char* fv, const char* T, const char* G,
                               int32_t No, int32_t Nv, int32_t fock);

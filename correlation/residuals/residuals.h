@@ -57,8 +57,9 @@ void cc_residual_ccd(const char* fo, const char* fv, const char* Roooo, const ch
 // X(a,c,i,k) of the first ring and as the block transposes of X of the
 // second pair), `singles_vv` their partial traces; the two ring
 // intermediates then also hold the linear rings ((vv|oo) added, (vo|vo)
-// transposed subtracted) and these, so that each pass contracts Z2 in two
-// ring products instead of five.
+// transposed subtracted) and these, the first in the joined form of
+// cc_doubles_quadratic_block_joined (plus half the second), so that each
+// pass contracts Z2 in two ring products instead of five.
 struct ResponseKept {
   const char *ring_pair, *ring, *oo, *vv, *oooo;
   double trace;
@@ -67,7 +68,16 @@ struct ResponseKept {
   // The folded form's doubles record for the first ring intermediate of
   // Z2 and A within a pass (it becomes the quadratic block's).
   const char* pass_first = nullptr;
+  // Where T2 and the (vv|oo) integrals are pair-symmetric: the two ring
+  // intermediates of the second quadratic block with those of the first
+  // block's rings joined (as the block's ring products with Z2 transposed),
+  // for the passes with pass_first whose Z2 is pair-symmetric too.
+  const char *merged_pair = nullptr, *merged = nullptr;
 };
+// The largest pair asymmetry (ten_pair_asymmetry_vvoo) of a doubles record
+// that the merged form takes for pair-symmetric (the integrals are to
+// rounding: 4e-12 for ethylene in aug-cc-pVDZ).
+constexpr double kPairSymmetric = 1e-10;
 // Collective: forms `vooo` of `kept` from (Rvvvo, T1, T2), with Avvoo as
 // scratch.
 void cc_ccsd_response_keep(const char* Rvvvo, const char* T1, const char* T2, const char* Avvoo,

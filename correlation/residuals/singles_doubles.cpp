@@ -179,6 +179,8 @@ void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const cha
   const char* kept = fuse ? Kvvoo : nullptr;
   cc_singles_dressed_terms(Fvo, Rvooo, Rvvvo, Avvoo, T1, G2, Qoo, Qvv, Qvo, Qoooo, Qvooo, Qvvoo,
                            No, Nv, kept);
+  // The block's scratch: Avvoo when Qvvoo holds the second dressed
+  // intermediate.
   const char* block_scratch = Qvvoo;
   if (kept != nullptr) {
     ten_contract_vvvooo_acik_ck_bj(G2, kept, T1, -4.0 / 3.0, 1.0, No, Nv, 1, 1, 2);
@@ -189,7 +191,10 @@ void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const cha
   }
 
   // Quadratic in T2, as in CCD (with the linear rings of T2).
-  cc_doubles_quadratic_block(T2, Rvvoo, T2, G2, Qoo, Qvv, Qoooo, block_scratch, No, Nv, fuse ? &linear : nullptr);
+  if (fuse)
+    cc_doubles_quadratic_block_joined(T2, Rvvoo, G2, Qoo, Qvv, Qoooo, block_scratch, No, Nv, linear);
+  else
+    cc_doubles_quadratic_block(T2, Rvvoo, T2, G2, Qoo, Qvv, Qoooo, block_scratch, No, Nv);
 
   // Two T1 on one (vv|oo) integral.
   cc_two_singles_terms(Rvvoo, T1, T1, 0, G2, Qoo, Qvo, Qoooo, No, Nv);

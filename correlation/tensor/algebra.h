@@ -87,6 +87,9 @@ void ten_symmetrize_replicated(const char* name, int32_t n);
 // flag 0: Z(a,b,j,i) := (Z(a,b,j,i) + Z(b,a,i,j))/2; else Z(a,b,j,i) := Z(b,a,i,j).
 void ten_symmetrize_vvoo_baji(const char* name, int32_t No, int32_t Nv, int32_t flag);
 void ten_antisymmetrize_vvoo_baji_open(const char* name, int32_t No, int32_t Nv);
+// max |X(a,b,i,j) - X(b,a,j,i)| / max |X| of a closed-shell doubles record (0
+// for a zero record), the same on every node (collective).
+double ten_pair_asymmetry_vvoo(const char* name, int32_t No, int32_t Nv);
 // Z(p,q,j,i) := alpha Z(p,q,j,i) + beta X(q,p,i,j).
 void ten_transpose_vvoo_baji_open(const char* Z, const char* X, double alpha, double beta,
                                   int32_t No_i, int32_t No_j, int32_t a, int32_t b);

@@ -1,5 +1,9 @@
 // Partial traces, pair symmetrisation and antisymmetrisation, spin-block
 // mirrors and corner copies of four-index records.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/frame.h"
 
@@ -143,8 +147,8 @@ namespace {
 
 // The pair exchange of the doubles records: for every i and j <= i the
 // blocks A = Z(.,.,j,i) and B = Z(.,.,i,j) meet on their owners, which
-// write A := f(A, B) and B := f(B, A).
-template <class Update>
+// write A := f(A, B) and B := f(B, A) (with `write` false f only reads).
+template <class Update, bool write = true>
 void pair_exchange(const char* name, int32_t No, int32_t Nv, Update update) {
   Timed timed("vvoo   terms", "Xbaji");
   const int64_t nn = int64_t{Nv} * Nv, S = nn * No;
@@ -164,6 +168,7 @@ void pair_exchange(const char* name, int32_t No, int32_t Nv, Update update) {
         vec_copy(B2, B, nn);
         update(A, B2, Nv);
         update(B, A2, Nv);
+        if (!write) continue;
         write_part(name, A, S, i, j * nn, nn);
         if (i != j) write_part(name, B, S, j, i * nn, nn);
       } else if (owns(i)) {
@@ -171,13 +176,13 @@ void pair_exchange(const char* name, int32_t No, int32_t Nv, Update update) {
         msg_transfer(A, static_cast<int32_t>(nn), 2, oj, 's');
         msg_transfer(B, static_cast<int32_t>(nn), 2, oj, 'r');
         update(A, B, Nv);
-        write_part(name, A, S, i, j * nn, nn);
+        if (write) write_part(name, A, S, i, j * nn, nn);
       } else if (owns(j)) {
         read_part(name, B, S, j, i * nn, nn);
         msg_transfer(A, static_cast<int32_t>(nn), 2, oi, 'r');
         msg_transfer(B, static_cast<int32_t>(nn), 2, oi, 's');
         update(B, A, Nv);
-        write_part(name, B, S, j, i * nn, nn);
+        if (write) write_part(name, B, S, j, i * nn, nn);
       }
     }
 }
@@ -194,6 +199,32 @@ void ten_symmetrize_vvoo_baji(const char* name, int32_t No, int32_t Nv, int32_t 
         A[e] = (x == 0.0 ? 0.0 : x * A[e]) + y * B[q + int64_t{n} * p];
       }
   });
+}
+
+double ten_pair_asymmetry_vvoo(const char* name, int32_t No, int32_t Nv) {
+  // Each node's largest |X(a,b,j,i) - X(b,a,i,j)| and |X|, then the
+  // largest over the nodes (their slots summed onto the master).
+  double diff = 0.0, size = 0.0;
+  const auto compare = [&diff, &size](double* A, const double* B, int32_t n) {
+    for (int32_t q = 0; q < n; ++q)
+      for (int32_t p = 0; p < n; ++p) {
+        const double a = A[p + int64_t{n} * q];
+        diff = std::max(diff, std::fabs(a - B[q + int64_t{n} * p]));
+        size = std::max(size, std::fabs(a));
+      }
+  };
+  pair_exchange<decltype(compare), false>(name, No, Nv, compare);
+  std::vector<double> all(2 * static_cast<size_t>(nodes()), 0.0);
+  all[2 * node()] = diff;
+  all[2 * node() + 1] = size;
+  sum_onto(all.data(), static_cast<int64_t>(all.size()), 0);
+  broadcast(all.data(), static_cast<int64_t>(all.size()), 0);
+  diff = size = 0.0;
+  for (int32_t n = 0; n < nodes(); ++n) {
+    diff = std::max(diff, all[2 * n]);
+    size = std::max(size, all[2 * n + 1]);
+  }
+  return size > 0.0 ? diff / size : 0.0;
 }
 
 void ten_antisymmetrize_vvoo_baji_open(const char* name, int32_t No, int32_t Nv) {

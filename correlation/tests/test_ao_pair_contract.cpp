@@ -318,6 +318,10 @@ TEST(AoPairContract, KeptPanelsGiveTheSameBitsAndFollowARewrittenList) {
     };
     ten_ao_pair_exchange_select_path(0, c.panel);
     const std::vector<double> plain[2] = {contract("plain", 0), contract("plain", 1)};
+    // Records follow one another at any byte: the kept record then starts
+    // off a double boundary.
+    const int32_t odd = 1;
+    rec_write("odd", 0, &odd, 4);
     ASSERT_GT(ten_ao_pair_exchange_keep("Knnnn", "list"), 0) << N << " functions, panel " << c.panel << (c.files ? ", files" : "");
     for (int pass = 0; pass < 2; ++pass)
       for (int k = 0; k < 2; ++k)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "correlation/residuals/residual_terms.h"
+#include "correlation/tensor/algebra.h"
 #include "correlation/residuals/tests/residual_test_support.h"
 
 namespace kelvane {
@@ -237,9 +238,10 @@ TEST_F(Builders, ResponseIsTransposedJacobian) {
 // (Rvvvo, T1, T2) formed once against forming them in the builder: the same residuals and
 // the same scratch bit for bit, over several multiplier vectors as the
 // response iterations take them (CCD and CCSD, stored and AO-driven ladder).
-// Random amplitudes (T1, T2) from the seeds and the response intermediates
-// kept for them, in records "k.*".
-ResponseKept kept_intermediates(const Sizes& s, unsigned seed, bool fold = false) {
+// Random amplitudes (T1, T2) from the seeds (T2 pair-symmetric with
+// `symmetric`) and the response intermediates kept for them, in records
+// "k.*" (folded "f.*", with the merged intermediates when `symmetric`).
+ResponseKept kept_intermediates(const Sizes& s, unsigned seed, bool fold = false, bool symmetric = false) {
   const int32_t No = s.No, Nv = s.Nv;
   ResponseKept kept = fold ? ResponseKept{"f.ring_pair", "f.ring", "f.oo", "f.vv", "f.oooo", 0.0, "f.vooo"}
                            : ResponseKept{"k.ring_pair", "k.ring", "k.oo", "k.vv", "k.oooo", 0.0, "k.vooo"};
@@ -250,6 +252,7 @@ ResponseKept kept_intermediates(const Sizes& s, unsigned seed, bool fold = false
   ten_size_record(kept.vooo, Nv, No, No, No, 1);
   put("ci.Tvo", random_singles(s, 0.05, seed));
   put("ci.Tvvoo", random_doubles(s, 0.05, seed + 1));
+  if (symmetric) ten_symmetrize_vvoo_baji("ci.Tvvoo", No, Nv, 0);
   cc_doubles_quadratic_keep("ci.Rvvoo", "ci.Tvvoo", &kept, No, Nv);
   cc_ccsd_response_keep("ci.Rvvvo", "ci.Tvo", "ci.Tvvoo", "ci.Avvoo", kept, No, Nv);
   if (fold) {
@@ -258,6 +261,11 @@ ResponseKept kept_intermediates(const Sizes& s, unsigned seed, bool fold = false
     kept.singles_vv = "f.singles_vv";
     kept.pass_first = "f.pass_first";
     for (const char* r : {kept.singles_pair, kept.singles, kept.pass_first}) ten_size_record(r, Nv, Nv, No, No, 1);
+    if (symmetric) {
+      kept.merged_pair = "f.merged_pair";
+      kept.merged = "f.merged";
+      for (const char* r : {kept.merged_pair, kept.merged}) ten_size_record(r, Nv, Nv, No, No, 1);
+    }
     ten_size_record(kept.singles_vv, Nv, Nv, 0, 0, 1);
     cc_ccsd_response_fold("ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Tvo", "ci.Avvoo", kept, No, Nv);
   }
@@ -304,6 +312,41 @@ TEST_F(Builders, FoldedResponseAgreesWithTheKeptForm) {
         EXPECT_LT(max_difference(g1[1], g1[0]), 1e-13 * scale1) << where;
         EXPECT_LT(max_difference(g2[1], g2[0]), 1e-13 * scale2) << where;
       }
+}
+
+// The merged folded form (the first quadratic block's rings taken by the
+// second block's products as their transposes) against the kept form, for
+// pair-symmetric T2 and Z2 (the merged products), and for a Z2 that is not
+// pair-symmetric (the passes then keep the first block's own products).
+TEST_F(Builders, MergedFoldedResponseAgreesWithTheKeptForm) {
+  const int32_t No = s.No, Nv = s.Nv;
+  ASSERT_LT(ten_pair_asymmetry_vvoo("ci.Rvvoo", No, Nv), kPairSymmetric);
+  const ResponseKept kept = kept_intermediates(s, 71, false, true), merged = kept_intermediates(s, 71, true, true);
+  ASSERT_LT(ten_pair_asymmetry_vvoo("ci.Tvvoo", No, Nv), 1e-15);
+  for (const bool symmetric : {true, false}) {
+    std::vector<double> g1[2], g2[2];
+    for (int with = 0; with < 2; ++with) {
+      put("ci.Zvo", random_singles(s, 1.0, 73));
+      std::vector<double> z2 = random_doubles(s, 1.0, 75);  // pair-symmetric
+      if (!symmetric)
+        for (size_t n = 0; n < z2.size(); n += 7) z2[n] += 0.25;
+      put("ci.Zvvoo", z2);
+      EXPECT_EQ(ten_pair_asymmetry_vvoo("ci.Zvvoo", No, Nv) <= kPairSymmetric, symmetric);
+      put("ci.Gvo", random_singles(s, 1.0, 77));
+      put("ci.Gvvoo", random_doubles(s, 1.0, 78));
+      cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                                nullptr, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo",
+                                "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", "ci.Bvvoo", No, Nv,
+                                with != 0 ? &merged : &kept);
+      g1[with] = G1Builders(s);
+      g2[with] = G2Builders(s);
+    }
+    const double scale1 = max_difference(g1[0], std::vector<double>(s.vo(), 0.0)),
+                 scale2 = max_difference(g2[0], std::vector<double>(s.vvoo(), 0.0));
+    EXPECT_GT(scale2, 0.1);
+    EXPECT_LT(max_difference(g1[1], g1[0]), 1e-13 * scale1) << (symmetric ? "symmetric Z2" : "Z2 not symmetric");
+    EXPECT_LT(max_difference(g2[1], g2[0]), 1e-13 * scale2) << (symmetric ? "symmetric Z2" : "Z2 not symmetric");
+  }
 }
 
 TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {

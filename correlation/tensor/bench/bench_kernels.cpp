@@ -77,6 +77,15 @@ void BM_RingPair(benchmark::State& state) {
   report(state, 2 * kRing);
 }
 
+// One ring product added in both orientations of the virtual pair (the
+// contraction of the joined quadratic block's second intermediate).
+void BM_RingBoth(benchmark::State& state) {
+  setup();
+  ten_ring_select_course(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) ten_contract_vvvooo_acik_cbkj_both("Z", "X", "Y", 1.0, 2.0, 1.0, kNo, kNv, 1, -1);
+  report(state, kRing);
+}
+
 // The X(c,a,k,i) ring ("XcakiYcbkj", Y pre-operation 2B - B^T): argument
 // 0 one product per i and k over a batch of j, 1 one product per i, j, k.
 void BM_RingCaki(benchmark::State& state) {
@@ -350,6 +359,7 @@ BENCHMARK(BM_Multiply1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ring)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingPair)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingBoth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingSingles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingCaki)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

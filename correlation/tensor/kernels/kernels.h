@@ -32,6 +32,13 @@ void ten_ring_select_course(int32_t which);
 void ten_contract_vvvooo_acik_cbkj(const char* Z, const char* X, const char* Y, double scale,
                                    double beta, int32_t No, int32_t Nv, int32_t z_code,
                                    int32_t x_pre, int32_t y_pre);
+// Z(a,b,i,j) := beta Z + scale R(a,b,i,j) + swapped R(b,a,i,j), R(a,b,i,j) =
+// sum_ck X'(a,c,i,k) Y'(c,b,k,j) with the pre-ops above: one ring product
+// added in both orientations of the virtual pair (in the block by block
+// course, one product for each).
+void ten_contract_vvvooo_acik_cbkj_both(const char* Z, const char* X, const char* Y, double scale,
+                                        double swapped, double beta, int32_t No, int32_t Nv,
+                                        int32_t x_pre, int32_t y_pre);
 void ten_contract_vvvooo_acik_cbkj_open(const char* Z, const char* X, const char* Y,
                                         double scale, double beta, int32_t n_i, int32_t n_j,
                                         int32_t n_k, int32_t n_a, int32_t n_b, int32_t n_c,

@@ -15,15 +15,32 @@ namespace {
 // One product of a ring kernel: x_op 1 takes X's block as stored (a,c),
 // -1 stored (c,a), 2 as 2B - B^T; y_op 1 Y's block as stored (c,b), -1
 // stored (b,c), 2 as 2B - B^T, -2 as -B + 2B^T; z_code -1 adds the product
-// transposed into the stored (b,a) block of Z.
+// transposed into the stored (b,a) block of Z.  A non-zero `swapped` (a
+// term alone in its call, z_code 1) adds its one product twice: scale times
+// it into Z(a,b,i,j) and swapped times it into Z(b,a,i,j).
 struct RingTerm {
   int32_t x_op, y_op, z_code;
   double scale;
+  double swapped = 0.0;
 };
 
 struct RingDims {
   int32_t n_i, n_j, n_k, n_a, n_b, n_c;
 };
+
+// z(a,b) += term.scale c(a,b) + term.swapped c(b,a) for one square block z
+// (n_a = n_b) of the batched products and their C, c(a,b) at c[a + c_col * b].
+void add_both_orientations(double* __restrict z, const double* __restrict c, int32_t n_a, int32_t n_b,
+                           int64_t c_col, const RingTerm& term) {
+  const double s = term.scale, w = term.swapped;
+  for (int32_t b = 0; b < n_b; ++b) {
+    double* zb = z + int64_t{n_a} * b;
+    const double* direct = c + c_col * b;
+    for (int32_t a = 0; a < n_a; ++a) zb[a] += s * direct[a];
+    // Column b of z from row b of c.
+    for (int32_t a = 0; a < n_a; ++a) zb[a] += w * c[b + c_col * a];
+  }
+}
 
 // The ring contraction Z(a,b,i,j) := beta Z + sum over terms of
 // scale sum_ck X'(a,c,i,k) Y'(c,b,k,j): X has n_k slices of n_i blocks, Y
@@ -213,8 +230,17 @@ void ring_batch_products(const double* xf, int64_t stride, const int32_t* form_o
     }
     const int32_t zc = term.z_code == -1 ? -1 : 1;
     const bool first = t == 0 || (terms[t - 1].z_code == -1 ? -1 : 1) != zc;
+    const bool both = term.swapped != 0.0;
     gemm(xf + form_of[t] * stride, B, C, static_cast<int32_t>(M), static_cast<int32_t>(K),
-         static_cast<int32_t>(N), 1, 1, 1, term.scale, first ? 0.0 : 1.0);
+         static_cast<int32_t>(N), 1, 1, 1, both ? 1.0 : term.scale, first ? 0.0 : 1.0);
+    if (both) {
+      // C[(a,i),(b,j)] into Z(a,b,i,j) and Z(b,a,i,j).
+      for (int32_t jj = 0; jj < nj; ++jj)
+        for (int32_t i = 0; i < d.n_i; ++i)
+          add_both_orientations(z + jj * SZ + zb * i, C + M * d.n_b * jj + int64_t{d.n_a} * i, d.n_a, d.n_b, M,
+                                term);
+      continue;
+    }
     const bool last = t + 1 == nterms || (terms[t + 1].z_code == -1 ? -1 : 1) != zc;
     if (!last) continue;
     // Z(a,b,i,j) (zc 1) or Z(b,a,i,j) (zc -1) += C[(a,i),(b,j)].
@@ -362,6 +388,14 @@ void ring(const char* Z, const char* X, const char* Y, double beta, RingDims d,
   if (g_ring_course == 0 &&
       (ring_owned(Z, X, Y, beta, d, terms, nterms) || ring_batched(Z, X, Y, beta, d, terms, nterms)))
     return;
+  if (nterms == 1 && terms[0].swapped != 0.0) {
+    // Block by block the two orientations take a product each (no room for
+    // the product kept).
+    const RingTerm two[2] = {{terms[0].x_op, terms[0].y_op, 1, terms[0].scale},
+                             {terms[0].x_op, terms[0].y_op, -1, terms[0].swapped}};
+    ring_reference(Z, X, Y, beta, d, two, 2);
+    return;
+  }
   ring_reference(Z, X, Y, beta, d, terms, nterms);
 }
 
@@ -374,6 +408,15 @@ void ten_contract_vvvooo_acik_cbkj(const char* Z, const char* X, const char* Y, 
                                    int32_t x_pre, int32_t y_pre) {
   Timed timed("vvvooo terms", "XacikYcbkj");
   const RingTerm term = closed_term(z_code, x_pre, y_pre, scale);
+  ring(Z, X, Y, beta, {No, No, No, Nv, Nv, Nv}, &term, 1);
+}
+
+void ten_contract_vvvooo_acik_cbkj_both(const char* Z, const char* X, const char* Y, double scale,
+                                        double swapped, double beta, int32_t No, int32_t Nv,
+                                        int32_t x_pre, int32_t y_pre) {
+  Timed timed("vvvooo terms", "XacikYcbkj");
+  RingTerm term = closed_term(1, x_pre, y_pre, scale);
+  term.swapped = swapped;
   ring(Z, X, Y, beta, {No, No, No, Nv, Nv, Nv}, &term, 1);
 }
 

@@ -64,6 +64,21 @@ Outcome ring(int32_t zc, int32_t xp, int32_t yp, bool same, double beta, int32_t
                               products(s, x_form(e, "X", xp), y_form(e, Y, yp)))};
 }
 
+// One product added in both orientations: s R(a,b,i,j) + w R(b,a,i,j).
+Outcome ring_both(int32_t xp, int32_t yp, double beta) {
+  Env e(closed(3, 4));
+  e.rec("X", "acik");
+  e.rec("Y", "cbkj");
+  e.rec("Z", "abij", true, beta == 0.0 ? 2 : 0);
+  const std::vector<double> z0 = e.get("Z").v;
+  const double s = 0.7, w = -1.9;
+  ten_contract_vvvooo_acik_cbkj_both("Z", "X", "Y", s, w, beta, 3, 4, xp, yp);
+  std::vector<double> want = expect(e, beta, z0, "abij", products(s, x_form(e, "X", xp), y_form(e, "Y", yp)));
+  const std::vector<double> swapped = e.sum("baij", products(w, x_form(e, "X", xp), y_form(e, "Y", yp)));
+  for (size_t n = 0; n < want.size(); ++n) want[n] += swapped[n];
+  return {e.read("Z"), want};
+}
+
 Outcome ring_open(int32_t xc, int32_t yc, int32_t zc, double beta) {
   Env e({{'i', 2}, {'j', 3}, {'k', 4}, {'a', 3}, {'b', 2}, {'c', 5}});
   e.rec("X", xc == -1 ? "caik" : "acik");
@@ -898,6 +913,7 @@ Outcome ring_c() { return ring(A, B, C, false, 0.4); }
 Outcome ring_closed_case(int32_t z_code, int32_t x_pre, int32_t y_pre, double beta) {
   return ring(z_code, x_pre, y_pre, false, beta);
 }
+Outcome ring_both_case(int32_t x_pre, int32_t y_pre, double beta) { return ring_both(x_pre, y_pre, beta); }
 Outcome ring_open_case(int32_t x_code, int32_t y_code, int32_t z_code, double beta) {
   return ring_open(x_code, y_code, z_code, beta);
 }
@@ -946,6 +962,9 @@ const std::vector<KernelCase>& kernel_cases() {
       {"ring_x_same_as_y", [] { return ring(1, 1, 2, true, 1.0); }},
       {"ring_no_1", [] { return ring(-1, -1, -1, false, 0.4, 1); }},
       {"ring_no_2", [] { return ring(1, 2, 2, false, 0.0, 2); }},
+      {"ring_both_1_m1", [] { return ring_both(1, -1, 0.4); }},
+      {"ring_both_2_2_beta0_nan_z", [] { return ring_both(2, 2, 0.0); }},
+      {"ring_both_m1_m2", [] { return ring_both(-1, -2, 1.0); }},
       {"ring_open_1_1_1", [] { return ring_open(1, 1, 1, 0.3); }},
       {"ring_open_m1_m1_m1", [] { return ring_open(-1, -1, -1, 0.0); }},
       {"ring_open_m1_1_1", [] { return ring_open(-1, 1, 1, 1.0); }},

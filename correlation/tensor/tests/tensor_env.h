@@ -72,6 +72,8 @@ const std::vector<KernelCase>& kernel_cases();
 // One closed-shell ring (Z code, X and Y pre-operations) and one per-spin
 // ring (X, Y and Z storage codes) against the index-loop sum.
 Outcome ring_closed_case(int32_t z_code, int32_t x_pre, int32_t y_pre, double beta);
+// ten_contract_vvvooo_acik_cbkj_both with the pre-operations (x_pre, y_pre).
+Outcome ring_both_case(int32_t x_pre, int32_t y_pre, double beta);
 Outcome ring_open_case(int32_t x_code, int32_t y_code, int32_t z_code, double beta);
 // The quarter-transformation kernels (forward, backward, gradients, packing).
 const std::vector<KernelCase>& quarter_cases();

@@ -61,6 +61,11 @@ TEST(TensorKernels, RingCoursesAgreeOnEveryStorageCode) {
     for (int32_t x : {1, -1})
       for (int32_t y : {1, -1}) both("open x y z", tensor_test::ring_open_case, x, y, z);
   }
+  const auto both_orientations = [](int32_t x, int32_t y, int32_t, double beta) {
+    return tensor_test::ring_both_case(x, y, beta);
+  };
+  for (int32_t x : {1, -1, 2})
+    for (int32_t y : {1, -1, 2}) both("both orientations x y", both_orientations, x, y, 0);
 }
 
 // The batched ring (products over (c,k) for a batch of j) against the block
@@ -71,13 +76,17 @@ TEST(TensorKernels, RingCoursesAgreeOnEveryStorageCode) {
 TEST(TensorKernels, BatchedRingMatchesTheReferenceCourseElementByElement) {
   struct Case {
     const char* what;
-    int32_t kind, p, q, r;  // kind 0 closed (z, x pre, y pre), 1 pair (type), 2 open (x, y, z)
+    // kind 0 closed (z, x pre, y pre), 1 pair (type), 2 open (x, y, z), 3 both
+    // orientations (x pre, y pre)
+    int32_t kind, p, q, r;
   };
   std::vector<Case> cases;
   for (int32_t z : {1, -1})
     for (int32_t x : {1, -1, 2})
       for (int32_t y : {1, -1, 2, -2}) cases.push_back({"closed", 0, z, x, y});
   for (int32_t t : {1, -1, 2}) cases.push_back({"pair", 1, t, 0, 0});
+  for (int32_t x : {1, 2})
+    for (int32_t y : {-1, 2}) cases.push_back({"both orientations", 3, x, y, 0});
   for (int32_t x : {1, -1})
     for (int32_t y : {1, -1})
       for (int32_t z : {1, -1}) cases.push_back({"open", 2, x, y, z});
@@ -92,6 +101,7 @@ TEST(TensorKernels, BatchedRingMatchesTheReferenceCourseElementByElement) {
     e.rec("Z", "abij");
     if (c.kind == 0) ten_contract_vvvooo_acik_cbkj("Z", "X", "Y", 0.7, 0.4, No, Nv, c.p, c.q, c.r);
     if (c.kind == 1) ten_contract_vvvooo_acik_cbkj_pair("Z", "X", "Y", -0.6, 0.4, No, Nv, c.p);
+    if (c.kind == 3) ten_contract_vvvooo_acik_cbkj_both("Z", "X", "Y", 1.1, -2.0, 0.4, No, Nv, c.p, c.q);
     if (c.kind == 2)
       ten_contract_vvvooo_acik_cbkj_open("Z", "X", "Y", 1.3, 0.4, 3, 2, 4, 23, 19, 29, c.p, c.q,
                                          c.r);
