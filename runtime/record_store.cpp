@@ -25,6 +25,7 @@ constexpr int32_t kNameBytes = 16;
 constexpr int32_t kFileNameBytes = 128;
 constexpr int64_t kScratchFileSize = 1073741824;
 constexpr int64_t kMegabyte = 1048576;
+constexpr int64_t kAlign = 8;
 
 using Key = char[kNameBytes];
 
@@ -33,7 +34,10 @@ struct RecordStore {
   int32_t count = 0;
   int32_t cache[kCacheSlots] = {};
   Key names[kMaxRecords] = {};
-  int64_t starts[kMaxRecords + 1] = {};  // starts[count] is the store end
+  // record r holds the bytes [starts[r], ends[r]); every record starts on a
+  // boundary of kAlign bytes, so that views of its doubles need no copy
+  int64_t starts[kMaxRecords] = {};
+  int64_t ends[kMaxRecords] = {};
   int64_t positions[kMaxRecords] = {};
   bool in_memory = true;
   char* memory = nullptr;
@@ -89,11 +93,17 @@ int32_t find(const char* name) {
   return -1;
 }
 
-// A new, empty newest record at the store end (starts[count]).
+// The end of the newest record (0 for an empty store).
+int64_t store_end() { return store.count > 0 ? store.ends[store.count - 1] : 0; }
+// Where a new record starts: the store end rounded up to the alignment.
+int64_t next_start() { return (store_end() + kAlign - 1) / kAlign * kAlign; }
+
+// A new, empty newest record at the store end.
 int32_t create(const char* name) {
+  const int64_t start = next_start();
   int32_t r = store.count++;
   make_key(name, store.names[r]);
-  store.starts[r + 1] = store.starts[r];
+  store.starts[r] = store.ends[r] = start;
   store.positions[r] = 0;
   return r;
 }
@@ -136,7 +146,7 @@ void print_space_advice(const char* name, int64_t bytes, int64_t end) {
     char noted[kNameBytes + 1] = {};
     std::memcpy(noted, store.later_name, kNameBytes);
     const int32_t r = same_key(key, store.later_name) ? -2 : find(noted);
-    if (r != -1) end = std::max(end, (r == -2 ? end : store.starts[r + 1]) + store.later_bytes);
+    if (r != -1) end = std::max(end, (r == -2 ? end : store.ends[r]) + store.later_bytes);
   }
   const auto megabytes = [](int64_t b) { return static_cast<long long>((b + kMegabyte - 1) / kMegabyte); };
   const bool integrals = std::strncmp(name, "VNNNN", 5) == 0;
@@ -163,7 +173,7 @@ void print_space_advice(const char* name, int64_t bytes, int64_t end) {
 }
 
 void raise_peak() {
-  if (store.starts[store.count] > store.peak) store.peak = store.starts[store.count];
+  if (store_end() > store.peak) store.peak = store_end();
 }
 
 [[noreturn]] void fail_range(const char* format, const char* name, int64_t offset, int64_t length) {
@@ -240,7 +250,7 @@ void transfer(const char* name, int64_t global, void* buffer, int64_t length, bo
 void access(int32_t r, const char* name, int64_t offset, void* buffer, int64_t length, bool writing) {
   if (offset < 0) offset = store.positions[r];
   store.positions[r] = offset + length;
-  int64_t end = store.starts[r + 1];
+  int64_t end = store.ends[r];
   if (offset < 0 || length < 0 || offset > end - store.starts[r] - length)
     fail_range(writing ? "\n%d: write %s(%lld:%lld)?\n" : "\n%d: read  %s(%lld:%lld)\n", name,
                offset, length);
@@ -376,7 +386,6 @@ void rec_open_store(const char* path, int32_t disk) {
   }
   store.open = true;
   store.count = 0;
-  store.starts[0] = 0;
   store.peak = store.bytes_written = store.bytes_read = 0;
   std::memset(store.cache, 0, sizeof store.cache);
 }
@@ -393,7 +402,6 @@ void rec_close_store() {
   }
   free_file_tables();
   store.count = 0;
-  store.starts[0] = 0;
   store.capacity = 0;
   store.open = false;
 }
@@ -417,7 +425,7 @@ void rec_write(const char* name, int64_t offset, const void* buffer, int64_t len
       std::printf("\n max rec?");
       run_fatal_stop();
     }
-    int64_t end = store.starts[store.count] + length;
+    int64_t end = next_start() + length;
     if (end > store.capacity) {
       std::printf("\n%d: out of disk space (%s), %lldMB\n", run_state.node, name,
                   static_cast<long long>(end / kMegabyte));
@@ -425,7 +433,7 @@ void rec_write(const char* name, int64_t offset, const void* buffer, int64_t len
       run_fatal_stop();
     }
     r = create(name);
-    store.starts[r + 1] = end;
+    store.ends[r] = end;
     raise_peak();
   }
   access(r, name, offset, const_cast<void*>(buffer), length, true);
@@ -446,7 +454,7 @@ const char* view_at(const char* name, int64_t offset, int64_t length, int32_t* r
   *r = find(name);
   if (*r < 0) stop_missing_record(name);
   if (offset < 0) offset = store.positions[*r];
-  int64_t end = store.starts[*r + 1];
+  int64_t end = store.ends[*r];
   if (offset < 0 || length < 0 || offset > end - store.starts[*r] - length)
     fail_range("\n%d: read  %s(%lld:%lld)\n", name, offset, length);
   *start = offset;
@@ -489,11 +497,11 @@ void rec_allocate(const char* name, int64_t bytes) {
       if (bytes >= 0) print_space_advice(name, bytes, end);
       run_fatal_stop();
     }
-    store.starts[r + 1] = end;
+    store.ends[r] = end;
     raise_peak();
     return;
   }
-  int64_t size = store.starts[r + 1] - store.starts[r];
+  int64_t size = store.ends[r] - store.starts[r];
   if (bytes != size) {
     std::printf("\n%d: size('%s')=%lld (%lld)\n", run_state.node, name, static_cast<long long>(bytes),
                 static_cast<long long>(size));
@@ -516,7 +524,7 @@ void rec_free(const char* name) {
   run_fatal_stop();
 }
 
-int64_t rec_free_space() { return store.capacity - store.starts[store.count]; }
+int64_t rec_free_space() { return store.capacity - next_start(); }
 
 void rec_note_later_records(const char* name, int64_t bytes) {
   make_key(name, store.later_name);
@@ -531,7 +539,7 @@ int32_t rec_exists(const char* name) {
 int64_t rec_length(const char* name, int32_t* newest) {
   const int32_t r = find(name);
   if (newest) *newest = r >= 0 && r == store.count - 1 ? 1 : 0;
-  return r < 0 ? -1 : store.starts[r + 1] - store.starts[r];
+  return r < 0 ? -1 : store.ends[r] - store.starts[r];
 }
 
 void rec_skip(const char* name, int64_t offset, int64_t length) {

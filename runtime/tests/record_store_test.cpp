@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/record_query.h"
 #include "runtime/tests/test_support.h"
 
 namespace kelvane {
@@ -229,21 +230,45 @@ TEST_P(RecordStoreTest, LookUpsFindEveryRecordInAnyOrder) {
 }
 
 TEST_P(RecordStoreTest, RecordCrossingAFileBoundaryIsSplit) {
-  rec_allocate("filler", capacity() / 2 - 100);
+  // (a filler of a multiple of eight bytes: the next record starts where it ends)
+  rec_allocate("filler", capacity() / 2 - 96);
   std::vector<char> data = pattern(300, 7), back(300);
   rec_write("across", 0, data.data(), 300);
   rec_read("across", 0, back.data(), 300);
   EXPECT_EQ(back, data);
   if (!files()) return;
-  // 100 bytes at the end of the first file, 200 at the start of the second.
+  // 96 bytes at the end of the first file, 204 at the start of the second.
   std::ifstream f0(dir_.file(0), std::ios::binary), f1(dir_.file(1), std::ios::binary);
-  std::vector<char> tail(100), head(200);
-  f0.seekg(kSmallFile - 100);
-  f0.read(tail.data(), 100);
-  f1.read(head.data(), 200);
-  EXPECT_EQ(0, std::memcmp(tail.data(), data.data(), 100));
-  EXPECT_EQ(0, std::memcmp(head.data(), data.data() + 100, 200));
-  EXPECT_EQ(fs::file_size(dir_.file(1)), 200u);
+  std::vector<char> tail(96), head(204);
+  f0.seekg(kSmallFile - 96);
+  f0.read(tail.data(), 96);
+  f1.read(head.data(), 204);
+  EXPECT_EQ(0, std::memcmp(tail.data(), data.data(), 96));
+  EXPECT_EQ(0, std::memcmp(head.data(), data.data() + 96, 204));
+  EXPECT_EQ(fs::file_size(dir_.file(1)), 204u);
+}
+
+// Records of any length are followed by records whose doubles can be viewed
+// in place: every record starts on a boundary of eight bytes, and its length
+// is what was written.
+TEST_P(RecordStoreTest, RecordsAfterOddLengthsStartOnDoubleBoundaries) {
+  const double values[3] = {1.5, -2.25, 3.125};
+  for (int32_t odd : {1, 3, 4, 7, 13}) {
+    std::vector<char> bytes = pattern(odd, odd);
+    const std::string name = "odd" + std::to_string(odd), doubles = "dbl" + std::to_string(odd);
+    rec_write(name.c_str(), 0, bytes.data(), odd);
+    rec_write(doubles.c_str(), 0, values, sizeof values);
+    EXPECT_EQ(rec_length(name.c_str(), nullptr), odd);
+    EXPECT_EQ(rec_length(doubles.c_str(), nullptr), static_cast<int64_t>(sizeof values));
+    double back[3] = {};
+    rec_read(doubles.c_str(), 0, back, sizeof back);
+    EXPECT_EQ(0, std::memcmp(back, values, sizeof values));
+    if (!files()) {
+      const double* view = rec_view_doubles(doubles.c_str(), 0, sizeof values);
+      ASSERT_NE(view, nullptr) << odd;
+      EXPECT_EQ(view[2], 3.125);
+    }
+  }
 }
 
 TEST_P(RecordStoreTest, CopyMovesRangesBetweenRecords) {
@@ -351,13 +376,13 @@ TEST_F(ScratchFilesTest, OverlongFileNameIsRefused) {
 TEST_F(ScratchFilesTest, RealGigabyteBoundaryWithSparseFiles) {
   // Default 1 GiB files; only 300 bytes are really written.
   rec_open_store(dir_.path().c_str(), 2);
-  rec_allocate("filler", 1073741824LL - 100);
+  rec_allocate("filler", 1073741824LL - 96);
   std::vector<char> data = pattern(300, 9), back(300);
   rec_write("across", 0, data.data(), 300);
   rec_read("across", 0, back.data(), 300);
   EXPECT_EQ(back, data);
   EXPECT_EQ(fs::file_size(dir_.file(0)), 1073741824u);
-  EXPECT_EQ(fs::file_size(dir_.file(1)), 200u);
+  EXPECT_EQ(fs::file_size(dir_.file(1)), 204u);
 }
 
 // A full disk under the scratch folder: the first scratch file is swapped

@@ -333,28 +333,26 @@ TEST_F(StoredBuilds, ListWithoutBlocksGivesZeroMatrices) {
   EXPECT_NE(out.find("hold 5 basis functions, not 4"), std::string::npos);
 }
 
-// Held in memory, the list is read where it lies: its values may start on
-// or off a double boundary (records follow one another at any byte). Both
-// placements give the same matrices bit for bit, for every kernel family.
+// Held in memory, the list is read where it lies: its values start on or
+// off a double boundary by the length of its head (records start on double
+// boundaries, whatever lies before them). Copies after records of every
+// length lie alike and give the same matrices bit for bit, for every kernel
+// family, and those matrices are the dense ones.
 TEST_F(StoredBuilds, ListsReadInPlaceOnAndOffDoubleBoundaries) {
   const int64_t bytes = 24 + 4 * (int64_t{data->ns} + 1) + 8 * tri_words;
-  // copies after pads of 1, 2, ... bytes until one lies on the other boundary
+  // copies after pads of 1 and 6 bytes: both lie as the head says
   std::string names[2];
-  bool on_boundary[2] = {};
-  for (int k = 0; k < 9 && names[1].empty(); ++k) {
+  const bool head_on_boundary = (28 + 4 * int64_t{data->ns}) % 8 == 0;
+  for (int k = 0; k < 2; ++k) {
     const char pad[8] = {};
     const std::string name = "Vplace" + std::to_string(k);
-    rec_write(("Vpad" + std::to_string(k)).c_str(), 0, pad, 1 + k);  // shifts the next record's start
+    rec_write(("Vpad" + std::to_string(k)).c_str(), 0, pad, 1 + 5 * k);
     rec_copy(name.c_str(), "Vtri", 0, 0, bytes);
     const void* view = rec_view(name.c_str(), 28 + 4 * int64_t{data->ns} + 8, 8);
     if (view == nullptr) GTEST_SKIP() << "the store is a set of files";
-    const bool on = reinterpret_cast<uintptr_t>(view) % alignof(double) == 0;
-    const int slot = k == 0 ? 0 : (on != on_boundary[0] ? 1 : -1);
-    if (slot < 0) continue;
-    names[slot] = name;
-    on_boundary[slot] = on;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(view) % alignof(double) == 0, head_on_boundary) << k;
+    names[k] = name;
   }
-  ASSERT_FALSE(names[1].empty()) << "no copy with its values on the other boundary";
   const Square D = random_symmetric(n(), 51), Db = random_symmetric(n(), 52);
   put_packed("Dp", D);
   put_packed("Dpb", Db);
