@@ -9,6 +9,7 @@
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
 #include "molecule/basis.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -242,6 +243,61 @@ void jk_group_pair_cache_release(const GroupPairLists& lists, bool temporary) {
 void jk_group_pair_cache_close(GroupPairCache* cache) {
   if (cache->kept != nullptr) mem_release(cache->kept);
   *cache = GroupPairCache{};
+}
+
+GroupQuartetQueue jk_group_queue_take(double threshold) {
+  GroupQuartetQueue queue;
+  queue.threshold = threshold;
+  queue.capacity = kGroupQueueQuartets;
+  queue.room = kGroupQueueValues;
+  queue.quartets = mem_take<DirectQuartet>(queue.capacity);
+  queue.batch = mem_take<HermiteBatchQuartet>(2 * queue.capacity);
+  queue.keys = mem_take<int64_t>(queue.capacity);
+  queue.order = mem_take<int32_t>(queue.capacity);
+  queue.values = mem_take(queue.room);
+  return queue;
+}
+
+bool jk_group_queue_wanted(int32_t derivatives) { return derivatives == 0 && !rt_reference_kernels(); }
+
+bool jk_group_queue_add(GroupQuartetQueue* queue, const DirectQuartet& q, const PrimitivePair* cd, int32_t ncd_prims,
+                        const double* cd_columns, const PrimitivePair* ab, int32_t nab_prims,
+                        const double* ab_columns) {
+  if (queue->count == queue->capacity || queue->used + q.count > queue->room) return false;
+  const int32_t k = queue->count++;
+  queue->quartets[k] = q;
+  queue->batch[k] = {cd, ab, cd_columns, ab_columns, ncd_prims, nab_prims, queue->values + queue->used};
+  queue->used += q.count;
+  // the orders of the two lists and the sizes of the two sides
+  const int64_t nab = static_cast<int64_t>(q.size_a) * q.size_b, ncd = static_cast<int64_t>(q.size_c) * q.size_d;
+  queue->keys[k] = static_cast<int64_t>(cd[0].max_order) | static_cast<int64_t>(ab[0].max_order) << 8 | ncd << 16 |
+                   nab << 36;
+  return true;
+}
+
+void jk_group_queue_run(GroupQuartetQueue* queue) {
+  const int32_t n = queue->count;
+  // the quartets by class, classes by first arrival, each in arrival order
+  // (few classes: one sweep over the queue per class)
+  int32_t placed = 0;
+  int32_t* done = mem_take<int32_t>(n + 1);
+  for (int32_t k = 0; k < n; ++k) done[k] = 0;
+  HermiteBatchQuartet* sorted = queue->batch + queue->capacity;
+  for (int32_t k = 0; k < n; ++k) {
+    if (done[k]) continue;
+    const int64_t key = queue->keys[k];
+    const int32_t first = placed;
+    for (int32_t j = k; j < n; ++j) {
+      if (done[j] || queue->keys[j] != key) continue;
+      done[j] = 1;
+      queue->order[placed] = j;
+      sorted[placed++] = queue->batch[j];
+    }
+    const DirectQuartet& q = queue->quartets[k];
+    eri_four_centre_hermite_batch(sorted + first, placed - first, q.size_c * q.size_d, q.size_a * q.size_b,
+                                  queue->threshold);
+  }
+  mem_release(done);
 }
 
 }  // namespace kelvane

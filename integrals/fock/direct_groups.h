@@ -171,6 +171,39 @@ template <class Weight>
   return kept;
 }
 
+// The group quartets of one member on either side that wait for their
+// batch (eri_four_centre_hermite_batch): each with its quartet fields, its
+// lists and its block (nab ncd values, (ab | cd) with cd fastest) in
+// `values`, and its class (the orders of its two lists and its sizes).
+struct GroupQuartetQueue {
+  DirectQuartet* quartets;
+  HermiteBatchQuartet* batch;
+  int64_t* keys;
+  int32_t* order;  // the quartets by class after jk_group_queue_run, each class in arrival order
+  double* values;
+  int32_t count = 0, capacity = 0;
+  int64_t used = 0, room = 0;
+  double threshold = 0.0;  // the record-pair screen of the passes
+};
+// Most quartets and values of a queue, and the largest block it takes.
+constexpr int32_t kGroupQueueQuartets = 256;
+constexpr int64_t kGroupQueueValues = 16384;
+constexpr int64_t kGroupQueueBlock = 256;
+// Taken from the pool (released with it).
+GroupQuartetQueue jk_group_queue_take(double threshold);
+// Whether the walk batches the quartets of one member on either side:
+// the default arithmetic with plain integrals.
+bool jk_group_queue_wanted(int32_t derivatives);
+// Appends quartet q (its block of q.count values) with the lists of the
+// group quartet (the bra the cd list, the ket the ab list, as the walk's
+// passes take them); false when the queue is full (nothing appended).
+bool jk_group_queue_add(GroupQuartetQueue* queue, const DirectQuartet& q, const PrimitivePair* cd, int32_t ncd_prims,
+                        const double* cd_columns, const PrimitivePair* ab, int32_t nab_prims,
+                        const double* ab_columns);
+// The blocks of every queued quartet, class by class; order then lists the
+// quartets class by class (classes by first arrival).
+void jk_group_queue_run(GroupQuartetQueue* queue);
+
 // Fetches the first line the pass of the group quartet after (kab, kcd)
 // reads: the column of the smallest member prefactors of its outer list
 // (the list of fewer records, the bra (cd) on a tie), as the grouped passes
@@ -210,7 +243,11 @@ inline void jk_group_next_pass_prefetch(const GroupPairLists& ab, const GroupPai
 // block) gets the rows one after another (a copy, or the block in place when
 // the rows are contiguous). Either may change the values it is given.
 // derivatives 1: the twelve blocks of eri_four_centre_hermite_gradient one
-// after another instead.
+// after another instead. batched (plain integrals in the default
+// arithmetic): the group quartets of one member on either side go to the
+// class batches of a GroupQuartetQueue and are visited when it runs (with
+// the same blocks, bit for bit, within the same bra atom pair, in another
+// order).
 // The same over the bra atom pairs that walk hands out: walk(pair) calls
 // pair(A, B) for each of them (atom pairs of owner -1 never). The pairs
 // owned by node `own` in packed order are the walk of
@@ -220,7 +257,7 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
                                    const double* estimates, const double* norms, const int32_t* sizes,
                                    const int32_t* first_shell, const int32_t* owners, int64_t* blocks,
                                    int64_t* integrals, int32_t natoms, double pair_threshold, double threshold,
-                                   int32_t derivatives, Weight&& weight, Visit&& visit) {
+                                   int32_t derivatives, Weight&& weight, Visit&& visit, bool batched = false) {
   constexpr bool kRows = std::is_invocable_v<Visit&, const DirectQuartet&, double*, int64_t>;
   const int32_t nblocks = derivatives ? 12 : 1;
   // shells of one atom and l with the same primitives go through the
@@ -232,6 +269,25 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
   const GroupLoopScratch w = jk_group_loop_scratch(groups, atom_basis, natoms);
   GroupPairCache cache;
   jk_group_pair_cache_open(&cache, natoms);
+  // the quartets of one member on either side go to the batches; the
+  // queue runs when full and before the lists its quartets read go away
+  const bool queued = batched && jk_group_queue_wanted(derivatives);
+  GroupQuartetQueue queue = queued ? jk_group_queue_take(threshold) : GroupQuartetQueue{};
+  const auto run_queue = [&] {
+    if (queue.count == 0) return;
+    jk_group_queue_run(&queue);
+    for (int32_t k = 0; k < queue.count; ++k) {
+      const int32_t at = queue.order[k];
+      const DirectQuartet& q = queue.quartets[at];
+      double* values = queue.batch[at].out;
+      if constexpr (kRows)
+        visit(q, values, static_cast<int64_t>(q.size_c) * q.size_d);
+      else
+        visit(q, values);
+    }
+    queue.count = 0;
+    queue.used = 0;
+  };
   walk([&](int32_t A, int32_t B) {
       bool ab_temporary = false, cd_temporary = false;
       const GroupPairLists ab =
@@ -271,6 +327,35 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
               const int32_t kept =
                   jk_group_quartet_screen(w, ket, mab0, mab1, mcd0, mcd1, same, threshold, weight);
               if (kept == 0) continue;
+              if (queued && mab1 - mab0 == 1 && mcd1 - mcd0 == 1) {
+                const int32_t size_c = sizes[fC + cd.member_a[mcd0]], size_d = sizes[fD + cd.member_b[mcd0]];
+                const int64_t count = static_cast<int64_t>(nab) * size_c * size_d;
+                if (count <= kGroupQueueBlock) {
+                  const GroupMember &u = w.bra[mab0], &v = ket[mcd0];
+                  DirectQuartet q;
+                  q.A = A, q.B = B, q.C = C, q.D = D;
+                  q.sa = fA + u.x, q.sb = fB + u.y, q.sc = fC + v.x, q.sd = fD + v.y;
+                  q.size_a = size_a, q.size_b = size_b, q.size_c = size_c, q.size_d = size_d;
+                  q.list_ab = q.list_cd = nullptr;
+                  q.nab_prims = q.ncd_prims = 0;
+                  q.count = count;
+                  q.factor = 1.0;
+                  if (q.sa == q.sb) q.factor *= 0.5;
+                  if (q.sc == q.sd) q.factor *= 0.5;
+                  if (v.pair == u.pair) q.factor *= 0.5;
+                  *blocks += 1;
+                  *integrals += count;
+                  const auto add = [&] {
+                    return jk_group_queue_add(&queue, q, cd.lists[kcd], ncd_prims, cd.columns[kcd], ab.lists[kab],
+                                              nab_prims, ab.columns[kab]);
+                  };
+                  if (!add()) {
+                    run_queue();
+                    add();
+                  }
+                  continue;
+                }
+              }
               // the next pass's first read (the smallest member prefactors of
               // its outer list) is fetched while this one runs
               jk_group_next_pass_prefetch(ab, cd, kab, kcd, ngA * ab.nb, ngC * cd.nb);
@@ -338,9 +423,11 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
               }
             }
           }
+          if (!same && cd_temporary) run_queue();
           if (!same) jk_group_pair_cache_release(cd, cd_temporary);
         }
       }
+      run_queue();
       jk_group_pair_cache_release(ab, ab_temporary);
   });
   jk_group_pair_cache_close(&cache);
@@ -352,14 +439,14 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
                               const double* norms, const int32_t* sizes, const int32_t* first_shell,
                               const int32_t* owners, int32_t own, int64_t* blocks, int64_t* integrals,
                               int32_t natoms, double pair_threshold, double threshold, int32_t derivatives,
-                              Weight&& weight, Visit&& visit) {
+                              Weight&& weight, Visit&& visit, bool batched = false) {
   const auto owned = [&](auto&& pair) {
     for (int32_t A = 0; A < natoms; ++A)
       for (int32_t B = 0; B <= A; ++B)
         if (owners[jk_pair_index(A, B)] == own) pair(A, B);
   };
   jk_direct_group_quartets_walk(owned, atom_basis, centres, estimates, norms, sizes, first_shell, owners, blocks,
-                                integrals, natoms, pair_threshold, threshold, derivatives, weight, visit);
+                                integrals, natoms, pair_threshold, threshold, derivatives, weight, visit, batched);
 }
 
 }  // namespace kelvane
