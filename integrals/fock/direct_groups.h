@@ -174,35 +174,45 @@ template <class Weight>
 // The group quartets of one member on either side that wait for their
 // batch (eri_four_centre_hermite_batch): each with its quartet fields, its
 // lists and its block (nab ncd values, (ab | cd) with cd fastest) in
-// `values`, and its class (the orders of its two lists and its sizes).
+// `values`, and its class (the orders of its two lists and its sizes),
+// numbered as the classes first arrive.
+constexpr int32_t kGroupQueueQuartets = 1024;
+constexpr int64_t kGroupQueueValues = 65536;
+constexpr int64_t kGroupQueueBlock = 256;  // the largest block a queue takes
+constexpr int32_t kGroupQueueClasses = 64;
+constexpr int32_t kGroupQueueSlots = 128;  // of the class numbers by key
 struct GroupQuartetQueue {
   DirectQuartet* quartets;
   HermiteBatchQuartet* batch;
-  int64_t* keys;
-  int32_t* order;  // the quartets by class after jk_group_queue_run, each class in arrival order
+  int32_t* class_of;
+  int32_t* order;  // the quartets class by class (jk_group_queue_sort), each class in arrival order
   double* values;
-  int32_t count = 0, capacity = 0;
-  int64_t used = 0, room = 0;
+  int64_t* slot_keys;    // kGroupQueueSlots keys (-1 free) and their class numbers
+  int32_t* slot_class;
+  int32_t* class_first;  // kGroupQueueClasses + 1: the counts, then where each class starts in order
+  int32_t count = 0, classes = 0;
+  int64_t used = 0;
   double threshold = 0.0;  // the record-pair screen of the passes
 };
-// Most quartets and values of a queue, and the largest block it takes.
-constexpr int32_t kGroupQueueQuartets = 256;
-constexpr int64_t kGroupQueueValues = 16384;
-constexpr int64_t kGroupQueueBlock = 256;
 // Taken from the pool (released with it).
 GroupQuartetQueue jk_group_queue_take(double threshold);
 // Whether the walk batches the quartets of one member on either side:
 // the default arithmetic with plain integrals.
 bool jk_group_queue_wanted(int32_t derivatives);
-// Appends quartet q (its block of q.count values) with the lists of the
-// group quartet (the bra the cd list, the ket the ab list, as the walk's
-// passes take them); false when the queue is full (nothing appended).
+// Appends quartet q (its block of q.count <= kGroupQueueBlock values) with
+// the lists of the group quartet (the bra the cd list, the ket the ab list,
+// as the walk's passes take them); false when the queue is full (nothing
+// appended).
 bool jk_group_queue_add(GroupQuartetQueue* queue, const DirectQuartet& q, const PrimitivePair* cd, int32_t ncd_prims,
                         const double* cd_columns, const PrimitivePair* ab, int32_t nab_prims,
                         const double* ab_columns);
-// The blocks of every queued quartet, class by class; order then lists the
-// quartets class by class (classes by first arrival).
-void jk_group_queue_run(GroupQuartetQueue* queue);
+// Lists the queued quartets class by class in order (class c at
+// class_first[c] .. class_first[c + 1] - 1).
+void jk_group_queue_sort(GroupQuartetQueue* queue);
+// The blocks of the quartets of class c (after jk_group_queue_sort).
+void jk_group_queue_run_class(GroupQuartetQueue* queue, int32_t c);
+// Empties the queue.
+void jk_group_queue_clear(GroupQuartetQueue* queue);
 
 // Fetches the first line the pass of the group quartet after (kab, kcd)
 // reads: the column of the smallest member prefactors of its outer list
@@ -275,18 +285,21 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
   GroupQuartetQueue queue = queued ? jk_group_queue_take(threshold) : GroupQuartetQueue{};
   const auto run_queue = [&] {
     if (queue.count == 0) return;
-    jk_group_queue_run(&queue);
-    for (int32_t k = 0; k < queue.count; ++k) {
-      const int32_t at = queue.order[k];
-      const DirectQuartet& q = queue.quartets[at];
-      double* values = queue.batch[at].out;
-      if constexpr (kRows)
-        visit(q, values, static_cast<int64_t>(q.size_c) * q.size_d);
-      else
-        visit(q, values);
+    jk_group_queue_sort(&queue);
+    // each class visited straight after its batch, while its blocks are at hand
+    for (int32_t c = 0; c < queue.classes; ++c) {
+      jk_group_queue_run_class(&queue, c);
+      for (int32_t k = queue.class_first[c]; k < queue.class_first[c + 1]; ++k) {
+        const int32_t at = queue.order[k];
+        const DirectQuartet& q = queue.quartets[at];
+        double* values = queue.batch[at].out;
+        if constexpr (kRows)
+          visit(q, values, static_cast<int64_t>(q.size_c) * q.size_d);
+        else
+          visit(q, values);
+      }
     }
-    queue.count = 0;
-    queue.used = 0;
+    jk_group_queue_clear(&queue);
   };
   walk([&](int32_t A, int32_t B) {
       bool ab_temporary = false, cd_temporary = false;
