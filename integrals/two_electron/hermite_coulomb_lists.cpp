@@ -1181,7 +1181,6 @@ void batch_sweep(const HermiteBatchQuartet* quartets, const int32_t* which, int3
   const HermiteGatherKernel gather = kernels.fixed;
   const HermiteLaneGatherKernel lane_gather =
       gather != nullptr && order >= 2 && order <= kHermiteLaneOrders ? kernels.lanes : nullptr;
-  static const SelectRecords select = select_kernel();
   static const int vector_form = prim_boys_vector_lanes_best_form();
   const double threshold2 = threshold * threshold;
   const bool screen = threshold > 0.0;
@@ -1214,18 +1213,31 @@ void batch_sweep(const HermiteBatchQuartet* quartets, const int32_t* which, int3
     const int32_t inner_count = ket_outer ? q.bra_count : q.ket_count;
     const double* column = ket_outer ? q.bra_columns : q.ket_columns;
     const int64_t stride = eri_record_column_stride(inner_count);
-    const InnerColumns in{column,          column + stride,     column + 2 * stride,
-                          column + 3 * stride, column + 4 * stride, inner_count};
+    const double *in_p = column, *in_k = column + stride, *in_x = column + 2 * stride,
+                 *in_y = column + 3 * stride, *in_z = column + 4 * stride;
     eri_clear(q.out, static_cast<int64_t>(bra_sets) * ket_sets);
     for (int32_t ko = 0; ko < outer_count; ++ko) {
       const PrimitivePair& o = outer[ko];
-      const OuterRecord record{o.exponent_sum, o.prefactor, {o.centre[0], o.centre[1], o.centre[2]},
-                               outer_is_bra, screen, threshold2, 0.0};
-      const KeptRecords into{kept + total, R2s + total, alphas + total, cs + total, pqs + 3 * total};
-      const int32_t count = select(in, record, into);
-      if (count == 0) continue;
-      segments[nsegments++] = {which[k], ko, total, count};
-      total += count;
+      // keep_record's test and values, every pair written and the kept ones counted
+      const double op = o.exponent_sum, ok = o.prefactor, kko = kEriInvTwoPi52 * ok;
+      const double ox = o.centre[0], oy = o.centre[1], oz = o.centre[2];
+      const int32_t from = total;
+      for (int32_t i = 0; i < inner_count; ++i) {
+        const double p = in_p[i], kq = in_k[i];
+        const double alpha = op * p / (op + p);
+        const double c = outer_is_bra ? kko * kq : kEriInvTwoPi52 * kq * ok;
+        const double dx = outer_is_bra ? ox - in_x[i] : in_x[i] - ox;
+        const double dy = outer_is_bra ? oy - in_y[i] : in_y[i] - oy;
+        const double dz = outer_is_bra ? oz - in_z[i] : in_z[i] - oz;
+        R2s[total] = dx * dx + dy * dy + dz * dz;
+        alphas[total] = alpha;
+        cs[total] = c;
+        pqs[3 * total] = dx, pqs[3 * total + 1] = dy, pqs[3 * total + 2] = dz;
+        kept[total] = i;
+        total += !(screen && threshold2 > alpha * (c * c));
+      }
+      if (total == from) continue;
+      segments[nsegments++] = {which[k], ko, from, total - from};
     }
   }
   if (total > 0) prim_boys_vector_lanes(vector_form, boys, R2s, alphas, cs, total, order);
