@@ -1154,6 +1154,15 @@ void eri_four_centre_hermite_groups(double* out, const PrimitivePair* bra, const
 
 namespace {
 
+// y[0..n) = 0 by stores of two (a batch clears thousands of blocks of a
+// few doubles each, where a call to the library's fill costs more than the
+// stores).
+inline void clear_short(double* y, int64_t n) {
+  int64_t i = 0;
+  for (; i + 2 <= n; i += 2) _mm_storeu_pd(y + i, _mm_setzero_pd());
+  if (i < n) y[i] = 0.0;
+}
+
 // The kept record pairs of one outer record of a batch: its quartet, its
 // outer record and kept records first .. first + count - 1.
 struct BatchSegment {
@@ -1215,7 +1224,7 @@ void batch_sweep(const HermiteBatchQuartet* quartets, const int32_t* which, int3
     const int64_t stride = eri_record_column_stride(inner_count);
     const double *in_p = column, *in_k = column + stride, *in_x = column + 2 * stride,
                  *in_y = column + 3 * stride, *in_z = column + 4 * stride;
-    eri_clear(q.out, static_cast<int64_t>(bra_sets) * ket_sets);
+    clear_short(q.out, static_cast<int64_t>(bra_sets) * ket_sets);
     for (int32_t ko = 0; ko < outer_count; ++ko) {
       const PrimitivePair& o = outer[ko];
       // keep_record's test and values, every pair written and the kept ones counted
@@ -1257,7 +1266,7 @@ void batch_sweep(const HermiteBatchQuartet* quartets, const int32_t* which, int3
     const HermiteBatchQuartet& q = quartets[seg.quartet];
     const PrimitivePair* inner = ket_outer ? q.bra : q.ket;
     const PrimitivePair& o = (ket_outer ? q.ket : q.bra)[seg.outer];
-    eri_clear(acc, acc_size);
+    clear_short(acc, acc_size);
     const int32_t end = seg.first + seg.count;
     if (order == 0) {
       for (int32_t j = seg.first; j < end; ++j)
