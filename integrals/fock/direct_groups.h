@@ -277,12 +277,13 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
   double* group_block = mem_take(2 * nblocks * group_side * group_side + 1);
   double* block = group_block + nblocks * group_side * group_side;
   const GroupLoopScratch w = jk_group_loop_scratch(groups, atom_basis, natoms);
-  GroupPairCache cache;
-  jk_group_pair_cache_open(&cache, natoms);
   // the quartets of one member on either side go to the batches; the
   // queue runs when full and before the lists its quartets read go away
+  // (taken before the list cache measures the memory left to it)
   const bool queued = batched && jk_group_queue_wanted(derivatives);
   GroupQuartetQueue queue = queued ? jk_group_queue_take(threshold) : GroupQuartetQueue{};
+  GroupPairCache cache;
+  jk_group_pair_cache_open(&cache, natoms);
   const auto run_queue = [&] {
     if (queue.count == 0) return;
     jk_group_queue_sort(&queue);
