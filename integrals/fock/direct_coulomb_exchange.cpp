@@ -95,11 +95,11 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
     const auto claims = [&](auto&& pair) { jk_direct_claimed_pairs(*claimed, owners, pair); };
     jk_direct_group_quartets_walk(claims, atom_basis, centres, estimates, norms, sizes, first_shell, owners,
                                   blocks + own, integrals + own, natoms, pair_threshold, threshold, 0, weight,
-                                  contract);
+                                  contract, true);
     return;
   }
   jk_direct_group_quartets(atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own,
-                           integrals + own, natoms, pair_threshold, threshold, 0, weight, contract);
+                           integrals + own, natoms, pair_threshold, threshold, 0, weight, contract, true);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
 #include "molecule/basis.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -242,6 +243,82 @@ void jk_group_pair_cache_release(const GroupPairLists& lists, bool temporary) {
 void jk_group_pair_cache_close(GroupPairCache* cache) {
   if (cache->kept != nullptr) mem_release(cache->kept);
   *cache = GroupPairCache{};
+}
+
+GroupQuartetQueue jk_group_queue_take(double threshold) {
+  GroupQuartetQueue queue;
+  queue.threshold = threshold;
+  queue.quartets = mem_take<DirectQuartet>(kGroupQueueQuartets);
+  queue.batch = mem_take<HermiteBatchQuartet>(2 * kGroupQueueQuartets);
+  queue.class_of = mem_take<int32_t>(2 * kGroupQueueQuartets);
+  queue.order = queue.class_of + kGroupQueueQuartets;
+  queue.values = mem_take(kGroupQueueValues);
+  queue.slot_keys = mem_take<int64_t>(kGroupQueueSlots);
+  queue.slot_class = mem_take<int32_t>(kGroupQueueSlots + kGroupQueueClasses + 1);
+  queue.class_first = queue.slot_class + kGroupQueueSlots;
+  for (int32_t k = 0; k < kGroupQueueSlots; ++k) queue.slot_keys[k] = -1;
+  return queue;
+}
+
+bool jk_group_queue_wanted(int32_t derivatives) { return derivatives == 0 && !rt_reference_kernels(); }
+
+bool jk_group_queue_add(GroupQuartetQueue* queue, const DirectQuartet& q, const PrimitivePair* cd, int32_t ncd_prims,
+                        const double* cd_columns, const PrimitivePair* ab, int32_t nab_prims,
+                        const double* ab_columns) {
+  if (queue->count == kGroupQueueQuartets || queue->used + q.count > kGroupQueueValues) return false;
+  // the class: the orders of the two lists and the sizes of the two sides
+  const int64_t nab = static_cast<int64_t>(q.size_a) * q.size_b, ncd = static_cast<int64_t>(q.size_c) * q.size_d;
+  const int64_t key = static_cast<int64_t>(cd[0].max_order) | static_cast<int64_t>(ab[0].max_order) << 8 |
+                      ncd << 16 | nab << 36;
+  int32_t slot = static_cast<int32_t>((static_cast<uint64_t>(key) * 0x9e3779b97f4a7c15u) >> 57);
+  while (queue->slot_keys[slot] != key && queue->slot_keys[slot] != -1) slot = (slot + 1) % kGroupQueueSlots;
+  if (queue->slot_keys[slot] == -1) {
+    if (queue->classes == kGroupQueueClasses) return false;
+    queue->slot_keys[slot] = key;
+    queue->slot_class[slot] = queue->classes;
+    queue->class_first[queue->classes++] = 0;
+  }
+  const int32_t c = queue->slot_class[slot];
+  const int32_t k = queue->count++;
+  queue->quartets[k] = q;
+  queue->batch[k] = {cd, ab, cd_columns, ab_columns, ncd_prims, nab_prims, queue->values + queue->used};
+  queue->class_of[k] = c;
+  queue->class_first[c] += 1;
+  queue->used += q.count;
+  return true;
+}
+
+void jk_group_queue_sort(GroupQuartetQueue* queue) {
+  // the counts to the starts, then each quartet to the next place of its class
+  int32_t* first = queue->class_first;
+  int32_t start = 0;
+  for (int32_t c = 0; c < queue->classes; ++c) {
+    const int32_t n = first[c];
+    first[c] = start;
+    start += n;
+  }
+  first[queue->classes] = start;
+  int32_t* next = queue->slot_class;  // the slots are no longer read
+  for (int32_t c = 0; c < queue->classes; ++c) next[c] = first[c];
+  HermiteBatchQuartet* sorted = queue->batch + kGroupQueueQuartets;
+  for (int32_t k = 0; k < queue->count; ++k) {
+    const int32_t at = next[queue->class_of[k]]++;
+    queue->order[at] = k;
+    sorted[at] = queue->batch[k];
+  }
+}
+
+void jk_group_queue_run_class(GroupQuartetQueue* queue, int32_t c) {
+  const int32_t first = queue->class_first[c], count = queue->class_first[c + 1] - first;
+  const DirectQuartet& q = queue->quartets[queue->order[first]];
+  eri_four_centre_hermite_batch(queue->batch + kGroupQueueQuartets + first, count, q.size_c * q.size_d,
+                                q.size_a * q.size_b, queue->threshold);
+}
+
+void jk_group_queue_clear(GroupQuartetQueue* queue) {
+  for (int32_t k = 0; k < kGroupQueueSlots; ++k) queue->slot_keys[k] = -1;
+  queue->count = queue->classes = 0;
+  queue->used = 0;
 }
 
 }  // namespace kelvane

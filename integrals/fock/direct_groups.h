@@ -171,6 +171,49 @@ template <class Weight>
   return kept;
 }
 
+// The group quartets of one member on either side that wait for their
+// batch (eri_four_centre_hermite_batch): each with its quartet fields, its
+// lists and its block (nab ncd values, (ab | cd) with cd fastest) in
+// `values`, and its class (the orders of its two lists and its sizes),
+// numbered as the classes first arrive.
+constexpr int32_t kGroupQueueQuartets = 1024;
+constexpr int64_t kGroupQueueValues = 65536;
+constexpr int64_t kGroupQueueBlock = 256;  // the largest block a queue takes
+constexpr int32_t kGroupQueueClasses = 64;
+constexpr int32_t kGroupQueueSlots = 128;  // of the class numbers by key
+struct GroupQuartetQueue {
+  DirectQuartet* quartets;
+  HermiteBatchQuartet* batch;
+  int32_t* class_of;
+  int32_t* order;  // the quartets class by class (jk_group_queue_sort), each class in arrival order
+  double* values;
+  int64_t* slot_keys;    // kGroupQueueSlots keys (-1 free) and their class numbers
+  int32_t* slot_class;
+  int32_t* class_first;  // kGroupQueueClasses + 1: the counts, then where each class starts in order
+  int32_t count = 0, classes = 0;
+  int64_t used = 0;
+  double threshold = 0.0;  // the record-pair screen of the passes
+};
+// Taken from the pool (released with it).
+GroupQuartetQueue jk_group_queue_take(double threshold);
+// Whether the walk batches the quartets of one member on either side:
+// the default arithmetic with plain integrals.
+bool jk_group_queue_wanted(int32_t derivatives);
+// Appends quartet q (its block of q.count <= kGroupQueueBlock values) with
+// the lists of the group quartet (the bra the cd list, the ket the ab list,
+// as the walk's passes take them); false when the queue is full (nothing
+// appended).
+bool jk_group_queue_add(GroupQuartetQueue* queue, const DirectQuartet& q, const PrimitivePair* cd, int32_t ncd_prims,
+                        const double* cd_columns, const PrimitivePair* ab, int32_t nab_prims,
+                        const double* ab_columns);
+// Lists the queued quartets class by class in order (class c at
+// class_first[c] .. class_first[c + 1] - 1).
+void jk_group_queue_sort(GroupQuartetQueue* queue);
+// The blocks of the quartets of class c (after jk_group_queue_sort).
+void jk_group_queue_run_class(GroupQuartetQueue* queue, int32_t c);
+// Empties the queue.
+void jk_group_queue_clear(GroupQuartetQueue* queue);
+
 // Fetches the first line the pass of the group quartet after (kab, kcd)
 // reads: the column of the smallest member prefactors of its outer list
 // (the list of fewer records, the bra (cd) on a tie), as the grouped passes
@@ -210,7 +253,11 @@ inline void jk_group_next_pass_prefetch(const GroupPairLists& ab, const GroupPai
 // block) gets the rows one after another (a copy, or the block in place when
 // the rows are contiguous). Either may change the values it is given.
 // derivatives 1: the twelve blocks of eri_four_centre_hermite_gradient one
-// after another instead.
+// after another instead. batched (plain integrals in the default
+// arithmetic): the group quartets of one member on either side go to the
+// class batches of a GroupQuartetQueue and are visited when it runs (with
+// the same blocks, bit for bit, within the same bra atom pair, in another
+// order).
 // The same over the bra atom pairs that walk hands out: walk(pair) calls
 // pair(A, B) for each of them (atom pairs of owner -1 never). The pairs
 // owned by node `own` in packed order are the walk of
@@ -220,7 +267,7 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
                                    const double* estimates, const double* norms, const int32_t* sizes,
                                    const int32_t* first_shell, const int32_t* owners, int64_t* blocks,
                                    int64_t* integrals, int32_t natoms, double pair_threshold, double threshold,
-                                   int32_t derivatives, Weight&& weight, Visit&& visit) {
+                                   int32_t derivatives, Weight&& weight, Visit&& visit, bool batched = false) {
   constexpr bool kRows = std::is_invocable_v<Visit&, const DirectQuartet&, double*, int64_t>;
   const int32_t nblocks = derivatives ? 12 : 1;
   // shells of one atom and l with the same primitives go through the
@@ -230,8 +277,31 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
   double* group_block = mem_take(2 * nblocks * group_side * group_side + 1);
   double* block = group_block + nblocks * group_side * group_side;
   const GroupLoopScratch w = jk_group_loop_scratch(groups, atom_basis, natoms);
+  // the quartets of one member on either side go to the batches; the
+  // queue runs when full and before the lists its quartets read go away
+  // (taken before the list cache measures the memory left to it)
+  const bool queued = batched && jk_group_queue_wanted(derivatives);
+  GroupQuartetQueue queue = queued ? jk_group_queue_take(threshold) : GroupQuartetQueue{};
   GroupPairCache cache;
   jk_group_pair_cache_open(&cache, natoms);
+  const auto run_queue = [&] {
+    if (queue.count == 0) return;
+    jk_group_queue_sort(&queue);
+    // each class visited straight after its batch, while its blocks are at hand
+    for (int32_t c = 0; c < queue.classes; ++c) {
+      jk_group_queue_run_class(&queue, c);
+      for (int32_t k = queue.class_first[c]; k < queue.class_first[c + 1]; ++k) {
+        const int32_t at = queue.order[k];
+        const DirectQuartet& q = queue.quartets[at];
+        double* values = queue.batch[at].out;
+        if constexpr (kRows)
+          visit(q, values, static_cast<int64_t>(q.size_c) * q.size_d);
+        else
+          visit(q, values);
+      }
+    }
+    jk_group_queue_clear(&queue);
+  };
   walk([&](int32_t A, int32_t B) {
       bool ab_temporary = false, cd_temporary = false;
       const GroupPairLists ab =
@@ -271,6 +341,35 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
               const int32_t kept =
                   jk_group_quartet_screen(w, ket, mab0, mab1, mcd0, mcd1, same, threshold, weight);
               if (kept == 0) continue;
+              if (queued && mab1 - mab0 == 1 && mcd1 - mcd0 == 1) {
+                const int32_t size_c = sizes[fC + cd.member_a[mcd0]], size_d = sizes[fD + cd.member_b[mcd0]];
+                const int64_t count = static_cast<int64_t>(nab) * size_c * size_d;
+                if (count <= kGroupQueueBlock) {
+                  const GroupMember &u = w.bra[mab0], &v = ket[mcd0];
+                  DirectQuartet q;
+                  q.A = A, q.B = B, q.C = C, q.D = D;
+                  q.sa = fA + u.x, q.sb = fB + u.y, q.sc = fC + v.x, q.sd = fD + v.y;
+                  q.size_a = size_a, q.size_b = size_b, q.size_c = size_c, q.size_d = size_d;
+                  q.list_ab = q.list_cd = nullptr;
+                  q.nab_prims = q.ncd_prims = 0;
+                  q.count = count;
+                  q.factor = 1.0;
+                  if (q.sa == q.sb) q.factor *= 0.5;
+                  if (q.sc == q.sd) q.factor *= 0.5;
+                  if (v.pair == u.pair) q.factor *= 0.5;
+                  *blocks += 1;
+                  *integrals += count;
+                  const auto add = [&] {
+                    return jk_group_queue_add(&queue, q, cd.lists[kcd], ncd_prims, cd.columns[kcd], ab.lists[kab],
+                                              nab_prims, ab.columns[kab]);
+                  };
+                  if (!add()) {
+                    run_queue();
+                    add();
+                  }
+                  continue;
+                }
+              }
               // the next pass's first read (the smallest member prefactors of
               // its outer list) is fetched while this one runs
               jk_group_next_pass_prefetch(ab, cd, kab, kcd, ngA * ab.nb, ngC * cd.nb);
@@ -338,9 +437,11 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
               }
             }
           }
+          if (!same && cd_temporary) run_queue();
           if (!same) jk_group_pair_cache_release(cd, cd_temporary);
         }
       }
+      run_queue();
       jk_group_pair_cache_release(ab, ab_temporary);
   });
   jk_group_pair_cache_close(&cache);
@@ -352,14 +453,14 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
                               const double* norms, const int32_t* sizes, const int32_t* first_shell,
                               const int32_t* owners, int32_t own, int64_t* blocks, int64_t* integrals,
                               int32_t natoms, double pair_threshold, double threshold, int32_t derivatives,
-                              Weight&& weight, Visit&& visit) {
+                              Weight&& weight, Visit&& visit, bool batched = false) {
   const auto owned = [&](auto&& pair) {
     for (int32_t A = 0; A < natoms; ++A)
       for (int32_t B = 0; B <= A; ++B)
         if (owners[jk_pair_index(A, B)] == own) pair(A, B);
   };
   jk_direct_group_quartets_walk(owned, atom_basis, centres, estimates, norms, sizes, first_shell, owners, blocks,
-                                integrals, natoms, pair_threshold, threshold, derivatives, weight, visit);
+                                integrals, natoms, pair_threshold, threshold, derivatives, weight, visit, batched);
 }
 
 }  // namespace kelvane

@@ -521,6 +521,20 @@ inline void add_sums(double* y, const double* x, int64_t n, bool vectors) {
   }
 }
 
+// The four Coulomb table values of order 1 of a record pair (Boys values
+// b, P - Q pq) in the order of the tables' index list, as the table raises
+// them.
+inline void order1_row(const QuartetTables& tables, const double* b, const double* pq, double* row) {
+  const int32_t* at = tables.index;
+  double* R = tables.R;
+  R[1] = pq[0] * b[1];
+  R[kHermiteCoulombStrideU] = pq[1] * b[1];
+  R[kHermiteCoulombStrideV] = pq[2] * b[1];
+  R[0] = b[0];
+  const double* r0 = R + at[0];
+  for (int i = 0; i < 4; ++i) row[i] = r0[at[i]];
+}
+
 // Moves the kept records that some member pairs drop (partial[j] set) behind
 // the others, both in their order, through temp (7 doubles a record, at most
 // kMovedRecords of them); returns the number of the others.
@@ -845,18 +859,10 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     } else if (order == 1 && terms == 1) {
       // outer order 1 against one inner term: the four table values of
       // order 1 (as the table raises them) times each inner set's coefficient
-      const int32_t* at = tables.index;
       for (int32_t m = 0; m < ncommon; ++m) {
         const int32_t j = listed ? common_at[m] : m;
-        const double* b = rows + static_cast<int64_t>(j) * bstride;
-        const double* pq = pqs + 3 * j;
-        double* R = tables.R;
-        R[1] = pq[0] * b[1];
-        R[kHermiteCoulombStrideU] = pq[1] * b[1];
-        R[kHermiteCoulombStrideV] = pq[2] * b[1];
-        R[0] = b[0];
-        const double* r0 = R + at[0];
-        const double row[4] = {r0[at[0]], r0[at[1]], r0[at[2]], r0[at[3]]};
+        double row[4];
+        order1_row(tables, rows + static_cast<int64_t>(j) * bstride, pqs + 3 * j, row);
         const double* e = pass.inner[kept[j]].first_area + inner_offset;
         if (member_vectors) {
           add_order1_sets_avx2(acc, e, vector_stride, row, signs == kGatherOddRows, pass.inner_sets);
@@ -1144,6 +1150,205 @@ void eri_four_centre_hermite_groups(double* out, const PrimitivePair* bra, const
                             threshold, 0, 0, 0);
   group_pass(&pass, bra_members, ket_members);
   run_passes(&pass, 1, out, static_cast<int64_t>(bra_sets) * ket_sets);
+}
+
+namespace {
+
+// y[0..n) = 0 by stores of two (a batch clears thousands of blocks of a
+// few doubles each, where a call to the library's fill costs more than the
+// stores).
+inline void clear_short(double* y, int64_t n) {
+  int64_t i = 0;
+  for (; i + 2 <= n; i += 2) _mm_storeu_pd(y + i, _mm_setzero_pd());
+  if (i < n) y[i] = 0.0;
+}
+
+// The kept record pairs of one outer record of a batch: its quartet, its
+// outer record and kept records first .. first + count - 1.
+struct BatchSegment {
+  int32_t quartet, outer, first, count;
+};
+
+// The quartets `which` of a batch, all with the ket outer or all with the
+// bra outer, as run_pass takes each of them on its own (one member on
+// either side: no member screen), with every step across the batch.
+void batch_sweep(const HermiteBatchQuartet* quartets, const int32_t* which, int32_t n, bool ket_outer,
+                 int32_t bra_sets, int32_t ket_sets, double threshold, const QuartetTables& tables) {
+  if (n == 0) return;
+  const HermiteBatchQuartet& first = quartets[which[0]];
+  const int Lo = ket_outer ? first.ket[0].max_order : first.bra[0].max_order;
+  const int Li = ket_outer ? first.bra[0].max_order : first.ket[0].max_order;
+  const int no = prim_hermite_length(Lo), ni = prim_hermite_length(Li);
+  const int terms = ni, order = Lo + Li, bstride = order + 1;
+  const int32_t outer_sets = ket_outer ? ket_sets : bra_sets, inner_sets = ket_outer ? bra_sets : ket_sets;
+  const int64_t outer_step = ket_outer ? bra_sets : 1, inner_step = ket_outer ? 1 : bra_sets;
+  const int64_t acc_size = static_cast<int64_t>(inner_sets) * no;
+  const bool outer_is_bra = !ket_outer;
+  const int signs = outer_is_bra ? kGatherOddTerms : kGatherOddRows;
+  const HermiteDotBlockKernel dot_add = prim_hermite_dot_add_block_kernels[Lo];
+  const GatherKernels kernels = gather_kernels(tables.index, inner_sets, no, terms, signs);
+  const HermiteGatherKernel gather = kernels.fixed;
+  const HermiteLaneGatherKernel lane_gather =
+      gather != nullptr && order >= 2 && order <= kHermiteLaneOrders ? kernels.lanes : nullptr;
+  static const int vector_form = prim_boys_vector_lanes_best_form();
+  const double threshold2 = threshold * threshold;
+  const bool screen = threshold > 0.0;
+
+  // room for every record pair of the batch and the segments of every outer record
+  int64_t pairs = 0, outers = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const HermiteBatchQuartet& q = quartets[which[k]];
+    pairs += static_cast<int64_t>(q.bra_count) * q.ket_count;
+    outers += ket_outer ? q.ket_count : q.bra_count;
+  }
+  const int64_t room = (pairs + 2 * kHermiteLanes) / kHermiteLanes * kHermiteLanes;
+  double* scratch = mem_take((7 + bstride) * room + acc_size + 2 * (outers + 1) + 8);
+  double* boys = scratch;
+  double* R2s = boys + bstride * room;
+  double* alphas = R2s + room;
+  double* cs = alphas + room;
+  double* pqs = cs + room;
+  double* acc = pqs + 3 * room;
+  int32_t* kept = reinterpret_cast<int32_t*>(acc + acc_size);
+  BatchSegment* segments = reinterpret_cast<BatchSegment*>(kept + room);
+
+  // the selections of every outer record of the batch, the kept record
+  // pairs one after another
+  int32_t total = 0, nsegments = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const HermiteBatchQuartet& q = quartets[which[k]];
+    const PrimitivePair* outer = ket_outer ? q.ket : q.bra;
+    const int32_t outer_count = ket_outer ? q.ket_count : q.bra_count;
+    const int32_t inner_count = ket_outer ? q.bra_count : q.ket_count;
+    const double* column = ket_outer ? q.bra_columns : q.ket_columns;
+    const int64_t stride = eri_record_column_stride(inner_count);
+    const double *in_p = column, *in_k = column + stride, *in_x = column + 2 * stride,
+                 *in_y = column + 3 * stride, *in_z = column + 4 * stride;
+    clear_short(q.out, static_cast<int64_t>(bra_sets) * ket_sets);
+    for (int32_t ko = 0; ko < outer_count; ++ko) {
+      const PrimitivePair& o = outer[ko];
+      // keep_record's test and values, every pair written and the kept ones counted
+      const double op = o.exponent_sum, ok = o.prefactor, kko = kEriInvTwoPi52 * ok;
+      const double ox = o.centre[0], oy = o.centre[1], oz = o.centre[2];
+      const int32_t from = total;
+      for (int32_t i = 0; i < inner_count; ++i) {
+        const double p = in_p[i], kq = in_k[i];
+        const double alpha = op * p / (op + p);
+        const double c = outer_is_bra ? kko * kq : kEriInvTwoPi52 * kq * ok;
+        const double dx = outer_is_bra ? ox - in_x[i] : in_x[i] - ox;
+        const double dy = outer_is_bra ? oy - in_y[i] : in_y[i] - oy;
+        const double dz = outer_is_bra ? oz - in_z[i] : in_z[i] - oz;
+        R2s[total] = dx * dx + dy * dy + dz * dz;
+        alphas[total] = alpha;
+        cs[total] = c;
+        pqs[3 * total] = dx, pqs[3 * total + 1] = dy, pqs[3 * total + 2] = dz;
+        kept[total] = i;
+        total += !(screen && threshold2 > alpha * (c * c));
+      }
+      if (total == from) continue;
+      segments[nsegments++] = {which[k], ko, from, total - from};
+    }
+  }
+  if (total > 0) prim_boys_vector_lanes(vector_form, boys, R2s, alphas, cs, total, order);
+
+  alignas(64) double lane_table[kHermiteLanes * prim_hermite_length(kHermiteLaneOrders)];
+  const double* vectors[kHermiteLanes];
+  double row[41];
+  int32_t table_block = -1;
+  // the Boys values of kept record j in a row
+  const auto boys_row = [&](int32_t j) {
+    const double* b = boys + static_cast<int64_t>(j / kHermiteLanes) * kHermiteLanes * bstride + j % kHermiteLanes;
+    for (int m = 0; m <= order; ++m) row[m] = b[kHermiteLanes * m];
+    return static_cast<const double*>(row);
+  };
+  for (int32_t g = 0; g < nsegments; ++g) {
+    const BatchSegment& seg = segments[g];
+    const HermiteBatchQuartet& q = quartets[seg.quartet];
+    const PrimitivePair* inner = ket_outer ? q.bra : q.ket;
+    const PrimitivePair& o = (ket_outer ? q.ket : q.bra)[seg.outer];
+    clear_short(acc, acc_size);
+    const int32_t end = seg.first + seg.count;
+    if (order == 0) {
+      for (int32_t j = seg.first; j < end; ++j)
+        add_order0_sets(acc, inner[kept[j]].first_area, ni, boys[j], inner_sets);
+    } else if (order == 1 && terms == 1) {
+      for (int32_t j = seg.first; j < end; ++j) {
+        double values[4];
+        order1_row(tables, boys_row(j), pqs + 3 * j, values);
+        add_order1_sets_avx2(acc, inner[kept[j]].first_area, ni, values, signs == kGatherOddRows, inner_sets);
+      }
+    } else if (lane_gather != nullptr) {
+      // the records of one block of eight at a time from its lane table
+      for (int32_t j = seg.first; j < end;) {
+        const int32_t b = j / kHermiteLanes;
+        if (b != table_block) {
+          const int32_t j0 = b * kHermiteLanes;
+          const int lanes = total - j0 < kHermiteLanes ? total - j0 : kHermiteLanes;
+          prim_hermite_coulomb_lanes_major(lane_table, boys + static_cast<int64_t>(j0) * bstride, pqs + 3 * j0, lanes,
+                                           order);
+          table_block = b;
+        }
+        const int32_t stop = end < (b + 1) * kHermiteLanes ? end : (b + 1) * kHermiteLanes;
+        for (int32_t r = j; r < stop; ++r) vectors[r - j] = inner[kept[r]].first_area;
+        lane_gather(acc, no, lane_table + j % kHermiteLanes, vectors, ni, inner_sets, stop - j);
+        j = stop;
+      }
+    } else {
+      for (int32_t j = seg.first; j < end; ++j) {
+        prim_hermite_coulomb_table(tables.R, boys_row(j), pqs + 3 * j, order);
+        const double* e = inner[kept[j]].first_area;
+        if (gather != nullptr)
+          gather(acc, no, tables.R, e, ni, inner_sets);
+        else
+          prim_gather_combine_sets_signed(acc, no, tables.R, e, ni, inner_sets, tables.index, no, terms, signs);
+      }
+    }
+    dot_add(q.out, outer_step, inner_step, o.first_area, no, outer_sets, acc, no, inner_sets);
+  }
+  mem_release(scratch);
+}
+
+}  // namespace
+
+void eri_four_centre_hermite_batch(const HermiteBatchQuartet* quartets, int32_t count, int32_t bra_sets,
+                                   int32_t ket_sets, double threshold) {
+  if (count <= 0) return;
+  static const bool batched = !rt_reference_kernels() && select_kernel() != select_generic;
+  if (!batched || !record_blocks) {
+    // the passes one quartet at a time
+    for (int32_t k = 0; k < count; ++k) {
+      const HermiteBatchQuartet& q = quartets[k];
+      eri_four_centre_hermite_groups(q.out, q.bra, q.ket, q.bra_count, q.ket_count, {1, bra_sets, 0, 1, q.bra_columns},
+                                     {1, ket_sets, 0, 1, q.ket_columns}, threshold);
+    }
+    return;
+  }
+#ifndef KELVANE_POISON_POOL
+  alignas(64) thread_local double table_scratch[kQuartetTableDoubles];
+  thread_local const QuartetTables tables = [] {
+    QuartetTables t;
+    eri_quartet_tables_init(&t, table_scratch);
+    return t;
+  }();
+#else
+  double* table_scratch = mem_take(kQuartetTableDoubles);
+  QuartetTables tables;
+  eri_quartet_tables_init(&tables, table_scratch);
+#endif
+  // the quartets with the ket outer (fewer ket records) and those with the bra outer
+  int32_t* which = mem_take<int32_t>(count + 1);
+  int32_t nket = 0;
+  for (int32_t k = 0; k < count; ++k)
+    if (quartets[k].ket_count < quartets[k].bra_count) which[nket++] = k;
+  int32_t nbra = nket;
+  for (int32_t k = 0; k < count; ++k)
+    if (!(quartets[k].ket_count < quartets[k].bra_count)) which[nbra++] = k;
+  batch_sweep(quartets, which, nket, true, bra_sets, ket_sets, threshold, tables);
+  batch_sweep(quartets, which + nket, count - nket, false, bra_sets, ket_sets, threshold, tables);
+  mem_release(which);
+#ifdef KELVANE_POISON_POOL
+  mem_release(table_scratch);
+#endif
 }
 
 void eri_four_centre_hermite_groups_gradient(double* out, const PrimitivePair* bra, const PrimitivePair* ket,

@@ -57,6 +57,26 @@ void eri_group_record_columns(const PrimitivePair* list, int32_t count, int32_t 
 void eri_four_centre_hermite_groups(double* out, const PrimitivePair* bra, const PrimitivePair* ket,
                                     int32_t bra_count, int32_t ket_count, const HermiteMemberRange& bra_members,
                                     const HermiteMemberRange& ket_members, double threshold);
+// One quartet of a batch: grouped lists of one member each (plain vectors),
+// their record columns (eri_group_record_columns; the column of the
+// smallest member prefactors is not read) and where its block goes.
+struct HermiteBatchQuartet {
+  const PrimitivePair *bra, *ket;
+  const double *bra_columns, *ket_columns;
+  int32_t bra_count, ket_count;
+  double* out;  // bra_sets ket_sets values
+};
+// The blocks of eri_four_centre_hermite_groups for many quartets of one
+// class (the same orders of the bra and the ket records, bra_sets and
+// ket_sets; one member on either side), the same bits quartet by quartet:
+// the selections of every record of the batch first, then the Boys values
+// of all kept record pairs in full vector lanes, their Coulomb tables eight
+// at a time, and the gathers and dots quartet by quartet. The reference
+// arithmetic, and machines without AVX2, run the passes one quartet at a
+// time.
+void eri_four_centre_hermite_batch(const HermiteBatchQuartet* quartets, int32_t count, int32_t bra_sets,
+                                   int32_t ket_sets, double threshold);
+
 // The 12 blocks of eri_four_centre_hermite_gradient over grouped lists of the
 // first-derivative form (sets: component pairs of seven vectors each).
 void eri_four_centre_hermite_groups_gradient(double* out, const PrimitivePair* bra, const PrimitivePair* ket,

@@ -43,6 +43,19 @@ const char* const kGeneralContractions =
     "0 1\n 0.6 1.0\n"
     "$end\n";
 
+// The work arrays of the direct loops with estimates and norms that vary
+// from pair to pair, every atom pair owned by node 0.
+DirectWork test_work(const System& s) {
+  const int64_t npairs = static_cast<int64_t>(s.bas->nshell) * (s.bas->nshell + 1) / 2;
+  const DirectWork w = jk_direct_take_work(s.bas);
+  for (int64_t p = 0; p < npairs; ++p) {
+    w.est[p] = 0.6 + 0.5 * std::sin(1.7 * static_cast<double>(p));
+    w.norms[p] = 1.1 + std::cos(2.3 * static_cast<double>(p));
+  }
+  for (int32_t k = 0; k < s.N * (s.N + 1) / 2; ++k) w.owners[k] = 0;
+  return w;
+}
+
 class DirectGroups : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -166,14 +179,7 @@ TEST_F(DirectGroups, GroupedLoopKeepsTheQuartetsOfTheShellLoop) {
   AtomBasis* const* atoms = s_.bas->blocks;
   const double* xyz = s_.bas->xyz;
   const int32_t* first = s_.bas->atom_shell_offset;
-  const int32_t ns = s_.bas->nshell;
-  const int64_t npairs = static_cast<int64_t>(ns) * (ns + 1) / 2;
-  const DirectWork w = jk_direct_take_work(s_.bas);
-  for (int64_t p = 0; p < npairs; ++p) {
-    w.est[p] = 0.6 + 0.5 * std::sin(1.7 * static_cast<double>(p));
-    w.norms[p] = 1.1 + std::cos(2.3 * static_cast<double>(p));
-  }
-  for (int32_t k = 0; k < s_.N * (s_.N + 1) / 2; ++k) w.owners[k] = 0;
+  const DirectWork w = test_work(s_);
   w.owners[jk_pair_index(1, 0)] = 1;
   w.owners[jk_pair_index(2, 2)] = -1;
   const double* n = w.norms;
@@ -235,6 +241,78 @@ TEST_F(DirectGroups, GroupedLoopKeepsTheQuartetsOfTheShellLoop) {
   mem_release(w.owners);  // with the rest of the work arrays
 }
 
+
+// The batched walk (quartets of one member on either side in class batches)
+// visits the quartets of the plain walk with the same factors, counts and
+// blocks bit for bit, whether the visit takes the rows in place or a copy,
+// and keeps the visits of one bra atom pair within it; with thresholds that
+// also screen record pairs inside the passes.
+TEST_F(DirectGroups, BatchedLoopGivesTheBlocksOfThePlainLoop) {
+  AtomBasis* const* atoms = s_.bas->blocks;
+  const double* xyz = s_.bas->xyz;
+  const int32_t* first = s_.bas->atom_shell_offset;
+  const DirectWork w = test_work(s_);
+  const auto weight = [](const QuartetNorms& q) { return q.ab + q.cd + q.ac + q.ad + q.bc + q.bd; };
+  struct Visited {
+    int32_t A, B, sa, sb, sc, sd;
+    int64_t count;
+    double factor;
+    std::vector<double> values;
+    bool operator<(const Visited& o) const {
+      return std::tie(sa, sb, sc, sd) < std::tie(o.sa, o.sb, o.sc, o.sd);
+    }
+    bool operator==(const Visited& o) const {
+      return std::tie(A, B, sa, sb, sc, sd, count, factor, values) ==
+             std::tie(o.A, o.B, o.sa, o.sb, o.sc, o.sd, o.count, o.factor, o.values);
+    }
+  };
+  const auto visited = [](const DirectQuartet& q, const double* block, int64_t row) {
+    Visited v{q.A, q.B, q.sa, q.sb, q.sc, q.sd, q.count, q.factor, {}};
+    const int32_t ncd = q.size_c * q.size_d;
+    for (int32_t r = 0; r < q.size_a * q.size_b; ++r) v.values.insert(v.values.end(), block + r * row, block + r * row + ncd);
+    return v;
+  };
+  for (const double threshold : {1e-9, 1.0, 10.0}) {
+    SCOPED_TRACE(testing::Message() << "threshold " << threshold);
+    std::vector<Visited> plain, rows, copied;
+    int64_t counts[3][2] = {};
+    jk_direct_group_quartets(
+        atoms, xyz, w.est, w.norms, w.sizes, first, w.owners, 0, &counts[0][0], &counts[0][1], s_.N, 1e-12,
+        threshold, 0, weight,
+        [&](const DirectQuartet& q, const double* block, int64_t row) { plain.push_back(visited(q, block, row)); });
+    jk_direct_group_quartets(
+        atoms, xyz, w.est, w.norms, w.sizes, first, w.owners, 0, &counts[1][0], &counts[1][1], s_.N, 1e-12,
+        threshold, 0, weight,
+        [&](const DirectQuartet& q, const double* block, int64_t row) { rows.push_back(visited(q, block, row)); },
+        true);
+    jk_direct_group_quartets(
+        atoms, xyz, w.est, w.norms, w.sizes, first, w.owners, 0, &counts[2][0], &counts[2][1], s_.N, 1e-12,
+        threshold, 0, weight,
+        [&](const DirectQuartet& q, double* block) {
+          copied.push_back(visited(q, block, static_cast<int64_t>(q.size_c) * q.size_d));
+        },
+        true);
+    // the bra atom pairs come in the walk's order
+    const auto bra_pairs = [](const std::vector<Visited>& v) {
+      std::vector<std::pair<int32_t, int32_t>> pairs;
+      for (const Visited& q : v)
+        if (pairs.empty() || pairs.back() != std::make_pair(q.A, q.B)) pairs.emplace_back(q.A, q.B);
+      return pairs;
+    };
+    EXPECT_EQ(bra_pairs(rows), bra_pairs(plain));
+    std::sort(plain.begin(), plain.end());
+    std::sort(rows.begin(), rows.end());
+    std::sort(copied.begin(), copied.end());
+    ASSERT_GT(plain.size(), 100u);
+    EXPECT_TRUE(rows == plain);
+    EXPECT_TRUE(copied == plain);
+    for (int k = 1; k < 3; ++k) {
+      EXPECT_EQ(counts[k][0], counts[0][0]);
+      EXPECT_EQ(counts[k][1], counts[0][1]);
+    }
+  }
+  mem_release(w.owners);  // with the rest of the work arrays
+}
 
 // The member-quartet screen of one group quartet against the plain test of
 // every member quartet in turn (members whose own lists keep no record and,

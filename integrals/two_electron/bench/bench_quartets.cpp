@@ -8,12 +8,17 @@
 // BM_SmallListPass: the Hermite Coulomb pass over two lists of one record
 // (or a ket of three) each, the shape of most passes of the integral-direct
 // loops with cc-pVDZ (their s and p shells of one primitive): its fixed cost
-// per pass.
+// per pass. BM_QuartetBatch: 128 such quartets of one class one pass at a
+// time (range(5) = 0) or in one batch (1), as quartets per second and the
+// G multiply-adds per second of their gathers and dots (against the core's
+// peak, BM_CorePeakMultiplyAdds in the fock benchmarks: 25.3 G/s on one
+// Zen 3 core with AVX2).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "integrals/one_electron/tests/basis_builder.h"
+#include "integrals/primitives/hermite.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
@@ -166,6 +171,87 @@ BENCHMARK(BM_SmallListPass)
     ->Args({2, 0, 1, 0, 1})
     ->Args({0, 0, 0, 0, 3})
     ->Args({1, 0, 1, 0, 3});
+
+// The record columns of a list (eri_group_record_columns) but for the
+// smallest member prefactors, which a list of one member does not read.
+std::vector<double> record_columns(const PrimitivePair* list, int32_t count) {
+  const int64_t stride = eri_record_column_stride(count);
+  std::vector<double> out(static_cast<size_t>(6 * stride), 0.0);
+  for (int32_t k = 0; k < count; ++k) {
+    out[k] = list[k].exponent_sum;
+    out[stride + k] = list[k].prefactor;
+    for (int a = 0; a < 3; ++a) out[(2 + a) * stride + k] = list[k].centre[a];
+  }
+  return out;
+}
+
+void BM_QuartetBatch(benchmark::State& state) {
+  static bool pool = false;
+  if (!pool) mem_hook(nullptr, int64_t{256} << 20, 0);
+  pool = true;
+  constexpr int32_t kQuartets = 128;
+  const int l[4] = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                    static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
+  const auto one = testing_basis::build({Shell{0, {0.1596}, {1.0}}, Shell{1, {0.1517}, {1.0}}, Shell{2, {0.55}, {1.0}}});
+  const auto three = testing_basis::build({Shell{0, {4.2, 0.9, 0.1596}, {0.2, 0.5, 0.4}},
+                                           Shell{1, {9.439, 2.002, 0.5456}, {0.038109, 0.20948, 0.508557}},
+                                           Shell{2, {0.55}, {1.0}}});
+  const AtomBasis* b = &one->block;
+  const AtomBasis* c = state.range(4) == 3 ? &three->block : b;
+  // the quartets on centres that move a little from one to the next
+  const auto components = [](int k) { return (k + 1) * (k + 2) / 2; };
+  const int32_t bra_sets = components(l[0]) * components(l[1]), ket_sets = components(l[2]) * components(l[3]);
+  std::vector<PrimitivePair*> bras(kQuartets), kets(kQuartets);
+  std::vector<std::vector<double>> columns;
+  std::vector<HermiteBatchQuartet> batch(kQuartets);
+  std::vector<double> out(static_cast<size_t>(kQuartets) * bra_sets * ket_sets);
+  double madds = 0.0;
+  for (int32_t q = 0; q < kQuartets; ++q) {
+    const double t = 0.01 * q;
+    const double centre[4][3] = {{t, 0, 0}, {2.6, 0.2 + t, -0.3}, {-1.1, 2.4, 0.4 - t}, {0.9, -1.5 + t, 2.2}};
+    int32_t nb = 0, nk = 0;
+    eri_shell_pair_primitives(&bras[q], &nb, b, b, centre[0], centre[1], l[0], l[1], 0, 1, 1e-14);
+    eri_shell_pair_primitives(&kets[q], &nk, c, b, centre[2], centre[3], l[2], l[3], 0, 1, 1e-14);
+    eri_shell_pair_hermite(bras[q], b, b, centre[0], centre[1], nb, l[0], l[1]);
+    eri_shell_pair_hermite(kets[q], c, b, centre[2], centre[3], nk, l[2], l[3]);
+    columns.push_back(record_columns(bras[q], nb));
+    columns.push_back(record_columns(kets[q], nk));
+    batch[q] = {bras[q], kets[q], columns[2 * q].data(), columns[2 * q + 1].data(), nb, nk,
+                out.data() + static_cast<size_t>(q) * bra_sets * ket_sets};
+    // the gathers (inner sets x outer terms x inner terms a record pair) and
+    // the dots (outer sets x inner sets x outer terms an outer record)
+    const bool ket_outer = nk < nb;
+    const int no = prim_hermite_length(l[ket_outer ? 2 : 0] + l[ket_outer ? 3 : 1]);
+    const int ni = prim_hermite_length(l[ket_outer ? 0 : 2] + l[ket_outer ? 1 : 3]);
+    const int32_t so = ket_outer ? ket_sets : bra_sets, si = ket_outer ? bra_sets : ket_sets;
+    madds += static_cast<double>(nb) * nk * si * no * ni + static_cast<double>(ket_outer ? nk : nb) * so * si * no;
+  }
+  const bool batched = state.range(5) != 0;
+  for (auto _ : state) {
+    if (batched) {
+      eri_four_centre_hermite_batch(batch.data(), kQuartets, bra_sets, ket_sets, 1e-14);
+    } else {
+      for (const HermiteBatchQuartet& q : batch)
+        eri_four_centre_hermite_groups(q.out, q.bra, q.ket, q.bra_count, q.ket_count,
+                                       {1, bra_sets, 0, 1, q.bra_columns}, {1, ket_sets, 0, 1, q.ket_columns},
+                                       1e-14);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["quartets"] = benchmark::Counter(kQuartets, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["Gmadd"] = benchmark::Counter(madds * 1e-9, benchmark::Counter::kIsIterationInvariantRate);
+  for (int32_t q = kQuartets - 1; q >= 0; --q) {
+    mem_release(kets[q]);
+    mem_release(bras[q]);
+  }
+}
+BENCHMARK(BM_QuartetBatch)
+    ->ArgsProduct({{0}, {0}, {0}, {0}, {1, 3}, {0, 1}})
+    ->ArgsProduct({{1}, {0}, {0}, {0}, {1, 3}, {0, 1}})
+    ->ArgsProduct({{1}, {0}, {1}, {0}, {1, 3}, {0, 1}})
+    ->ArgsProduct({{1}, {1}, {0}, {0}, {1, 3}, {0, 1}})
+    ->ArgsProduct({{1}, {1}, {1}, {1}, {1, 3}, {0, 1}})
+    ->ArgsProduct({{2}, {0}, {1}, {0}, {1, 3}, {0, 1}});
 
 }  // namespace
 }  // namespace kelvane

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -435,6 +436,57 @@ TEST_F(HermiteCoulombLists, GroupColumnsEqualTheRecords) {
             }
           }
   eri_hermite_lists_record_blocks(true);
+}
+
+// A batch of quartets of one class (lists of one member on either side)
+// gives each quartet the block of its own grouped pass bit for bit: orders
+// 0..5 on either side (the Coulomb tables in lanes up to total order 8, one
+// table at a time above), 1..6 records against 1..4 (either list outer, so
+// one batch takes both sweeps), screened at three thresholds.
+TEST_F(HermiteCoulombLists, BatchedQuartetsEqualTheirGroupedPasses) {
+  const int orders[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {0, 2}, {2, 1}, {1, 2}, {2, 2},
+                           {3, 1}, {1, 3}, {3, 2}, {4, 2}, {2, 4}, {4, 4}, {5, 4}, {4, 5}};
+  constexpr int kQuartets = 12;
+  std::vector<double> unscreened;
+  for (const auto& L : orders)
+    for (double threshold : {0.0, 1e-5, 1e-3}) {
+      const int bra_sets = 2, ket_sets = 3;
+      std::vector<SyntheticList> bras, kets;
+      std::vector<std::vector<double>> columns;
+      for (int q = 0; q < kQuartets; ++q) {
+        const int nb = 1 + q % 6, nk = 1 + (3 * q) % 4;
+        bras.emplace_back(L[0], nb, bra_sets, 1, 1, 0.7 + 1.3 * q);
+        kets.emplace_back(L[1], nk, ket_sets, 1, 1, 2.1 + 0.9 * q);
+      }
+      std::vector<HermiteBatchQuartet> batch(kQuartets);
+      const int64_t size = bra_sets * ket_sets;
+      std::vector<double> batched(kQuartets * size, -1.0), plain(kQuartets * size, -2.0);
+      for (int q = 0; q < kQuartets; ++q) {
+        const int nb = static_cast<int>(bras[q].records.size()), nk = static_cast<int>(kets[q].records.size());
+        for (const auto& [list, count, sets, Ll] :
+             {std::tuple{&bras[q], nb, bra_sets, L[0]}, std::tuple{&kets[q], nk, ket_sets, L[1]}}) {
+          columns.emplace_back(6 * eri_record_column_stride(count), -1.0);
+          eri_group_record_columns(list->data(), count, 1, static_cast<int64_t>(sets) * prim_hermite_length(Ll),
+                                   columns.back().data());
+        }
+      }
+      for (int q = 0; q < kQuartets; ++q) {
+        const int nb = static_cast<int>(bras[q].records.size()), nk = static_cast<int>(kets[q].records.size());
+        batch[q] = {bras[q].data(), kets[q].data(), columns[2 * q].data(), columns[2 * q + 1].data(), nb, nk,
+                    batched.data() + q * size};
+        eri_four_centre_hermite_groups(plain.data() + q * size, bras[q].data(), kets[q].data(), nb, nk,
+                                       {1, bra_sets, 0, 1, columns[2 * q].data()},
+                                       {1, ket_sets, 0, 1, columns[2 * q + 1].data()}, threshold);
+      }
+      eri_four_centre_hermite_batch(batch.data(), kQuartets, bra_sets, ket_sets, threshold);
+      for (int q = 0; q < kQuartets; ++q)
+        EXPECT_EQ(0, std::memcmp(batched.data() + q * size, plain.data() + q * size, sizeof(double) * size))
+            << L[0] << " " << L[1] << " quartet " << q << " threshold " << threshold;
+      // the thresholds drop some record pairs, not all
+      EXPECT_GT(std::count_if(plain.begin(), plain.end(), [](double v) { return v != 0.0; }), 0);
+      if (threshold == 0.0) unscreened = plain;
+      if (threshold == 1e-3) EXPECT_NE(plain, unscreened) << L[0] << " " << L[1];
+    }
 }
 
 // An outer record whose vectors are all -0 gives +0 in every output, the
