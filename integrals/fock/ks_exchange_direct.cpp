@@ -228,7 +228,7 @@ void jk_exchange_direct(double* accumulators, const double* densities, const Cou
     jk_direct_group_quartets(basis->blocks, basis->xyz, w.est, w.norms, w.sizes, basis->atom_shell_offset, w.owners,
                              run_state.node, &blocks, &integrals, basis->natom,
                              list_threshold(w, basis->nshell, threshold), threshold, 0, ExchangeWeight{w.norms},
-                             fold);
+                             fold, true);
   } else {
     exchange_quartets(basis, w, attenuation, 0, buffer, scratch, threshold, ExchangeWeight{w.norms},
                       [&](const DirectQuartet& q) { fold(q, buffer, q.size_c * q.size_d); });

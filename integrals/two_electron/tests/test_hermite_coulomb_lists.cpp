@@ -485,7 +485,9 @@ TEST_F(HermiteCoulombLists, BatchedQuartetsEqualTheirGroupedPasses) {
       // the thresholds drop some record pairs, not all
       EXPECT_GT(std::count_if(plain.begin(), plain.end(), [](double v) { return v != 0.0; }), 0);
       if (threshold == 0.0) unscreened = plain;
-      if (threshold == 1e-3) EXPECT_NE(plain, unscreened) << L[0] << " " << L[1];
+      if (threshold == 1e-3) {
+        EXPECT_NE(plain, unscreened) << L[0] << " " << L[1];
+      }
     }
 }
 
