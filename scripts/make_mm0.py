@@ -191,6 +191,18 @@ CONJUGATED_KIND = 1
 C3, C2, O1, N1 = (6, 3, "C3"), (6, 2, "C2"), (8, 1, "O1"), (7, 1, "N1")
 CONJUGATED_ENVIRONMENTS = [("diene", (C3, C3, C3, C3), 2), ("dicarbonyl", (O1, C3, C3, O1), 4),
                            ("enone", (C3, C3, C3, O1), 5), ("vinylnitrile", (C3, C3, C2, N1), 6)]
+# Ring fusions: a bond between two unsaturated atoms that lies in two rings
+# of at most six atoms (purine's C4=C5) is neither ring's bond, and the
+# typing sets it apart by the rings' sizes: a fusion that FUSED_ENVIRONMENTS
+# names (a fragment of the kind 10 a + b of its ring sizes, fitted on the
+# training molecules that have it) takes its value, any other FUSED_VALUE,
+# for which the sets hold no row (MM stops, MM0 warns, naming the atoms and
+# the rings). Before, the five-ring's value took purine's fused bond, and
+# both sets ran on it without a word although no training molecule had
+# one.
+FUSED_VALUE = CONJUGATED_VALUE
+# (name, the two types, the ring sizes as a fragment kind, the bond value).
+FUSED_ENVIRONMENTS = []
 # Six-rings of three-connected carbons and two-connected nitrogens (the ring
 # positions of the nitrogens): their carbons are aromatic (CA) and every
 # ring bond takes value 1 (CA-CA, the CA-N2 row fitted on pyridine).
@@ -351,6 +363,7 @@ def fragment_library(splits=()):
         lines += [" @ %s 0 6 12 0" % name]
         lines += [(" 7 %d %d 0 * : N2 1 1" if k in nitrogens else " 6 %d %d -1 * : CA 1 1")
                   % ((k - 1) % 6 + 1, (k + 1) % 6 + 1) for k in range(6)]
+    lines += [" f %d" % FUSED_VALUE]
     for name, nitrogens in FIVE_RINGS:
         lines += [" @ %s 0 5 10 0" % name]
         for k in range(5):
@@ -360,6 +373,9 @@ def fragment_library(splits=()):
             values = (kind[(k - 1) % 5], kind[k])
             atom = "7 %d %d -1 * : NA" if k == 0 else "7 %d %d 0 * : N2" if k in nitrogens else "6 %d %d -1 * : CA"
             lines += [(" " + atom + " %d %d") % (((k - 1) % 5 + 1, (k + 1) % 5 + 1) + values)]
+    for name, (a, b), kind, value in FUSED_ENVIRONMENTS:
+        lines += [" @ %s %d 2 2 0" % (name, kind), " %d 2 %s * : %s %d" % (a[0], ends(1, a[1]), a[2], value),
+                  " %d 1 %s * : %s %d" % (b[0], ends(1, b[1]), b[2], value)]
     return "\n".join(lines + ["$end"]) + "\n"
 
 
