@@ -102,7 +102,8 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
-              "C3H4N2", "C4H4NH"]]
+              "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
+              "C6H5NH2", "C3H3N2CH3"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # The MM0 set's fits: these, with 1-propanol in the second (saturated) fit,
 # the one molecule that the C-H rows of a carbon bearing an oxygen need
@@ -134,7 +135,17 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C3H3N": 1, "CH4": 1}, {"C2H4": 1, "CH3CN": 1}),
                 # Bond separations of the five-rings (imidazole, pyrrole).
                 ({"C3H4N2": 1, "CH4": 3, "NH3": 2}, {"C2H4": 1, "CH2NH": 1, "CH3NH2": 3}),
-                ({"C4H4NH": 1, "CH4": 4, "NH3": 1}, {"C2H4": 2, "C2H6": 1, "CH3NH2": 2})]
+                ({"C4H4NH": 1, "CH4": 4, "NH3": 1}, {"C2H4": 2, "C2H6": 1, "CH3NH2": 2}),
+                # Purine's bond separation (its fused C4=C5 the ethylene),
+                # the exchanges of the aryl methyl and nitrile onto benzene,
+                # and pyrazole's bond separation (its N-N the hydrazine).
+                ({"C5H4N4": 1, "CH4": 7, "NH3": 4}, {"CH2NH": 3, "C2H4": 1, "CH3NH2": 5, "C2H6": 1}),
+                ({"C6H5CH3": 1, "CH4": 1}, {"C6H6": 1, "C2H6": 1}), ({"C6H5CN": 1, "CH4": 1}, {"C6H6": 1, "CH3CN": 1}),
+                ({"C3H3NNH": 1, "CH4": 3, "NH3": 2}, {"N2H4": 1, "CH2NH": 1, "C2H6": 1, "C2H4": 1, "CH3NH2": 1}),
+                # The aryl amine and the N-methyl azole (caffeine's ring
+                # nitrogens) exchanged onto benzene and imidazole.
+                ({"C6H5NH2": 1, "CH4": 1}, {"C6H6": 1, "CH3NH2": 1}),
+                ({"C3H3N2CH3": 1, "CH4": 1}, {"C3H4N2": 1, "C2H6": 1})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -201,8 +212,10 @@ CONJUGATED_ENVIRONMENTS = [("diene", (C3, C3, C3, C3), 2), ("dicarbonyl", (O1, C
 # both sets ran on it without a word although no training molecule had
 # one.
 FUSED_VALUE = CONJUGATED_VALUE
-# (name, the two types, the ring sizes as a fragment kind, the bond value).
-FUSED_ENVIRONMENTS = []
+# (name, the two types, the ring sizes as a fragment kind, the bond value):
+# the fused C=C of a five- and a six-ring (purine; caffeine's C4=C5).
+CA = (6, 3, "CA")
+FUSED_ENVIRONMENTS = [("azole-azine", (CA, CA), 56, 9)]
 # Six-rings of three-connected carbons and two-connected nitrogens (the ring
 # positions of the nitrogens): their carbons are aromatic (CA) and every
 # ring bond takes value 1 (CA-CA, the CA-N2 row fitted on pyridine).
@@ -218,7 +231,7 @@ AROMATIC_RINGS = [("ring", ()), ("azine", (0,)), ("diazine13", (0, 2)), ("diazin
 # five-rings' shorter C=C and C=N (1.31-1.38 A) pulled the benzene and
 # pyridine rows in, and the optimisation of pyrimidine (held out; its ring
 # angles have no restoring force in MM0) collapsed.
-FIVE_RINGS = [("pyrrole", ()), ("imidazole", (2,))]
+FIVE_RINGS = [("pyrrole", ()), ("imidazole", (2,)), ("pyrazole", (1,))]
 FIVE_RING_SINGLE_VALUE = 7
 FIVE_RING_DOUBLE_VALUE = 8
 # Longest bonded distance per element pair (Angstrom): H2 bonds, the
@@ -241,11 +254,11 @@ ARITHMETIC_LINE = ("# Fitted in the reference arithmetic (KELVANE_KERNELS=%s); t
 FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, bond values by\n"
              "# neighbourhood, one bond row per type pair and bond value), fitted by task\n"
-             "# MM0 to B3LYP/def2-SVP energies and gradients of 37 small molecules at\n"
+             "# MM0 to B3LYP/def2-SVP energies and gradients of %d small molecules at\n"
              "# three structures each\n"
              "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
              "# head of their $molecule group (the fragment library below types them).\n"
-             + ARITHMETIC_LINE)
+             + ARITHMETIC_LINE) % len(MM0_MOLECULES)
 
 
 def structures(atoms):
