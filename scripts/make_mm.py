@@ -156,9 +156,9 @@ def all_angles(arms):
 
 def ring_arm(centre, value, end):
     """Whether the arm centre-end of bond value `value` is a bond of a
-    five-ring: one of the ring's values, or a bond of its N-H nitrogen NA to
-    another ring atom (value 1)."""
-    if value in (mm0.FIVE_RING_SINGLE_VALUE, mm0.FIVE_RING_DOUBLE_VALUE):
+    five-ring: one of the ring's values (with furan's ring C-O), or a bond of
+    its N-H nitrogen NA to another ring atom (value 1)."""
+    if value in (mm0.FIVE_RING_SINGLE_VALUE, mm0.FIVE_RING_DOUBLE_VALUE, mm0.FIVE_RING_OXYGEN_VALUE):
         return True
     return value == 1 and "NA" in (centre, end) and {centre, end} <= {"NA", "CA", "N2"}
 

@@ -12,7 +12,7 @@ structures at which compare_models.py runs every method, and the B3LYP bond
 lengths it compares with; given names of training molecules are optimised
 into data/ff/NAME.xyz (pyridine, benzaldehyde, methyl formate, urea,
 acrylonitrile, the butanes, imidazole, pyrrole, purine, toluene,
-benzonitrile, pyrazole, aniline and 1-methylimidazole were made so).
+benzonitrile, pyrazole, furan, aniline and 1-methylimidazole were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -215,8 +215,10 @@ C5H4N4 = fused_purine()
 C6H5CH3 = ring6([], [(6, 1.51, 0.0)]) + [(1, (2.90 + 0.36, 1.03 * math.cos(math.radians(120 * k + 90)),
                                                1.03 * math.sin(math.radians(120 * k + 90)))) for k in range(3)]
 C6H5CN = ring6([], [(6, 1.44, 0.0), (7, 1.44 + 1.16, 0.0)])
-# Pyrazole (N-H at 0, the pyridine-type N beside it at 1).
+# Pyrazole (N-H at 0, the pyridine-type N beside it at 1) and furan (the
+# ring oxygen at 0).
 C3H3NNH = ring5([0, 1])
+C4H4O = [(8 if z == 7 else z, p) for z, p in ring5([0]) if not (z == 1 and abs(p[1]) < 1e-9 and p[0] > 0)]
 
 
 # Aniline (an aryl amine, N3-CA) and 1-methylimidazole (a methyl on the
@@ -296,7 +298,7 @@ TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3
             "CH3COOH": CH3COOH, "N2H4": N2H4, "H2O2": H2O2, "NH2OH": NH2OH, "C5H5N": C5H5N, "C6H5CHO": C6H5CHO,
             "HCOOCH3": HCOOCH3, "CH4N2O": CH4N2O, "C3H3N": C3H3N, "C4H10": C4H10, "iC4H10": ISOBUTANE,
             "C3H4N2": C3H4N2, "C4H4NH": C4H4NH, "C5H4N4": C5H4N4, "C6H5CH3": C6H5CH3, "C6H5CN": C6H5CN,
-            "C3H3NNH": C3H3NNH, "C6H5NH2": C6H5NH2, "C3H3N2CH3": C3H3N2CH3}
+            "C3H3NNH": C3H3NNH, "C4H4O": C4H4O, "C6H5NH2": C6H5NH2, "C3H3N2CH3": C3H3N2CH3}
 HELD_OUT = {"C3H8": C3H8, "C3H6": C3H6, "C3H4": C3H4, "CH3CHO": CH3CHO, "C2H5OH": C2H5OH, "C2H5NH2": C2H5NH2,
             "HCOOH": HCOOH, "C3H8O": C3H8O, "CH3OCH3": CH3OCH3, "CH3COOCH3": CH3COOCH3,
             "CH3CONHCH3": CH3CONHCH3, "C3H5CHO": C3H5CHO, "C5H12": C5H12, "C4H4N2": C4H4N2, "C4H5N": C4H5N}
