@@ -400,9 +400,6 @@ std::string describe_untyped(const Molecule* m, const Connectivity& c, const std
   return text;
 }
 
-// The environment of the conjugated single bond i-j: the types of the atoms
-// each end may be multiply bonded to, as "O1=C3-C3=O1" (type names cut at
-// "#"; of the two directions the one that sorts first).
 // The type name of atom a, cut at "#".
 std::string type_of(const std::vector<char>& names, int32_t width, int32_t a) {
   const char* at = &names[static_cast<size_t>(a) * width];
@@ -410,6 +407,9 @@ std::string type_of(const std::vector<char>& names, int32_t width, int32_t a) {
   return t.substr(0, t.find('#'));
 }
 
+// The environment of the conjugated single bond i-j: the types of the atoms
+// each end may be multiply bonded to, as "O1=C3-C3=O1" (type names cut at
+// "#"; of the two directions the one that sorts first).
 std::string conjugated_environment(const Connectivity& c, const std::vector<int8_t>& order_kind,
                                    const std::vector<char>& names, int32_t width, int32_t i, int32_t j) {
   auto name = [&](int32_t a) { return type_of(names, width, a); };
