@@ -43,7 +43,7 @@ aromatic rings, amides, H2. In five steps:
 3. Reference data (with --references, or when data/ff/reference/ lacks a
    file): B3LYP/def2-SVP energies and gradients of every structure and of
    the ground-state atoms, into data/ff/reference/ (the fits' inputs, kept
-   in the tree: 136 runs, two at a time, about ten minutes on two pinned
+   in the tree: 136 runs, two at a time, about eleven minutes on two pinned
    cores). Without --references the kept files are used as they are.
 4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
    bond row (sech well, ro the mean bonded distance of the training
