@@ -132,6 +132,12 @@ bool conjugated_chain(const MmFragEntry& e) {
   return true;
 }
 
+// A fragment of a fused kind: two context atoms linked to each other.
+bool context_pair(const MmFragEntry& e) {
+  if (e.atoms != 2 || e.claims[0] || e.claims[1]) return false;
+  return e.first_link[1] == 1 && e.link[0] == 1 && e.first_link[2] == 2 && e.link[1] == 0;
+}
+
 // ---------------------------------------------------------------- bond orders
 
 // The valence that makes an atom saturated (0: treated as saturated).
@@ -394,15 +400,19 @@ std::string describe_untyped(const Molecule* m, const Connectivity& c, const std
   return text;
 }
 
+// The type name of atom a, cut at "#".
+std::string type_of(const std::vector<char>& names, int32_t width, int32_t a) {
+  const char* at = &names[static_cast<size_t>(a) * width];
+  std::string t(at, strnlen(at, width));
+  return t.substr(0, t.find('#'));
+}
+
 // The environment of the conjugated single bond i-j: the types of the atoms
 // each end may be multiply bonded to, as "O1=C3-C3=O1" (type names cut at
 // "#"; of the two directions the one that sorts first).
 std::string conjugated_environment(const Connectivity& c, const std::vector<int8_t>& order_kind,
                                    const std::vector<char>& names, int32_t width, int32_t i, int32_t j) {
-  auto name = [&](int32_t a) {
-    std::string t(&names[static_cast<size_t>(a) * width], strnlen(&names[static_cast<size_t>(a) * width], width));
-    return t.substr(0, t.find('#'));
-  };
+  auto name = [&](int32_t a) { return type_of(names, width, a); };
   auto half = [&](int32_t a, int32_t b) {
     std::vector<std::string> ends;
     for (int32_t e = c.offsets[a]; e < c.offsets[a + 1]; ++e)
@@ -417,7 +427,51 @@ std::string conjugated_environment(const Connectivity& c, const std::vector<int8
   return std::min(forward, backward);
 }
 
+// Ring sizes of a bond i-j over the bonds the fragments leave (kept):
+// 10 a + b for the two smallest rings of at most six atoms through it (a <=
+// b), 0 when fewer than two such rings hold it. A ring through i-j is a
+// simple path from j back to i of 2 to 5 further bonds.
+int32_t fusion_kind(const Connectivity& c, const std::vector<int32_t>& kept, int32_t i, int32_t j) {
+  int32_t smallest[2] = {7, 7};
+  int32_t found = 0;
+  std::vector<int32_t> path{j};
+  auto walk = [&](auto&& self, int32_t a) -> void {
+    for (int32_t e = c.offsets[a]; e < c.offsets[a + 1]; ++e) {
+      const int32_t b = c.partners[e];
+      if (kept[e] == 0) continue;
+      if (b == i) {
+        if (path.size() < 2) continue;  // the bond j-i itself
+        const int32_t size = static_cast<int32_t>(path.size()) + 1;
+        ++found;
+        if (size < smallest[0]) {
+          smallest[1] = smallest[0];
+          smallest[0] = size;
+        } else if (size < smallest[1]) {
+          smallest[1] = size;
+        }
+        continue;
+      }
+      if (path.size() >= 5 || std::find(path.begin(), path.end(), b) != path.end()) continue;
+      path.push_back(b);
+      self(self, b);
+      path.pop_back();
+    }
+  };
+  walk(walk, j);
+  return found >= 2 ? 10 * smallest[0] + smallest[1] : 0;
+}
+
+const char* ring_word(int32_t size) {
+  static const char* const words[] = {"three", "four", "five", "six"};
+  return size >= 3 && size <= 6 ? words[size - 3] : "larger";
+}
+
 }  // namespace
+
+bool par_fused_kind(int32_t kind) {
+  const int32_t a = kind / 10, b = kind % 10;
+  return kind >= 33 && kind <= 66 && a >= 3 && a <= b && b <= 6;
+}
 
 int32_t par_classify_bond_orders(int8_t* kinds, const int32_t* partners_in, const int32_t* offsets_in,
                                  const int32_t* atomic_numbers, int32_t n) {
@@ -600,10 +654,20 @@ void par_read_fragment_library(std::FILE* f, const char* group, MmFrag* lib) {
       lib->single_bond_value = value;
       continue;
     }
+    if (scan_or_restore(f, 1, " f %d", &value) == 1) {
+      if (value < 1 || value > 63) {
+        std::printf("fragment library: the value %d of the 'f' line (the bond value of a fused bond) is outside "
+                    "1..63\n",
+                    value);
+        return;
+      }
+      lib->fused_bond_value = value;
+      continue;
+    }
     char name[64];
     int32_t kind = 0, n = 0, l = 0, nx = 0;
     if (std::fscanf(f, " @ %63s%d%d%d%d", name, &kind, &n, &l, &nx) != 5) {
-      std::printf("fragment library: a line that is no 'a', 'b' or 'o' line must begin a fragment: "
+      std::printf("fragment library: a line that is no 'a', 'b', 'o' or 'f' line must begin a fragment: "
                   "'@ NAME KIND ATOMS LINKS STEREO'\n");
       return;
     }
@@ -634,6 +698,12 @@ void par_read_fragment_library(std::FILE* f, const char* group, MmFrag* lib) {
                   name, kFragConjugatedKind);
       return;
     }
+    if (par_fused_kind(kind) && !context_pair(*e)) {
+      std::printf("fragment library: '%s' is of kind %d (a bond shared by a %d-ring and a %d-ring) and must be two "
+                  "context atoms (*) linked 1-2\n",
+                  name, kind, kind / 10, kind % 10);
+      return;
+    }
     ++read;
   }
   lib->count = read;
@@ -647,7 +717,7 @@ void par_read_fragment_library(std::FILE* f, const char* group, MmFrag* lib) {
 }
 
 int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int32_t verbose, std::string* why,
-                              std::vector<std::string>* unnamed) {
+                              std::vector<std::string>* unnamed, std::vector<std::string>* unfused) {
   const int32_t n = m->natom, width = m->name_width;
   Connectivity c;
   if (std::abs(mode) == 1) bonds_from_table(&c, m);
@@ -705,12 +775,14 @@ int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int3
   // New names and link values, fragments in library order. Fragments of the
   // conjugated kind need the bond orders, which follow from the bonds that
   // the other fragments leave (value not 0).
-  bool orders_asked = lib->single_bond_value > 0;
-  for (int32_t fi = 0; fi < lib->count; ++fi) orders_asked |= lib->entries[fi].kind == kFragConjugatedKind;
+  bool orders_asked = lib->single_bond_value > 0 || lib->fused_bond_value > 0;
+  for (int32_t fi = 0; fi < lib->count; ++fi)
+    orders_asked |= lib->entries[fi].kind == kFragConjugatedKind || par_fused_kind(lib->entries[fi].kind);
   std::vector<char> names(static_cast<size_t>(n) * width, 0);
   std::vector<int32_t> values(c.partners.size(), 0);
   std::vector<int8_t> order_kind;  // per directed entry, see par_classify_bond_orders
-  std::vector<char> named(c.partners.size(), 0);
+  std::vector<char> named(c.partners.size(), 0), fused_named(c.partners.size(), 0);
+  std::vector<int32_t> fusion;  // per directed entry: its ring sizes (fusion_kind) between unsaturated atoms
   auto entry = [&](int32_t i, int32_t j) {
     for (int32_t e = c.offsets[i]; e < c.offsets[i + 1]; ++e)
       if (c.partners[e] == j) return e;
@@ -722,7 +794,7 @@ int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int3
     int32_t number = 0;
     for (int32_t fi = 0; fi < lib->count; ++fi) {
       const MmFragEntry& f = lib->entries[fi];
-      const bool conjugated = f.kind == kFragConjugatedKind;
+      const bool conjugated = f.kind == kFragConjugatedKind, fused = par_fused_kind(f.kind);
       const size_t count = kept[fi].size() / f.atoms;
       for (size_t k = 0; k < count; ++k) {
         ++number;
@@ -732,6 +804,12 @@ int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int3
           const int32_t e01 = entry(row[0], row[1]), e12 = entry(row[1], row[2]), e23 = entry(row[2], row[3]);
           if (order_kind[e12] != 1 || order_kind[e01] != 2 || order_kind[e23] != 2) continue;
           named[e12] = named[entry(row[2], row[1])] = 1;
+        }
+        if (fused) {
+          if (!conjugated_fragments) continue;
+          const int32_t e01 = entry(row[0], row[1]);
+          if (fusion[e01] != f.kind) continue;
+          fused_named[e01] = fused_named[entry(row[1], row[0])] = 1;
         }
         for (int32_t a = 0; a < f.atoms; ++a) {
           char* out = &names[static_cast<size_t>(row[a]) * width];
@@ -763,6 +841,13 @@ int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int3
     par_classify_bond_orders(kinds.data(), partners.data(), offsets.data(), m->atomic_number, n);
     order_kind.assign(c.partners.size(), 0);
     for (size_t k = 0; k < kept_entry.size(); ++k) order_kind[kept_entry[k]] = kinds[k];
+    fusion.assign(c.partners.size(), 0);
+    for (int32_t i = 0; i < n; ++i)
+      for (int32_t e = c.offsets[i]; e < c.offsets[i + 1]; ++e)
+        if (order_kind[e] != 0 && c.partners[e] > i) fusion[e] = fusion_kind(c, values, i, c.partners[e]);
+    for (int32_t i = 0; i < n; ++i)
+      for (int32_t e = c.offsets[i]; e < c.offsets[i + 1]; ++e)
+        if (c.partners[e] < i) fusion[e] = fusion[entry(c.partners[e], i)];
     apply(true);
     // A conjugated single bond that no fragment of the conjugated kind named
     // and that the other fragments gave the value 1 takes the library's value.
@@ -775,6 +860,20 @@ int32_t par_assign_atom_types(Molecule* m, const MmFrag* lib, int32_t mode, int3
         if (!unnamed || j < i) continue;
         unnamed->push_back("atoms " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " (" +
                            conjugated_environment(c, order_kind, names, width, i, j) + ")");
+      }
+    // A fused bond that no fragment of a fused kind named takes the
+    // library's fused value (after a conjugated single bond's: the fusion
+    // is the environment that sets it apart).
+    const int32_t f = lib->fused_bond_value;
+    for (int32_t i = 0; i < n && f > 0; ++i)
+      for (int32_t e = c.offsets[i]; e < c.offsets[i + 1]; ++e) {
+        if (fusion[e] == 0 || fused_named[e] || values[e] == 0) continue;
+        values[e] = f;
+        const int32_t j = c.partners[e];
+        if (!unfused || j < i) continue;
+        unfused->push_back("atoms " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " (" +
+                           type_of(names, width, i) + "-" + type_of(names, width, j) + ", shared by a " + ring_word(fusion[e] / 10) + "-ring and a " +
+                           ring_word(fusion[e] % 10) + "-ring)");
       }
   }
 

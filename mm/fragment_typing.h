@@ -56,18 +56,33 @@ static_assert(sizeof(MmFragEntry) == 2548, "MmFragEntry layout");
 // environment for which the set holds no row.
 constexpr int32_t kFragConjugatedKind = 1;
 
+// Ring fusions. A bond between two unsaturated atoms that lies in two rings
+// of at most six atoms (purine's C4=C5, shared by its six- and its
+// five-ring; the central bond of naphthalene) is a fused bond: the rings'
+// fragments describe each ring alone, and the shared bond is neither of
+// them. Fragments of kind 10 a + b (a <= b, the sizes of the two smallest
+// rings through the bond, 3 to 6: kind 56 for a five- and a six-ring, 66
+// for two six-rings) are two context atoms linked 1-2 that match only such
+// a bond; they name the fusions with bond values (and rows) of their own. A
+// fused bond that no such fragment names takes the value F of a line
+// " f F" (where the library has one): an environment for which the set
+// holds no row.
+bool par_fused_kind(int32_t kind);
+
 // count: fragments read (0 without the group, -1 after an error);
 // single_bond_value: V of the " o" line (0 without one); radius in bohr per
 // element; bondlength: longest bonded distance (bohr) per element pair,
 // packed Z1(Z1+1)/2 + Z2 for Z1 >= Z2, 0 never bonded.
+// fused_bond_value: F of the " f" line (0 without one).
 struct MmFrag {
   int32_t count;
   MmFragEntry entries[kFragMaxFragments];
   int32_t single_bond_value;
   double radius[kFragElements];
   double bondlength[kFragElements * (kFragElements + 1) / 2];
+  int32_t fused_bond_value;
 };
-static_assert(sizeof(MmFrag) == 369824 && offsetof(MmFrag, radius) == 326152, "MmFrag layout");
+static_assert(sizeof(MmFrag) == 369832 && offsetof(MmFrag, radius) == 326152, "MmFrag layout");
 
 // Zeroes the record and reads the group (the file is rewound). An error
 // prints what is wrong, naming the fragment, and leaves count -1.
@@ -82,9 +97,12 @@ void par_read_fragment_library(std::FILE* file, const char* group, MmFrag* libra
 // atom no fragment claimed: its element, its neighbours, and which elements
 // with how many neighbours the library types. With `unnamed` given, it
 // receives one entry per conjugated single bond that took the library's
-// value V ("atoms 2 and 3 (O1=C3-C3=O1)").
+// value V ("atoms 2 and 3 (O1=C3-C3=O1)"). With `unfused` given, it
+// receives one entry per fused bond that took the library's value F
+// ("atoms 4 and 5 (CA-CA, shared by a six-ring and a six-ring)").
 int32_t par_assign_atom_types(Molecule* molecule, const MmFrag* library, int32_t mode, int32_t verbose,
-                              std::string* untyped = nullptr, std::vector<std::string>* unnamed = nullptr);
+                              std::string* untyped = nullptr, std::vector<std::string>* unnamed = nullptr,
+                              std::vector<std::string>* unfused = nullptr);
 
 // Bond orders of a connectivity in compressed rows (partners, offsets;
 // atomic numbers per atom): for every directed entry, 1 when the bond is a

@@ -18,7 +18,7 @@ namespace kelvane {
 
 constexpr int32_t kMmKinds = 17;
 constexpr int32_t kMmHeadBytes = 464;
-constexpr int32_t kMmFragBytes = 369824;
+constexpr int32_t kMmFragBytes = 369832;  // sizeof(MmFrag)
 
 struct MmType {
   char name[32];  // zero-padded, not necessarily terminated

@@ -89,9 +89,9 @@ void mm_read_molecule_types(const char* molecule, const char* fragments) {
     MmFrag* library = mem_take<MmFrag>(1);
     rec_read(fragments, 0, library, kMmFragBytes);
     std::string untyped;
-    std::vector<std::string> unnamed;
-    int32_t typed = par_assign_atom_types(mol, library, mol->connect_mode, 0, &untyped, &unnamed);
-    const int32_t unnamed_value = library->single_bond_value;
+    std::vector<std::string> unnamed, unfused;
+    int32_t typed = par_assign_atom_types(mol, library, mol->connect_mode, 0, &untyped, &unnamed, &unfused);
+    const int32_t unnamed_value = library->single_bond_value, unfused_value = library->fused_bond_value;
     mem_release(library);
     if (typed == 1) {
       std::printf(" mmtype ?\n");
@@ -110,6 +110,15 @@ void mm_read_molecule_types(const char* molecule, const char* fragments) {
                   mm0 ? "MM0" : "MM", mm0 ? " warning" : "", unnamed[0].c_str(), unnamed_value,
                   mm0 ? ": its results do not hold for this molecule" : "", static_cast<int32_t>(unnamed.size()),
                   unnamed.size() == 1 ? "" : "s");
+      if (!mm0) run_fatal_stop();
+    }
+    // Fused bonds of a ring fusion that the set's typing does not name.
+    if (typed == 0 && !unfused.empty()) {
+      std::printf("\n %s%s: the bond of %s joins two fused rings, an environment that no molecule the set was made "
+                  "from had; the typing gives it the bond value %d, for which the set has no row%s (%d such bond%s)\n",
+                  mm0 ? "MM0" : "MM", mm0 ? " warning" : "", unfused[0].c_str(), unfused_value,
+                  mm0 ? ": its results do not hold for this molecule" : "", static_cast<int32_t>(unfused.size()),
+                  unfused.size() == 1 ? "" : "s");
       if (!mm0) run_fatal_stop();
     }
   }

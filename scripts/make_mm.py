@@ -63,6 +63,8 @@ from make_mm0 import fitted_group  # noqa: E402
 import make_mm0 as mm0  # noqa: E402  (the typing, structures and reference data of the MM0 set)
 
 MM_FILE = "mm-b3lyp.dat"
+# The bond value of purine's fused bond (make_mm0.py's FUSED_ENVIRONMENTS).
+FUSED_VALUE = mm0.FUSED_ENVIRONMENTS[0][3]
 # Gradient weight per structure (listed, scaled, distorted): with its angle
 # terms the model can follow a distorted structure's gradient too.
 MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
@@ -93,10 +95,10 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
-             "# B3LYP/def2-SVP energies and gradients of 36 small molecules at three\n"
+             "# B3LYP/def2-SVP energies and gradients of %d small molecules at three\n"
              "# structures each (scripts/make_mm.py; inputs in data/ff/). Molecules\n"
              "# need connect=3 in the head of their $molecule group (the fragment\n"
-             "# library below types them).\n" + mm0.ARITHMETIC_LINE)
+             "# library below types them).\n" % len(mm0.FF_MOLECULES) + mm0.ARITHMETIC_LINE)
 
 
 def typed_rows(typed_text):
@@ -152,28 +154,50 @@ def all_angles(arms):
     return found
 
 
+def ring_arm(centre, value, end):
+    """Whether the arm centre-end of bond value `value` is a bond of a
+    five-ring: one of the ring's values (with furan's ring C-O), or a bond of
+    its N-H nitrogen NA to another ring atom (value 1)."""
+    if value in (mm0.FIVE_RING_SINGLE_VALUE, mm0.FIVE_RING_DOUBLE_VALUE, mm0.FIVE_RING_OXYGEN_VALUE):
+        return True
+    return value == 1 and "NA" in (centre, end) and {centre, end} <= {"NA", "CA", "N2"}
+
+
 def angle_class(row):
     """Angle rows share their parameters by centre type, by how many of
     their two arms end in hydrogen (H-C-H, H-C-X, X-C-Y), so that an angle
     the training set lacks (H-C(=O)-C of an aldehyde) takes those of its
-    class, and by whether the angle lies at a five-ring (an arm of one of
-    the ring's bond values, or the N-H nitrogen NA at an end or the
-    centre): the ring angles of pyrrole and imidazole (near 108 degrees)
-    in the class of the benzene and pyridine ones (120) softened those
-    until pyridine's MM optimisation collapsed."""
+    class, and by where the angle lies at a five-ring: 1 for an angle of two
+    of its ring bonds, 2 for the angle of a ring bond and a bond out of the
+    ring (of the ring's values or at the N-H nitrogen NA), 0 elsewhere: the
+    ring angles of pyrrole and imidazole (near 108 degrees) in the class of
+    the benzene and pyridine ones (120) softened those until pyridine's MM
+    optimisation collapsed. At a ring fusion (purine's C4=C5, of bond value
+    FUSED_VALUE) the fused bond is a bond of both rings: its angle with
+    another five-ring bond is a five-ring angle, with any other arm a
+    six-ring angle, in the class of the six-rings."""
     x, vx, c, vy, y = row
-    five = int("NA" in (x, c, y) or bool({vx, vy} & {mm0.FIVE_RING_SINGLE_VALUE, mm0.FIVE_RING_DOUBLE_VALUE}))
+    fused = [v == FUSED_VALUE for v in (vx, vy)]
+    ring = [ring_arm(c, vx, x), ring_arm(c, vy, y)]
+    if any(fused):
+        other = 1 if fused[0] else 0
+        five = 1 if (ring[other] or fused[other]) else 0
+    elif any(ring) or "NA" in (x, c, y):
+        five = 1 if all(ring) else 2
+    else:
+        five = 0
     return c, (x == "H") + (y == "H"), five
 
 
 def zero_cosine(key):
     """The cosine at which the angle terms of a class are zero: the centre
     type's (ZERO_COSINE), at a five-ring the pentagon's 108 degrees for the
-    ring angle and 126 for the angle of a ring bond and the atom's hydrogen."""
+    ring angle and 126 for the angle of a ring bond and a bond out of the
+    ring."""
     centre, hydrogens, five = key
     if not five:
         return ZERO_COSINE[centre]
-    return math.cos(math.radians(126.0 if hydrogens else 108.0))
+    return math.cos(math.radians(108.0 if five == 1 else 126.0))
 
 
 def mm_start_model(typed, atoms_of):

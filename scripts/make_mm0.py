@@ -17,9 +17,13 @@ aromatic rings, amides, H2. In five steps:
    two-connected nitrogens (pyridine; the 1,3- and 1,4-diazines), makes
    the carbons CA (aromatic; the ring nitrogens keep N2); a five-ring of
    an N-H nitrogen, three-connected carbons and at most one two-connected
-   nitrogen (pyrrole, imidazole; FIVE_RINGS) makes the carbons CA and the
-   N-H nitrogen NA, its double bonds taking the value 8 and its single
-   bond between two unsaturated atoms 7. Every bond gets the
+   nitrogen (pyrrole, imidazole, pyrazole; FIVE_RINGS) makes the carbons
+   CA and the N-H nitrogen NA, its double bonds taking the value 8 and its
+   single bond between two unsaturated atoms 7 (furan's ring oxygen keeps
+   O2, its ring bonds value 10); a bond between unsaturated atoms shared by
+   two rings (a ring fusion) takes the value of its ring sizes'
+   environment (FUSED_ENVIRONMENTS: purine's five/six fusion 9) or
+   FUSED_VALUE, which has no row. Every bond gets the
    bond value 1, except where its neighbourhood sets it apart (value 2):
    the single bond of a conjugated diene (C=C-C=C, found from the bond
    orders that the program places by the atoms' valences; glyoxal's
@@ -32,14 +36,14 @@ aromatic rings, amides, H2. In five steps:
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
    C=C keeps 1). A molecule input asks for this typing with connect=3 in
    the head of its "$molecule" group.
-2. Structures: the 37 training molecules of data/ff/*.xyz (Angstrom), each
+2. Structures: the 44 training molecules of data/ff/*.xyz (Angstrom), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
 3. Reference data (with --references, or when data/ff/reference/ lacks a
    file): B3LYP/def2-SVP energies and gradients of every structure and of
    the ground-state atoms, into data/ff/reference/ (the fits' inputs, kept
-   in the tree: 115 runs, two at a time, six minutes on two pinned
+   in the tree: 136 runs, two at a time, about eleven minutes on two pinned
    cores). Without --references the kept files are used as they are.
 4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
    bond row (sech well, ro the mean bonded distance of the training
@@ -102,7 +106,8 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
-              "C3H4N2", "C4H4NH"]]
+              "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
+              "C6H5NH2", "C3H3N2CH3", "C4H4O"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # The MM0 set's fits: these, with 1-propanol in the second (saturated) fit,
 # the one molecule that the C-H rows of a carbon bearing an oxygen need
@@ -134,7 +139,19 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C3H3N": 1, "CH4": 1}, {"C2H4": 1, "CH3CN": 1}),
                 # Bond separations of the five-rings (imidazole, pyrrole).
                 ({"C3H4N2": 1, "CH4": 3, "NH3": 2}, {"C2H4": 1, "CH2NH": 1, "CH3NH2": 3}),
-                ({"C4H4NH": 1, "CH4": 4, "NH3": 1}, {"C2H4": 2, "C2H6": 1, "CH3NH2": 2})]
+                ({"C4H4NH": 1, "CH4": 4, "NH3": 1}, {"C2H4": 2, "C2H6": 1, "CH3NH2": 2}),
+                # Purine's bond separation (its fused C4=C5 the ethylene),
+                # the exchanges of the aryl methyl and nitrile onto benzene,
+                # and pyrazole's bond separation (its N-N the hydrazine).
+                ({"C5H4N4": 1, "CH4": 7, "NH3": 4}, {"CH2NH": 3, "C2H4": 1, "CH3NH2": 5, "C2H6": 1}),
+                ({"C6H5CH3": 1, "CH4": 1}, {"C6H6": 1, "C2H6": 1}), ({"C6H5CN": 1, "CH4": 1}, {"C6H6": 1, "CH3CN": 1}),
+                ({"C3H3NNH": 1, "CH4": 3, "NH3": 2}, {"N2H4": 1, "CH2NH": 1, "C2H6": 1, "C2H4": 1, "CH3NH2": 1}),
+                # The aryl amine and the N-methyl azole (caffeine's ring
+                # nitrogens) exchanged onto benzene and imidazole.
+                ({"C6H5NH2": 1, "CH4": 1}, {"C6H6": 1, "CH3NH2": 1}),
+                ({"C3H3N2CH3": 1, "CH4": 1}, {"C3H4N2": 1, "C2H6": 1}),
+                # Furan's bond separation.
+                ({"C4H4O": 1, "CH4": 4, "H2O": 1}, {"CH3OH": 2, "C2H4": 2, "C2H6": 1})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -191,6 +208,20 @@ CONJUGATED_KIND = 1
 C3, C2, O1, N1 = (6, 3, "C3"), (6, 2, "C2"), (8, 1, "O1"), (7, 1, "N1")
 CONJUGATED_ENVIRONMENTS = [("diene", (C3, C3, C3, C3), 2), ("dicarbonyl", (O1, C3, C3, O1), 4),
                            ("enone", (C3, C3, C3, O1), 5), ("vinylnitrile", (C3, C3, C2, N1), 6)]
+# Ring fusions: a bond between two unsaturated atoms that lies in two rings
+# of at most six atoms (purine's C4=C5) is neither ring's bond, and the
+# typing sets it apart by the rings' sizes: a fusion that FUSED_ENVIRONMENTS
+# names (a fragment of the kind 10 a + b of its ring sizes, fitted on the
+# training molecules that have it) takes its value, any other FUSED_VALUE,
+# for which the sets hold no row (MM stops, MM0 warns, naming the atoms and
+# the rings). Before, the five-ring's value took purine's fused bond, and
+# both sets ran on it without a word although no training molecule had
+# one.
+FUSED_VALUE = CONJUGATED_VALUE
+# (name, the two types, the ring sizes as a fragment kind, the bond value):
+# the fused C=C of a five- and a six-ring (purine; caffeine's C4=C5).
+CA = (6, 3, "CA")
+FUSED_ENVIRONMENTS = [("azole-azine", (CA, CA), 56, 9)]
 # Six-rings of three-connected carbons and two-connected nitrogens (the ring
 # positions of the nitrogens): their carbons are aromatic (CA) and every
 # ring bond takes value 1 (CA-CA, the CA-N2 row fitted on pyridine).
@@ -205,10 +236,14 @@ AROMATIC_RINGS = [("ring", ()), ("azine", (0,)), ("diazine13", (0, 2)), ("diazin
 # apart from the six-rings' CA-CA and CA-N2 rows: sharing those, the
 # five-rings' shorter C=C and C=N (1.31-1.38 A) pulled the benzene and
 # pyridine rows in, and the optimisation of pyrimidine (held out; its ring
-# angles have no restoring force in MM0) collapsed.
-FIVE_RINGS = [("pyrrole", ()), ("imidazole", (2,))]
+# angles have no restoring force in MM0) collapsed. A ring oxygen at
+# position 0 (furan, FIVE_RING_OXYGENS) keeps the ether type O2, its ring
+# bonds taking FIVE_RING_OXYGEN_VALUE (rows apart from the ethers' C-O).
+FIVE_RINGS = [("pyrrole", ()), ("imidazole", (2,)), ("pyrazole", (1,)), ("furan", ())]
+FIVE_RING_OXYGENS = ("furan",)
 FIVE_RING_SINGLE_VALUE = 7
 FIVE_RING_DOUBLE_VALUE = 8
+FIVE_RING_OXYGEN_VALUE = 10
 # Longest bonded distance per element pair (Angstrom): H2 bonds, the
 # geminal pairs do not.
 FF_BOND_LENGTHS = [(1, 1, 0.90), (6, 1, 1.25), (7, 1, 1.20), (8, 1, 1.15), (6, 6, 1.75), (7, 6, 1.70),
@@ -229,11 +264,11 @@ ARITHMETIC_LINE = ("# Fitted in the reference arithmetic (KELVANE_KERNELS=%s); t
 FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, bond values by\n"
              "# neighbourhood, one bond row per type pair and bond value), fitted by task\n"
-             "# MM0 to B3LYP/def2-SVP energies and gradients of 37 small molecules at\n"
+             "# MM0 to B3LYP/def2-SVP energies and gradients of %d small molecules at\n"
              "# three structures each\n"
              "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
              "# head of their $molecule group (the fragment library below types them).\n"
-             + ARITHMETIC_LINE)
+             + ARITHMETIC_LINE) % len(MM0_MOLECULES)
 
 
 def structures(atoms):
@@ -351,15 +386,22 @@ def fragment_library(splits=()):
         lines += [" @ %s 0 6 12 0" % name]
         lines += [(" 7 %d %d 0 * : N2 1 1" if k in nitrogens else " 6 %d %d -1 * : CA 1 1")
                   % ((k - 1) % 6 + 1, (k + 1) % 6 + 1) for k in range(6)]
+    lines += [" f %d" % FUSED_VALUE]
     for name, nitrogens in FIVE_RINGS:
         lines += [" @ %s 0 5 10 0" % name]
         for k in range(5):
             # Values towards the ring neighbours k-1 and k+1: the bond 2-3 is
             # the ring's single bond between two unsaturated atoms.
-            kind = [1, FIVE_RING_DOUBLE_VALUE, FIVE_RING_SINGLE_VALUE, FIVE_RING_DOUBLE_VALUE, 1]  # bond k, k+1
+            oxygen = name in FIVE_RING_OXYGENS
+            first = FIVE_RING_OXYGEN_VALUE if oxygen else 1
+            kind = [first, FIVE_RING_DOUBLE_VALUE, FIVE_RING_SINGLE_VALUE, FIVE_RING_DOUBLE_VALUE, first]  # bond k, k+1
             values = (kind[(k - 1) % 5], kind[k])
-            atom = "7 %d %d -1 * : NA" if k == 0 else "7 %d %d 0 * : N2" if k in nitrogens else "6 %d %d -1 * : CA"
+            head = "8 %d %d 0 * : O2" if oxygen else "7 %d %d -1 * : NA"
+            atom = head if k == 0 else "7 %d %d 0 * : N2" if k in nitrogens else "6 %d %d -1 * : CA"
             lines += [(" " + atom + " %d %d") % (((k - 1) % 5 + 1, (k + 1) % 5 + 1) + values)]
+    for name, (a, b), kind, value in FUSED_ENVIRONMENTS:
+        lines += [" @ %s %d 2 2 0" % (name, kind), " %d 2 %s * : %s %d" % (a[0], ends(1, a[1]), a[2], value),
+                  " %d 1 %s * : %s %d" % (b[0], ends(1, b[1]), b[2], value)]
     return "\n".join(lines + ["$end"]) + "\n"
 
 

@@ -2,9 +2,10 @@
 # Recomputes the reference data of the shipped model parameter sets and
 # derives the sets again from scratch, into data/ (or the folder given): the
 # NDDO1 set (make_models.py, about 8 minutes), the MM0 set (make_mm0.py
-# --references: 115 B3LYP/def2-SVP reference runs, two at a time, into
-# data/ff/reference/, then its fits of about 40 s: 381 s on two pinned
-# cores; the kept files again to 1.1e-9, see docs/models.md), the
+# --references: 136 B3LYP/def2-SVP reference runs, two at a time, into
+# data/ff/reference/, then its fits of about a minute: 683 s for 133 of
+# them on two pinned cores; the kept files again to 1.1e-9, see
+# docs/models.md), the
 # QM-model
 # set (make_qm.py, about a minute), the MM set
 # (make_mm.py, seconds) and the set of theory NDDO (make_models.py
@@ -16,8 +17,10 @@
 # training molecules of the force fields (109 reference runs) 34 minutes
 # (2036 s) on two pinned cores (taskset -c 12,13, AMD EPYC Zen 3, the other
 # cores busy; NDDO1 6.8 minutes, MM0 6.4, QM 1.2, MM 0.03, NDDO serial
-# 19.6); the two five-rings added since (37 molecules, 115 runs) add about
-# a minute of reference runs:
+# 19.6). With 43 (133 runs: the five-rings, purine, the aryl substituents)
+# 39 minutes (2344 s) on two pinned cores under a load of 15 on 15 cores
+# (NDDO1 6.6 minutes, MM0 11.4, QM 1.3, MM 0.1, NDDO serial 19.8); furan's
+# three runs since add about half a minute:
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #

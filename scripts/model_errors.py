@@ -181,6 +181,21 @@ def summary(name, errors, digits):
                                                        digits, max(map(abs, errors)), len(errors)))
 
 
+def optimised_bonds(kelvane, label, names, structures, atoms_of):
+    """Bond errors of the molecules optimised by a force field against their
+    B3LYP structures, and the words that name the optimisations that failed
+    (left out of the bonds)."""
+    bonds, failed = [], []
+    for m in names:
+        out = run(kelvane, "optimize", label, structures[m], stop=False)
+        if out is None:
+            print("%-10s %s optimisation failed (left out of the bond lengths)" % (m, label))
+            failed.append(m)
+            continue
+        bonds += bond_errors(m, "B3LYP", atoms_of(structures[m]), label, final_structure(out))
+    return bonds, ", optimisations failed: " + " ".join(failed) if failed else ""
+
+
 def force_field_errors(kelvane, label):
     """A force-field set (MM0 or MM) against B3LYP/def2-SVP: in sample (its
     training molecules and reactions) and on the two held-out sets of
@@ -214,15 +229,12 @@ def force_field_errors(kelvane, label):
             in_reactions.append(model - ref)
             print("training %-28s B3LYP %7.1f %s %7.1f kcal/mol"
                   % (" + ".join(left) + " -> " + " + ".join(right), ref, label, model))
-    in_bonds = []
-    for m in TRAINING_OPTIMA:
-        in_bonds += bond_errors(m, "B3LYP", cm.atoms_of(listed[m]), label,
-                                final_structure(run(kelvane, "optimize", label, listed[m])))
+    in_bonds, failed = optimised_bonds(kelvane, label, TRAINING_OPTIMA, listed, cm.atoms_of)
     results = [("in sample: atomisation energies of the %d training molecules (kcal/mol)" % len(training),
                 in_sample, 1),
                ("in sample: training reaction energies (kcal/mol)", in_reactions, 1),
-               ("in sample: bond lengths of the %d training molecules at B3LYP optima (A)" % len(TRAINING_OPTIMA),
-                in_bonds, 3)]
+               ("in sample: bond lengths of the %d training molecules at B3LYP optima (A)%s"
+                % (len(TRAINING_OPTIMA), failed), in_bonds, 3)]
     for title, held_out, partners, reactions in cm.HELD_OUT_SETS:
         names = held_out + [m for m in partners if m not in held_out]
         structures = {m: cm.read_structure(m) for m in names}
@@ -242,19 +254,11 @@ def force_field_errors(kelvane, label):
             against_ccsdt.append(model - high)
             print("%-28s B3LYP %7.1f CCSD(T) %7.1f %s %7.1f kcal/mol"
                   % (" + ".join(left) + " -> " + " + ".join(right), ref, high, label, model))
-        bonds, failed = [], []
-        for m in held_out:
-            out = run(kelvane, "optimize", label, structures[m], stop=False)
-            if out is None:
-                print("%-10s %s optimisation failed (left out of the bond lengths)" % (m, label))
-                failed.append(m)
-                continue
-            bonds += bond_errors(m, "B3LYP", cm.atoms_of(structures[m]), label, final_structure(out))
+        bonds, failed = optimised_bonds(kelvane, label, held_out, structures, cm.atoms_of)
         results += [("%s: atomisation energies (kcal/mol)" % title, errors, 1),
                     ("%s: reaction energies (kcal/mol)" % title, reaction_errors, 1),
                     ("%s: reaction energies against CCSD(T)/cc-pVDZ (kcal/mol)" % title, against_ccsdt, 1),
-                    ("%s: bond lengths (A)%s" % (title, ", optimisations failed: " + " ".join(failed) if failed
-                                                    else ""), bonds, 3)]
+                    ("%s: bond lengths (A)%s" % (title, failed), bonds, 3)]
     for name, errors, digits in results:
         summary(name, errors, digits)
 
@@ -263,7 +267,8 @@ def force_field_errors(kelvane, label):
 # (the others have standard bond lengths and angles): their optimised bonds
 # are the in-sample bond errors.
 TRAINING_OPTIMA = ["C6H6", "C4H6", "C2H2O2", "C3H4O", "C4H10", "iC4H10", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O",
-                   "C3H3N", "C3H4N2", "C4H4NH"]
+                   "C3H3N", "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
+                   "C6H5NH2", "C3H3N2CH3", "C4H4O"]
 
 
 def main():

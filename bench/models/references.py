@@ -11,7 +11,8 @@ structures: the held-out molecules are optimised with B3LYP/def2-SVP
 structures at which compare_models.py runs every method, and the B3LYP bond
 lengths it compares with; given names of training molecules are optimised
 into data/ff/NAME.xyz (pyridine, benzaldehyde, methyl formate, urea,
-acrylonitrile, the butanes, imidazole and pyrrole were made so).
+acrylonitrile, the butanes, imidazole, pyrrole, purine, toluene,
+benzonitrile, pyrazole, furan, aniline and 1-methylimidazole were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -181,6 +182,75 @@ C4H10 = [(6, []), (6, [(0, 1.53)]), (6, [(1, 1.53), (0, 112.5)]), (6, [(2, 1.53)
 ISOBUTANE = [(6, []), (6, [(0, 1.53)]), (6, [(0, 1.53), (1, 110.7)]), (6, [(0, 1.53), (1, 110.7), (2, 120.0)]),
              (1, [(0, 1.10), (1, 108.2), (2, -120.0)])] + methyl(1, 0, 2) + methyl(2, 0, 1) + methyl(3, 0, 1)
 
+def fused_purine():
+    """9H-purine, planar: the six-ring N1 C2 N3 C4 C5 C6 (regular, 1.39 A)
+    and the five-ring C4 C5 N7 C8 N9 (regular, 1.38 A) on the shared bond
+    C4-C5, a hydrogen on C2, C6, C8 and N9."""
+    hexagon = [(1.39 * math.cos(math.radians(60 * k + 30)), 1.39 * math.sin(math.radians(60 * k + 30))) for k in range(6)]
+    # Ring order N1 C2 N3 C4 C5 C6 from the vertex at 150 degrees round to the
+    # shared bond C4-C5 at -30 and 30 degrees.
+    order = [2, 3, 4, 5, 0, 1]
+    six = [hexagon[k] for k in order]
+    c4, c5 = six[3], six[4]
+    # The pentagon on the far side of C4-C5 (x > 0).
+    side = 1.38
+    apothem = side / (2 * math.tan(math.radians(36.0)))
+    centre = ((c4[0] + c5[0]) / 2 + apothem, 0.0)
+    radius = side / (2 * math.sin(math.radians(36.0)))
+    base = math.degrees(math.atan2(c5[1] - centre[1], c5[0] - centre[0]))
+    five = [(centre[0] + radius * math.cos(math.radians(base - 72 * k)),
+             centre[1] + radius * math.sin(math.radians(base - 72 * k))) for k in range(1, 4)]  # N7 C8 N9
+    rows = [(7, six[0]), (6, six[1]), (7, six[2]), (6, c4), (6, c5), (6, six[5])] + [(z, q) for z, q in zip((7, 6, 7), five)]
+
+    def out(q, middle, r):
+        d = math.hypot(q[0] - middle[0], q[1] - middle[1])
+        return (q[0] + r * (q[0] - middle[0]) / d, q[1] + r * (q[1] - middle[1]) / d)
+    hydrogens = [out(six[1], (0.0, 0.0), 1.08), out(six[5], (0.0, 0.0), 1.08), out(five[1], centre, 1.08),
+                 out(five[2], centre, 1.01)]
+    return [(z, (q[0], q[1], 0.0)) for z, q in rows] + [(1, (q[0], q[1], 0.0)) for q in hydrogens]
+
+
+C5H4N4 = fused_purine()
+# Toluene and benzonitrile: an aryl methyl and an aryl nitrile on carbon 0.
+C6H5CH3 = ring6([], [(6, 1.51, 0.0)]) + [(1, (2.90 + 0.36, 1.03 * math.cos(math.radians(120 * k + 90)),
+                                               1.03 * math.sin(math.radians(120 * k + 90)))) for k in range(3)]
+C6H5CN = ring6([], [(6, 1.44, 0.0), (7, 1.44 + 1.16, 0.0)])
+# Pyrazole (N-H at 0, the pyridine-type N beside it at 1) and furan (the
+# ring oxygen at 0).
+C3H3NNH = ring5([0, 1])
+C4H4O = [(8 if z == 7 else z, p) for z, p in ring5([0]) if not (z == 1 and abs(p[1]) < 1e-9 and p[0] > 0)]
+
+
+# Aniline (an aryl amine, N3-CA) and 1-methylimidazole (a methyl on the
+# pyrrole-type nitrogen, NA-C4): the bonds of caffeine's methylated ring
+# nitrogens.
+def aryl_nh2():
+    rows = ring6([], [(7, 1.40, 0.0)])
+    n = rows[-1][1]
+    for side in (1.0, -1.0):
+        d = (0.45, 0.84 * side, 0.30)
+        norm = math.sqrt(sum(x * x for x in d))
+        rows.append((1, tuple(n[k] + 1.01 * d[k] / norm for k in range(3))))
+    return rows
+
+
+def methyl_on_ring5(nitrogens):
+    """ring5(nitrogens) with a methyl in place of the N-H hydrogen of position 0."""
+    rows = ring5(nitrogens)
+    at = [k for k, (z, p) in enumerate(rows) if z == 1 and p[1] == 0.0 and p[0] > 0][0]
+    radius = rows[0][1][0]
+    c = radius + 1.46
+    rows[at] = (6, (c, 0.0, 0.0))
+    for k in range(3):
+        a = math.radians(120 * k + 90)
+        rows.append((1, (c + 0.36, 1.03 * math.cos(a), 1.03 * math.sin(a))))
+    return rows
+
+
+C6H5NH2 = aryl_nh2()
+C3H3N2CH3 = methyl_on_ring5([0, 2])
+
+
 # Held out.
 C3H8 = [(6, []), (6, [(0, 1.53)]), (6, [(1, 1.53), (0, 112.0)])] + methyl(0, 1, 2) \
     + methyl(2, 1, 0) + [(1, [(1, 1.09), (0, 109.5), (2, d)]) for d in (121.5, -121.5)]
@@ -227,7 +297,8 @@ TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3
             "CH2NH": CH2NH, "HCONH2": HCONH2, "C6H6": C6H6, "C4H6": C4H6, "CH3CN": CH3CN, "C3H6O": ACETONE,
             "CH3COOH": CH3COOH, "N2H4": N2H4, "H2O2": H2O2, "NH2OH": NH2OH, "C5H5N": C5H5N, "C6H5CHO": C6H5CHO,
             "HCOOCH3": HCOOCH3, "CH4N2O": CH4N2O, "C3H3N": C3H3N, "C4H10": C4H10, "iC4H10": ISOBUTANE,
-            "C3H4N2": C3H4N2, "C4H4NH": C4H4NH}
+            "C3H4N2": C3H4N2, "C4H4NH": C4H4NH, "C5H4N4": C5H4N4, "C6H5CH3": C6H5CH3, "C6H5CN": C6H5CN,
+            "C3H3NNH": C3H3NNH, "C4H4O": C4H4O, "C6H5NH2": C6H5NH2, "C3H3N2CH3": C3H3N2CH3}
 HELD_OUT = {"C3H8": C3H8, "C3H6": C3H6, "C3H4": C3H4, "CH3CHO": CH3CHO, "C2H5OH": C2H5OH, "C2H5NH2": C2H5NH2,
             "HCOOH": HCOOH, "C3H8O": C3H8O, "CH3OCH3": CH3OCH3, "CH3COOCH3": CH3COOCH3,
             "CH3CONHCH3": CH3CONHCH3, "C3H5CHO": C3H5CHO, "C5H12": C5H12, "C4H4N2": C4H4N2, "C4H5N": C4H5N}

@@ -292,6 +292,28 @@ TEST(FragmentTyping, BondOrdersFromValences) {
   }
 }
 
+// The value of the bond i-j in the typed bond table (-1 when not bonded).
+int32_t bond_value(const Molecule* mol, int32_t i, int32_t j) {
+  for (int32_t s = 0; s < mol->conn_length && mol->conn_index[32 * i + s] >= 0; ++s)
+    if (mol->conn_index[32 * i + s] == j) return mol->conn_value[32 * i + s];
+  return -1;
+}
+
+// Libraries the reader refuses, each with a part of its message.
+struct Refused {
+  const char* text;
+  const char* message;
+};
+
+template <size_t N>
+void expect_refused(const Refused (&refused)[N]) {
+  for (const Refused& r : refused) {
+    std::string printed;
+    EXPECT_EQ(library(r.text, &printed)->count, -1) << r.message;
+    EXPECT_NE(printed.find(r.message), std::string::npos) << printed;
+  }
+}
+
 // Typing by bond orders: the conjugated single bond of a named environment
 // (a fragment of kind 1) takes that fragment's value, one of an unnamed
 // environment the library's "o" value; the library's faults are refused.
@@ -321,13 +343,8 @@ TEST(FragmentTyping, ConjugatedSingleBondsByEnvironment) {
   const int32_t typed = par_assign_atom_types(m, lib.get(), 3, 0, nullptr, &unnamed);
   std::string out = testing::internal::GetCapturedStdout();
   ASSERT_EQ(typed, 0) << out;
-  auto value = [&](const Molecule* mol, int32_t i, int32_t j) {
-    for (int32_t s = 0; s < mol->conn_length && mol->conn_index[32 * i + s] >= 0; ++s)
-      if (mol->conn_index[32 * i + s] == j) return mol->conn_value[32 * i + s];
-    return -1;
-  };
   const int32_t chain[5] = {1, 2, 1, 2, 1};
-  for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(value(m, k, k + 1), chain[k]) << "bond " << k + 1 << "-" << k + 2;
+  for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(bond_value(m, k, k + 1), chain[k]) << "bond " << k + 1 << "-" << k + 2;
   EXPECT_TRUE(unnamed.empty());
   mem_release(m);
   // Trans-glyoxal: its C-C environment has no fragment of its own.
@@ -337,16 +354,12 @@ TEST(FragmentTyping, ConjugatedSingleBondsByEnvironment) {
   const int32_t typed_glyoxal = par_assign_atom_types(g, lib.get(), 3, 0, nullptr, &unnamed);
   out = testing::internal::GetCapturedStdout();
   ASSERT_EQ(typed_glyoxal, 0) << out;
-  EXPECT_EQ(value(g, 0, 1), 3);
-  EXPECT_EQ(value(g, 0, 2), 1);
+  EXPECT_EQ(bond_value(g, 0, 1), 3);
+  EXPECT_EQ(bond_value(g, 0, 2), 1);
   ASSERT_EQ(unnamed.size(), 1u);
   EXPECT_EQ(unnamed[0], "atoms 1 and 2 (O1=C3-C3=O1)");
   mem_release(g);
 
-  struct Refused {
-    const char* text;
-    const char* message;
-  };
   const Refused refused[] = {
       {"$mmfrag\n o 64\n$end\n", "the value 64 of the 'o' line"},
       {"$mmfrag\n @ chain 1 3 4 0\n 6 2 -2 * : C3 1\n 6 1 3 -1 * : C3 1 2\n 6 2 -2 * : C3 2\n$end\n",
@@ -354,11 +367,65 @@ TEST(FragmentTyping, ConjugatedSingleBondsByEnvironment) {
       {"$mmfrag\n @ claims 1 4 6 0\n 6 2 -2 : C3 1\n 6 1 3 -1 * : C3 1 2\n 6 2 4 -1 * : C3 2 1\n"
        " 6 3 -2 * : C3 1\n$end\n",
        "'claims' is of kind 1"}};
-  for (const Refused& r : refused) {
-    std::string printed;
-    EXPECT_EQ(library(r.text, &printed)->count, -1) << r.message;
-    EXPECT_NE(printed.find(r.message), std::string::npos) << printed;
-  }
+  expect_refused(refused);
+}
+
+// Ring fusions: a bond between unsaturated atoms in two rings of at most six
+// atoms takes the value of a fragment of its ring sizes' kind (indole's
+// five/six fusion, kind 56) or, named by none, the library's "f" value
+// (naphthalene's six/six fusion); the other ring bonds keep theirs.
+TEST(FragmentTyping, FusedBondsByRingSizes) {
+  const std::string text = std::string(kLengths) + " b 6 6 2.9\n b 7 6 2.9\n b 7 1 2.0\n" +
+                           " @ H 0 1 0 0\n 1 -1 : H\n @ C3 0 1 0 0\n 6 -3 : C3\n @ N3 0 1 0 0\n 7 -3 : N3\n" +
+                           " @ CH 0 2 2 0\n 6 2 -2 * : C3 1\n 1 1 0 * : H 1\n" +
+                           " @ CC 0 2 2 0\n 6 2 -2 * : C3 1\n 6 1 -2 * : C3 1\n" +
+                           " @ CN 0 2 2 0\n 6 2 -2 * : C3 1\n 7 1 -2 * : N3 1\n" +
+                           " @ NH 0 2 2 0\n 7 2 -2 * : N3 1\n 1 1 0 * : H 1\n" + " f 3\n" +
+                           " @ fused56 56 2 2 0\n 6 2 -2 * : C3 9\n 6 1 -2 * : C3 9\n$end\n";
+  auto lib = library(text);
+  ASSERT_EQ(lib->count, 8);
+  EXPECT_EQ(lib->fused_bond_value, 3);
+  // Indole (bohr): the six-ring 1-6, the five-ring 4 5 7 8 9 (N-H at 9).
+  Molecule* indole = unbonded({{6, {-2.275, 1.313, 0}}, {6, {-2.275, -1.313, 0}}, {6, {0.0, -2.627, 0}},
+                               {6, {2.275, -1.313, 0}}, {6, {2.275, 1.313, 0}},   {6, {0.0, 2.627, 0}},
+                               {6, {4.762, 2.107, 0}},  {6, {6.288, -0.008, 0}},  {7, {4.748, -2.112, 0}},
+                               {1, {-4.042, 2.334, 0}}, {1, {-4.042, -2.334, 0}}, {1, {0.0, -4.668, 0}},
+                               {1, {0.0, 4.668, 0}},    {1, {5.399, 4.046, 0}},   {1, {8.329, -0.012, 0}},
+                               {1, {5.332, -3.929, 0}}});
+  std::vector<std::string> unfused;
+  testing::internal::CaptureStdout();
+  int32_t typed = par_assign_atom_types(indole, lib.get(), 3, 0, nullptr, nullptr, &unfused);
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(typed, 0) << out;
+  EXPECT_EQ(bond_value(indole, 3, 4), 9);
+  EXPECT_EQ(bond_value(indole, 4, 3), 9);
+  const int32_t ring_bonds[][2] = {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 0}, {4, 6}, {6, 7}, {7, 8}, {8, 3}};
+  for (const auto& b : ring_bonds) EXPECT_EQ(bond_value(indole, b[0], b[1]), 1) << b[0] + 1 << "-" << b[1] + 1;
+  EXPECT_TRUE(unfused.empty());
+  mem_release(indole);
+  // Naphthalene: the shared bond 1-2 of two six-rings.
+  Molecule* naphthalene = unbonded(
+      {{6, {2.291, 1.323, 0}},  {6, {2.291, -1.323, 0}}, {6, {0.0, 2.646, 0}},   {6, {-2.291, 1.323, 0}},
+       {6, {-2.291, -1.323, 0}}, {6, {0.0, -2.646, 0}},  {6, {6.874, 1.323, 0}}, {6, {4.582, 2.646, 0}},
+       {6, {4.582, -2.646, 0}}, {6, {6.874, -1.323, 0}}, {1, {0.0, 4.687, 0}},   {1, {-4.059, 2.343, 0}},
+       {1, {-4.059, -2.343, 0}}, {1, {0.0, -4.687, 0}},  {1, {8.641, 2.343, 0}}, {1, {4.582, 4.687, 0}},
+       {1, {4.582, -4.687, 0}}, {1, {8.641, -2.343, 0}}});
+  testing::internal::CaptureStdout();
+  typed = par_assign_atom_types(naphthalene, lib.get(), 3, 0, nullptr, nullptr, &unfused);
+  out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(typed, 0) << out;
+  EXPECT_EQ(bond_value(naphthalene, 0, 1), 3);
+  EXPECT_EQ(bond_value(naphthalene, 0, 2), 1);
+  EXPECT_EQ(bond_value(naphthalene, 0, 7), 1);
+  ASSERT_EQ(unfused.size(), 1u);
+  EXPECT_EQ(unfused[0], "atoms 1 and 2 (C3-C3, shared by a six-ring and a six-ring)");
+  mem_release(naphthalene);
+
+  const Refused refused[] = {
+      {"$mmfrag\n f 0\n$end\n", "the value 0 of the 'f' line"},
+      {"$mmfrag\n @ wide 56 3 4 0\n 6 2 -2 * : C3 9\n 6 1 3 -1 * : C3 9 1\n 6 2 -2 * : C3 1\n$end\n",
+       "'wide' is of kind 56 (a bond shared by a 5-ring and a 6-ring) and must be two context atoms"}};
+  expect_refused(refused);
 }
 
 TEST(FragmentTyping, StereoAndDisconnectedFragments) {
