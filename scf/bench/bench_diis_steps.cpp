@@ -10,24 +10,17 @@
 
 #include "runtime/runtime.h"
 #include "scf/diis_steps.h"
+#include "scf/bench/bench_records.h"
 #include "scf/scf_records.h"
 
 namespace kelvane {
 namespace {
 
 std::vector<double> random_values(int64_t count, uint64_t seed) {
-  std::vector<double> v(count);
-  for (double& e : v) {
-    seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
-    e = static_cast<double>(seed % 2000001) * 1e-8 - 0.01;
-  }
-  return v;
+  return bench_random_values(count, seed, 1e-8, 0.01);
 }
 
-void write(const char* name, const std::vector<double>& v) {
-  rec_allocate(name, 8 * static_cast<int64_t>(v.size()));
-  rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size()));
-}
+void write(const char* name, const std::vector<double>& v) { bench_write_record(name, v); }
 
 void BM_DiisStep(benchmark::State& state) {
   static bool pool = false;
