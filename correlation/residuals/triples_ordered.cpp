@@ -178,7 +178,8 @@ struct Targets {
 };
 
 // The adjoints of build_y's products applied to V = dE/dY in the first half
-// of Vcat (the second half is scratch; V is overwritten); df receives the
+// of Vcat (the second half is scratch, with three different indices already
+// V with its last two indices swapped; V is overwritten); df receives the
 // derivatives of the small factors, which are then added to the slices they
 // came from.
 void gradient_y(double* Vcat, const Factors& f, const Factors& df, const double* Li,
@@ -190,7 +191,7 @@ void gradient_y(double* Vcat, const Factors& f, const Factors& df, const double*
   // The derivative with respect to the half that was formed.
   if (eq == Equal::kIJ) add_swapped_first_two(V, n1);
   if (eq == Equal::kJK) add_swapped_last_two(V, n1);
-  if (eq != Equal::kJK) swap_last_two(V, Vp, n1);
+  if (eq == Equal::kIJ) swap_last_two(V, Vp, n1);
   // The small factors back into their slices (the adjoint of build_y's
   // gathers): T parts added, Rvooo parts subtracted.
   auto spread_b = [&](const double* dB, double* dT, double* dO, int32_t blk) {
@@ -467,15 +468,16 @@ struct PermRows {
 
 // One row (b, c fixed) over a: ed[a] += w Y G(Y)/D and, with singles, et[a]
 // += w Y Z/D; with derivatives V (and VU) := dE/dY (and dE/dU) and x = (the
-// element's energy)/D added to dva[a], xb[a] and dvc[a].
-template <bool kSingles, bool kDerivatives>
+// element's energy)/D added to dva[a], xb[a] and dvc[a]; kSwapped: V also
+// into vp, the row (c, b) of V with its last two indices swapped.
+template <bool kSingles, bool kDerivatives, bool kSwapped = false>
 [[gnu::always_inline]] inline void perm_row(int64_t n, double eijk, double w,
                                             const double* __restrict ev, const PermRows& r,
                                             const ZRows& zr, int64_t b, int64_t c,
                                             double* __restrict ed, double* __restrict et,
-                                            double* __restrict v, double* __restrict vu,
-                                            double* __restrict dva, double* __restrict xb,
-                                            double* __restrict dvc) {
+                                            double* __restrict v, double* __restrict vp,
+                                            double* __restrict vu, double* __restrict dva,
+                                            double* __restrict xb, double* __restrict dvc) {
   const double* __restrict y = r.y;
   const double* __restrict yt = r.yt;
   const double* __restrict x = r.x;
@@ -512,7 +514,9 @@ template <bool kSingles, bool kDerivatives>
       dva[a] += xe;
       xb[a] += xe;
       dvc[a] += xe;
-      v[a] = w * (2.0 * g + z) * id;
+      const double va = w * (2.0 * g + z) * id;
+      v[a] = va;
+      if constexpr (kSwapped) vp[a] = va;
       if constexpr (kSingles) vu[a] = w * g * id;
     }
   }
@@ -521,11 +525,12 @@ template <bool kSingles, bool kDerivatives>
 // The permutation pass of one ordered triple of weight w: acc[0] += E_D
 // and, with singles, acc[2] += E_T1; with derivatives V (and VU) :=
 // dE/dY (and dE/dU) and the orbital-energy derivatives added to d_o and
-// d_v.  X scratch of Nv^3, slabs of 2 Nv^2, row of 6 Nv, dvb of Nv^2
-// doubles.
+// d_v; Vp not null: V with its last two indices swapped there too, in the
+// same pass (no copy of V afterwards).  X scratch of Nv^3, slabs of 2 Nv^2,
+// row of 6 Nv, dvb of Nv^2 doubles.
 template <bool kSingles, bool kDerivatives>
 [[gnu::always_inline]] inline void perm_body(const double* Y, double* X, double* slabs,
-                                             const ZRows& zr, double* V, double* VU,
+                                             const ZRows& zr, double* V, double* Vp, double* VU,
                                              const double* eo, const double* ev, double* d_o,
                                              double* d_v, double* acc, double* row, double* dvb,
                                              int32_t j, int32_t i, int32_t k, double w, int32_t Nv,
@@ -545,8 +550,13 @@ template <bool kSingles, bool kDerivatives>
     for (int64_t b = 0; b < n1; ++b) {
       const int64_t o = n1 * b + n2 * c, o23 = n1 * c + n2 * b;
       const PermRows p{Y + o, yt + n1 * b, X + o, Y + o23, X + o23, xt + n1 * b};
-      perm_row<kSingles, kDerivatives>(n1, eijk, w, ev, p, zr, b, c, r.eq, r.es, V + o,
-                                       kSingles ? VU + o : nullptr, r.dva, dvb + n1 * b, r.dvc);
+      double* vu = kSingles ? VU + o : nullptr;
+      if (kDerivatives && Vp != nullptr)
+        perm_row<kSingles, kDerivatives, true>(n1, eijk, w, ev, p, zr, b, c, r.eq, r.es, V + o,
+                                               Vp + o23, vu, r.dva, dvb + n1 * b, r.dvc);
+      else
+        perm_row<kSingles, kDerivatives>(n1, eijk, w, ev, p, zr, b, c, r.eq, r.es, V + o, nullptr,
+                                         vu, r.dva, dvb + n1 * b, r.dvc);
     }
     if constexpr (kDerivatives) {
       const double xc = sum_of(r.dvc, n1);
@@ -563,10 +573,11 @@ template <bool kSingles, bool kDerivatives>
 }
 
 #define PERM_ARGS                                                                               \
-  const double *Y, double *X, double *slabs, const ZRows &zr, double *V, double *VU,           \
+  const double *Y, double *X, double *slabs, const ZRows &zr, double *V, double *Vp,           \
+      double *VU,                                                                              \
       const double *eo, const double *ev, double *d_o, double *d_v, double *acc, double *row,  \
       double *dvb, int32_t j, int32_t i, int32_t k, double w, int32_t Nv
-#define PERM_PASS Y, X, slabs, zr, V, VU, eo, ev, d_o, d_v, acc, row, dvb, j, i, k, w, Nv
+#define PERM_PASS Y, X, slabs, zr, V, Vp, VU, eo, ev, d_o, d_v, acc, row, dvb, j, i, k, w, Nv
 
 // Compiled for AVX-512, AVX2 and the baseline: the same operations on every
 // element, so the same values.
@@ -805,21 +816,26 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
         const Equal eq = i == j ? Equal::kIJ : j == k ? Equal::kJK : Equal::kNone;
         build_y(Ycat, f, si.L, sj.L, sj.Rb, sk.Rb, si.T, si.O, sj.T, sj.O, Tk, Ok, j, i, k, eq, z);
         const ZRows zr = singles ? z_rows(zm, SinglesBlocks(sj.S, Sk, t, j, i, k, z), n1) : ZRows{};
+        // Three different indices: the energy pass writes V's swapped copy
+        // beside it (with two equal ones V is first folded, then swapped).
+        double* Vp = eq == Equal::kNone ? Vcat + n3 : nullptr;
         if (!derivatives) {
           if (singles)
-            permutation_pass<true, false>(Ycat, X, slabs, zr, nullptr, nullptr, eo, ev, d_o, d_v,
+            permutation_pass<true, false>(Ycat, X, slabs, zr, nullptr, nullptr, nullptr, eo, ev,
+                                          d_o, d_v,
                                           acc, row, dvb, j, i, k, w, Nv);
           else
-            permutation_pass<false, false>(Ycat, X, slabs, zr, nullptr, nullptr, eo, ev, d_o, d_v,
+            permutation_pass<false, false>(Ycat, X, slabs, zr, nullptr, nullptr, nullptr, eo, ev,
+                                           d_o, d_v,
                                            acc, row, dvb, j, i, k, w, Nv);
           continue;
         }
         if (singles) {
-          permutation_pass<true, true>(Ycat, X, slabs, zr, Vcat, VU, eo, ev, d_o, d_v, acc, row,
+          permutation_pass<true, true>(Ycat, X, slabs, zr, Vcat, Vp, VU, eo, ev, d_o, d_v, acc, row,
                                        dvb, j, i, k, w, Nv);
           gradient_u(VU, sj.S, Sk, t, dSj, dSk, Y1, j, i, k, z);
         } else {
-          permutation_pass<false, true>(Ycat, X, slabs, zr, Vcat, nullptr, eo, ev, d_o, d_v, acc,
+          permutation_pass<false, true>(Ycat, X, slabs, zr, Vcat, Vp, nullptr, eo, ev, d_o, d_v, acc,
                                         row, dvb, j, i, k, w, Nv);
         }
         gradient_y(Vcat, f, df, si.L, sj.L, sj.Rb, sk.Rb, g, j, i, k, eq, z);

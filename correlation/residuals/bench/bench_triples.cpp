@@ -327,7 +327,7 @@ void BM_TriplesOrderedProduct(benchmark::State& state) {
     la_multiply_blocked(a.data(), b.data(), c.data(), z.m, z.k, z.n, z.ca, z.cb, 1, 1.0, 1.0);
     benchmark::DoNotOptimize(c.data());
   }
-  report(state, double{z.m} * z.k * z.n);
+  report(state, static_cast<double>(z.m) * z.k * z.n);
 }
 
 // The element passes of one triple in one form (arg 0 the pass: 0 the
