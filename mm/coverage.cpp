@@ -112,8 +112,8 @@ bool bond_positions(std::vector<int32_t>* offsets, std::vector<int32_t>* partner
 // terms find it (-1 where they take no term: no bond class or no "cb" row).
 int32_t angle_arm(const MmData* model, int32_t g_centre, int32_t g_end, int32_t position) {
   const int32_t c = mm_bond_class(model, g_centre, g_end, position);
-  if (c < 0 || !mm_class_row(model, kMmRowFa, g_end) || !mm_row_at(model, kMmRowCb, mm_directed_code(c, g_centre, g_end)))
-    return -1;
+  if (c < 0 || !mm_class_row(model, kMmRowFa, g_end)) return -1;
+  if (!mm_row_at(model, kMmRowCb, mm_directed_code(c, g_centre, g_end))) return -1;
   return mm_table(model, kMmSlotAngleArms)[mm_directed_code(c, g_end, g_centre)];
 }
 

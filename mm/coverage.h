@@ -8,11 +8,13 @@
 //   - a bond well below the reference length of the row that governs it (a
 //     double or triple bond given the row of a single bond).
 // Both are found from what the loaded set holds, not from a list of
-// molecules. A set may also record, in group "$mmangles", how many of its
-// training molecules had an angle of each angle row's parameter class; an
-// angle whose row has a count of 0 takes terms no training molecule fixed
-// (MM stops; MM0 has no angle terms, so nothing to check there). Theory MM0 lets a pair without a row go without a bond term, so
+// molecules. Theory MM0 lets a pair without a row go without a bond term, so
 // there the check prints one warning line; theory MM stops.
+//
+// A set may also record, in group "$mmangles", how many of its training
+// molecules had an angle of each angle row's parameter class; an angle whose
+// row has a count of 0 takes terms that no training molecule fixed (MM
+// stops; MM0 has no angle terms, so nothing to check there).
 #pragma once
 
 #include <cstdint>
