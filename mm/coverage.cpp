@@ -15,6 +15,7 @@
 #include "mm/mm_engine.h"
 #include "mm/mm_kernels.h"
 #include "mm/mm_terms.h"
+#include "mm/model_tokens.h"
 #include "molecule/elements.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
@@ -87,7 +88,34 @@ void note_gap(MmCoverageGap* gap, int32_t kind, int32_t i, int32_t j, int32_t ti
   gap->reference = reference;
 }
 
-void clear_gap(MmCoverageGap* gap) { *gap = MmCoverageGap{kMmCovered, -1, -1, -1, -1, 0.0, 0.0, 0, 0}; }
+void clear_gap(MmCoverageGap* gap) { *gap = MmCoverageGap{kMmCovered, -1, -1, -1, -1, 0.0, 0.0, 0, 0, -1, -1}; }
+
+int32_t packed_index(int32_t a, int32_t b) { return a >= b ? a * (a + 1) / 2 + b : b * (b + 1) / 2 + a; }
+
+// The bond list in compressed rows with every value replaced by its row
+// position, as the engine forms it; false when a listed bond has no row
+// (the engine reports it, naming the atoms and the value).
+bool bond_positions(std::vector<int32_t>* offsets, std::vector<int32_t>* partners, std::vector<int32_t>* positions,
+                    const MmData* model, const int32_t* groups, const int32_t* bond_partners,
+                    const int32_t* bond_values, int32_t bond_slots, int32_t n) {
+  const int32_t entries = mm0_build_bond_csr(nullptr, nullptr, nullptr, nullptr, bond_partners, bond_values,
+                                             bond_slots, n);
+  offsets->assign(n + 1, 0);
+  partners->assign(entries > 0 ? entries : 1, 0);
+  positions->assign(entries > 0 ? entries : 1, 0);
+  mm0_build_bond_csr(partners->data(), positions->data(), offsets->data(), nullptr, bond_partners, bond_values,
+                     bond_slots, n);
+  return mm_match_bond_rows(positions->data(), partners->data(), offsets->data(), groups, model, n) == 0;
+}
+
+// The arm number of the arm centre-end at this bond position, as the angle
+// terms find it (-1 where they take no term: no bond class or no "cb" row).
+int32_t angle_arm(const MmData* model, int32_t g_centre, int32_t g_end, int32_t position) {
+  const int32_t c = mm_bond_class(model, g_centre, g_end, position);
+  if (c < 0 || !mm_class_row(model, kMmRowFa, g_end)) return -1;
+  if (!mm_row_at(model, kMmRowCb, mm_directed_code(c, g_centre, g_end))) return -1;
+  return mm_table(model, kMmSlotAngleArms)[mm_directed_code(c, g_end, g_centre)];
+}
 
 // Text of the first gap: what the pair is and why the set does not hold it;
 // the type names are given by the caller.
@@ -168,16 +196,9 @@ int32_t mm_find_coverage_gaps(MmCoverageGap* gap, const MmData* model, const int
                               int32_t n) {
   clear_gap(gap);
   if (model->rows[kMmRowEb] <= 0 || n < 2) return 0;
-  // The bond list in compressed rows with every value replaced by its row
-  // position, as the engine forms it.
-  const int32_t entries = mm0_build_bond_csr(nullptr, nullptr, nullptr, nullptr, bond_partners, bond_values,
-                                             bond_slots, n);
-  std::vector<int32_t> offsets(n + 1, 0), partners(entries > 0 ? entries : 1), positions(entries > 0 ? entries : 1);
-  mm0_build_bond_csr(partners.data(), positions.data(), offsets.data(), nullptr, bond_partners, bond_values,
-                     bond_slots, n);
-  // A listed bond whose value the set holds no row for is the engine's to
-  // report (it names the atoms and the value).
-  if (mm_match_bond_rows(positions.data(), partners.data(), offsets.data(), groups, model, n) != 0) return 0;
+  std::vector<int32_t> offsets, partners, positions;
+  if (!bond_positions(&offsets, &partners, &positions, model, groups, bond_partners, bond_values, bond_slots, n))
+    return 0;
   for (int32_t i = 1; i < n; ++i)
     for (int32_t j = 0; j < i; ++j) {
       int32_t position = 0;
@@ -199,6 +220,92 @@ int32_t mm_find_coverage_gaps(MmCoverageGap* gap, const MmData* model, const int
         note_gap(gap, kMmShortBond, j, i, type_numbers[j], type_numbers[i], r, o);
     }
   return gap->count;
+}
+
+int32_t mm_find_angle_gaps(MmCoverageGap* gap, const MmData* model, const int32_t* trained, const int32_t* groups,
+                           const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots, int32_t n) {
+  clear_gap(gap);
+  if (!trained || model->M <= 0 || model->rows[kMmRowEc] <= 0 || n < 3) return 0;
+  std::vector<int32_t> offsets, partners, positions;
+  if (!bond_positions(&offsets, &partners, &positions, model, groups, bond_partners, bond_values, bond_slots, n))
+    return 0;
+  const int32_t* angle_offsets = mm_table(model, kMmSlotAngleOffsets);
+  for (int32_t z = 0; z < n; ++z) {
+    const int32_t gz = groups[z];
+    if (!mm_class_row(model, kMmRowFa, gz)) continue;
+    for (int32_t ef = offsets[z]; ef < offsets[z + 1]; ++ef) {
+      const int32_t y = angle_arm(model, gz, groups[partners[ef]], positions[ef]);
+      if (y < 0) continue;
+      for (int32_t ea = offsets[z]; ea < ef; ++ea) {
+        const int32_t x = angle_arm(model, gz, groups[partners[ea]], positions[ea]);
+        if (x < 0) continue;
+        const int32_t row = mm_row_number_at(model, kMmRowEc, angle_offsets[gz] + packed_index(x, y));
+        if (row < 0 || trained[row] != 0 || gap->count++ > 0) continue;
+        gap->kind = kMmUntrainedAngle;
+        gap->i = partners[ea];
+        gap->centre = z;
+        gap->j = partners[ef];
+        gap->row = row;
+      }
+    }
+  }
+  return gap->count;
+}
+
+int32_t mm_read_angle_record(std::FILE* file, const MmData* model, int32_t* counts) {
+  const int32_t rows = model->rows[kMmRowEc];
+  for (int32_t r = 0; r < rows; ++r) counts[r] = -1;
+  // The file's position is kept for the readers after this one.
+  const long at = std::ftell(file);
+  std::rewind(file);
+  int32_t status = inp_match_group(file, "mmangles", 1) != 0 ? 1 : 0;
+  ModelTokens in{file, {}, {}};
+  std::string token;
+  while (status == 1 && in.next(token) && !model_is_end(token)) {
+    if (token[0] == '#') {
+      in.skip_comment();
+      continue;
+    }
+    // One line: three types with the two bond values between them, then
+    // the count of training molecules.
+    std::string line = token, word;
+    int32_t atoms[5] = {mm_find_type(model, token.c_str(), 0), 0, 0, 0, 0}, count = -1;
+    bool read = atoms[0] >= 0;
+    for (int32_t a = 1; a < 6 && read; ++a) {
+      read = in.next(word);
+      if (!read) break;
+      line += " " + word;
+      if (a == 2 || a == 4) {
+        atoms[a] = mm_find_type(model, word.c_str(), 0);
+        read = atoms[a] >= 0;
+      } else {
+        read = model_parse_int(word, a == 5 ? &count : &atoms[a]) && (a < 5 || count >= 0);
+      }
+    }
+    int32_t row = -1;
+    for (int32_t r = 0; read && r < rows && row < 0; ++r)
+      if (std::memcmp(mm_row_atoms(model, kMmRowEc, r), atoms, sizeof atoms) == 0) row = r;
+    if (row < 0) {
+      std::printf("\n the angle record (group '$mmangles') of the set cannot be read at '%s': each line names an "
+                  "angle row of group '$mmdata' (type, bond value, centre type, bond value, type) and the number "
+                  "of training molecules with an angle of its class\n",
+                  line.c_str());
+      status = -1;
+    } else {
+      counts[row] = count;
+    }
+  }
+  std::fseek(file, at, SEEK_SET);
+  return status;
+}
+
+void mm_store_angle_record(std::FILE* file, const MmData* model, const char* name) {
+  const int32_t rows = model->rows[kMmRowEc];
+  std::vector<int32_t> record(static_cast<size_t>(rows) + 1, -1);
+  record[0] = rows;
+  const int32_t status = mm_read_angle_record(file, model, record.data() + 1);
+  if (status < 0) run_fatal_stop();
+  if (status == 1) rec_write(name, 0, record.data(), 4 * static_cast<int64_t>(record.size()));
 }
 
 void mm0_check_coverage(const Molecule* mol, const Mm0Data* model) {
@@ -223,6 +330,36 @@ void mm0_check_coverage(const Molecule* mol, const Mm0Data* model) {
                   : "");
 }
 
+namespace {
+
+// MM: stops at the first bonded angle whose row the set's angle record gives
+// no training molecule (sets without the record are not checked).
+void check_angle_coverage(const Molecule* mol, const MmData* model, const int32_t* groups) {
+  if (!rec_exists("mmangles")) return;
+  int32_t rows = 0;
+  rec_read("mmangles", 0, &rows, 4);
+  if (rows != model->rows[kMmRowEc]) return;
+  std::vector<int32_t> trained(rows > 0 ? rows : 1, -1);
+  if (rows > 0) rec_read("mmangles", 4, trained.data(), 4 * static_cast<int64_t>(rows));
+  MmCoverageGap gap;
+  if (mm_find_angle_gaps(&gap, model, trained.data(), groups, mol->conn_index, mol->conn_value, mol->conn_length,
+                         mol->natom) == 0)
+    return;
+  const int32_t* a = mm_row_atoms(model, kMmRowEc, gap.row);
+  char t[3][33];
+  for (int32_t k = 0; k < 3; ++k) name_of(t[k], mm_types(model)[a[2 * k]].name);
+  const int32_t* z = mol->atomic_number;
+  std::printf("\n MM: the angle of atoms %d, %d and %d (%s-%s-%s, at atom %d) has the environment %s %d %s %d %s "
+              "(types and bond values of its angle row), whose class no molecule the set was fitted on had: the "
+              "row keeps its start terms; the set does not describe this molecule (%d such angle%s)\n",
+              gap.i + 1, gap.centre + 1, gap.j + 1, mol_element_symbol(z[gap.i]), mol_element_symbol(z[gap.centre]),
+              mol_element_symbol(z[gap.j]), gap.centre + 1, t[0], a[1], t[1], a[3], t[2], gap.count,
+              gap.count == 1 ? "" : "s");
+  run_fatal_stop();
+}
+
+}  // namespace
+
 void mm_check_coverage(const Molecule* mol, const MmData* model) {
   if (!run_state.master || !first_evaluation()) return;
   const int32_t n = mol->natom;
@@ -238,8 +375,10 @@ void mm_check_coverage(const Molecule* mol, const MmData* model) {
   }
   MmCoverageGap gap;
   if (mm_find_coverage_gaps(&gap, model, numbers.data(), groups.data(), mol->xyz, mol->atomic_number,
-                            mol->conn_index, mol->conn_value, mol->conn_length, n) == 0)
+                            mol->conn_index, mol->conn_value, mol->conn_length, n) == 0) {
+    check_angle_coverage(mol, model, groups.data());
     return;
+  }
   char ti[33], tj[33], text[400];
   name_of(ti, mm_types(model)[gap.type_i].name);
   name_of(tj, mm_types(model)[gap.type_j].name);
@@ -248,6 +387,7 @@ void mm_check_coverage(const Molecule* mol, const MmData* model) {
               gap.count == 1 ? "" : "s");
   run_fatal_stop();
 }
+
 
 void mm_require_closed_shell(const Molecule* mol, const char* label) {
   const int32_t multiplicity = mol->frag_mult[0];

@@ -10,9 +10,15 @@
 // Both are found from what the loaded set holds, not from a list of
 // molecules. Theory MM0 lets a pair without a row go without a bond term, so
 // there the check prints one warning line; theory MM stops.
+//
+// A set may also record, in group "$mmangles", how many of its training
+// molecules had an angle of each angle row's parameter class; an angle whose
+// row has a count of 0 takes terms that no training molecule fixed (MM
+// stops; MM0 has no angle terms, so nothing to check there).
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 namespace kelvane {
 
@@ -28,7 +34,15 @@ constexpr double kMmShortBondFactor = 0.93;
 // kMmNoValueRow (MM0): a listed bond whose value has no row of its type
 // pair while other values of the pair have rows; the bond would take the
 // pair's row without a value, which describes another bond.
-enum MmCoverageKind : int32_t { kMmCovered = 0, kMmNoBondRow = 1, kMmShortBond = 2, kMmNoValueRow = 3 };
+// kMmUntrainedAngle (MM): an angle i-centre-j whose "ec" row (row) the
+// set's angle record gives no training molecule.
+enum MmCoverageKind : int32_t {
+  kMmCovered = 0,
+  kMmNoBondRow = 1,
+  kMmShortBond = 2,
+  kMmNoValueRow = 3,
+  kMmUntrainedAngle = 4
+};
 
 // The first pair a set does not describe, and how many there are.
 struct MmCoverageGap {
@@ -39,6 +53,8 @@ struct MmCoverageGap {
   double reference;   // reference length of the pair's row (kMmShortBond), bohr
   int32_t count;      // pairs with a gap of any kind
   int32_t value;      // the bond value (kMmNoValueRow)
+  int32_t centre;     // centre atom of the angle i-centre-j (kMmUntrainedAngle)
+  int32_t row;        // its "ec" row
 };
 
 // True when atoms of these atomic numbers r bohr apart are at bonding
@@ -66,6 +82,22 @@ int32_t mm_find_coverage_gaps(MmCoverageGap* gap, const MmData* model, const int
                               const int32_t* groups, const double* coordinates, const int32_t* atomic_numbers,
                               const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots,
                               int32_t n);
+
+// MM: the bonded angles (pairs of listed bonds at one centre that the
+// angle terms take) whose "ec" row has a count of 0 in trained (one count
+// per "ec" row, -1 where the set records none). Returns the number of such
+// angles (the first in *gap; i and j the outer atoms).
+int32_t mm_find_angle_gaps(MmCoverageGap* gap, const MmData* model, const int32_t* trained, const int32_t* groups,
+                           const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots, int32_t n);
+// Reads group "$mmangles" of the open set file (from its start; the file's
+// position is kept), the lines "X vx C vy Y count" of its angle rows, into
+// counts (one per "ec" row, -1 where none is given). Returns 1, 0 when the
+// file has no such group, -1 after printing the line that names no "ec"
+// row of the set or has no count.
+int32_t mm_read_angle_record(std::FILE* file, const MmData* model, int32_t* counts);
+// The record of mm_read_angle_record under `name` (int32 row count, then
+// the counts); nothing without the group; a faulty group stops the run.
+void mm_store_angle_record(std::FILE* file, const MmData* model, const char* name);
 
 // The checks of the theories, run on the master at the first evaluation of
 // a run: MM0 prints one warning line for the first gap (with the count),

@@ -66,6 +66,8 @@ void mm_read_mmdata_file(const char* path, const char* data, const char* fragmen
   d = mm_build_index_tables(d);
   rec_write(data, 0, d, d->total);
   std::printf(" nd=%d\n", d->total);
+  // What the set's angle rows were fitted on, where it records that.
+  if (std::strcmp(data, "mmdata") == 0) mm_store_angle_record(f, d, "mmangles");
   mem_release(d);
   mm_store_fragment_library(f, fragments);
   bas_close_library(f);

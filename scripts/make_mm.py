@@ -43,6 +43,10 @@ three steps:
    five-ring form classes of their own, zero at 108 and 126 degrees and
    held at their start terms (angle_class, zero_cosine).
 
+After "$mmdata" comes group "$mmangles", what the angle rows were fitted
+on: per row the number of training molecules with an angle of its class
+(angle_record); theory MM stops at an angle whose row has none.
+
 The set ends with the fragment library, which types molecules given
 without types and bonds (connect=3). Every run happens in a temporary
 folder and only the data file goes to the output folder; the program's own
@@ -286,6 +290,23 @@ def mm_stage_input(stage, typed, angles, fitted, work):
     return names, parameters, functions, reactions, new
 
 
+def angle_record(typed, angles):
+    """Group "$mmangles": for every angle row, how many training molecules
+    have an angle of its class (the rows of one class share their
+    parameters, fitted on those molecules' angles). A row of a class that
+    none has keeps its start terms; theory MM stops at such an angle."""
+    classes = {}
+    for m in mm0.FF_MOLECULES:
+        _, _, a_m = mm_rows({m: typed[m]}, mm0.read_ff_structure)
+        for key in set(angle_class(a) for a in a_m):
+            classes[key] = classes.get(key, 0) + 1
+    text = ("$mmangles\n# Training molecules with an angle of each angle row's class (0: no training\n"
+            "# molecule had the class; the row keeps its start terms).\n")
+    for row in sorted(angles):
+        text += " %-4s %d %-4s %d %-4s %3d\n" % (row + (classes.get(angle_class(row), 0),))
+    return text + "$end\n"
+
+
 def mm_fit(kelvane, work, stage, model, typed, angles, fitted):
     names, parameters, functions, reactions, new = mm_stage_input(stage, typed, angles, fitted, work)
     out = mm0.run_fit(kelvane, work, "mm", stage, parameters, names, functions.replace("+ -", "- "), reactions, model)
@@ -296,11 +317,14 @@ def main():
     kelvane, output, only, refresh = mm0.rebuild_arguments(__doc__)
     mm0.write_references(kelvane, refresh, None if only is None else [m for s in mm0.FF_STAGES[:only] for m in s])
 
+    record = []
+
     def fit():
         with tempfile.TemporaryDirectory() as work:
             _, typed, _ = mm0.ff_start_model(kelvane, work, MM_SPLITS)
             model, angles = mm_start_model(typed, mm0.read_ff_structure)
             fitted = set()
+            record.append(angle_record(typed, angles))
             for stage in range(len(mm0.FF_STAGES) if only is None else only):
                 model, new = mm_fit(kelvane, work, stage, model, typed, angles, fitted)
                 fitted.update(new)
@@ -310,7 +334,7 @@ def main():
         print(model, end="")
         return
     with open(os.path.join(output, MM_FILE), "w", encoding="ascii") as f:
-        f.write(MM_HEADER + model + mm0.fragment_library(MM_SPLITS))
+        f.write(MM_HEADER + model + record[0] + mm0.fragment_library(MM_SPLITS))
     if not mm0.conditioning_check("make_mm", fit, model):
         sys.exit(3)
 

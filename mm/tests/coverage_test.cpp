@@ -4,6 +4,7 @@
 // hybridisation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "mm/mm0_data.h"
 #include "mm/mm0_topology.h"
 #include "mm/mm_data.h"
+#include "mm/mm_kernels.h"
 #include "mm/tests/mm_test_support.h"
 #include "runtime/source_tree.h"
 
@@ -281,4 +283,103 @@ TEST(ModelCoverage, BondingDistanceFollowsCovalentRadii) {
 }
 
 }  // namespace
+
+namespace {
+
+// A molecule by its types and bonds (all of bond value 1), for the angle
+// check, which needs no coordinates.
+struct TypedAngles {
+  const char* name;
+  std::vector<std::string> types;
+  std::vector<std::array<int32_t, 2>> bonds;
+  int32_t count;                 // untrained angles
+  std::array<int32_t, 3> first;  // outer, centre, outer (0-based)
+};
+
+}  // namespace
+
+TEST(ModelCoverage, MmAnglesOfUntrainedClassesOfTheShippedSet) {
+  const std::string text = text_of(source_tree_file(__FILE__, "/mm/", "data/mm-b3lyp.dat"));
+  MmData* d = mm_test::read_mmdata(text);
+  ASSERT_NE(d, nullptr);
+  std::FILE* f = text_file_coverage(text);
+  std::vector<int32_t> trained(d->rows[kMmRowEc]);
+  EXPECT_EQ(mm_read_angle_record(f, d, trained.data()), 1);
+  std::fclose(f);
+  // Every angle row has a count; the X-N3-Y class (C-N-C, C-N-N) has none.
+  for (int32_t r = 0; r < d->rows[kMmRowEc]; ++r) EXPECT_GE(trained[r], 0) << "row " << r;
+  const std::vector<TypedAngles> cases = {
+      {"hydrazine (training molecule)", {"N3", "N3", "H", "H", "H", "H"},
+       {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}}, 0, {-1, -1, -1}},
+      {"methylamine (training molecule)", {"C4", "N3", "H", "H", "H", "H", "H"},
+       {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {1, 6}}, 0, {-1, -1, -1}},
+      {"methylhydrazine: C-N-N", {"C4", "N3", "N3", "H", "H", "H", "H", "H", "H"},
+       {{0, 1}, {1, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 6}, {2, 7}, {2, 8}}, 1, {0, 1, 2}},
+      {"trimethylamine: three C-N-C", {"N3", "C4", "C4", "C4", "H", "H", "H", "H", "H", "H", "H", "H", "H"},
+       {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 7}, {2, 8}, {2, 9}, {3, 10}, {3, 11}, {3, 12}},
+       3, {1, 0, 2}},
+  };
+  for (const TypedAngles& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t n = static_cast<int32_t>(c.types.size());
+    std::vector<int32_t> groups(n), partners(kSlots * n, -1), values(kSlots * n, 0), used(n, 0);
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t t = mm_find_type(d, c.types[i].c_str(), 0);
+      ASSERT_GE(t, 0);
+      groups[i] = mm_types(d)[t].group;
+    }
+    for (const auto& b : c.bonds)
+      for (int s = 0; s < 2; ++s) {
+        partners[kSlots * b[s] + used[b[s]]] = b[1 - s];
+        values[kSlots * b[s] + used[b[s]]++] = 1;
+      }
+    MmCoverageGap gap;
+    EXPECT_EQ(mm_find_angle_gaps(&gap, d, trained.data(), groups.data(), partners.data(), values.data(), kSlots, n),
+              c.count);
+    // Without the record nothing is checked.
+    MmCoverageGap none;
+    EXPECT_EQ(mm_find_angle_gaps(&none, d, nullptr, groups.data(), partners.data(), values.data(), kSlots, n), 0);
+    if (c.count == 0) continue;
+    EXPECT_EQ(gap.kind, kMmUntrainedAngle);
+    EXPECT_EQ(gap.centre, c.first[1]);
+    EXPECT_EQ(std::min(gap.i, gap.j), std::min(c.first[0], c.first[2]));
+    EXPECT_EQ(std::max(gap.i, gap.j), std::max(c.first[0], c.first[2]));
+    EXPECT_EQ(trained[gap.row], 0);
+  }
+  mem_release(d);
+}
+
+TEST(ModelCoverage, MmAngleRecordLines) {
+  MmData* d = mm_test::read_mmdata(text_of(source_tree_file(__FILE__, "/mm/", "data/mm-b3lyp.dat")));
+  ASSERT_NE(d, nullptr);
+  std::vector<int32_t> trained(d->rows[kMmRowEc]);
+  const std::string head = "$mmdata\n$end\n$mmangles\n# counts\n";
+  struct Line {
+    const char* text;
+    int32_t status;
+  };
+  const std::vector<Line> lines = {
+      {"", 1},                       // an empty record
+      {" C4 1 N3 1 C4 0\n", 1},      // a row of the set
+      {" C4 1 N3 1 C4\n", -1},       // no count
+      {" C4 1 N3 2 C4 3\n", -1},     // no such row
+      {" C4 1 N3 1 C4 -2\n", -1},    // a negative count
+      {" XX 1 N3 1 C4 3\n", -1},     // no such type
+  };
+  for (const Line& l : lines) {
+    SCOPED_TRACE(l.text);
+    std::FILE* f = text_file_coverage(head + l.text + "$end\n");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(mm_read_angle_record(f, d, trained.data()), l.status);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (l.status < 0) {
+      EXPECT_NE(out.find("group '$mmangles'"), std::string::npos) << out;
+    }
+    std::fclose(f);
+  }
+  std::FILE* f = text_file_coverage("$mmdata\n$end\n");
+  EXPECT_EQ(mm_read_angle_record(f, d, trained.data()), 0);
+  std::fclose(f);
+  mem_release(d);
+}
 }  // namespace kelvane

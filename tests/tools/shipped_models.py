@@ -30,10 +30,11 @@ For the QM set (data/qm-sto3g.dat):
   gives the H-H, C-H and O-H pair functions of the shipped file to 1e-8.
 
 For the MM set (data/mm-b3lyp.dat):
-- the examples examples/mm_ethylamine.inp and examples/mm_methylhydrazine.inp
-  (not training molecules, typed by the set's fragment library; the second
-  with an N-N bond) give the recorded energies, and three gradient
-  components of each match central differences;
+- the example examples/mm_ethylamine.inp (not a training molecule, typed by
+  the set's fragment library) gives the recorded energy, and three gradient
+  components match central differences; examples/mm_methylhydrazine.inp
+  (an N-N bond) stops at its C-N-N angle, whose class no training molecule
+  has (the set's angle record);
 - the rebuild's three fits (scripts/make_mm.py --stage 3, from the kept
   B3LYP reference data of data/ff/reference/; eight seconds) give every
   bond and angle row of the shipped file to 1e-8.
@@ -69,7 +70,6 @@ FORMAMIDE_ENERGY = -166.7490436497
 ETHANOL_ENERGY = -154.9220888802
 ACETALDEHYDE_ENERGY = -150.8860068773
 ETHYLAMINE_ENERGY = -135.0641662834
-METHYLHYDRAZINE_ENERGY = -151.0425575646
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
 # NDDO1 (energies printed to 1e-11) 1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8
@@ -84,8 +84,9 @@ EXAMPLES = [
     ("mm0_ethanol.inp", ETHANOL_ENERGY, 5e-5, [(3, 0), (1, 2), (4, 1)]),
     ("qm_acetaldehyde.inp", ACETALDEHYDE_ENERGY, 2e-4, [(2, 2), (3, 0), (5, 1)]),
     ("mm_ethylamine.inp", ETHYLAMINE_ENERGY, 2e-4, [(3, 0), (2, 2), (4, 1)]),
-    ("mm_methylhydrazine.inp", METHYLHYDRAZINE_ENERGY, 2e-4, [(3, 0), (2, 2), (8, 1)]),
 ]
+# Examples that the shipped sets do not describe: the stop's text.
+STOPPING_EXAMPLES = [("mm_methylhydrazine.inp", " MM: the angle of atoms 1, 2 and 3 (C-N-N, at atom 2)")]
 # The orbital energies of the NDDO example, from the run that made the shipped
 # set (printed to 1e-8), and how far they may lie from those of the Gaussian
 # functions: the three-centre tables (fitted to a weighted error of 0.03125)
@@ -176,6 +177,17 @@ def check_example(kelvane, tree, work, name, recorded, step, components, failed)
         if abs(analytic - difference) > GRADIENT_TOLERANCE:
             failed.append("%s: gradient of atom %d axis %d: %.9f, central difference %.9f"
                           % (name, atom, axis, analytic, difference))
+
+
+def check_stopping_example(kelvane, tree, work, name, stop, failed):
+    with open(os.path.join(tree, "examples", name), encoding="ascii") as f:
+        example = f.read()
+    with open(os.path.join(work, "example.inp"), "w", encoding="ascii") as f:
+        f.write(example)
+    proc = subprocess.run([kelvane, "example.inp"], cwd=work, capture_output=True, text=True, timeout=300)
+    print("%s: status %d" % (name, proc.returncode))
+    if proc.returncode != 1 or stop not in proc.stdout:
+        failed.append("%s: status %d, not 1 with '%s'" % (name, proc.returncode, stop))
 
 
 def bond_rows(text):
@@ -350,6 +362,8 @@ def main():
         os.symlink(os.path.join(tree, "data"), os.path.join(work, "data"))
         for name, recorded, step, components in EXAMPLES:
             check_example(kelvane, tree, work, name, recorded, step, components, failed)
+        for name, stop in STOPPING_EXAMPLES:
+            check_stopping_example(kelvane, tree, work, name, stop, failed)
         for script, stages, label, rows, keys, text in (
                 ("make_mm0.py", 3, "MM0 bond", bond_rows, MM0_ROWS, shipped_mm0),
                 ("make_qm.py", 1, "QM pair", pair_rows, QM_STAGE1_PAIRS, shipped_qm),
