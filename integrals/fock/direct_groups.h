@@ -214,6 +214,34 @@ void jk_group_queue_run_class(GroupQuartetQueue* queue, int32_t c);
 // Empties the queue.
 void jk_group_queue_clear(GroupQuartetQueue* queue);
 
+// A quartet of the atoms A B C D and these block sizes, its shells and
+// factor still to come (jk_group_member_quartet).
+inline DirectQuartet jk_group_quartet_head(int32_t A, int32_t B, int32_t C, int32_t D, int32_t size_a,
+                                           int32_t size_b, int32_t size_c, int32_t size_d, int64_t count) {
+  DirectQuartet q;
+  q.A = A, q.B = B, q.C = C, q.D = D;
+  q.size_a = size_a, q.size_b = size_b, q.size_c = size_c, q.size_d = size_d;
+  q.list_ab = q.list_cd = nullptr;
+  q.nab_prims = q.ncd_prims = 0;
+  q.count = count;
+  return q;
+}
+
+// The shells of member quartet (u | v), the atoms' first shells fA .. fD,
+// and its factor: a half for each pair of one shell and for a bra pair that
+// is the ket pair.
+inline void jk_group_member_quartet(DirectQuartet* q, const GroupMember& u, const GroupMember& v, int32_t fA,
+                                    int32_t fB, int32_t fC, int32_t fD) {
+  q->sa = fA + u.x;
+  q->sb = fB + u.y;
+  q->sc = fC + v.x;
+  q->sd = fD + v.y;
+  q->factor = 1.0;
+  if (q->sa == q->sb) q->factor *= 0.5;
+  if (q->sc == q->sd) q->factor *= 0.5;
+  if (v.pair == u.pair) q->factor *= 0.5;
+}
+
 // Fetches the first line the pass of the group quartet after (kab, kcd)
 // reads: the column of the smallest member prefactors of its outer list
 // (the list of fewer records, the bra (cd) on a tie), as the grouped passes
@@ -345,18 +373,8 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
                 const int32_t size_c = sizes[fC + cd.member_a[mcd0]], size_d = sizes[fD + cd.member_b[mcd0]];
                 const int64_t count = static_cast<int64_t>(nab) * size_c * size_d;
                 if (count <= kGroupQueueBlock) {
-                  const GroupMember &u = w.bra[mab0], &v = ket[mcd0];
-                  DirectQuartet q;
-                  q.A = A, q.B = B, q.C = C, q.D = D;
-                  q.sa = fA + u.x, q.sb = fB + u.y, q.sc = fC + v.x, q.sd = fD + v.y;
-                  q.size_a = size_a, q.size_b = size_b, q.size_c = size_c, q.size_d = size_d;
-                  q.list_ab = q.list_cd = nullptr;
-                  q.nab_prims = q.ncd_prims = 0;
-                  q.count = count;
-                  q.factor = 1.0;
-                  if (q.sa == q.sb) q.factor *= 0.5;
-                  if (q.sc == q.sd) q.factor *= 0.5;
-                  if (v.pair == u.pair) q.factor *= 0.5;
+                  DirectQuartet q = jk_group_quartet_head(A, B, C, D, size_a, size_b, size_c, size_d, count);
+                  jk_group_member_quartet(&q, w.bra[mab0], ket[mcd0], fA, fB, fC, fD);
                   *blocks += 1;
                   *integrals += count;
                   const auto add = [&] {
@@ -394,23 +412,10 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
               const int64_t count = static_cast<int64_t>(nab) * ncd;
               *blocks += kept;
               *integrals += kept * count;
-              DirectQuartet q;
-              q.A = A, q.B = B, q.C = C, q.D = D;
-              q.size_a = size_a, q.size_b = size_b, q.size_c = size_c, q.size_d = size_d;
-              q.list_ab = q.list_cd = nullptr;
-              q.nab_prims = q.ncd_prims = 0;
-              q.count = count;
+              DirectQuartet q = jk_group_quartet_head(A, B, C, D, size_a, size_b, size_c, size_d, count);
               for (int32_t k = 0; k < kept; ++k) {
                 const int32_t m = w.kept_ab[k], n = w.kept_cd[k];
-                const GroupMember &u = w.bra[m], &v = ket[n];
-                q.sa = fA + u.x;
-                q.sb = fB + u.y;
-                q.sc = fC + v.x;
-                q.sd = fD + v.y;
-                q.factor = 1.0;
-                if (q.sa == q.sb) q.factor *= 0.5;
-                if (q.sc == q.sd) q.factor *= 0.5;
-                if (v.pair == u.pair) q.factor *= 0.5;
+                jk_group_member_quartet(&q, w.bra[m], ket[n], fA, fB, fC, fD);
                 double* from = group_block + static_cast<int64_t>(m - lo_ab) * nab * columns +
                                static_cast<int64_t>(n - lo_cd) * ncd;
                 if constexpr (kRows) {
