@@ -89,35 +89,40 @@ void canonicalize(const N4Run& r) {
   }
 }
 
-// In the default arithmetic K may be built from the change of the
-// densities (scf/change_builds.h), as in the integral-direct HF. J stays
-// whole: the pair-density build screens by the integrals alone, so the
-// change would cost it as much as the density. The exchange and
-// correlation take the whole densities.
-// densities, their previous values and changes; exchange matrices and their sums
-const char* const kDensities[2] = {"Da", "Db"};
-const char* const kPrevious[2] = {"n4Dap", "n4Dbp"};
-const char* const kChange[2] = {"n4Dad", "n4Dbd"};
-const char* const kMatrices[2] = {"FKa", "FKb"};
-const char* const kSums[2] = {"n4FKas", "n4FKbs"};
+// In the default arithmetic J and K may be built from the change of the
+// densities (scf/change_builds.h), as in the integral-direct HF: J by the
+// same pair-density build applied to the change of the total density,
+// screened by the change each meeting of two atom pairs meets. The exchange
+// and correlation take the whole densities.
+// densities (the total one for J first), their previous values and changes;
+// the matrices (J first) and their sums
+const char* const kDensities[3] = {"DJ", "Da", "Db"};
+const char* const kPrevious[3] = {"n4DJp", "n4Dap", "n4Dbp"};
+const char* const kChange[3] = {"n4DJd", "n4Dad", "n4Dbd"};
+const char* const kMatrices[3] = {"FJ", "FKa", "FKb"};
+const char* const kSums[3] = {"n4FJs", "n4FKas", "n4FKbs"};
 
-// J and K of the current densities into "FJ", "FKa" (and "FKb"), K whole or
+// J and K of the current densities into "FJ", "FKa" (and "FKb"), whole or
 // from the change.
 void build_coulomb_exchange(const N4Run& r, int32_t iteration, bool whole) {
   const int32_t closed = r.closed ? 1 : 0;
-  const int32_t sets = r.closed ? 1 : 2;
-  // J by the pair-density build and K by the exchange build, in both
-  // arithmetics: a single pass over the four-index integrals gives J at a
-  // tighter threshold, not the pair-density J this energy is defined by, and
-  // so parted from the reference arithmetic by 4e-9 Eh on caffeine.
-  dft_build_coulomb_matrices("FJ", "DJ", "Molecule", "Basis", 1, r.cutoff);
-  if (r.a == 0) return;
+  // J and K as many sets as change: J alone without exact exchange
+  const int32_t sets = 1 + (r.a == 0 ? 0 : r.closed ? 1 : 2);
   const bool change = !rt_reference_kernels() && scf_change_build_next(r.changes, whole);
   const ScfChangeRecords records{kDensities, kPrevious, kChange, sets, kMatrices, kSums, sets, r.np};
   if (change) scf_change_build_densities(records);
   const char* const* D = change ? kChange : kDensities;
-  dft_build_exchange_matrices("FKa", "FKb", D[0], D[1], "QNN", "Molecule", "Basis", r.op, iteration == 0 ? 1 : 0, 1,
-                              closed, 0, 1.0, change ? ScfChangeBuilds::kCutoffFactor * r.cutoff : r.cutoff);
+  const double change_cutoff = change ? ScfChangeBuilds::kCutoffFactor * r.cutoff : 0.0;
+  // J by the pair-density build and K by the exchange build, in both
+  // arithmetics: a single pass over the four-index integrals gives J at a
+  // tighter threshold, not the pair-density J this energy is defined by, and
+  // so parted from the reference arithmetic by 4e-9 Eh on caffeine. A build
+  // from the change keeps the pair-density J's integral threshold (the
+  // record pairs it keeps are among those of the whole build).
+  dft_build_coulomb_matrices("FJ", D[0], "Molecule", "Basis", 1, r.cutoff, change_cutoff);
+  if (r.a != 0)
+    dft_build_exchange_matrices("FKa", "FKb", D[1], D[2], "QNN", "Molecule", "Basis", r.op, iteration == 0 ? 1 : 0,
+                                1, closed, 0, 1.0, change ? change_cutoff : r.cutoff);
   if (!rt_reference_kernels()) scf_change_build_matrices(&r.changes, change, records);
 }
 
@@ -256,7 +261,7 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
     for (int32_t k = 0; k < 7; ++k) rec_allocate(kScfScratch[k], 8 * sizes[k]);
     if (!rt_reference_kernels())
       for (const char* const* names : {kPrevious, kChange, kSums})
-        for (int32_t k = 0; k < 2; ++k) rec_allocate(names[k], 8 * r.np);
+        for (int32_t k = 0; k < 3; ++k) rec_allocate(names[k], 8 * r.np);
   }
   scf_orthonormalize_orbitals("S", "Ca", r.n);
   if (!r.restricted) scf_orthonormalize_orbitals("S", "Cb", r.n);
@@ -277,7 +282,7 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
     if (!converged) std::printf(" no convergence!\n");
     if (!rt_reference_kernels())
       for (const char* const* names : {kSums, kChange, kPrevious})
-        for (int32_t k = 1; k >= 0; --k) rec_free(names[k]);
+        for (int32_t k = 2; k >= 0; --k) rec_free(names[k]);
     for (int32_t k = 6; k >= 0; --k) rec_free(kScfScratch[k]);
   }
   scf_energy_weighted_density("W", "Fa", "Fb", "Ca", "Cb", r.n, r.na, r.nb, r.restricted);

@@ -57,9 +57,11 @@ void dft_run_four_index_hessian(const DftN4Input& in);
 bool dft_n4_attenuation(const FunctionalDescriptor& f, CoulombAttenuation* out);
 
 // ------------------------------------------------------------ record drivers
-// out = J[D_1] ... J[D_k] of k densities stored one after another.
+// out = J[D_1] ... J[D_k] of k densities stored one after another. With
+// change_cutoff > 0 the densities are changes of densities, and the build
+// screens by the change it meets as well (jk_coulomb_type_change_matrix).
 void dft_build_coulomb_matrices(const char* out, const char* densities, const char* molecule, const char* basis,
-                                int32_t count, double cutoff);
+                                int32_t count, double cutoff, double change_cutoff = 0);
 // gradient += d/dX of 1/2 sum D (mn|ls) D of the total density.
 void dft_add_coulomb_gradient(const char* gradient, const char* density, const char* molecule, const char* basis,
                               double cutoff);

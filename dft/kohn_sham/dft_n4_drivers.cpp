@@ -224,7 +224,7 @@ bool dft_n4_attenuation(const FunctionalDescriptor& f, CoulombAttenuation* out) 
 }
 
 void dft_build_coulomb_matrices(const char* out, const char* densities, const char* molecule, const char* basis,
-                                int32_t count, double cutoff) {
+                                int32_t count, double cutoff, double change_cutoff) {
   if (count < 1) return;
   Structure s(molecule, basis);
   std::vector<double> D, J;
@@ -233,7 +233,10 @@ void dft_build_coulomb_matrices(const char* out, const char* densities, const ch
     J.assign(D.size(), 0.0);
     scf_read_doubles(densities, 0, D.data(), count * s.np);
   }
-  jk_coulomb_type_matrix(master() ? J.data() : nullptr, master() ? D.data() : nullptr, s.basis, count, cutoff);
+  double* const j = master() ? J.data() : nullptr;
+  const double* const d = master() ? D.data() : nullptr;
+  if (change_cutoff > 0) jk_coulomb_type_change_matrix(j, d, s.basis, count, cutoff, change_cutoff);
+  else jk_coulomb_type_matrix(j, d, s.basis, count, cutoff);
   if (master()) scf_write_doubles(out, 0, J.data(), count * s.np);
 }
 

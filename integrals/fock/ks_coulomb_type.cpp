@@ -2,6 +2,7 @@
 // density of every atom pair is expanded in Hermite distributions on its
 // primitive pairs and made to interact with every other atom pair once.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "integrals/fock/ks_two_electron.h"
@@ -9,6 +10,7 @@
 #include "integrals/two_electron/pair_density.h"
 #include "integrals/two_electron/pair_list.h"
 #include "linalg/vector.h"
+#include "molecule/basis.h"
 #include "molecule/basis_record.h"
 #include "runtime/runtime.h"
 
@@ -24,7 +26,54 @@ struct AtomPairList {
   PrimitivePair* list;
   int32_t count;
   int32_t x, y;  // atoms, x >= y; x is the list's first centre
+  // the sizes that screen a loaded list's meetings by its density (see
+  // weigh_list); unset where the screening is by the integrals alone
+  double reach = 0, coefficient = 0, density = 0;
 };
+
+// Hermite coefficients of one vector of order L.
+inline int64_t hermite_size(int64_t L) { return (L + 1) * (L + 2) * (L + 3) / 6; }
+
+// The sizes of a loaded list that bound what its meetings add: the largest
+// p^(1/4) |K| of its records (the kernel's screening estimate
+// sqrt(pq/(p+q)) |K_p K_q| of two records is at most the product of theirs
+// over sqrt 2), the largest product of the two primitives' contraction
+// coefficients (what carries a potential into the matrix) and the largest
+// Hermite density coefficient of its sets.
+void weigh_list(AtomPairList& p, const Basis* basis, int32_t sets) {
+  const AtomBasis* a = basis->blocks[p.x];
+  const AtomBasis* b = basis->blocks[p.y];
+  double reach = 0, coefficient = 0, density = 0;
+  for (int32_t r = 0; r < p.count; ++r) {
+    const PrimitivePair& q = p.list[r];
+    reach = std::max(reach, std::sqrt(std::sqrt(q.exponent_sum)) * std::fabs(q.prefactor));
+    const double ca = vec_max_abs(a->coef1 + static_cast<int64_t>(q.primitive_a) * a->nshell, a->nshell);
+    const double cb = vec_max_abs(b->coef1 + static_cast<int64_t>(q.primitive_b) * b->nshell, b->nshell);
+    coefficient = std::max(coefficient, ca * cb);
+    density = std::max(density, vec_max_abs(q.first_area, sets * hermite_size(q.max_order)));
+  }
+  p.reach = reach;
+  p.coefficient = coefficient;
+  p.density = density;
+}
+
+// The kernel threshold of a meeting of two weighed lists in a build from a
+// density change: a record pair is kept where its estimate, times the
+// density it meets and the coefficients that carry the potential into the
+// matrix, reaches change_threshold (never below the integral threshold, so
+// that the build keeps no record pair the whole build drops). Negative: no
+// record pair of the two lists reaches it.
+inline double change_meeting_threshold(const AtomPairList& ket, const AtomPairList& bra, bool different,
+                                       double threshold, double change_threshold) {
+  const double to_ket = ket.coefficient * bra.density;
+  const double to_bra = different ? bra.coefficient * ket.density : 0.0;
+  const double weight = to_ket > to_bra ? to_ket : to_bra;
+  if (!(weight > 0)) return -1.0;
+  const double t = std::max(threshold, change_threshold / weight);
+  // sqrt(pq/(p+q)) <= (pq)^(1/4) / sqrt 2
+  if (ket.reach * bra.reach * 0.7071067811865476 < t) return -1.0;
+  return t;
+}
 
 inline int64_t packed_index(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
 
@@ -154,17 +203,21 @@ void load_derivative_density(const AtomPairList& p, const double* density, const
   else eri_pair_hessian_hermite(p.list, cx, cy, basis->blocks[p.x], basis->blocks[p.y], block, p.count, 1, 1);
 }
 
+// change_threshold > 0: the densities are changes, and each meeting is
+// screened by the density it meets (change_meeting_threshold).
 void coulomb_matrix(double* out, const double* densities, const Basis* basis, int32_t nsets, double threshold,
-                    const char* timer) {
+                    const char* timer, double change_threshold = 0) {
   tim_section(timer, '-');
   const int64_t n = basis->nfunc, np = n * (n + 1) / 2;
   const NodeArrays io = node_arrays(densities, out, nsets * np, nsets * np);
   const int64_t c2 = static_cast<int64_t>(largest_atom(basis)) * largest_atom(basis);
   double* block = mem_take(c2 * nsets + 1);
-  const auto load = [&](const AtomPairList& p) {
+  const bool weighted = change_threshold > 0;
+  const auto load = [&](AtomPairList& p) {
     cut_block(block, io.input, basis, p.x, p.y, nsets, p.x == p.y ? 1.0 : 2.0);
     eri_pair_density_hermite(p.list, nullptr, basis->xyz + 3 * p.x, basis->xyz + 3 * p.y, basis->blocks[p.x],
                              basis->blocks[p.y], block, p.count, nsets);
+    if (weighted) weigh_list(p, basis, nsets);
   };
   const auto contract = [&](const AtomPairList& p) {
     eri_pair_potential_matrix(p.list, nullptr, basis->xyz + 3 * p.x, basis->xyz + 3 * p.y, basis->blocks[p.x],
@@ -174,8 +227,10 @@ void coulomb_matrix(double* out, const double* densities, const Basis* basis, in
   pair_of_pairs(
       basis, PassShape{0, nsets, nsets, true}, threshold, load,
       [&](const AtomPairList& ket, const AtomPairList& bra, bool different) {
-        eri_pair_list_coulomb_mutual(ket.list, bra.list, ket.count, bra.count, nsets, different ? 1 : 0,
-                                     threshold);
+        const double t =
+            weighted ? change_meeting_threshold(ket, bra, different, threshold, change_threshold) : threshold;
+        if (t < 0) return;
+        eri_pair_list_coulomb_mutual(ket.list, bra.list, ket.count, bra.count, nsets, different ? 1 : 0, t);
       },
       contract, contract);
   mem_release(block);
@@ -192,6 +247,11 @@ void jk_coulomb_type_matrix(double* out, const double* densities, const Basis* b
 
 void jk_coulomb_matrix(double* out, const double* densities, const Basis* basis, int32_t nsets, double threshold) {
   coulomb_matrix(out, densities, basis, nsets, threshold, "Coulomb Matrix");
+}
+
+void jk_coulomb_type_change_matrix(double* out, const double* changes, const Basis* basis, int32_t nsets,
+                                   double threshold, double change_threshold) {
+  coulomb_matrix(out, changes, basis, nsets, threshold, "Coulomb-type Integrals", change_threshold);
 }
 
 void jk_coulomb_type_gradient(double* gradient, const double* density, const Basis* basis, double threshold) {

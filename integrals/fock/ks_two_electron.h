@@ -36,6 +36,13 @@ void jk_coulomb_type_matrix(double* out, const double* densities, const Basis* b
                             double threshold);
 // The same under the timer "Coulomb Matrix" (the analysis code's member).
 void jk_coulomb_matrix(double* out, const double* densities, const Basis* basis, int32_t nsets, double threshold);
+// jk_coulomb_type_matrix of density changes, for J(D) = J(D_prev) +
+// J(D - D_prev): the same record pairs at most, and of those only the ones
+// whose integral estimate, times the largest change it meets and the
+// contraction coefficients of the receiving list, reaches change_threshold;
+// late in an SCF, where the density barely moves, most of them drop out.
+void jk_coulomb_type_change_matrix(double* out, const double* changes, const Basis* basis, int32_t nsets,
+                                   double threshold, double change_threshold);
 
 // E_J = 1/2 sum (mn|ls) D_mn D_ls of one packed density at fixed density:
 // adds dE_J/dX to the 3N gradient.

@@ -130,6 +130,21 @@ void BM_CoulombTypeMatrix(benchmark::State& state) {
 }
 BENCHMARK(BM_CoulombTypeMatrix)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same from a density change: the density scaled down to 10^-arg, as
+// the change between two late SCF iterations, screened by the change it
+// meets at a tenth of the integral threshold.
+void BM_CoulombTypeChangeMatrix(benchmark::State& state) {
+  Caffeine& c = system();
+  const double scale = std::pow(10.0, -static_cast<double>(state.range(0)));
+  std::vector<double> change(c.D), J(c.D.size());
+  for (double& x : change) x *= scale;
+  for (auto _ : state) {
+    std::fill(J.begin(), J.end(), 0.0);
+    jk_coulomb_type_change_matrix(J.data(), change.data(), c.bas, 1, 1e-10, 1e-11);
+  }
+}
+BENCHMARK(BM_CoulombTypeChangeMatrix)->Arg(2)->Arg(4)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Atoms 7 and 6 of caffeine are carbons 1.4 angstrom apart; group 0 of each
 // is its 1s2s group, shells 0 and 1.
 void BM_GroupQuartetCarbons(benchmark::State& state) {

@@ -159,6 +159,40 @@ TEST(PairDensityCoulomb, EqualsHalfTheStoredCoulombMatrix) {
   EXPECT_LT(max_difference(slice(J2, 2 * m, m), slice(stored, 2 * m, m)), 1e-10);
 }
 
+// The build from a density change: without the density-weighted screening
+// it is the whole build of the change bit for bit; with it, a change of
+// some 1e-9 drops record pairs and still adds up to the whole build of the new
+// density; a zero change gives zeros.
+TEST(PairDensityCoulomb, ChangeBuildAddsUpToTheWholeBuild) {
+  ensure_runtime();
+  System s;
+  load_ks_two_electron(s, "cc-pvdz.bas");
+  const int64_t n = s.n, m = s.np;
+  const Vec D1 = densities(n, 1, 11);
+  Vec change = densities(n, 1, 12);
+  for (double& x : change) x *= 5e-9;
+  Vec D2 = D1;
+  for (int64_t k = 0; k < m; ++k) D2[k] += change[k];
+  Vec two = change;  // a second set, of zeros
+  two.resize(2 * m, 0.0);
+  const auto build = [&](const Vec& d, int sets, double change_threshold) {
+    Vec J(d.size(), 0.0);
+    if (change_threshold > 0) jk_coulomb_type_change_matrix(J.data(), d.data(), s.bas, sets, 1e-10, change_threshold);
+    else jk_coulomb_type_matrix(J.data(), d.data(), s.bas, sets, 1e-10);
+    return J;
+  };
+  const Vec whole = build(change, 1, 0);
+  EXPECT_EQ(build(change, 1, 1e-300), whole);
+  const Vec screened = build(two, 2, 1e-11);
+  EXPECT_EQ(slice(screened, m, m), Vec(m, 0.0));
+  const Vec J = slice(screened, 0, m);
+  EXPECT_NE(J, whole);
+  EXPECT_LT(max_difference(J, whole), 1e-11);
+  Vec sum = build(D1, 1, 0);
+  for (int64_t k = 0; k < m; ++k) sum[k] += J[k];
+  EXPECT_LT(max_difference(sum, build(D2, 1, 0)), 1e-11);
+}
+
 TEST(PairDensityCoulomb, DerivativesAgreeWithDifferences) {
   ensure_runtime();
   System s;
