@@ -19,6 +19,21 @@ using kelvane::bench_support::canonical_sets;
 using kelvane::bench_support::random_array;
 const auto antisymmetric = kelvane::bench_support::antisymmetric_array;
 
+// The inputs of the triples kernels at No, Nv (with fock, those of the
+// triples-triples term too).
+struct TriplesInputs {
+  std::vector<double> t1, x2, y2, t3, fvo, rvooo, rvvvo, rvvoo, foo, fvv, roooo, rvovo, rvvvv;
+  TriplesInputs(int32_t no, int32_t nv, bool fock) {
+    const int64_t ov = int64_t{no} * nv, oo = int64_t{no} * no, vv = int64_t{nv} * nv;
+    t1 = random_array(ov, 1), x2 = antisymmetric(2, no, nv, 2), y2 = antisymmetric(2, no, nv, 3);
+    t3 = antisymmetric(3, no, nv, 4), fvo = random_array(ov, 5), rvooo = random_array(ov * oo, 6);
+    rvvvo = random_array(ov * vv, 7), rvvoo = antisymmetric(2, no, nv, 8);
+    if (!fock) return;
+    foo = random_array(oo, 9), fvv = random_array(vv, 10), roooo = random_array(oo * oo, 11);
+    rvovo = random_array(ov * ov, 12), rvvvv = random_array(vv * vv, 13);
+  }
+};
+
 // Which kernel: 0 x2y2, 1 t1t3, 2 x2y3, 3 the doubles from singles times
 // triples (canonical doubles elements); Twin: its element-loop twin (the
 // reference arithmetic's form) rather than the kernel; Split: under the
@@ -28,10 +43,8 @@ void BM_trip(benchmark::State& state) {
   const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
   kelvane::mem_hook(nullptr, int64_t{256} << 20, 0);
   const int64_t ov = int64_t{no} * nv;
-  const std::vector<double> t1 = random_array(ov, 1), x2 = antisymmetric(2, no, nv, 2), y2 = antisymmetric(2, no, nv, 3),
-                            t3 = antisymmetric(3, no, nv, 4), fvo = random_array(ov, 5),
-                            rvooo = random_array(ov * no * no, 6), rvvvo = random_array(ov * nv * nv, 7),
-                            rvvoo = antisymmetric(2, no, nv, 8);
+  const TriplesInputs in(no, nv, false);
+  const auto& [t1, x2, y2, t3, fvo, rvooo, rvvvo, rvvoo, foo, fvv, roooo, rvovo, rvvvv] = in;
   std::vector<double> r(Which == 3 ? ov * ov : ov * ov * ov, 0.0);
   if (Split) kelvane::gk_declare_spin_split(no / 2, nv / 2);
   for (auto _ : state) {
@@ -67,12 +80,8 @@ void BM_trip_residual(benchmark::State& state) {
   const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
   kelvane::mem_hook(nullptr, int64_t{256} << 20, 0);
   const int64_t ov = int64_t{no} * nv;
-  const std::vector<double> t1 = random_array(ov, 1), x2 = antisymmetric(2, no, nv, 2), y2 = antisymmetric(2, no, nv, 3),
-                            t3 = antisymmetric(3, no, nv, 4), fvo = random_array(ov, 5),
-                            rvooo = random_array(ov * no * no, 6), rvvvo = random_array(ov * nv * nv, 7),
-                            rvvoo = antisymmetric(2, no, nv, 8), foo = random_array(no * no, 9),
-                            fvv = random_array(nv * nv, 10), roooo = random_array(int64_t{no} * no * no * no, 11),
-                            rvovo = random_array(ov * ov, 12), rvvvv = random_array(int64_t{nv} * nv * nv * nv, 13);
+  const TriplesInputs in(no, nv, true);
+  const auto& [t1, x2, y2, t3, fvo, rvooo, rvvvo, rvvoo, foo, fvv, roooo, rvovo, rvvvv] = in;
   kelvane::gk_declare_spin_split(no / 2, nv / 2);
   std::vector<double> r(Packed ? kelvane::gk_triples_packed_count(no, nv) : ov * ov * ov, 0.0);
   for (auto _ : state) {
