@@ -70,7 +70,13 @@ Term file syntax (one statement a line, '#' starts a comment):
   unfilled                         with `gathered`: also NAME_unfilled, the
                                    default form without the signed fills
                                    of its triples outputs (the caller
-                                   fills once after several kernels)
+                                   fills once after several kernels), and
+                                   NAME_packed, the same sums into the
+                                   canonical elements held packed
+                                   (gk_triples_packed); both call the
+                                   form NAME_rows, which writes its one
+                                   triples output where a GkTriplesOut
+                                   places it
   ascending                        also NAME_ascending: the kernel without
                                    the entry check of its `antisymmetric`
                                    output, for a caller that sets only the
