@@ -620,6 +620,8 @@ def check_kernel(k):
                         not all(sec["kind"] == "block" and sec["fill"] for sec in k.sections)):
         raise TermError(f"{k.src}: {k.name}: ascending needs an antisymmetric output, fill blocks "
                         "alone and no gathered form")
+    if k.unfilled and len([n for n, kind, d in k.args if kind == "out" and len(d) == 6]) != 1:
+        raise TermError(f"{k.src}: {k.name}: unfilled needs one triples output (six indices)")
     arrays = {name for name, kind, _ in k.args if kind in ("out", "in", "opt", "optout", "scratch")}
     arrays |= {name for name, _ in k.scratch}
     for name in k.paired:
@@ -2316,10 +2318,8 @@ def emit_kernel(k):
         # the default form that adds to the canonical triples (a < b < c,
         # i < j < k) only, for a caller that fills their partners once
         # after several such kernels (gk_signed_fill_array_r3, not strict)
-        outs = [(n, d) for n, kind, d in k.args if kind == "out" and len(d) == 6]
-        if len(outs) != 1:
-            raise TermError(f"{k.name}: unfilled: one triples output, not {len(outs)}")
-        out, dims = outs[0]
+        # one triples output (checked on reading)
+        out, dims = next((n, d) for n, kind, d in k.args if kind == "out" and len(d) == 6)
         rows = copy.copy(k)
         rows.name, rows.skip_fill, rows.base_name, rows.layout = k.name + "_rows", True, k.name, out
         rows_sig, rows_text = emit_one(rows)
