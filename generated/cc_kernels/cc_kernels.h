@@ -62,6 +62,8 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
 void gk_s_trip_r3_t1t3_reference(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
 // gk_s_trip_r3_t1t3 without the fill of its triples output: only the canonical elements (each index chain strictly ascending) receive their sums; in the reference arithmetic it is gk_s_trip_r3_t1t3
 void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
+// gk_s_trip_r3_t1t3_unfilled of the default arithmetic (in either) into R3 packed: its canonical elements that conserve Ms under the split declared now, one after another in the order of gk_triples_packed (gk_triples_packed_count of them)
+void gk_s_trip_r3_t1t3_packed(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
 
 // cc_trip_r3_x2y2
 // X2 and Y2 antisymmetric within their virtual and within their occupied pair (the default arithmetic
@@ -71,6 +73,8 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
 void gk_s_trip_r3_x2y2_reference(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
 // gk_s_trip_r3_x2y2 without the fill of its triples output: only the canonical elements (each index chain strictly ascending) receive their sums; in the reference arithmetic it is gk_s_trip_r3_x2y2
 void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
+// gk_s_trip_r3_x2y2_unfilled of the default arithmetic (in either) into R3 packed: its canonical elements that conserve Ms under the split declared now, one after another in the order of gk_triples_packed (gk_triples_packed_count of them)
+void gk_s_trip_r3_x2y2_packed(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
 
 // cc_trip_r3_x2y3
 // X2 antisymmetric within its virtual and within its occupied pair, Y3 within each of its index triples
@@ -80,5 +84,7 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
 void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv);
 // gk_s_trip_r3_x2y3 without the fill of its triples output: only the canonical elements (each index chain strictly ascending) receive their sums; in the reference arithmetic it is gk_s_trip_r3_x2y3
 void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv);
+// gk_s_trip_r3_x2y3_unfilled of the default arithmetic (in either) into R3 packed: its canonical elements that conserve Ms under the split declared now, one after another in the order of gk_triples_packed (gk_triples_packed_count of them)
+void gk_s_trip_r3_x2y3_packed(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv);
 
 }  // namespace kelvane

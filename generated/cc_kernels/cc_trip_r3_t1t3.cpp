@@ -1388,12 +1388,8 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
   gk_signed_fill_array_r3(R3, No, Nv, true);
 }
 
-void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
-  const int64_t R3_s1 = static_cast<int64_t>(Nv);
-  const int64_t R3_s2 = R3_s1 * Nv;
-  const int64_t R3_s3 = R3_s2 * Nv;
-  const int64_t R3_s4 = R3_s3 * No;
-  const int64_t R3_s5 = R3_s4 * No;
+// the canonical sums, written where the layout places them
+static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv, const GkTriplesOut& R3_out) {
   const int64_t T1_s1 = static_cast<int64_t>(Nv);
   const int64_t T3_s1 = static_cast<int64_t>(Nv);
   const int64_t T3_s2 = T3_s1 * Nv;
@@ -1432,15 +1428,11 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
   const int64_t Kf_s1 = static_cast<int64_t>(No);
   const int64_t Hv_s1 = static_cast<int64_t>(Nv);
   const int64_t Hf_s1 = static_cast<int64_t>(Nv);
-  if (rt_reference_kernels()) {
-    gk_s_trip_r3_t1t3_reference(R3, T1, T3, Fvo, Rvooo, Rvvvo, s, No, Nv);
-    return;
-  }
-  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
-  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
-  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
-  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
-  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, R3_out.extent, T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, R3_out.extent, T3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, R3_out.extent, Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, R3_out.extent, Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, R3_out.extent, Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   const int64_t Yo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Wv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
   const int64_t Wo_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
@@ -1545,8 +1537,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += T1[a + T1_s1 * i] * Df[b + Df_s1 * c + Df_s2 * j + Df_s3 * k] * s;
@@ -1558,7 +1552,7 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
                 acc -= T1[c + T1_s1 * i] * Df[b + Df_s1 * a + Df_s2 * j + Df_s3 * k] * s;
                 acc += T1[c + T1_s1 * j] * Df[b + Df_s1 * a + Df_s2 * i + Df_s3 * k] * s;
                 acc += T1[c + T1_s1 * k] * Df[b + Df_s1 * a + Df_s2 * j + Df_s3 * i] * s;
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1580,14 +1574,16 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (j + k * (k - 1) / 2) + zs3 * i];
                 acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + k * (k - 1) / 2) + zs3 * j];
                 acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1609,14 +1605,16 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a];
                 acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b];
                 acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1629,12 +1627,14 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += T3[a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k] * s * Kf_trace;
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1656,8 +1656,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * i + zs3 * a];
@@ -1669,7 +1671,7 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
                 acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * i + zs3 * c];
                 acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + k * (k - 1) / 2) + zs2 * j + zs3 * c];
                 acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1682,8 +1684,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc -= 0.5 * T1[a + T1_s1 * i] * Dv[b + Dv_s1 * c + Dv_s2 * j + Dv_s3 * k] * s;
@@ -1704,7 +1708,7 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
                 acc += 0.5 * T1[c + T1_s1 * j] * Dv[a + Dv_s1 * b + Dv_s2 * i + Dv_s3 * k] * s;
                 acc -= 0.5 * T1[c + T1_s1 * k] * Dv[b + Dv_s1 * a + Dv_s2 * j + Dv_s3 * i] * s;
                 acc += 0.5 * T1[c + T1_s1 * k] * Dv[a + Dv_s1 * b + Dv_s2 * j + Dv_s3 * i] * s;
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1727,8 +1731,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -0.5 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b + zs4 * c];
@@ -1737,7 +1743,7 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
                 acc += -0.5 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c + zs4 * a];
                 acc += 0.5 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b + zs4 * a];
                 acc += -0.5 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a + zs4 * b];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1760,8 +1766,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * j + zs4 * k];
@@ -1770,7 +1778,7 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * k + zs4 * i];
                 acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * j + zs4 * i];
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * i + zs4 * j];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1783,8 +1791,10 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.5 * T1[a + T1_s1 * i] * Do[b + Do_s1 * c + Do_s2 * j + Do_s3 * k] * s;
@@ -1805,7 +1815,7 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
                 acc -= 0.5 * T1[c + T1_s1 * j] * Do[b + Do_s1 * a + Do_s2 * k + Do_s3 * i] * s;
                 acc += 0.5 * T1[c + T1_s1 * k] * Do[b + Do_s1 * a + Do_s2 * j + Do_s3 * i] * s;
                 acc -= 0.5 * T1[c + T1_s1 * k] * Do[b + Do_s1 * a + Do_s2 * i + Do_s3 * j] * s;
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1814,6 +1824,18 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     }
   }
   mem_hook(scratch, 0, -1);
+}
+
+void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_t1t3_reference(R3, T1, T3, Fvo, Rvooo, Rvvvo, s, No, Nv);
+    return;
+  }
+  gk_s_trip_r3_t1t3_rows(R3, T1, T3, Fvo, Rvooo, Rvvvo, s, No, Nv, gk_triples_whole(No, Nv));
+}
+
+void gk_s_trip_r3_t1t3_packed(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
+  gk_s_trip_r3_t1t3_rows(R3, T1, T3, Fvo, Rvooo, Rvvvo, s, No, Nv, gk_triples_packed(No, Nv));
 }
 
 }  // namespace kelvane

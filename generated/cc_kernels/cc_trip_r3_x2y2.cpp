@@ -1783,12 +1783,8 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
   gk_signed_fill_array_r3(R3, No, Nv, true);
 }
 
-void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
-  const int64_t R3_s1 = static_cast<int64_t>(Nv);
-  const int64_t R3_s2 = R3_s1 * Nv;
-  const int64_t R3_s3 = R3_s2 * Nv;
-  const int64_t R3_s4 = R3_s3 * No;
-  const int64_t R3_s5 = R3_s4 * No;
+// the canonical sums, written where the layout places them
+static void gk_s_trip_r3_x2y2_rows(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv, const GkTriplesOut& R3_out) {
   const int64_t X2_s1 = static_cast<int64_t>(Nv);
   const int64_t X2_s2 = X2_s1 * Nv;
   const int64_t X2_s3 = X2_s2 * No;
@@ -1820,15 +1816,11 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
   const int64_t Gv_s1 = static_cast<int64_t>(Nv);
   const int64_t Go_s1 = static_cast<int64_t>(Nv);
   const int64_t Gf_s1 = static_cast<int64_t>(Nv);
-  if (rt_reference_kernels()) {
-    gk_s_trip_r3_x2y2_reference(R3, X2, Y2, Fvo, Rvooo, Rvvvo, s, No, Nv);
-    return;
-  }
-  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
-  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Y2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
-  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
-  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
-  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, R3_out.extent, X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, R3_out.extent, Y2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, R3_out.extent, Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, R3_out.extent, Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, R3_out.extent, Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   const int64_t Pv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Po_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Pf_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
@@ -1923,8 +1915,10 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 2.0 * Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Gf[c + Gf_s1 * k] * s;
@@ -1936,7 +1930,7 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
                 acc -= 2.0 * Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j] * Gf[b + Gf_s1 * k] * s;
                 acc += 2.0 * Y2[a + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j] * Gf[b + Gf_s1 * i] * s;
                 acc += 2.0 * Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k] * Gf[b + Gf_s1 * j] * s;
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1958,8 +1952,10 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
@@ -1971,7 +1967,7 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
                 acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * (j + k * (k - 1) / 2)];
                 acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * (i + k * (k - 1) / 2)];
                 acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * (i + j * (j - 1) / 2)];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1994,8 +1990,10 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * i + zs4 * j];
@@ -2016,7 +2014,7 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
                 acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * j + zs4 * k];
                 acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * i + zs4 * k];
                 acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * k + zs4 * i];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -2039,8 +2037,10 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -2.0 * z[a + zs1 * (j + k * (k - 1) / 2) + zs2 * b + zs3 * c + zs4 * i];
@@ -2061,7 +2061,7 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
                 acc += 2.0 * z[c + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * b + zs4 * j];
                 acc += 2.0 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * b + zs3 * a + zs4 * k];
                 acc += -2.0 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * b + zs4 * k];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -2083,8 +2083,10 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
@@ -2096,7 +2098,7 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
                 acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * (j + k * (k - 1) / 2)];
                 acc += -1.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * (i + k * (k - 1) / 2)];
                 acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * (i + j * (j - 1) / 2)];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -2105,6 +2107,18 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
     }
   }
   mem_hook(scratch, 0, -1);
+}
+
+void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_x2y2_reference(R3, X2, Y2, Fvo, Rvooo, Rvvvo, s, No, Nv);
+    return;
+  }
+  gk_s_trip_r3_x2y2_rows(R3, X2, Y2, Fvo, Rvooo, Rvvvo, s, No, Nv, gk_triples_whole(No, Nv));
+}
+
+void gk_s_trip_r3_x2y2_packed(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
+  gk_s_trip_r3_x2y2_rows(R3, X2, Y2, Fvo, Rvooo, Rvvvo, s, No, Nv, gk_triples_packed(No, Nv));
 }
 
 }  // namespace kelvane

@@ -1061,12 +1061,8 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
   gk_signed_fill_array_r3(R3, No, Nv, true);
 }
 
-void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv) {
-  const int64_t R3_s1 = static_cast<int64_t>(Nv);
-  const int64_t R3_s2 = R3_s1 * Nv;
-  const int64_t R3_s3 = R3_s2 * Nv;
-  const int64_t R3_s4 = R3_s3 * No;
-  const int64_t R3_s5 = R3_s4 * No;
+// the canonical sums, written where the layout places them
+static void gk_s_trip_r3_x2y3_rows(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv, const GkTriplesOut& R3_out) {
   const int64_t X2_s1 = static_cast<int64_t>(Nv);
   const int64_t X2_s2 = X2_s1 * Nv;
   const int64_t X2_s3 = X2_s2 * No;
@@ -1096,13 +1092,9 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
   const int64_t Ho_s1 = static_cast<int64_t>(No);
   const int64_t Q1_s1 = static_cast<int64_t>(Nv);
   const int64_t Hv_s1 = static_cast<int64_t>(Nv);
-  if (rt_reference_kernels()) {
-    gk_s_trip_r3_x2y3_reference(R3, X2, Y3, Rvvoo, No, Nv);
-    return;
-  }
-  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
-  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Y3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
-  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, R3_out.extent, X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, R3_out.extent, Y3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, R3_out.extent, Rvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   const int64_t Jo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Qo_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Qv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
@@ -1201,12 +1193,14 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.25 * Y3[a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k] * Ho_trace;
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1229,8 +1223,10 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -0.5 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * i + zs4 * j];
@@ -1242,7 +1238,7 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
                 acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * i + zs4 * j];
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * k + zs4 * j];
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * i + zs4 * k];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1264,8 +1260,10 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
@@ -1277,7 +1275,7 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
                 acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * (j + k * (k - 1) / 2)];
                 acc += -0.5 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * (i + k * (k - 1) / 2)];
                 acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * (i + j * (j - 1) / 2)];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1290,8 +1288,10 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.25 * Q1[a + Q1_s1 * i] * X2[b + X2_s1 * c + X2_s2 * j + X2_s3 * k];
@@ -1303,7 +1303,7 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
                 acc -= 0.25 * Q1[c + Q1_s1 * i] * X2[b + X2_s1 * a + X2_s2 * j + X2_s3 * k];
                 acc += 0.25 * Q1[c + Q1_s1 * j] * X2[b + X2_s1 * a + X2_s2 * i + X2_s3 * k];
                 acc += 0.25 * Q1[c + Q1_s1 * k] * X2[b + X2_s1 * a + X2_s2 * j + X2_s3 * i];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1325,8 +1325,10 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * k];
@@ -1338,7 +1340,7 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
                 acc += -1.0 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * b + zs3 * k];
                 acc += -1.0 * z[(a + c * (c - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * b + zs3 * i];
                 acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * (i + k * (k - 1) / 2) + zs2 * b + zs3 * j];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1360,14 +1362,16 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (j + k * (k - 1) / 2) + zs3 * i];
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + k * (k - 1) / 2) + zs3 * j];
                 acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1389,14 +1393,16 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -0.5 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a];
                 acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b];
                 acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1418,14 +1424,16 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * (j + k * (k - 1) / 2)];
                 acc += -0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * (i + k * (k - 1) / 2)];
                 acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * (i + j * (j - 1) / 2)];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1447,14 +1455,16 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.25 * z[(b + c * (c - 1) / 2) + zs1 * a + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
                 acc += -0.25 * z[(a + c * (c - 1) / 2) + zs1 * b + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
                 acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -1463,6 +1473,18 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     }
   }
   mem_hook(scratch, 0, -1);
+}
+
+void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv) {
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_x2y3_reference(R3, X2, Y3, Rvvoo, No, Nv);
+    return;
+  }
+  gk_s_trip_r3_x2y3_rows(R3, X2, Y3, Rvvoo, No, Nv, gk_triples_whole(No, Nv));
+}
+
+void gk_s_trip_r3_x2y3_packed(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv) {
+  gk_s_trip_r3_x2y3_rows(R3, X2, Y3, Rvvoo, No, Nv, gk_triples_packed(No, Nv));
 }
 
 }  // namespace kelvane

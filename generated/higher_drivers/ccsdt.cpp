@@ -33,6 +33,13 @@ struct Ccsdt {
   // arithmetic keeps W3 apart and has no Y2.
   double *T1, *C1, *R1, *T2, *C2, *X2, *Y2, *R2, *T3, *C3, *W3, *R3, *X4;
   int64_t n1, n2, n3, n4;
+  // The factorised form of the default arithmetic holds R3 packed: the
+  // canonical elements that its kernels sum (under the spin split those
+  // that conserve Ms), one after another in the order of the triples
+  // history's distinct elements, n3r of them. Otherwise R3 is the whole
+  // array (n3r = n3).
+  bool packed = false;
+  int64_t n3r = 0;
   int32_t no, nv;
   // T3 holds its start, zeros (the first residual of the full equations)
   bool t3_zero = true;
@@ -48,6 +55,14 @@ double w2(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n)
 double w3(const Ccsdt& a, const double* x, const GkSpinSplit& split) {
   if (rt_reference_kernels()) return vec_dot(x, x, a.n3) / 36;
   return gen_s_distinct_dot(3, x, x, a.no, a.nv, static_cast<int32_t>(split.noa), static_cast<int32_t>(split.nva));
+}
+// <R3,R3>_3 of the residual: w3, or over the packed elements in their order
+// (one accumulator: the sum of gen_s_distinct_dot, bit for bit).
+double w3_residual(const Ccsdt& a, const GkSpinSplit& split) {
+  if (!a.packed) return w3(a, a.R3, split);
+  double s = 0.0;
+  for (int64_t p = 0; p < a.n3r; ++p) s += a.R3[p] * a.R3[p];
+  return s;
 }
 
 // Calls run(at, count) for each run of strictly ascending elements of a
@@ -70,22 +85,6 @@ void for_ascending_runs(int32_t o, int32_t v, Run&& run) {
 void copy_ascending(double* __restrict dst, const double* __restrict src, double r, int32_t o, int32_t v) {
   for_ascending_runs(o, v, [&](int64_t at, int64_t n) {
     for (int64_t q = at; q < at + n; ++q) dst[q] = r * src[q];
-  });
-}
-
-// The residual's clearing and its term -e C3 at the ascending elements
-// alone: all that the default arithmetic reads of R3 after the first triples
-// step, whose full update reads the other elements as the zeros they keep
-// from the start (the unfilled kernels and these never write them). The
-// same bits as vec_fill and vec_axpy there.
-void clear_ascending(double* __restrict r3, int32_t o, int32_t v) {
-  for_ascending_runs(o, v, [&](int64_t at, int64_t n) {
-    for (int64_t q = at; q < at + n; ++q) r3[q] = 0.0;
-  });
-}
-void axpy_ascending(double* __restrict r3, const double* __restrict c3, double f, int32_t o, int32_t v) {
-  for_ascending_runs(o, v, [&](int64_t at, int64_t n) {
-    for (int64_t q = at; q < at + n; ++q) r3[q] += f * c3[q];
   });
 }
 
@@ -130,11 +129,13 @@ void linear_terms(Ccsdt& a, bool triples) {
   // elements alone (the unfilled forms take the filled reference kernels
   // under the reference arithmetic): R3 holds its canonical elements only,
   // its partners are not filled, and nothing reads them
-  if (triples) gk_s_trip_r3_t1_unfilled(a.R3, a.C1, F[kG9vvoo], o, v);
+  if (triples) (a.packed ? gk_s_trip_r3_t1_packed : gk_s_trip_r3_t1_unfilled)(a.R3, a.C1, F[kG9vvoo], o, v);
   gk_s_trip_r2_t3(a.R2, a.C3, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
   if (triples) {
-    gk_s_trip_r3_t2_unfilled(a.R3, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
-    gk_s_trip_r3_t3_unfilled(a.R3, a.C3, F[kG9oo], F[kG9vv], F[kG9oooo], F[kG9vovo], F[kG9vvvv], o, v);
+    (a.packed ? gk_s_trip_r3_t2_packed : gk_s_trip_r3_t2_unfilled)(a.R3, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], o,
+                                                                   v);
+    (a.packed ? gk_s_trip_r3_t3_packed : gk_s_trip_r3_t3_unfilled)(a.R3, a.C3, F[kG9oo], F[kG9vv], F[kG9oooo],
+                                                                   F[kG9vovo], F[kG9vvvv], o, v);
   }
 }
 
@@ -172,10 +173,12 @@ void triples_products(Ccsdt& a) {
     // The products are linear in their second doubles array: T2 (T2 +
     // X2/2) / 2 and X2 (T2 + X2/6) / 4, the first of the two being C2 and
     // the second the sum Y2 of the coefficients (unchanged since).
-    gk_s_trip_r3_x2y2_unfilled(a.R3, a.T2, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
-    gk_s_trip_r3_x2y2_unfilled(a.R3, a.X2, a.Y2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
+    gk_s_trip_r3_x2y2_packed(a.R3, a.T2, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
+    gk_s_trip_r3_x2y2_packed(a.R3, a.X2, a.Y2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
   }
-  if (t3) gk_s_trip_r3_t1t3_unfilled(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0, o, v);
+  if (t3)
+    (a.packed ? gk_s_trip_r3_t1t3_packed : gk_s_trip_r3_t1t3_unfilled)(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo],
+                                                                       F[kG9vvvo], 1.0, o, v);
 }
 
 // The quadruples coefficient of exp(T) and its projections on the doubles
@@ -214,7 +217,8 @@ void doubles_triples_products(Ccsdt& a) {
     copy_ascending(a.W3, a.T3, 1.0, o, v);
     gk_s_trip_x3_t1t2_ascending(a.W3, a.T1, a.Y2, 1.0, o, v);
   }
-  gk_s_trip_r3_x2y3_unfilled(a.R3, a.T2, a.W3, Rvvoo, o, v);
+  const auto x2y3 = a.packed ? gk_s_trip_r3_x2y3_packed : gk_s_trip_r3_x2y3_unfilled;
+  x2y3(a.R3, a.T2, a.W3, Rvvoo, o, v);
   if (reference) {
     vec_fill(a.W3, 0.0, a.n3);
     vec_axpy(a.W3, a.T3, 0.5, a.n3);
@@ -229,18 +233,15 @@ void doubles_triples_products(Ccsdt& a) {
   // Jacobi step, the DIIS history and, in the default arithmetic, the
   // norm): its partners are not filled (the unfilled kernels take the
   // filled reference ones under the reference arithmetic).
-  gk_s_trip_r3_x2y3_unfilled(a.R3, a.X2, a.W3, Rvvoo, o, v);
+  x2y3(a.R3, a.X2, a.W3, Rvvoo, o, v);
 }
 
 // The residuals R1, R2 (and R3) of the amplitudes; returns the energy.
 double residual(Ccsdt& a, bool triples, bool n9) {
-  // the factorised form of the default arithmetic writes R3 at its ascending
-  // elements only
-  const bool reference = rt_reference_kernels(), ascending = !reference && !n9;
+  const bool reference = rt_reference_kernels();
   vec_copy(a.R1, a.F[kG9vo], a.n1);
   vec_copy(a.R2, a.F[kG9vvoo], a.n2);
-  if (triples && ascending) clear_ascending(a.R3, a.no, a.nv);
-  if (triples && !ascending) vec_fill(a.R3, 0.0, a.n3);
+  if (triples) vec_fill(a.R3, 0.0, a.n3r);
   const double e = coefficients(a);
   linear_terms(a, triples);
   if (n9) {
@@ -254,8 +255,11 @@ double residual(Ccsdt& a, bool triples, bool n9) {
   if (triples && reference) doubles_triples_products(a);
   vec_axpy(a.R1, a.C1, -e, a.n1);
   vec_axpy(a.R2, a.C2, -e, a.n2);
-  if (triples && ascending) axpy_ascending(a.R3, a.C3, -e, a.no, a.nv);
-  if (triples && !ascending) vec_axpy(a.R3, a.C3, -e, a.n3);
+  // packed: -e C3 at the elements R3 holds, in their order
+  const GkSpinSplit& s = gk_spin_split;
+  if (triples && a.packed)
+    gen_s_distinct_axpy(3, a.R3, a.C3, -e, a.no, a.nv, static_cast<int32_t>(s.noa), static_cast<int32_t>(s.nva));
+  if (triples && !a.packed) vec_axpy(a.R3, a.C3, -e, a.n3);
   if (triples && !reference) doubles_triples_products(a);
   return e;
 }
@@ -273,15 +277,18 @@ double ccsd_residual(Ccsdt& a) {
 
 // The Jacobi step of the singles and doubles; that of the triples is taken
 // on their distinct elements in the DIIS history, whose extrapolation then
-// writes the full triples array once. The first triples step is the full
-// one: it also sets the (signed) zeros of the elements with a repeated
-// index, which neither form changes afterwards.
+// writes the full triples array once. With the whole R3 the first triples
+// step is the full one: it also sets the (signed) zeros of the elements
+// with a repeated index, which neither form changes afterwards. A packed R3
+// is the history's own order: every step reads it where it lies, and the
+// elements with a repeated index keep the zeros of the start.
 void jacobi(Ccsdt& a, bool triples, bool first, GenAmplitudeDiis& diis) {
   const double *Foo = a.F[kG9oo], *Fvv = a.F[kG9vv];
   gk_s_amp_t1_update(a.T1, a.R1, Foo, Fvv, 0.0, a.no, a.nv);
   gk_s_amp_t2_update(a.T2, a.R2, Foo, Fvv, 0.0, a.no, a.nv);
-  if (triples && first) gk_s_amp_t3_update(a.T3, a.R3, Foo, Fvv, 0.0, a.no, a.nv);
-  if (triples && !first) diis.jacobi_distinct(2, a.R3, Foo, Fvv, 0.0);
+  if (triples && a.packed) diis.jacobi_distinct(2, a.R3, Foo, Fvv, 0.0, true);
+  if (triples && !a.packed && first) gk_s_amp_t3_update(a.T3, a.R3, Foo, Fvv, 0.0, a.no, a.nv);
+  if (triples && !a.packed && !first) diis.jacobi_distinct(2, a.R3, Foo, Fvv, 0.0);
   if (triples) a.t3_zero = false;
 }
 
@@ -317,7 +324,7 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
       std::printf(" E=%12.9lf T=%10.8lf,%10.8lf G=%10.8lf,%10.8lf\n", e, std::sqrt(t1), std::sqrt(t2),
                   std::sqrt(g1), std::sqrt(g2));
     } else {
-      const double t3 = w3(a, a.T3, split), g3 = w3(a, a.R3, split);
+      const double t3 = w3(a, a.T3, split), g3 = w3_residual(a, split);
       g += g3;
       const char* line = n9 ? " E =%12.8lf, T =%12.8lf,%12.8lf,%12.8lf, G =%12.8lf,%12.8lf,%12.8lf\n"
                             : " E=%12.9lf T=%10.8lf,%10.8lf,%10.8lf G=%10.8lf,%10.8lf,%10.8lf\n";
@@ -363,11 +370,13 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
   gen_block9_sizes(no, nv, size);
   a.n1 = int64_t{no} * nv, a.n2 = a.n1 * a.n1, a.n3 = a.n2 * a.n1, a.n4 = n9 ? a.n2 * a.n2 : 0;
   const bool reference = rt_reference_kernels();
+  a.packed = !reference && !n9;
+  a.n3r = a.packed ? gk_triples_packed_count(no, nv) : a.n3;
   // Every array from the start of a cache line: the products gather and
   // scatter the triples by runs of the alpha or beta part of their fastest
   // index, each then one line instead of two.
   constexpr int64_t kArrays = kG9Count + 13;
-  int64_t total = 3 * a.n1 + 4 * a.n2 + (reference ? 4 * a.n3 : a.n2 + 3 * a.n3) + a.n4 + kArrays * kGenLinePad;
+  int64_t total = 3 * a.n1 + 4 * a.n2 + (reference ? 4 * a.n3 : a.n2 + 2 * a.n3) + a.n3r + a.n4 + kArrays * kGenLinePad;
   for (int k = 0; k < kG9Count; ++k) total += size[k];
   GenPoolCarver pool = gen_frame_take(total, label);
   double* F[kG9Count];
@@ -375,7 +384,7 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
   a.T1 = pool.take_line(a.n1), a.C1 = pool.take_line(a.n1), a.R1 = pool.take_line(a.n1);
   a.T2 = pool.take_line(a.n2), a.C2 = pool.take_line(a.n2), a.X2 = pool.take_line(a.n2);
   a.R2 = pool.take_line(a.n2);
-  a.T3 = pool.take_line(a.n3), a.C3 = pool.take_line(a.n3), a.R3 = pool.take_line(a.n3);
+  a.T3 = pool.take_line(a.n3), a.C3 = pool.take_line(a.n3), a.R3 = pool.take_line(a.n3r);
   a.W3 = reference ? pool.take_line(a.n3) : a.C3;
   a.Y2 = reference ? nullptr : pool.take_line(a.n2);
   a.X4 = pool.take_line(a.n4);
@@ -385,11 +394,8 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
   vec_fill(a.T2, 0.0, a.n2);
   vec_fill(a.T3, 0.0, a.n3);
   // The zeros that the triples products pass by under the spin split. R3
-  // needs none: each residual clears what is read of it (the ascending
-  // elements, or all of it through the quadruples), and the first full
-  // triples step reads its other canonical elements only where an index
-  // repeats, whose values it replaces by zeros. So the pages of R3 that hold
-  // no ascending element are never written (a smaller footprint).
+  // needs none: each residual clears all of it (packed, or through the
+  // quadruples) before it is read.
   if (!reference) vec_fill(a.C3, 0.0, a.n3);
   gk_s_amp_t1_update(a.T1, F[kG9vo], F[kG9oo], F[kG9vv], 0.0, no, nv);
   gk_s_amp_t2_update(a.T2, F[kG9vvoo], F[kG9oo], F[kG9vv], 0.0, no, nv);

@@ -211,14 +211,37 @@ double gen_s_distinct_dot(int32_t rank, const double* x, const double* y, int32_
   return s;
 }
 
-void gen_s_jacobi_distinct(int32_t rank, double* packed, const double* R, const double* Foo, const double* Fvv,
-                           double shift, int32_t no, int32_t nv, int32_t noa, int32_t nva) {
+namespace {
+
+// packed[p] += R / D at each distinct element, R read at its place in the
+// full array or (r_packed) at its packed position.
+void jacobi(int32_t rank, double* packed, const double* R, bool r_packed, const double* Foo, const double* Fvv,
+            double shift, int32_t no, int32_t nv, int32_t noa, int32_t nva) {
   const int64_t so = int64_t{no} + 1, sv = int64_t{nv} + 1;
   for_distinct(rank, no, nv, noa, nva, [&](int64_t f, int64_t p, const int64_t* vi, const int64_t* oi, const int64_t*) {
     double d = Foo[oi[0] * so];
     for (int k = 1; k < rank; ++k) d += Foo[oi[k] * so];
     for (int k = 0; k < rank; ++k) d -= Fvv[vi[k] * sv];
-    packed[p] = packed[p] + R[f] / (d + shift);
+    packed[p] = packed[p] + R[r_packed ? p : f] / (d + shift);
+  });
+}
+
+}  // namespace
+
+void gen_s_jacobi_distinct(int32_t rank, double* packed, const double* R, const double* Foo, const double* Fvv,
+                           double shift, int32_t no, int32_t nv, int32_t noa, int32_t nva) {
+  jacobi(rank, packed, R, false, Foo, Fvv, shift, no, nv, noa, nva);
+}
+
+void gen_s_jacobi_packed(int32_t rank, double* packed, const double* R, const double* Foo, const double* Fvv,
+                         double shift, int32_t no, int32_t nv, int32_t noa, int32_t nva) {
+  jacobi(rank, packed, R, true, Foo, Fvv, shift, no, nv, noa, nva);
+}
+
+void gen_s_distinct_axpy(int32_t rank, double* packed, const double* full, double f, int32_t no, int32_t nv,
+                         int32_t noa, int32_t nva) {
+  for_distinct(rank, no, nv, noa, nva, [&](int64_t at, int64_t p, const int64_t*, const int64_t*, const int64_t*) {
+    packed[p] += f * full[at];
   });
 }
 
@@ -273,14 +296,14 @@ void GenAmplitudeDiis::unpack(const double* from) {
 void GenAmplitudeDiis::save() { pack(e_ + slot_ * length_); }
 
 void GenAmplitudeDiis::jacobi_distinct(int32_t part, const double* R, const double* Foo, const double* Fvv,
-                                       double shift) {
+                                       double shift, bool r_packed) {
   assert(part >= 0 && part < count_ && parts_[part].rank >= 2);
   const GenDiisPart& p = parts_[part];
   int64_t offset = 0;
   for (int32_t k = 0; k < part; ++k) offset += part_length(k);
   double* x = x_ + slot_ * length_ + offset;
   vec_copy(x, e_ + slot_ * length_ + offset, part_length(part));
-  gen_s_jacobi_distinct(p.rank, x, R, Foo, Fvv, shift, p.no, p.nv, p.noa, p.nva);
+  jacobi(p.rank, x, R, r_packed, Foo, Fvv, shift, p.no, p.nv, p.noa, p.nva);
   stepped_[part] = true;
 }
 

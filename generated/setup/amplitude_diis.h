@@ -68,6 +68,14 @@ double gen_s_distinct_dot(int32_t rank, const double* x, const double* y, int32_
 // as those kernels' update gathered.
 void gen_s_jacobi_distinct(int32_t rank, double* packed, const double* R, const double* Foo, const double* Fvv,
                            double shift, int32_t no, int32_t nv, int32_t noa = -1, int32_t nva = -1);
+// gen_s_jacobi_distinct of a residual held packed as the distinct elements
+// themselves (R[p] with packed[p]).
+void gen_s_jacobi_packed(int32_t rank, double* packed, const double* R, const double* Foo, const double* Fvv,
+                         double shift, int32_t no, int32_t nv, int32_t noa = -1, int32_t nva = -1);
+// packed[p] += f x at each distinct element x of a full array (given a
+// split, at those that conserve Ms), in packed order.
+void gen_s_distinct_axpy(int32_t rank, double* packed, const double* full, double f, int32_t no, int32_t nv,
+                         int32_t noa = -1, int32_t nva = -1);
 
 class GenAmplitudeDiis {
  public:
@@ -86,7 +94,10 @@ class GenAmplitudeDiis {
   // (gen_s_jacobi_distinct), which extrapolate() takes as the part's new
   // amplitudes. The full array is then written once, by the extrapolation,
   // instead of by the step and again by the extrapolation.
-  void jacobi_distinct(int32_t part, const double* R, const double* Foo, const double* Fvv, double shift);
+  // With r_packed, R holds the part's distinct elements packed, as the
+  // history does (gen_s_jacobi_packed).
+  void jacobi_distinct(int32_t part, const double* R, const double* Foo, const double* Fvv, double shift,
+                       bool r_packed = false);
   void release();
 
  private:

@@ -624,6 +624,63 @@ void contract_ms(double* C, const double* A, const double* B, double alpha, cons
 
 }  // namespace
 
+namespace {
+
+// The alpha counts of the packed triples under the split declared now
+// (without one, every index alpha) and the number of canonical elements of
+// an occupied triple with n alpha indices.
+struct PackedCounts {
+  int64_t noa, nva, per[4];
+};
+PackedCounts packed_counts(int32_t No, int32_t Nv) {
+  const GkSpinSplit s = gk_spin_split;
+  const int64_t noa = s.noa < 0 ? No : std::min<int64_t>(s.noa, No);
+  const int64_t nva = s.noa < 0 ? Nv : std::min<int64_t>(s.nva, Nv), nvb = Nv - nva;
+  const auto choose = [](int64_t n, int64_t k) {
+    int64_t c = 1;
+    for (int64_t q = 0; q < k; ++q) c = c * (n - q) / (q + 1);
+    return k > n ? int64_t{0} : c;
+  };
+  PackedCounts p{noa, nva, {}};
+  for (int64_t n = 0; n <= 3; ++n) p.per[n] = choose(nva, n) * choose(nvb, 3 - n);
+  return p;
+}
+
+}  // namespace
+
+GkTriplesOut gk_triples_whole(int32_t No, int32_t Nv) {
+  GkTriplesOut o;
+  o.s1 = Nv, o.s2 = o.s1 * Nv, o.s3 = o.s2 * Nv, o.s4 = o.s3 * No, o.s5 = o.s4 * No;
+  o.no = No, o.noa = No, o.nva = Nv, o.extent = o.s5 * No;
+  return o;
+}
+
+GkTriplesOut gk_triples_packed(int32_t No, int32_t Nv) {
+  static std::vector<int64_t> first;
+  const PackedCounts p = packed_counts(No, Nv);
+  const int64_t no = No;
+  first.assign(static_cast<size_t>(no * no * no), 0);
+  int64_t at = 0;
+  for (int64_t k = 0; k < no; ++k)
+    for (int64_t j = 0; j < k; ++j)
+      for (int64_t i = 0; i < j; ++i) {
+        first[static_cast<size_t>(i + no * (j + no * k))] = at;
+        at += p.per[(i < p.noa) + (j < p.noa) + (k < p.noa)];
+      }
+  GkTriplesOut o;
+  o.first = first.data(), o.no = no, o.noa = p.noa, o.nva = p.nva, o.extent = at;
+  return o;
+}
+
+int64_t gk_triples_packed_count(int32_t No, int32_t Nv) {
+  const PackedCounts p = packed_counts(No, Nv);
+  int64_t count = 0;
+  for (int64_t k = 0; k < No; ++k)
+    for (int64_t j = 0; j < k; ++j)
+      for (int64_t i = 0; i < j; ++i) count += p.per[(i < p.noa) + (j < p.noa) + (k < p.noa)];
+  return count;
+}
+
 double* gk_gathered_buffer(int64_t n) {
   // Its contents are not kept: it grows without copying the old ones or
   // clearing the new ones, so that its pages are touched first by the

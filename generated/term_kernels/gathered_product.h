@@ -45,6 +45,50 @@ inline GkTriplesRange gk_triples_range(int64_t i, int64_t j, int64_t k, int64_t 
           n >= 1 ? 0 : nva, n >= 1 ? nva : Nv};
 }
 
+// Where the default form of a triples kernel writes the canonical elements
+// of its triples output (a < b < c, i < j < k; under a split those that
+// conserve Ms): at their places in the whole array, or packed one after
+// another in the order of the distinct elements, which is the order its
+// loops visit them in: the occupied triple outer (k, then j, then i), then
+// the virtual one, each ascending with its first index fastest, the alpha
+// virtual indices (as many as the alpha occupied ones) inside the beta ones.
+// Without a split every index counts as alpha.
+struct GkTriplesOut {
+  const int64_t* first = nullptr;  // packed: the position of each occupied triple's first element, at i + No (j + No k); whole: null
+  int64_t s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0;  // whole: the strides of b, c, i, j, k
+  int64_t no = 0, noa = 0, nva = 0;  // packed: the counts, alpha ones by the split
+  int64_t extent = 0;  // the doubles the output spans
+};
+// The whole array of No occupied and Nv virtual spin orbitals.
+GkTriplesOut gk_triples_whole(int32_t No, int32_t Nv);
+// The packed elements under the split declared now. Its table is kept until
+// the next call: not re-entrant.
+GkTriplesOut gk_triples_packed(int32_t No, int32_t Nv);
+// The number of packed elements under the split declared now.
+int64_t gk_triples_packed_count(int32_t No, int32_t Nv);
+
+// One occupied triple of a triples output: the position of its part (whole)
+// or of its first element (packed) and its alpha count (packed; -1 whole).
+struct GkTriplesBlock {
+  int64_t at;
+  int64_t n;
+};
+inline GkTriplesBlock gk_triples_block(const GkTriplesOut& o, int64_t i, int64_t j, int64_t k) {
+  if (!o.first) return {o.s3 * i + o.s4 * j + o.s5 * k, -1};
+  return {o.first[i + o.no * (j + o.no * k)], (i < o.noa) + (j < o.noa) + (k < o.noa)};
+}
+// The position of element (0, b, c) of the block's canonical elements: the
+// element of virtual indices a < b < c (in the block's spin ranges) lies at
+// that position plus a.
+inline int64_t gk_triples_row(const GkTriplesOut& o, const GkTriplesBlock& t, int64_t b, int64_t c) {
+  if (t.n < 0) return t.at + o.s1 * b + o.s2 * c;
+  const int64_t v = o.nva, y = b - v, z = c - v;
+  if (t.n == 3) return t.at + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6;
+  if (t.n == 2) return t.at + b * (b - 1) / 2 + v * (v - 1) / 2 * z;
+  if (t.n == 1) return t.at + v * (y + z * (z - 1) / 2);
+  return t.at - v + y * (y - 1) / 2 + z * (z - 1) * (z - 2) / 6;
+}
+
 // One index of a contraction: its range and its strides (in elements) in
 // the first factor, the second factor and the output, 0 where it is absent.
 struct GkProductAxis {

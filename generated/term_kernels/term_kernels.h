@@ -68,6 +68,8 @@ void gk_s_trip_r3_t1(double* R3, const double* T1, const double* Rvvoo, int32_t 
 void gk_s_trip_r3_t1_reference(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv);
 // gk_s_trip_r3_t1 without the fill of its triples output: only the canonical elements (each index chain strictly ascending) receive their sums; in the reference arithmetic it is gk_s_trip_r3_t1
 void gk_s_trip_r3_t1_unfilled(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv);
+// gk_s_trip_r3_t1_unfilled of the default arithmetic (in either) into R3 packed: its canonical elements that conserve Ms under the split declared now, one after another in the order of gk_triples_packed (gk_triples_packed_count of them)
+void gk_s_trip_r3_t1_packed(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv);
 void gk_u_trip_r3_t1(double* R3aaa, double* R3bbb, double* R3aab, double* R3abb, const double* T1a, const double* T1b, const double* Rvvooaa, const double* Rvvoobb, const double* Rvvooab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_trip_r3_t1(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv);
 
@@ -77,6 +79,8 @@ void gk_s_trip_r3_t2(double* R3, const double* T2, const double* Fvo, const doub
 void gk_s_trip_r3_t2_reference(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
 // gk_s_trip_r3_t2 without the fill of its triples output: only the canonical elements (each index chain strictly ascending) receive their sums; in the reference arithmetic it is gk_s_trip_r3_t2
 void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
+// gk_s_trip_r3_t2_unfilled of the default arithmetic (in either) into R3 packed: its canonical elements that conserve Ms under the split declared now, one after another in the order of gk_triples_packed (gk_triples_packed_count of them)
+void gk_s_trip_r3_t2_packed(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
 void gk_u_trip_r3_t2(double* R3aaa, double* R3bbb, double* R3aab, double* R3abb, const double* T2aa, const double* T2bb, const double* T2ab, const double* Fvoa, const double* Fvob, const double* Rvoooaa, const double* Rvooobb, const double* Rvoooab, const double* Rvoooba, const double* Rvvvoaa, const double* Rvvvobb, const double* Rvvvoab, const double* Rvvvoba, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_trip_r3_t2(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
 
@@ -86,6 +90,8 @@ void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const doub
 void gk_s_trip_r3_t3_reference(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv);
 // gk_s_trip_r3_t3 without the fill of its triples output: only the canonical elements (each index chain strictly ascending) receive their sums; in the reference arithmetic it is gk_s_trip_r3_t3
 void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv);
+// gk_s_trip_r3_t3_unfilled of the default arithmetic (in either) into R3 packed: its canonical elements that conserve Ms under the split declared now, one after another in the order of gk_triples_packed (gk_triples_packed_count of them)
+void gk_s_trip_r3_t3_packed(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv);
 void gk_s_trip_r3_t3_fock(double* R3, const double* T3, const double* Foo, const double* Fvv, int32_t No, int32_t Nv);
 void gk_u_trip_r3_t3(double* R3aaa, double* R3bbb, double* R3aab, double* R3abb, const double* T3aaa, const double* T3bbb, const double* T3aab, const double* T3abb, const double* Fooa, const double* Foob, const double* Fvva, const double* Fvvb, const double* Rooooaa, const double* Roooobb, const double* Rooooab, const double* Rvovoaa, const double* Rvovobb, const double* Rvovoab, const double* Rvovoba, const double* Rvvooab, const double* Rvvvvaa, const double* Rvvvvbb, const double* Rvvvvab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_trip_r3_t3(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvoo, const double* Rvvvv, int32_t No, int32_t Nv);

@@ -171,27 +171,21 @@ void gk_s_trip_r3_t1(double* R3, const double* T1, const double* Rvvoo, int32_t 
   gk_signed_fill_array_r3(R3, No, Nv, false);
 }
 
-void gk_s_trip_r3_t1_unfilled(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv) {
-  const int64_t R3_s1 = static_cast<int64_t>(Nv);
-  const int64_t R3_s2 = R3_s1 * Nv;
-  const int64_t R3_s3 = R3_s2 * Nv;
-  const int64_t R3_s4 = R3_s3 * No;
-  const int64_t R3_s5 = R3_s4 * No;
+// the canonical sums, written where the layout places them
+static void gk_s_trip_r3_t1_rows(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv, const GkTriplesOut& R3_out) {
   const int64_t T1_s1 = static_cast<int64_t>(Nv);
   const int64_t Rvvoo_s1 = static_cast<int64_t>(Nv);
   const int64_t Rvvoo_s2 = Rvvoo_s1 * Nv;
   const int64_t Rvvoo_s3 = Rvvoo_s2 * No;
-  if (rt_reference_kernels()) {
-    gk_s_trip_r3_t1_reference(R3, T1, Rvvoo, No, Nv);
-    return;
-  }
   {
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += T1[c + T1_s1 * k] * Rvvoo[a + Rvvoo_s1 * b + Rvvoo_s2 * i + Rvvoo_s3 * j];
@@ -203,7 +197,7 @@ void gk_s_trip_r3_t1_unfilled(double* R3, const double* T1, const double* Rvvoo,
                 acc += T1[c + T1_s1 * j] * Rvvoo[a + Rvvoo_s1 * b + Rvvoo_s2 * k + Rvvoo_s3 * i];
                 acc += T1[a + T1_s1 * j] * Rvvoo[b + Rvvoo_s1 * c + Rvvoo_s2 * k + Rvvoo_s3 * i];
                 acc += T1[b + T1_s1 * j] * Rvvoo[c + Rvvoo_s1 * a + Rvvoo_s2 * k + Rvvoo_s3 * i];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -211,6 +205,18 @@ void gk_s_trip_r3_t1_unfilled(double* R3, const double* T1, const double* Rvvoo,
       }
     }
   }
+}
+
+void gk_s_trip_r3_t1_unfilled(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv) {
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_t1_reference(R3, T1, Rvvoo, No, Nv);
+    return;
+  }
+  gk_s_trip_r3_t1_rows(R3, T1, Rvvoo, No, Nv, gk_triples_whole(No, Nv));
+}
+
+void gk_s_trip_r3_t1_packed(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv) {
+  gk_s_trip_r3_t1_rows(R3, T1, Rvvoo, No, Nv, gk_triples_packed(No, Nv));
 }
 
 void gk_u_trip_r3_t1(double* R3aaa, double* R3bbb, double* R3aab, double* R3abb, const double* T1a, const double* T1b, const double* Rvvooaa, const double* Rvvoobb, const double* Rvvooab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb) {

@@ -399,12 +399,8 @@ void gk_s_trip_r3_t2(double* R3, const double* T2, const double* Fvo, const doub
   gk_signed_fill_array_r3(R3, No, Nv, false);
 }
 
-void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv) {
-  const int64_t R3_s1 = static_cast<int64_t>(Nv);
-  const int64_t R3_s2 = R3_s1 * Nv;
-  const int64_t R3_s3 = R3_s2 * Nv;
-  const int64_t R3_s4 = R3_s3 * No;
-  const int64_t R3_s5 = R3_s4 * No;
+// the canonical sums, written where the layout places them
+static void gk_s_trip_r3_t2_rows(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv, const GkTriplesOut& R3_out) {
   const int64_t T2_s1 = static_cast<int64_t>(Nv);
   const int64_t T2_s2 = T2_s1 * Nv;
   const int64_t T2_s3 = T2_s2 * No;
@@ -418,10 +414,6 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
   const int64_t Rvooo_x1_s1 = static_cast<int64_t>(No);
   const int64_t Rvooo_x1_s2 = Rvooo_x1_s1 * Nv;
   const int64_t Rvooo_x1_s3 = Rvooo_x1_s2 * No;
-  if (rt_reference_kernels()) {
-    gk_s_trip_r3_t2_reference(R3, T2, Fvo, Rvooo, Rvvvo, No, Nv);
-    return;
-  }
   const double* const __restrict Rvvvo_x2 = gk_index_first(0, Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), Nv, static_cast<int64_t>(No));
   const double* const __restrict T2_x2 = gk_index_first(1, T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), No, static_cast<int64_t>(No));
   const double* const __restrict Rvooo_x1 = gk_index_first(2, Rvooo, static_cast<int64_t>(Nv), No, static_cast<int64_t>(No) * static_cast<int64_t>(No));
@@ -430,8 +422,10 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += Fvo[c + Fvo_s1 * k] * T2[a + T2_s1 * b + T2_s2 * i + T2_s3 * j];
@@ -443,7 +437,7 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
                 acc += Fvo[b + Fvo_s1 * k] * T2[c + T2_s1 * a + T2_s2 * i + T2_s3 * j];
                 acc += Fvo[b + Fvo_s1 * i] * T2[c + T2_s1 * a + T2_s2 * j + T2_s3 * k];
                 acc += Fvo[b + Fvo_s1 * j] * T2[c + T2_s1 * a + T2_s2 * k + T2_s3 * i];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -456,8 +450,10 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * b + Rvvvo_x2_s2 * a + Rvvvo_x2_s3 * k, 1, T2 + T2_s1 * c + T2_s2 * i + T2_s3 * j, 1, Nv);
@@ -469,7 +465,7 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
                 acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * a + Rvvvo_x2_s2 * c + Rvvvo_x2_s3 * k, 1, T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j, 1, Nv);
                 acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * a + Rvvvo_x2_s2 * c + Rvvvo_x2_s3 * i, 1, T2 + T2_s1 * b + T2_s2 * j + T2_s3 * k, 1, Nv);
                 acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * a + Rvvvo_x2_s2 * c + Rvvvo_x2_s3 * j, 1, T2 + T2_s1 * b + T2_s2 * k + T2_s3 * i, 1, Nv);
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -482,8 +478,10 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * a + T2_x2_s2 * b + T2_x2_s3 * k, 1, Rvooo_x1 + Rvooo_x1_s1 * c + Rvooo_x1_s2 * i + Rvooo_x1_s3 * j, 1, No);
@@ -495,7 +493,7 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
                 acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * c + T2_x2_s2 * a + T2_x2_s3 * k, 1, Rvooo_x1 + Rvooo_x1_s1 * b + Rvooo_x1_s2 * i + Rvooo_x1_s3 * j, 1, No);
                 acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * c + T2_x2_s2 * a + T2_x2_s3 * i, 1, Rvooo_x1 + Rvooo_x1_s1 * b + Rvooo_x1_s2 * j + Rvooo_x1_s3 * k, 1, No);
                 acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * c + T2_x2_s2 * a + T2_x2_s3 * j, 1, Rvooo_x1 + Rvooo_x1_s1 * b + Rvooo_x1_s2 * k + Rvooo_x1_s3 * i, 1, No);
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -503,6 +501,18 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
       }
     }
   }
+}
+
+void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv) {
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_t2_reference(R3, T2, Fvo, Rvooo, Rvvvo, No, Nv);
+    return;
+  }
+  gk_s_trip_r3_t2_rows(R3, T2, Fvo, Rvooo, Rvvvo, No, Nv, gk_triples_whole(No, Nv));
+}
+
+void gk_s_trip_r3_t2_packed(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv) {
+  gk_s_trip_r3_t2_rows(R3, T2, Fvo, Rvooo, Rvvvo, No, Nv, gk_triples_packed(No, Nv));
 }
 
 void gk_u_trip_r3_t2(double* R3aaa, double* R3bbb, double* R3aab, double* R3abb, const double* T2aa, const double* T2bb, const double* T2ab, const double* Fvoa, const double* Fvob, const double* Rvoooaa, const double* Rvooobb, const double* Rvoooab, const double* Rvoooba, const double* Rvvvoaa, const double* Rvvvobb, const double* Rvvvoab, const double* Rvvvoba, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb) {

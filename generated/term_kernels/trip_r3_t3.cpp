@@ -443,12 +443,8 @@ void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const doub
   gk_signed_fill_array_r3(R3, No, Nv, false);
 }
 
-void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv) {
-  const int64_t R3_s1 = static_cast<int64_t>(Nv);
-  const int64_t R3_s2 = R3_s1 * Nv;
-  const int64_t R3_s3 = R3_s2 * Nv;
-  const int64_t R3_s4 = R3_s3 * No;
-  const int64_t R3_s5 = R3_s4 * No;
+// the canonical sums, written where the layout places them
+static void gk_s_trip_r3_t3_rows(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv, const GkTriplesOut& R3_out) {
   const int64_t T3_s1 = static_cast<int64_t>(Nv);
   const int64_t T3_s2 = T3_s1 * Nv;
   const int64_t T3_s3 = T3_s2 * Nv;
@@ -465,10 +461,6 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
   const int64_t Rvvvv_s1 = static_cast<int64_t>(Nv);
   const int64_t Rvvvv_s2 = Rvvvv_s1 * Nv;
   const int64_t Rvvvv_s3 = Rvvvv_s2 * Nv;
-  if (rt_reference_kernels()) {
-    gk_s_trip_r3_t3_reference(R3, T3, Foo, Fvv, Roooo, Rvovo, Rvvvv, No, Nv);
-    return;
-  }
   if (Fvv != nullptr) {
     {
       const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
@@ -484,14 +476,16 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
         for (int64_t j = 0; j < k; ++j) {
           for (int64_t i = 0; i < j; ++i) {
             const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+            const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
             for (int64_t c = sr.c0; c < sr.c1; ++c) {
               for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+                const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
                 for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                   double acc = 0.0;
                   acc += 1.0 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a];
                   acc += -1.0 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b];
                   acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c];
-                  R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                  R3[R3_row + a] += acc;
                 }
               }
             }
@@ -515,14 +509,16 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
         for (int64_t j = 0; j < k; ++j) {
           for (int64_t i = 0; i < j; ++i) {
             const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+            const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
             for (int64_t c = sr.c0; c < sr.c1; ++c) {
               for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+                const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
                 for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                   double acc = 0.0;
                   acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (j + k * (k - 1) / 2) + zs3 * i];
                   acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + k * (k - 1) / 2) + zs3 * j];
                   acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
-                  R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                  R3[R3_row + a] += acc;
                 }
               }
             }
@@ -545,14 +541,16 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
                 acc += -0.5 * z[(a + c * (c - 1) / 2) + zs1 * b + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
                 acc += 0.5 * z[(b + c * (c - 1) / 2) + zs1 * a + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -574,8 +572,10 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * i + zs3 * a];
@@ -587,7 +587,7 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
                 acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a];
                 acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b];
                 acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -609,14 +609,16 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
           const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
           for (int64_t c = sr.c0; c < sr.c1; ++c) {
             for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * (i + j * (j - 1) / 2)];
                 acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * (i + k * (k - 1) / 2)];
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * (j + k * (k - 1) / 2)];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                R3[R3_row + a] += acc;
               }
             }
           }
@@ -624,6 +626,18 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
       }
     }
   }
+}
+
+void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv) {
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_t3_reference(R3, T3, Foo, Fvv, Roooo, Rvovo, Rvvvv, No, Nv);
+    return;
+  }
+  gk_s_trip_r3_t3_rows(R3, T3, Foo, Fvv, Roooo, Rvovo, Rvvvv, No, Nv, gk_triples_whole(No, Nv));
+}
+
+void gk_s_trip_r3_t3_packed(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv) {
+  gk_s_trip_r3_t3_rows(R3, T3, Foo, Fvv, Roooo, Rvovo, Rvvvv, No, Nv, gk_triples_packed(No, Nv));
 }
 
 void gk_s_trip_r3_t3_fock(double* R3, const double* T3, const double* Foo, const double* Fvv, int32_t No, int32_t Nv) {

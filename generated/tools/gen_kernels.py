@@ -70,7 +70,13 @@ Term file syntax (one statement a line, '#' starts a comment):
   unfilled                         with `gathered`: also NAME_unfilled, the
                                    default form without the signed fills
                                    of its triples outputs (the caller
-                                   fills once after several kernels)
+                                   fills once after several kernels), and
+                                   NAME_packed, the same sums into the
+                                   canonical elements held packed
+                                   (gk_triples_packed); both call the
+                                   form NAME_rows, which writes its one
+                                   triples output where a GkTriplesOut
+                                   places it
   ascending                        also NAME_ascending: the kernel without
                                    the entry check of its `antisymmetric`
                                    output, for a caller that sets only the
@@ -404,6 +410,7 @@ class Kernel:
         self.checked_call = None  # this form checks its output and calls that kernel
         self.skip_fill = False  # this form leaves the triples fills to its caller
         self.base_name = None  # of the kernel this form is a variant of
+        self.layout = None  # NAME_rows: the triples output written where its GkTriplesOut places it
         self.paired = []  # inputs antisymmetric within their virtual and their occupied indices
         self.paired_halves = {}  # each `paired` array: the halves (0, 1) it is antisymmetric in
         self.paired_where = {}  # each `paired` array: the line that names it
@@ -613,6 +620,8 @@ def check_kernel(k):
                         not all(sec["kind"] == "block" and sec["fill"] for sec in k.sections)):
         raise TermError(f"{k.src}: {k.name}: ascending needs an antisymmetric output, fill blocks "
                         "alone and no gathered form")
+    if k.unfilled and len([n for n, kind, d in k.args if kind == "out" and len(d) == 6]) != 1:
+        raise TermError(f"{k.src}: {k.name}: unfilled needs one triples output (six indices)")
     arrays = {name for name, kind, _ in k.args if kind in ("out", "in", "opt", "optout", "scratch")}
     arrays |= {name for name, _ in k.scratch}
     for name in k.paired:
@@ -677,6 +686,16 @@ class Emitter:
     def ref(self, array, idx):
         return f"{array}[{self.offset(array, idx)}]"
 
+    def output_ref(self, out, idx):
+        """An element of an output that a sum goes into: in a NAME_rows form,
+        the triples output's canonical element at its row's position plus
+        its first index (the row of the loops over its strict chains)."""
+        if not self.k.layout or out != self.k.layout:
+            return self.ref(out, idx)
+        if not self.spin or self.pair or self.guard or self.spin_depth is None:
+            raise TermError(f"{self.k.name}: {out} is written outside its canonical triples loops")
+        return f"{out}[{out}_row + {idx[0]}]"
+
     def ranges(self, mono, fixed):
         """Range of every index of a product, checked against all its arrays."""
         r = dict(fixed)
@@ -736,6 +755,9 @@ class Emitter:
             canonical = {c: sp["nv"], b: c + plus, a: b + plus}
             if x in lower and upper == canonical[x]:
                 self.open(f"for (int64_t {x} = {lower[x]}; {x} < {bound[x]}; ++{x})")
+                if self.k.layout and x == b:
+                    # element (a, b, c) of the occupied triple at row + a
+                    self.out(f"const int64_t {self.k.layout}_row = gk_triples_row({self.k.layout}_out, tb, {b}, {c});")
                 return
         if step and x in sp["idx"][3:5]:
             i, j, k = sp["idx"][3:]
@@ -747,6 +769,8 @@ class Emitter:
             i, j, k = sp["idx"][3:]
             if x == i and upper in (j, f"{j} + {step}"):
                 self.out(f"const GkTriplesRange sr = gk_triples_range({i}, {j}, {k}, {sp['nv']});")
+                if self.k.layout:
+                    self.out(f"const GkTriplesBlock tb = gk_triples_block({self.k.layout}_out, {i}, {j}, {k});")
                 self.spin_depth = self.depth
 
     # kernels ---------------------------------------------------------------
@@ -767,6 +791,8 @@ class Emitter:
                 continue
             else:
                 raise TermError(f"{self.k.name}: unknown argument kind {kind}")
+        if self.k.layout:
+            return f"void {self.k.name}({', '.join(parts)}, const GkTriplesOut& {self.k.layout}_out)"
         return f"void {self.k.name}({', '.join(parts)})"
 
     def emit_scratch(self):
@@ -806,8 +832,10 @@ class Emitter:
         outs = [(n, d) for n, kind, d in self.k.args if kind == "out"]
         ins = [(n, d) for n, kind, d in self.k.args if kind in ("in", "opt")]
         for o, od in outs:
+            # a triples output placed by its layout spans the layout's extent
+            extent = f"{o}_out.extent" if o == self.k.layout else count64(od)
             for i, idims in ins:
-                self.out(f"assert(!gk_storage_overlaps({o}, {count64(od)}, {i}, {count64(idims)}));")
+                self.out(f"assert(!gk_storage_overlaps({o}, {extent}, {i}, {count64(idims)}));")
         for o, od in [(n, d) for n, kind, d in self.k.args if kind == "optout"]:
             for i, idims in ins:
                 self.out(f"assert({o} == nullptr || !gk_storage_overlaps({o}, {count64(od)}, {i}, {count64(idims)}));")
@@ -827,7 +855,7 @@ class Emitter:
 
     def emit(self):
         names = ", ".join(n for n, kind, _ in self.k.args if kind != "scratch")
-        if self.k.gathered:
+        if self.k.gathered and not self.k.layout:
             # the reference arithmetic takes the element loops of the twin
             self.open("if (rt_reference_kernels())")
             self.out(f"{self.k.base_name or self.k.name}_reference({names});")
@@ -1755,7 +1783,7 @@ class Emitter:
             self.out("double acc = 0.0;")
             for t in terms:
                 self.out(f"acc += {t};")
-            self.out(f"{out}[{self.offset(out, idx)}] += acc;")
+            self.out(f"{self.output_ref(out, idx)} += acc;")
             for _ in order:
                 self.close()
             self.depth -= 1
@@ -1985,7 +2013,7 @@ class Emitter:
                 self.out(f"acc {sign}= {value};")
                 for _ in outer:
                     self.close()
-        self.out(f"{out}[{self.offset(out, idx)}] += acc;")
+        self.out(f"{self.output_ref(out, idx)} += acc;")
         if self.pair:
             x, y = self.pair
             swapped = tuple(y if z == x else x if z == y else z for z in idx)
@@ -2290,13 +2318,27 @@ def emit_kernel(k):
         # the default form that adds to the canonical triples (a < b < c,
         # i < j < k) only, for a caller that fills their partners once
         # after several such kernels (gk_signed_fill_array_r3, not strict)
-        bare = copy.copy(k)
-        bare.name, bare.skip_fill, bare.base_name = k.name + "_unfilled", True, k.name
-        bare_sig, bare_text = emit_one(bare)
+        # one triples output (checked on reading)
+        out, dims = next((n, d) for n, kind, d in k.args if kind == "out" and len(d) == 6)
+        rows = copy.copy(k)
+        rows.name, rows.skip_fill, rows.base_name, rows.layout = k.name + "_rows", True, k.name, out
+        rows_sig, rows_text = emit_one(rows)
+        names = ", ".join(n for n, kind, _ in k.args if kind != "scratch")
+        sig = Emitter(k).signature()
+        no, nv = dims[3], dims[0]
+        bare_sig = sig.replace(f"void {k.name}(", f"void {k.name}_unfilled(", 1)
+        packed_sig = sig.replace(f"void {k.name}(", f"void {k.name}_packed(", 1)
+        bare_text = (f"{bare_sig} {{\n  if (rt_reference_kernels()) {{\n    {k.name}_reference({names});\n"
+                     f"    return;\n  }}\n  {k.name}_rows({names}, gk_triples_whole({no}, {nv}));\n}}\n")
+        packed_text = f"{packed_sig} {{\n  {k.name}_rows({names}, gk_triples_packed({no}, {nv}));\n}}\n"
         decl += (f";\n// {k.name} without the fill of its triples output: only the canonical elements "
                  f"(each index chain strictly ascending) receive their sums; in the reference "
-                 f"arithmetic it is {k.name}\n{bare_sig}")
-        text += "\n" + bare_text
+                 f"arithmetic it is {k.name}\n{bare_sig};\n"
+                 f"// {k.name}_unfilled of the default arithmetic (in either) into {out} packed: its "
+                 f"canonical elements that conserve Ms under the split declared now, one after another "
+                 f"in the order of gk_triples_packed (gk_triples_packed_count of them)\n{packed_sig}")
+        text += "\n// the canonical sums, written where the layout places them\nstatic " + rows_text
+        text += "\n" + bare_text + "\n" + packed_text
     return decl, twin_text + "\n" + text
 
 

@@ -11,12 +11,28 @@
 #include "generated/cc_kernels/bench/bench_support.h"
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/term_kernels/gathered_product.h"
+#include "generated/term_kernels/term_kernels.h"
 
 namespace {
 
 using kelvane::bench_support::canonical_sets;
 using kelvane::bench_support::random_array;
 const auto antisymmetric = kelvane::bench_support::antisymmetric_array;
+
+// The inputs of the triples kernels at No, Nv (with fock, those of the
+// triples-triples term too).
+struct TriplesInputs {
+  std::vector<double> t1, x2, y2, t3, fvo, rvooo, rvvvo, rvvoo, foo, fvv, roooo, rvovo, rvvvv;
+  TriplesInputs(int32_t no, int32_t nv, bool fock) {
+    const int64_t ov = int64_t{no} * nv, oo = int64_t{no} * no, vv = int64_t{nv} * nv;
+    t1 = random_array(ov, 1), x2 = antisymmetric(2, no, nv, 2), y2 = antisymmetric(2, no, nv, 3);
+    t3 = antisymmetric(3, no, nv, 4), fvo = random_array(ov, 5), rvooo = random_array(ov * oo, 6);
+    rvvvo = random_array(ov * vv, 7), rvvoo = antisymmetric(2, no, nv, 8);
+    if (!fock) return;
+    foo = random_array(oo, 9), fvv = random_array(vv, 10), roooo = random_array(oo * oo, 11);
+    rvovo = random_array(ov * ov, 12), rvvvv = random_array(vv * vv, 13);
+  }
+};
 
 // Which kernel: 0 x2y2, 1 t1t3, 2 x2y3, 3 the doubles from singles times
 // triples (canonical doubles elements); Twin: its element-loop twin (the
@@ -27,10 +43,8 @@ void BM_trip(benchmark::State& state) {
   const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
   kelvane::mem_hook(nullptr, int64_t{256} << 20, 0);
   const int64_t ov = int64_t{no} * nv;
-  const std::vector<double> t1 = random_array(ov, 1), x2 = antisymmetric(2, no, nv, 2), y2 = antisymmetric(2, no, nv, 3),
-                            t3 = antisymmetric(3, no, nv, 4), fvo = random_array(ov, 5),
-                            rvooo = random_array(ov * no * no, 6), rvvvo = random_array(ov * nv * nv, 7),
-                            rvvoo = antisymmetric(2, no, nv, 8);
+  const TriplesInputs in(no, nv, false);
+  const auto& [t1, x2, y2, t3, fvo, rvooo, rvvvo, rvvoo, foo, fvv, roooo, rvovo, rvvvv] = in;
   std::vector<double> r(Which == 3 ? ov * ov : ov * ov * ov, 0.0);
   if (Split) kelvane::gk_declare_spin_split(no / 2, nv / 2);
   for (auto _ : state) {
@@ -55,6 +69,39 @@ void BM_trip(benchmark::State& state) {
       benchmark::Counter(canonical_sets(nv, rank, strict) * canonical_sets(no, rank, strict),
                          benchmark::Counter::kIsIterationInvariantRate);
   state.counters["elements/s"] = benchmark::Counter(double(r.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The triples kernels as the CCSDT residual of the default arithmetic calls
+// them, under the closed-shell spin split: 0 x2y2, 1 t1t3, 2 x2y3, 3
+// r3_t3; Packed: into the packed residual (its Ms-conserving canonical
+// elements one after another) rather than the whole array (unfilled form).
+template <int Which, bool Packed>
+void BM_trip_residual(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  kelvane::mem_hook(nullptr, int64_t{256} << 20, 0);
+  const int64_t ov = int64_t{no} * nv;
+  const TriplesInputs in(no, nv, true);
+  const auto& [t1, x2, y2, t3, fvo, rvooo, rvvvo, rvvoo, foo, fvv, roooo, rvovo, rvvvv] = in;
+  kelvane::gk_declare_spin_split(no / 2, nv / 2);
+  std::vector<double> r(Packed ? kelvane::gk_triples_packed_count(no, nv) : ov * ov * ov, 0.0);
+  for (auto _ : state) {
+    if (Which == 0)
+      (Packed ? kelvane::gk_s_trip_r3_x2y2_packed : kelvane::gk_s_trip_r3_x2y2_unfilled)(
+          r.data(), x2.data(), y2.data(), fvo.data(), rvooo.data(), rvvvo.data(), 0.5, no, nv);
+    if (Which == 1)
+      (Packed ? kelvane::gk_s_trip_r3_t1t3_packed : kelvane::gk_s_trip_r3_t1t3_unfilled)(
+          r.data(), t1.data(), t3.data(), fvo.data(), rvooo.data(), rvvvo.data(), 1.0, no, nv);
+    if (Which == 2)
+      (Packed ? kelvane::gk_s_trip_r3_x2y3_packed : kelvane::gk_s_trip_r3_x2y3_unfilled)(
+          r.data(), x2.data(), t3.data(), rvvoo.data(), no, nv);
+    if (Which == 3)
+      (Packed ? kelvane::gk_s_trip_r3_t3_packed : kelvane::gk_s_trip_r3_t3_unfilled)(
+          r.data(), t3.data(), foo.data(), fvv.data(), roooo.data(), rvovo.data(), rvvvv.data(), no, nv);
+    benchmark::DoNotOptimize(r.data());
+  }
+  kelvane::gk_clear_spin_split();
+  state.counters["canonical/s"] = benchmark::Counter(canonical_sets(nv, 3, true) * canonical_sets(no, 3, true),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Which kernel: 0 SCCSD term (No^4 Nv^2 per step), 1 two singles factors,
@@ -99,6 +146,15 @@ BENCHMARK(BM_trip<0, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSec
 BENCHMARK(BM_trip<1, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
 BENCHMARK(BM_trip<2, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
 BENCHMARK(BM_trip<3, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
+// water in cc-pVDZ, all electrons (No = 10, Nv = 38)
+BENCHMARK(BM_trip_residual<0, false>)->Args({10, 38})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip_residual<0, true>)->Args({10, 38})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip_residual<1, false>)->Args({10, 38})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip_residual<1, true>)->Args({10, 38})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip_residual<2, false>)->Args({10, 38})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip_residual<2, true>)->Args({10, 38})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip_residual<3, false>)->Args({10, 38})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip_residual<3, true>)->Args({10, 38})->Unit(benchmark::kSecond);
 BENCHMARK(BM_doubles<0>)->Args({10, 80})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_doubles<1>)->Args({10, 60})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_doubles<2>)->Args({10, 60})->Unit(benchmark::kMillisecond);

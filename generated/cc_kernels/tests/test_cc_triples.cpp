@@ -484,6 +484,100 @@ TEST(CcTriplesGathered, UnfilledFormsThenOneFillGiveTheFilledBits) {
   }
 }
 
+// Calls f(q, conserves) for each canonical triples element (a < b < c, i <
+// j < k) in the order of the full loops (k outer, a fastest): q its position
+// in the whole array, conserves whether its virtual indices hold as many
+// alpha spin orbitals as its occupied ones (alpha first in each class).
+template <class F>
+void for_canonical_triples(int64_t o, int64_t v, int64_t noa, int64_t nva, F&& f) {
+  for (int64_t k = 0; k < o; ++k)
+    for (int64_t j = 0; j < k; ++j)
+      for (int64_t i = 0; i < j; ++i)
+        for (int64_t c = 0; c < v; ++c)
+          for (int64_t b = 0; b < c; ++b)
+            for (int64_t a = 0; a < b; ++a) {
+              const int occ = (i < noa) + (j < noa) + (k < noa), vir = (a < nva) + (b < nva) + (c < nva);
+              f(a + v * (b + v * (c + v * (i + o * (j + o * k)))), occ == vir);
+            }
+}
+
+// The packed forms of the triples kernels, by the names of kUnfilledCases.
+using PackedCall = std::function<void(double*, const Inputs&)>;
+const std::pair<const char*, PackedCall> kPackedCases[] = {
+    {"x2y2",
+     [](double* r, const Inputs& x) {
+       gk_s_trip_r3_x2y2_packed(r, x.t2.data(), x.u2.data(), x.b.fvo.data(), x.b.rvooo.data(), x.b.rvvvo.data(),
+                                0.75, x.no, x.nv);
+     }},
+    {"t1t3",
+     [](double* r, const Inputs& x) {
+       gk_s_trip_r3_t1t3_packed(r, x.t1.data(), x.t3.data(), x.b.fvo.data(), x.b.rvooo.data(), x.b.rvvvo.data(),
+                                1.0, x.no, x.nv);
+     }},
+    {"x2y3",
+     [](double* r, const Inputs& x) {
+       gk_s_trip_r3_x2y3_packed(r, x.t2.data(), x.t3.data(), x.b.rvvoo.data(), x.no, x.nv);
+     }},
+    {"r3_t2",
+     [](double* r, const Inputs& x) {
+       gk_s_trip_r3_t2_packed(r, x.t2.data(), x.b.fvo.data(), x.b.rvooo.data(), x.b.rvvvo.data(), x.no, x.nv);
+     }},
+    {"r3_t1", [](double* r, const Inputs& x) { gk_s_trip_r3_t1_packed(r, x.t1.data(), x.b.rvvoo.data(), x.no, x.nv); }},
+    {"r3_t3",
+     [](double* r, const Inputs& x) {
+       gk_s_trip_r3_t3_packed(r, x.t3.data(), x.b.foo.data(), x.b.fvv.data(), x.b.roooo.data(), x.b.rvovo.data(),
+                              x.b.rvvvv.data(), x.no, x.nv);
+     }},
+};
+
+// The packed forms add to the canonical elements (those that conserve Ms
+// under a split) held one after another in the order of the full loops, k
+// outer and a fastest: each receives the bits that the unfilled form adds
+// at its place in the whole array, two kernels in a row as the CCSDT
+// residual calls them; the count is gk_triples_packed_count and nothing past
+// it is written. Undeclared, closed and open shell, an empty alpha class.
+TEST(CcTriplesGathered, PackedFormsHoldTheUnfilledCanonicalSums) {
+  if (rt_reference_kernels()) GTEST_SKIP() << "the packed forms are of the default arithmetic";
+  ensure_pool();
+  struct Split {
+    int no, nv, noa, nva;
+  };
+  for (const Split& z : {Split{4, 5, -1, -1}, Split{5, 4, -1, -1}, Split{4, 6, 2, 3}, Split{5, 4, 3, 1},
+                         Split{4, 5, 0, 2}}) {
+    const Inputs x = gathered_inputs(z.no, z.nv);
+    gk_declare_spin_split(z.noa, z.nva);
+    const Vec start = antisymmetric_amplitudes(3, z.no, z.nv, 7);
+    // the positions of the packed elements in the whole array
+    std::vector<int64_t> at;
+    for_canonical_triples(z.no, z.nv, z.noa, z.nva, [&](int64_t q, bool conserves) {
+      if (z.noa < 0 || conserves) at.push_back(q);
+    });
+    ASSERT_EQ(gk_triples_packed_count(z.no, z.nv), static_cast<int64_t>(at.size()));
+    for (size_t q = 0; q < std::size(kPackedCases); ++q) {
+      const auto& [name, packed_call] = kPackedCases[q];
+      const auto& [unfilled_name, unfilled_call] = kUnfilledCases[q];
+      ASSERT_STREQ(name, unfilled_name);
+      SCOPED_TRACE(std::string(name) + " at No = " + std::to_string(z.no) + ", Nv = " + std::to_string(z.nv) +
+                   ", alpha " + std::to_string(z.noa) + ", " + std::to_string(z.nva));
+      Vec whole = start, packed(at.size() + 8, 0.5);
+      for (size_t p = 0; p < at.size(); ++p) packed[p] = start[at[p]];
+      for (int pass = 0; pass < 2; ++pass) {
+        unfilled_call(whole, x, true);
+        packed_call(packed.data(), x);
+      }
+      int64_t wrong = 0, moved = 0;
+      for (size_t p = 0; p < at.size(); ++p) {
+        wrong += std::memcmp(&whole[at[p]], &packed[p], sizeof(double)) != 0;
+        moved += packed[p] != start[at[p]];
+      }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_GT(moved, 0);
+      for (size_t p = at.size(); p < packed.size(); ++p) EXPECT_EQ(packed[p], 0.5);
+    }
+    gk_clear_spin_split();
+  }
+}
+
 // The kernels whose intermediates, under a declared spin split, are formed
 // over the spin blocks that conserve Ms alone: their inputs must then be
 // zero on the other blocks.
@@ -508,7 +602,6 @@ TEST(CcTriplesGathered, UnfilledFormsUnderASpinSplitTouchOnlyTheMsConservingElem
   };
   for (const Split& z : {Split{4, 5, 2, 3}, Split{5, 4, 3, 1}, Split{5, 4, 2, 2}, Split{4, 5, 0, 2}}) {
     const Inputs x = gathered_inputs(z.no, z.nv);
-    const int64_t v = z.nv, o = z.no, s3 = v * v * v, s4 = s3 * o, s5 = s4 * o;
     for (const auto& [name, call] : kUnfilledCases) {
       if (spin_blocked(name)) continue;
       SCOPED_TRACE(std::string(name) + " at No = " + std::to_string(z.no) + ", Nv = " + std::to_string(z.nv) +
@@ -517,21 +610,12 @@ TEST(CcTriplesGathered, UnfilledFormsUnderASpinSplitTouchOnlyTheMsConservingElem
       Vec full = start, split = start;
       std::vector<bool> skipped(full.size(), false);
       int64_t kept = 0;
-      for (int64_t k = 0; k < o; ++k)
-        for (int64_t j = 0; j < k; ++j)
-          for (int64_t i = 0; i < j; ++i)
-            for (int64_t c = 0; c < v; ++c)
-              for (int64_t b = 0; b < c; ++b)
-                for (int64_t a = 0; a < b; ++a) {
-                  const int occ = (i < z.noa) + (j < z.noa) + (k < z.noa);
-                  const int vir = (a < z.nva) + (b < z.nva) + (c < z.nva);
-                  const int64_t q = a + v * b + v * v * c + s3 * i + s4 * j + s5 * k;
-                  if (occ == vir) {
-                    ++kept;
-                    continue;
-                  }
-                  skipped[q] = true;
-                }
+      for_canonical_triples(z.no, z.nv, z.noa, z.nva, [&](int64_t q, bool conserves) {
+        if (conserves)
+          ++kept;
+        else
+          skipped[q] = true;
+      });
       ASSERT_GT(kept, 0);
       call(full, x, true);
       gk_declare_spin_split(z.noa, z.nva);

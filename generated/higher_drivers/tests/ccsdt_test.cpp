@@ -145,13 +145,57 @@ TEST_F(Ccsdt, SpinSplitKeepsTheEnergyAndIterations) {
   }
 }
 
+// The packed residual of the default arithmetic is read by the triples
+// history as its distinct elements: the kernels' packed layout
+// (gk_triples_block, gk_triples_row) places every element that the history
+// packs at the history's own position, for the undeclared and for declared
+// splits (closed, open shell, an empty class of one spin).
+TEST(CcsdtPackedResidual, KernelPositionsAreTheHistoryOrder) {
+  struct Case {
+    int32_t no, nv, noa, nva;
+  };
+  for (const Case& z : {Case{5, 6, -1, -1}, Case{6, 8, 3, 4}, Case{5, 7, 3, 2}, Case{4, 6, 0, 3}, Case{5, 4, 4, 0}}) {
+    SCOPED_TRACE(std::to_string(z.no) + " " + std::to_string(z.nv) + " " + std::to_string(z.noa) + " " +
+                 std::to_string(z.nva));
+    const int64_t o = z.no, v = z.nv, n3 = o * o * o * v * v * v;
+    // each element holds its own position in the whole array
+    Vec full(n3);
+    for (int64_t q = 0; q < n3; ++q) full[q] = static_cast<double>(q);
+    const int64_t count = gen_s_distinct_count(3, z.no, z.nv, z.noa, z.nva);
+    Vec history(count);
+    gen_s_gather_distinct(3, full.data(), history.data(), z.no, z.nv, z.noa, z.nva);
+    gk_declare_spin_split(z.noa, z.nva);
+    EXPECT_EQ(gk_triples_packed_count(z.no, z.nv), count);
+    const GkTriplesOut layout = gk_triples_packed(z.no, z.nv);
+    int64_t seen = 0, wrong = 0;
+    for (int64_t k = 0; k < o; ++k)
+      for (int64_t j = 0; j < k; ++j)
+        for (int64_t i = 0; i < j; ++i) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, v);
+          const GkTriplesBlock tb = gk_triples_block(layout, i, j, k);
+          for (int64_t c = sr.c0; c < sr.c1; ++c)
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b)
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a, ++seen) {
+                const int64_t p = gk_triples_row(layout, tb, b, c) + a;
+                const double q = static_cast<double>(a + v * (b + v * (c + v * (i + o * (j + o * k)))));
+                wrong += p != seen || history[p] != q;
+              }
+        }
+    gk_clear_spin_split();
+    EXPECT_EQ(seen, count);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // The default arithmetic forms the work array of the doubles-triples
 // products in the storage of the triples coefficient, once the energy terms
-// have taken it: three triples-sized arrays (amplitudes, coefficient,
-// residual) and a doubles-sized sum, where the reference arithmetic keeps
-// four. The pool's peak holds the driver's block and the small blocks of the
-// history and the kernels' scratch. Without and with the spin split.
-TEST_F(Ccsdt, DefaultArithmeticKeepsThreeTriplesArrays) {
+// have taken it, and holds the residual of the triples packed: two
+// triples-sized arrays (amplitudes, coefficient), the residual's distinct
+// elements (those that conserve Ms under the split) and a doubles-sized sum,
+// where the reference arithmetic keeps four triples-sized arrays. The pool's
+// peak holds the driver's block and the small blocks of the history and the
+// kernels' scratch. Without and with the spin split.
+TEST_F(Ccsdt, DefaultArithmeticKeepsTwoTriplesArraysAndThePackedResidual) {
   const bf::Shape shape{2, 2, 3, 3};
   const MoBlockSet b = bf::s_blocks(scaled_system(bf::make_system(shape, 151), 0.4));
   const int64_t n1 = int64_t{b.no} * b.nv, n2 = n1 * n1, n3 = n2 * n1;
@@ -159,9 +203,11 @@ TEST_F(Ccsdt, DefaultArithmeticKeepsThreeTriplesArrays) {
   gen_block9_sizes(b.no, b.nv, sizes);
   int64_t blocks = 0;
   for (int64_t n : sizes) blocks += n;
-  const int64_t reference = blocks + 3 * n1 + 4 * n2 + 4 * n3, fewer = blocks + 3 * n1 + 5 * n2 + 3 * n3;
-  ASSERT_LT(fewer + n3 / 2, reference);
+  const int64_t reference = blocks + 3 * n1 + 4 * n2 + 4 * n3;
   for (const bool split : {false, true}) {
+    const int64_t packed = gen_s_distinct_count(3, b.no, b.nv, split ? shape.noa : -1, split ? shape.nva : -1);
+    const int64_t fewer = blocks + 3 * n1 + 5 * n2 + 2 * n3 + packed;
+    ASSERT_LT(fewer + n3 / 2, reference);
     mem_hook(nullptr, int64_t{1} << 26, 0);
     const double e = run(gen_s_ccsdt, b, nullptr, split ? shape.noa : -1, split ? shape.nva : -1);
     const int64_t peak = gen_test::pool_query('u');

@@ -44,6 +44,8 @@ CASES = [
     ("spin signs of a misspelt input", "spin Tx ++--", "end", "spin Tx: not an array"),
     ("an unchecked form of a kernel with no checked output", "paired T\nascending", "end",
      "gk_test_pairs: ascending needs an antisymmetric output"),
+    ("a form without the fill of a kernel with no triples output", "paired T\nunfilled", "end",
+     "gk_test_pairs: unfilled needs one triples output (six indices)"),
 ]
 
 
