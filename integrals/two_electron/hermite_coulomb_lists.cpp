@@ -74,14 +74,6 @@ inline void clear_short(double* y, int64_t n) {
   if (i < n) y[i] = 0.0;
 }
 
-// y[0..n) = 0: short runs by stores of two, longer ones by the library's fill
-// (the passes clear their accumulators and outputs millions of times, most
-// of them a few dozen doubles).
-inline void clear_doubles(double* y, int64_t n) {
-  if (n <= 64) return clear_short(y, n);
-  eri_clear(y, n);
-}
-
 // Signs of the packed Hermite entries of orders 0 and 1 (odd orders change sign).
 constexpr double kGatherRowSign[4] = {1.0, -1.0, -1.0, -1.0};
 
@@ -610,6 +602,52 @@ template <class Record>
   }
 }
 
+// What add_order0_sets does for n kept records one after another (the
+// inner sets next to each other), record(k, &e, &b) giving the k-th one's
+// inner vectors and Boys value: the sums of four sets at a time kept in a
+// register over up to kOrder1Chunk records (the same products and sums in
+// the same order).
+template <class Record>
+[[gnu::target("avx2"), gnu::always_inline]] inline void add_order0_records_avx2(double* acc, int32_t sets,
+                                                                               int32_t n, Record&& record) {
+  double values[kOrder1Chunk];
+  const double* vectors[kOrder1Chunk];
+  for (int32_t k0 = 0; k0 < n; k0 += kOrder1Chunk) {
+    const int32_t m = n - k0 < kOrder1Chunk ? n - k0 : kOrder1Chunk;
+    for (int32_t k = 0; k < m; ++k) record(k0 + k, &vectors[k], &values[k]);
+    int32_t v = 0;
+    for (; v + 4 <= sets; v += 4) {
+      __m256d a = _mm256_loadu_pd(acc + v);
+      for (int32_t k = 0; k < m; ++k)
+        a = _mm256_add_pd(a, _mm256_mul_pd(_mm256_loadu_pd(vectors[k] + v), _mm256_set1_pd(values[k])));
+      _mm256_storeu_pd(acc + v, a);
+    }
+    for (; v < sets; ++v) {
+      double a = acc[v];
+      for (int32_t k = 0; k < m; ++k) a += vectors[k][v] * values[k];
+      acc[v] = a;
+    }
+  }
+}
+[[gnu::target("avx2")]] void add_order0_pass_avx2(double* acc, int32_t sets, int32_t n, const int32_t* list,
+                                                  const int32_t* kept, const PrimitivePair* inner,
+                                                  int64_t inner_offset, const double* rows, int bstride) {
+  add_order0_records_avx2(acc, sets, n, [&](int32_t k, const double** e, double* b) {
+    const int32_t j = list != nullptr ? list[k] : k;
+    *e = inner[kept[j]].first_area + inner_offset;
+    *b = rows[static_cast<int64_t>(j) * bstride];
+  });
+}
+// (order 0: the lane-major Boys values are one after another)
+[[gnu::target("avx2")]] void add_order0_segment_avx2(double* acc, int32_t sets, int32_t first, int32_t n,
+                                                     const int32_t* kept, const PrimitivePair* inner,
+                                                     const double* boys) {
+  add_order0_records_avx2(acc, sets, n, [&](int32_t k, const double** e, double* b) {
+    *e = inner[kept[first + k]].first_area;
+    *b = boys[first + k];
+  });
+}
+
 // The order-1 sums of a pass's kept records (rows of Boys values bstride
 // apart, listed when `list`), and of a batch's segment (lane-major Boys
 // values), by add_order1_records_avx2.
@@ -805,10 +843,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // the member tests and adds of the partly dropped record pairs in AVX2
   // lanes, where a vector selection runs (AVX-512 machines have AVX2)
   const bool member_vectors = select == select_avx2 || select == select_avx512;
-  // the default arithmetic's sums of order 1 over the records in registers
+  // the default arithmetic's sums of orders 0 and 1 over the records in registers
   // (the same sums in the same order)
   static const Order1Lanes order1 = order1_lanes(tables);
   const bool fused_order1 = member_vectors && vector_boys && order1.ok && order == 1 && terms == 1;
+  const bool fused_order0 = member_vectors && vector_boys && pass.inner_vectors * ni == 1;
   const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
   const int64_t inner_offset = pass.inner_first_set * vector_stride;
   const int64_t outer_offset = static_cast<int64_t>(pass.outer_first_set) * pass.outer_vectors * no;
@@ -895,7 +934,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     // the accumulators in one clear: the common sums and, with marked
     // record pairs, those of each outer member and the first gathered pair
     // (which lie behind them)
-    clear_doubles(acc, partials > 0 ? (2 + outer_mn) * acc_size : acc_size);
+    eri_clear(acc, partials > 0 ? (2 + outer_mn) * acc_size : acc_size);
     // the records of the lane tables in lane-major blocks of eight (all but
     // a last block too small for the lanes), the others in rows; the record
     // pairs that some member pairs drop are moved behind them first (each
@@ -960,7 +999,12 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         prim_gather_combine_sets_signed(into, no, tables.R, e, vector_stride, pass.inner_sets, tables.index, no,
                                         terms, signs);
     };
-    if (order == 0) {
+    if (order == 0 && fused_order0) {
+      // one Hermite term on each side: every inner set adds its coefficient
+      // times the Boys value, the sums of four sets in a register over the records
+      add_order0_pass_avx2(acc, pass.inner_sets, ncommon, listed ? common_at : nullptr, kept, pass.inner,
+                           inner_offset, rows, bstride);
+    } else if (order == 0) {
       // one Hermite term on each side: every inner set adds its coefficient
       // times the Boys value (the table of order 0 is that value)
       for (int32_t m = 0; m < ncommon; ++m) {
@@ -1076,7 +1120,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       const double* inner_k = r->first_area + inner_k_at;
       const double* e = r->first_area + inner_offset;
       const double* b = rows + static_cast<int64_t>(j) * bstride;
-      if (!gathered_clear) clear_doubles(gathered, acc_size);
+      if (!gathered_clear) eri_clear(gathered, acc_size);
       gathered_clear = false;
       gather_one(gathered, j, e, b);
       if (member_vectors) {
@@ -1124,7 +1168,7 @@ constexpr int64_t kKeptScratchDoubles = 16384;
 // Runs the passes on one scratch block (Coulomb table, Boys values, the
 // largest accumulator set) after clearing blocks x Sb Sk outputs.
 void run_passes(const ListPass* passes, int count, double* out, int64_t cleared) {
-  clear_doubles(out, cleared);
+  eri_clear(out, cleared);
   if (passes[0].outer_count <= 0 || passes[0].inner_count <= 0) return;
   int64_t acc = 0, records = 0;
   for (int k = 0; k < count; ++k) {
@@ -1380,8 +1424,7 @@ void batch_sweep(const HermiteBatchQuartet* quartets, const int32_t* which, int3
     clear_short(acc, acc_size);
     const int32_t end = seg.first + seg.count;
     if (order == 0) {
-      for (int32_t j = seg.first; j < end; ++j)
-        add_order0_sets(acc, inner[kept[j]].first_area, ni, boys[j], inner_sets);
+      add_order0_segment_avx2(acc, inner_sets, seg.first, seg.count, kept, inner, boys);
     } else if (order == 1 && terms == 1 && order1.ok) {
       add_order1_segment_avx2(acc, inner_sets, ni, order1, signs == kGatherOddRows, seg.first, seg.count, kept, inner,
                               boys, bstride, pqs);
