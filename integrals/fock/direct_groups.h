@@ -163,11 +163,12 @@ template <class Weight>
 // q_ab q_cd weight(norms) > threshold. Their member numbers go to
 // w.kept_ab and w.kept_cd, bra members ascending; returns how many. Every
 // member quartet is tested without a branch (most of the outcomes are hard
-// to foretell) and written, the next one over it unless it survives.
+// to foretell) and written, the next one over it unless it survives. Out
+// of line: inside the walk's loops its count and pointers go to the stack.
 template <class Weight>
-[[gnu::always_inline]] inline int32_t jk_group_quartet_screen(const GroupLoopScratch& w, const GroupMember* ket,
-                                                              int32_t mab0, int32_t mab1, int32_t mcd0, int32_t mcd1,
-                                                              bool same, double threshold, Weight& weight) {
+[[gnu::noinline]] int32_t jk_group_quartet_screen(const GroupLoopScratch& w, const GroupMember* ket, int32_t mab0,
+                                                  int32_t mab1, int32_t mcd0, int32_t mcd1, bool same,
+                                                  double threshold, Weight& weight) {
   int32_t* const kept_ab = w.kept_ab;
   int32_t* const kept_cd = w.kept_cd;
   int32_t kept = 0;
