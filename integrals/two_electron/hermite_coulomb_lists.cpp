@@ -572,6 +572,9 @@ Order1Lanes order1_lanes(const QuartetTables& tables) {
 // register over them (every element takes the same products and sums in
 // the same order).
 constexpr int32_t kOrder1Chunk = 128;
+// The fewest records that take those sums (fewer go one record at a time,
+// faster in BM_QuartetBatch where each outer record keeps one or two).
+constexpr int32_t kFusedRecords = 4;
 template <class Record>
 [[gnu::target("avx2"), gnu::always_inline]] inline void add_order1_records_avx2(
     double* acc, int32_t sets, int64_t stride, const Order1Lanes& lanes, bool odd_rows, int32_t n, Record&& record) {
@@ -999,7 +1002,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         prim_gather_combine_sets_signed(into, no, tables.R, e, vector_stride, pass.inner_sets, tables.index, no,
                                         terms, signs);
     };
-    if (order == 0 && fused_order0) {
+    if (order == 0 && fused_order0 && ncommon >= kFusedRecords) {
       // one Hermite term on each side: every inner set adds its coefficient
       // times the Boys value, the sums of four sets in a register over the records
       add_order0_pass_avx2(acc, pass.inner_sets, ncommon, listed ? common_at : nullptr, kept, pass.inner,
@@ -1013,7 +1016,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         const double* e = pass.inner[kept[j]].first_area + inner_offset;
         add_order0_sets(acc, e, vector_stride, b, pass.inner_sets);
       }
-    } else if (order == 1 && terms == 1 && fused_order1) {
+    } else if (order == 1 && terms == 1 && fused_order1 && ncommon >= kFusedRecords) {
       // outer order 1 against one inner term: the four table values of
       // order 1 (as the table raises them) times each inner set's
       // coefficient, the sums of each set in a register over the records
@@ -1423,9 +1426,12 @@ void batch_sweep(const HermiteBatchQuartet* quartets, const int32_t* which, int3
     const PrimitivePair& o = (ket_outer ? q.ket : q.bra)[seg.outer];
     clear_short(acc, acc_size);
     const int32_t end = seg.first + seg.count;
-    if (order == 0) {
+    if (order == 0 && seg.count >= kFusedRecords) {
       add_order0_segment_avx2(acc, inner_sets, seg.first, seg.count, kept, inner, boys);
-    } else if (order == 1 && terms == 1 && order1.ok) {
+    } else if (order == 0) {
+      for (int32_t j = seg.first; j < end; ++j)
+        add_order0_sets(acc, inner[kept[j]].first_area, ni, boys[j], inner_sets);
+    } else if (order == 1 && terms == 1 && order1.ok && seg.count >= kFusedRecords) {
       add_order1_segment_avx2(acc, inner_sets, ni, order1, signs == kGatherOddRows, seg.first, seg.count, kept, inner,
                               boys, bstride, pqs);
     } else if (order == 1 && terms == 1) {
