@@ -134,38 +134,52 @@ void jk_group_members(const GroupPairLists& lists, int32_t nmembers, int32_t fir
 void jk_shell_norm_rows(const double* norms, int32_t first_x, int32_t nx, int32_t first_y, int32_t ny, int32_t row,
                         double* out);
 
+// The bra member's part of the screen of the member quartets (below): its
+// estimate, norm, the last ket pair it meets and its rows of the norms
+// across.
+struct JkScreenBra {
+  double q, norm;
+  int64_t last_pair;
+  const double *ac, *ad, *bc, *bd;
+};
+[[gnu::always_inline]] inline JkScreenBra jk_screen_bra(const GroupLoopScratch& w, const GroupMember& u, bool same) {
+  return {u.q, u.norm, same ? u.pair : INT64_MAX, w.ac + u.x * w.row, w.ad + u.x * w.row, w.bc + u.y * w.row,
+          w.bd + u.y * w.row};
+}
+// Whether the member quartet of bra member `u` (jk_screen_bra, u kept) and
+// ket member v survives the screen.
+template <class Weight>
+[[gnu::always_inline]] inline int32_t jk_screen_one(const JkScreenBra& u, const GroupMember& v, double threshold,
+                                                    Weight& weight) {
+  const int32_t c = v.x, d = v.y;
+  const bool live = v.kept & (v.pair <= u.last_pair);
+  const bool keep = u.q * v.q * weight(QuartetNorms{u.norm, v.norm, u.ac[c], u.ad[d], u.bc[c], u.bd[d]}) > threshold;
+  return live & keep;
+}
+
 // The member quartets of one group quartet that the screen keeps: the bra
 // members mab0 .. mab1 - 1 of w.bra with the ket members mcd0 .. mcd1 - 1 of
 // `ket` (with `same`, ket pairs above the bra pair left out), kept when
 // q_ab q_cd weight(norms) > threshold. Their member numbers go to
 // w.kept_ab and w.kept_cd, bra members ascending; returns how many. Every
 // member quartet is tested without a branch (most of the outcomes are hard
-// to foretell) and written, the next one over it unless it survives.
+// to foretell) and written, the next one over it unless it survives. Out
+// of line: inside the walk's loops its count and pointers go to the stack.
 template <class Weight>
-[[gnu::always_inline]] inline int32_t jk_group_quartet_screen(const GroupLoopScratch& w, const GroupMember* ket,
-                                                              int32_t mab0, int32_t mab1, int32_t mcd0, int32_t mcd1,
-                                                              bool same, double threshold, Weight& weight) {
+[[gnu::noinline]] int32_t jk_group_quartet_screen(const GroupLoopScratch& w, const GroupMember* ket, int32_t mab0,
+                                                  int32_t mab1, int32_t mcd0, int32_t mcd1, bool same,
+                                                  double threshold, Weight& weight) {
   int32_t* const kept_ab = w.kept_ab;
   int32_t* const kept_cd = w.kept_cd;
   int32_t kept = 0;
   for (int32_t m = mab0; m < mab1; ++m) {
     const GroupMember& u = w.bra[m];
     if (!u.kept) continue;
-    const double q_ab = u.q, n_ab = u.norm;
-    // with `same`, the ket pairs up to the bra pair's own
-    const int64_t last_pair = same ? u.pair : INT64_MAX;
-    const double* ac = w.ac + u.x * w.row;
-    const double* ad = w.ad + u.x * w.row;
-    const double* bc = w.bc + u.y * w.row;
-    const double* bd = w.bd + u.y * w.row;
+    const JkScreenBra one = jk_screen_bra(w, u, same);
     for (int32_t n = mcd0; n < mcd1; ++n) {
-      const GroupMember& v = ket[n];
-      const int32_t c = v.x, d = v.y;
-      const bool live = v.kept & (v.pair <= last_pair);
-      const bool keep = q_ab * v.q * weight(QuartetNorms{n_ab, v.norm, ac[c], ad[d], bc[c], bd[d]}) > threshold;
       kept_ab[kept] = m;
       kept_cd[kept] = n;
-      kept += live & keep;
+      kept += jk_screen_one(one, ket[n], threshold, weight);
     }
   }
   return kept;
@@ -361,13 +375,25 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
             const int32_t mab0 = ab.member_first[kab], mab1 = ab.member_first[kab + 1];
             const int32_t size_a = sizes[fA + ab.member_a[mab0]], size_b = sizes[fB + ab.member_b[mab0]];
             const int32_t nab = size_a * size_b;
+            // a bra group of one member: its part of the screen taken once
+            // for all ket groups (the same test as jk_group_quartet_screen)
+            const bool bra_one = mab1 - mab0 == 1;
+            const GroupMember& u = w.bra[mab0];
+            if (bra_one && !u.kept) continue;
+            const JkScreenBra one = jk_screen_bra(w, u, same);
             for (int32_t kcd = 0; kcd < ngC * cd.nb; ++kcd) {
               const int32_t ncd_prims = cd.counts[kcd];
               if (ncd_prims == 0) continue;
               const int32_t mcd0 = cd.member_first[kcd], mcd1 = cd.member_first[kcd + 1];
               // the surviving member quartets, bra members ascending
-              const int32_t kept =
-                  jk_group_quartet_screen(w, ket, mab0, mab1, mcd0, mcd1, same, threshold, weight);
+              int32_t kept;
+              if (bra_one && mcd1 - mcd0 == 1) {
+                w.kept_ab[0] = mab0;
+                w.kept_cd[0] = mcd0;
+                kept = jk_screen_one(one, ket[mcd0], threshold, weight);
+              } else {
+                kept = jk_group_quartet_screen(w, ket, mab0, mab1, mcd0, mcd1, same, threshold, weight);
+              }
               if (kept == 0) continue;
               if (queued && mab1 - mab0 == 1 && mcd1 - mcd0 == 1) {
                 const int32_t size_c = sizes[fC + cd.member_a[mcd0]], size_d = sizes[fD + cd.member_b[mcd0]];

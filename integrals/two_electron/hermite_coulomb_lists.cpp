@@ -65,6 +65,15 @@ void eri_group_record_columns(const PrimitivePair* list, int32_t count, int32_t 
 
 namespace {
 
+// y[0..n) = 0 by stores of two (a batch clears thousands of blocks of a
+// few doubles each, where a call to the library's fill costs more than the
+// stores).
+inline void clear_short(double* y, int64_t n) {
+  int64_t i = 0;
+  for (; i + 2 <= n; i += 2) _mm_storeu_pd(y + i, _mm_setzero_pd());
+  if (i < n) y[i] = 0.0;
+}
+
 // Signs of the packed Hermite entries of orders 0 and 1 (odd orders change sign).
 constexpr double kGatherRowSign[4] = {1.0, -1.0, -1.0, -1.0};
 
@@ -535,6 +544,147 @@ inline void order1_row(const QuartetTables& tables, const double* b, const doubl
   for (int i = 0; i < 4; ++i) row[i] = r0[at[i]];
 }
 
+// Where order1_row takes each of its four values from: the lanes of
+// (b0, pq_x b1, pq_y b1, pq_z b1) as 32-bit elements for a permutation, or
+// ok false when the index list has another layout.
+struct Order1Lanes {
+  alignas(32) int32_t from[8];
+  bool ok;
+};
+Order1Lanes order1_lanes(const QuartetTables& tables) {
+  Order1Lanes l{};
+  l.ok = true;
+  const int32_t* at = tables.index;
+  for (int i = 0; i < 4; ++i) {
+    const int32_t o = at[0] + at[i];
+    const int lane = o == 0 ? 0 : o == 1 ? 1 : o == kHermiteCoulombStrideU ? 2 : o == kHermiteCoulombStrideV ? 3 : -1;
+    if (lane < 0) l.ok = false;
+    l.from[2 * i] = 2 * lane;
+    l.from[2 * i + 1] = 2 * lane + 1;
+  }
+  return l;
+}
+
+// What order1_row and add_order1_sets_avx2 do for n kept records one after
+// another, record(k, &e, &b, &pq) giving the k-th one's inner vectors, its
+// Boys values of orders 0 and 1 (b[0], b[b_step]) and P - Q: the rows of up
+// to kOrder1Chunk records formed first, then each set's four sums kept in a
+// register over them (every element takes the same products and sums in
+// the same order).
+constexpr int32_t kOrder1Chunk = 128;
+// The fewest records that take those sums (fewer go one record at a time,
+// faster in BM_QuartetBatch where each outer record keeps one or two).
+constexpr int32_t kFusedRecords = 4;
+template <class Record>
+[[gnu::target("avx2"), gnu::always_inline]] inline void add_order1_records_avx2(
+    double* acc, int32_t sets, int64_t stride, const Order1Lanes& lanes, bool odd_rows, int32_t n, Record&& record) {
+  alignas(32) double rows[4 * kOrder1Chunk];
+  const double* vectors[kOrder1Chunk];
+  const __m256i from = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.from));
+  const __m256d sign = odd_rows ? _mm256_loadu_pd(kGatherRowSign) : _mm256_set1_pd(1.0);
+  for (int32_t k0 = 0; k0 < n; k0 += kOrder1Chunk) {
+    const int32_t m = n - k0 < kOrder1Chunk ? n - k0 : kOrder1Chunk;
+    for (int32_t k = 0; k < m; ++k) {
+      const double *e, *pq;
+      double b0, b1;
+      record(k0 + k, &e, &b0, &b1, &pq);
+      // b0 times one is b0 itself
+      const __m256d t = _mm256_mul_pd(_mm256_setr_pd(b0, b1, b1, b1), _mm256_setr_pd(1.0, pq[0], pq[1], pq[2]));
+      __m256d r = _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(t), from));
+      if (odd_rows) r = _mm256_mul_pd(r, sign);
+      _mm256_store_pd(rows + 4 * k, r);
+      vectors[k] = e;
+    }
+    for (int32_t v = 0; v < sets; ++v) {
+      __m256d a = _mm256_loadu_pd(acc + 4 * v);
+      const int64_t at = v * stride;
+      for (int32_t k = 0; k < m; ++k)
+        a = _mm256_add_pd(a, _mm256_mul_pd(_mm256_broadcast_sd(vectors[k] + at), _mm256_load_pd(rows + 4 * k)));
+      _mm256_storeu_pd(acc + 4 * v, a);
+    }
+  }
+}
+
+// What add_order0_sets does for n kept records one after another (the
+// inner sets next to each other), record(k, &e, &b) giving the k-th one's
+// inner vectors and Boys value: the sums of four sets at a time kept in a
+// register over up to kOrder1Chunk records (the same products and sums in
+// the same order).
+template <class Record>
+[[gnu::target("avx2"), gnu::always_inline]] inline void add_order0_records_avx2(double* acc, int32_t sets,
+                                                                               int32_t n, Record&& record) {
+  double values[kOrder1Chunk];
+  const double* vectors[kOrder1Chunk];
+  for (int32_t k0 = 0; k0 < n; k0 += kOrder1Chunk) {
+    const int32_t m = n - k0 < kOrder1Chunk ? n - k0 : kOrder1Chunk;
+    for (int32_t k = 0; k < m; ++k) record(k0 + k, &vectors[k], &values[k]);
+    int32_t v = 0;
+    for (; v + 4 <= sets; v += 4) {
+      __m256d a = _mm256_loadu_pd(acc + v);
+      for (int32_t k = 0; k < m; ++k)
+        a = _mm256_add_pd(a, _mm256_mul_pd(_mm256_loadu_pd(vectors[k] + v), _mm256_set1_pd(values[k])));
+      _mm256_storeu_pd(acc + v, a);
+    }
+    for (; v < sets; ++v) {
+      double a = acc[v];
+      for (int32_t k = 0; k < m; ++k) a += vectors[k][v] * values[k];
+      acc[v] = a;
+    }
+  }
+}
+[[gnu::target("avx2")]] void add_order0_pass_avx2(double* acc, int32_t sets, int32_t n, const int32_t* list,
+                                                  const int32_t* kept, const PrimitivePair* inner,
+                                                  int64_t inner_offset, const double* rows, int bstride) {
+  add_order0_records_avx2(acc, sets, n, [&](int32_t k, const double** e, double* b) {
+    const int32_t j = list != nullptr ? list[k] : k;
+    *e = inner[kept[j]].first_area + inner_offset;
+    *b = rows[static_cast<int64_t>(j) * bstride];
+  });
+}
+// (order 0: the lane-major Boys values are one after another)
+[[gnu::target("avx2")]] void add_order0_segment_avx2(double* acc, int32_t sets, int32_t first, int32_t n,
+                                                     const int32_t* kept, const PrimitivePair* inner,
+                                                     const double* boys) {
+  add_order0_records_avx2(acc, sets, n, [&](int32_t k, const double** e, double* b) {
+    *e = inner[kept[first + k]].first_area;
+    *b = boys[first + k];
+  });
+}
+
+// The order-1 sums of a pass's kept records (rows of Boys values bstride
+// apart, listed when `list`), and of a batch's segment (lane-major Boys
+// values), by add_order1_records_avx2.
+[[gnu::target("avx2")]] void add_order1_pass_avx2(double* acc, int32_t sets, int64_t stride,
+                                                  const Order1Lanes& lanes, bool odd_rows, int32_t n,
+                                                  const int32_t* list, const int32_t* kept,
+                                                  const PrimitivePair* inner, int64_t inner_offset,
+                                                  const double* rows, int bstride, const double* pqs) {
+  add_order1_records_avx2(acc, sets, stride, lanes, odd_rows, n,
+                          [&](int32_t k, const double** e, double* b0, double* b1, const double** pq) {
+                            const int32_t j = list != nullptr ? list[k] : k;
+                            const double* b = rows + static_cast<int64_t>(j) * bstride;
+                            *e = inner[kept[j]].first_area + inner_offset;
+                            *b0 = b[0];
+                            *b1 = b[1];
+                            *pq = pqs + 3 * j;
+                          });
+}
+[[gnu::target("avx2")]] void add_order1_segment_avx2(double* acc, int32_t sets, int64_t stride,
+                                                     const Order1Lanes& lanes, bool odd_rows, int32_t first,
+                                                     int32_t n, const int32_t* kept, const PrimitivePair* inner,
+                                                     const double* boys, int bstride, const double* pqs) {
+  add_order1_records_avx2(acc, sets, stride, lanes, odd_rows, n,
+                          [&](int32_t k, const double** e, double* b0, double* b1, const double** pq) {
+                            const int32_t j = first + k;
+                            const double* b = boys + static_cast<int64_t>(j / kHermiteLanes) * kHermiteLanes * bstride +
+                                              j % kHermiteLanes;
+                            *e = inner[kept[j]].first_area;
+                            *b0 = b[0];
+                            *b1 = b[kHermiteLanes];
+                            *pq = pqs + 3 * j;
+                          });
+}
+
 // Moves the kept records that some member pairs drop (partial[j] set) behind
 // the others, both in their order, through temp (7 doubles a record, at most
 // kMovedRecords of them); returns the number of the others.
@@ -696,6 +846,11 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   // the member tests and adds of the partly dropped record pairs in AVX2
   // lanes, where a vector selection runs (AVX-512 machines have AVX2)
   const bool member_vectors = select == select_avx2 || select == select_avx512;
+  // the default arithmetic's sums of orders 0 and 1 over the records in registers
+  // (the same sums in the same order)
+  static const Order1Lanes order1 = order1_lanes(tables);
+  const bool fused_order1 = member_vectors && vector_boys && order1.ok && order == 1 && terms == 1;
+  const bool fused_order0 = member_vectors && vector_boys && pass.inner_vectors * ni == 1;
   const int64_t vector_stride = static_cast<int64_t>(pass.inner_vectors) * ni;
   const int64_t inner_offset = pass.inner_first_set * vector_stride;
   const int64_t outer_offset = static_cast<int64_t>(pass.outer_first_set) * pass.outer_vectors * no;
@@ -847,7 +1002,12 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         prim_gather_combine_sets_signed(into, no, tables.R, e, vector_stride, pass.inner_sets, tables.index, no,
                                         terms, signs);
     };
-    if (order == 0) {
+    if (order == 0 && fused_order0 && ncommon >= kFusedRecords) {
+      // one Hermite term on each side: every inner set adds its coefficient
+      // times the Boys value, the sums of four sets in a register over the records
+      add_order0_pass_avx2(acc, pass.inner_sets, ncommon, listed ? common_at : nullptr, kept, pass.inner,
+                           inner_offset, rows, bstride);
+    } else if (order == 0) {
       // one Hermite term on each side: every inner set adds its coefficient
       // times the Boys value (the table of order 0 is that value)
       for (int32_t m = 0; m < ncommon; ++m) {
@@ -856,6 +1016,12 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         const double* e = pass.inner[kept[j]].first_area + inner_offset;
         add_order0_sets(acc, e, vector_stride, b, pass.inner_sets);
       }
+    } else if (order == 1 && terms == 1 && fused_order1 && ncommon >= kFusedRecords) {
+      // outer order 1 against one inner term: the four table values of
+      // order 1 (as the table raises them) times each inner set's
+      // coefficient, the sums of each set in a register over the records
+      add_order1_pass_avx2(acc, pass.inner_sets, vector_stride, order1, signs == kGatherOddRows, ncommon,
+                           listed ? common_at : nullptr, kept, pass.inner, inner_offset, rows, bstride, pqs);
     } else if (order == 1 && terms == 1) {
       // outer order 1 against one inner term: the four table values of
       // order 1 (as the table raises them) times each inner set's coefficient
@@ -1154,15 +1320,6 @@ void eri_four_centre_hermite_groups(double* out, const PrimitivePair* bra, const
 
 namespace {
 
-// y[0..n) = 0 by stores of two (a batch clears thousands of blocks of a
-// few doubles each, where a call to the library's fill costs more than the
-// stores).
-inline void clear_short(double* y, int64_t n) {
-  int64_t i = 0;
-  for (; i + 2 <= n; i += 2) _mm_storeu_pd(y + i, _mm_setzero_pd());
-  if (i < n) y[i] = 0.0;
-}
-
 // The kept record pairs of one outer record of a batch: its quartet, its
 // outer record and kept records first .. first + count - 1.
 struct BatchSegment {
@@ -1191,6 +1348,7 @@ void batch_sweep(const HermiteBatchQuartet* quartets, const int32_t* which, int3
   const HermiteLaneGatherKernel lane_gather =
       gather != nullptr && order >= 2 && order <= kHermiteLaneOrders ? kernels.lanes : nullptr;
   static const int vector_form = prim_boys_vector_lanes_best_form();
+  static const Order1Lanes order1 = order1_lanes(tables);
   const double threshold2 = threshold * threshold;
   const bool screen = threshold > 0.0;
 
@@ -1268,9 +1426,14 @@ void batch_sweep(const HermiteBatchQuartet* quartets, const int32_t* which, int3
     const PrimitivePair& o = (ket_outer ? q.ket : q.bra)[seg.outer];
     clear_short(acc, acc_size);
     const int32_t end = seg.first + seg.count;
-    if (order == 0) {
+    if (order == 0 && seg.count >= kFusedRecords) {
+      add_order0_segment_avx2(acc, inner_sets, seg.first, seg.count, kept, inner, boys);
+    } else if (order == 0) {
       for (int32_t j = seg.first; j < end; ++j)
         add_order0_sets(acc, inner[kept[j]].first_area, ni, boys[j], inner_sets);
+    } else if (order == 1 && terms == 1 && order1.ok && seg.count >= kFusedRecords) {
+      add_order1_segment_avx2(acc, inner_sets, ni, order1, signs == kGatherOddRows, seg.first, seg.count, kept, inner,
+                              boys, bstride, pqs);
     } else if (order == 1 && terms == 1) {
       for (int32_t j = seg.first; j < end; ++j) {
         double values[4];

@@ -9,7 +9,8 @@
 // (or a ket of three) each, the shape of most passes of the integral-direct
 // loops with cc-pVDZ (their s and p shells of one primitive): its fixed cost
 // per pass. BM_QuartetBatch: 128 such quartets of one class one pass at a
-// time (range(5) = 0) or in one batch (1), as quartets per second and the
+// time (range(5) = 0) or in one batch (1), a ket of one, three or nine
+// records (range(4)), as quartets per second and the
 // G multiply-adds per second of their gathers and dots (against the core's
 // peak, BM_CorePeakMultiplyAdds in the fock benchmarks: 25.3 G/s on one
 // Zen 3 core with AVX2).
@@ -141,8 +142,13 @@ void BM_SmallListPass(benchmark::State& state) {
   const auto three = testing_basis::build({Shell{0, {4.2, 0.9, 0.1596}, {0.2, 0.5, 0.4}},
                                            Shell{1, {9.439, 2.002, 0.5456}, {0.038109, 0.20948, 0.508557}},
                                            Shell{2, {0.55}, {1.0}}});
+  // carbon's cc-pVDZ 1s and 2p contractions: nine and four records a ket
+  const auto nine = testing_basis::build(
+      {Shell{0, {6665.0, 1000.0, 228.0, 64.71, 21.06, 7.495, 2.797, 0.5215, 0.1596},
+             {0.000692, 0.005329, 0.027077, 0.101718, 0.27474, 0.448564, 0.285074, 0.015204, -0.003191}},
+       Shell{1, {9.439, 2.002, 0.5456, 0.1517}, {0.038109, 0.20948, 0.508557, 0.468842}}, Shell{2, {0.55}, {1.0}}});
   const AtomBasis* b = &one->block;
-  const AtomBasis* c = state.range(4) == 3 ? &three->block : b;
+  const AtomBasis* c = state.range(4) == 3 ? &three->block : state.range(4) == 9 ? &nine->block : b;
   const double centre[4][3] = {{0, 0, 0}, {2.6, 0.2, -0.3}, {-1.1, 2.4, 0.4}, {0.9, -1.5, 2.2}};
   PrimitivePair *bra = nullptr, *ket = nullptr;
   int32_t nb = 0, nk = 0;
@@ -196,8 +202,13 @@ void BM_QuartetBatch(benchmark::State& state) {
   const auto three = testing_basis::build({Shell{0, {4.2, 0.9, 0.1596}, {0.2, 0.5, 0.4}},
                                            Shell{1, {9.439, 2.002, 0.5456}, {0.038109, 0.20948, 0.508557}},
                                            Shell{2, {0.55}, {1.0}}});
+  // carbon's cc-pVDZ 1s and 2p contractions: nine and four records a ket
+  const auto nine = testing_basis::build(
+      {Shell{0, {6665.0, 1000.0, 228.0, 64.71, 21.06, 7.495, 2.797, 0.5215, 0.1596},
+             {0.000692, 0.005329, 0.027077, 0.101718, 0.27474, 0.448564, 0.285074, 0.015204, -0.003191}},
+       Shell{1, {9.439, 2.002, 0.5456, 0.1517}, {0.038109, 0.20948, 0.508557, 0.468842}}, Shell{2, {0.55}, {1.0}}});
   const AtomBasis* b = &one->block;
-  const AtomBasis* c = state.range(4) == 3 ? &three->block : b;
+  const AtomBasis* c = state.range(4) == 3 ? &three->block : state.range(4) == 9 ? &nine->block : b;
   // the quartets on centres that move a little from one to the next
   const auto components = [](int k) { return (k + 1) * (k + 2) / 2; };
   const int32_t bra_sets = components(l[0]) * components(l[1]), ket_sets = components(l[2]) * components(l[3]);
@@ -246,8 +257,8 @@ void BM_QuartetBatch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_QuartetBatch)
-    ->ArgsProduct({{0}, {0}, {0}, {0}, {1, 3}, {0, 1}})
-    ->ArgsProduct({{1}, {0}, {0}, {0}, {1, 3}, {0, 1}})
+    ->ArgsProduct({{0}, {0}, {0}, {0}, {1, 3, 9}, {0, 1}})
+    ->ArgsProduct({{1}, {0}, {0}, {0}, {1, 3, 9}, {0, 1}})
     ->ArgsProduct({{1}, {0}, {1}, {0}, {1, 3}, {0, 1}})
     ->ArgsProduct({{1}, {1}, {0}, {0}, {1, 3}, {0, 1}})
     ->ArgsProduct({{1}, {1}, {1}, {1}, {1, 3}, {0, 1}})

@@ -438,6 +438,26 @@ TEST_F(HermiteCoulombLists, GroupColumnsEqualTheRecords) {
   eri_hermite_lists_record_blocks(true);
 }
 
+// Long passes of orders 0 and 1 against one inner term (more kept records
+// than the sums in registers take at once) give in blocks of records the
+// bits of one record pair at a time, with five inner sets (four to a vector
+// and one more).
+TEST_F(HermiteCoulombLists, LongLowOrderPassesEqualOneRecordPairAtATime) {
+  for (const int ket_order : {0, 1})
+    for (const int count : {129, 300})
+      for (const double threshold : {0.0, 1e-4}) {
+        const SyntheticList bra(0, count, 5, 1, 0, 0.3), ket(ket_order, 2, 3, 1, 0, 4.7);
+        std::vector<double> blocks(15, -1.0), one(15, -2.0);
+        eri_hermite_lists_record_blocks(false);
+        eri_four_centre_hermite(one.data(), bra.data(), ket.data(), count, 2, 5, 3, threshold);
+        eri_hermite_lists_record_blocks(true);
+        eri_four_centre_hermite(blocks.data(), bra.data(), ket.data(), count, 2, 5, 3, threshold);
+        EXPECT_EQ(0, std::memcmp(blocks.data(), one.data(), sizeof(double) * 15))
+            << "ket order " << ket_order << " records " << count << " threshold " << threshold;
+        EXPECT_NE(blocks[14], 0.0);
+      }
+}
+
 // A batch of quartets of one class (lists of one member on either side)
 // gives each quartet the block of its own grouped pass bit for bit: orders
 // 0..5 on either side (the Coulomb tables in lanes up to total order 8, one
