@@ -258,8 +258,13 @@ template <int ORDER, int L>
         // at a time.
 #pragma GCC unroll 2
         for (int h = 0; h < L / 4; ++h) {
+          // Four lanes straight from the registers: a copy through memory
+          // (in halves) stalls the whole-vector reloads.
           Lanes4 quarter[4], lane[4];
-          for (int c = 0; c < 4; ++c) std::memcpy(&quarter[c], reinterpret_cast<const double*>(&v[c]) + 4 * h, 32);
+          if constexpr (L == 4)
+            for (int c = 0; c < 4; ++c) quarter[c] = v[c];
+          else
+            for (int c = 0; c < 4; ++c) std::memcpy(&quarter[c], reinterpret_cast<const double*>(&v[c]) + 4 * h, 32);
           transpose4(lane, quarter);
           for (int j = 0; j < 4; ++j)
             if (stored[4 * h + j]) {

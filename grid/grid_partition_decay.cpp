@@ -2,9 +2,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "grid/grid_exp.h"
 #include "grid/grid_partition.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -13,6 +15,40 @@ void grid_decay_partition_scales(double* t, const double* exponents, double accu
   const double factor = 1.0 / (6.2 - 0.13272794376178462 * std::log(accuracy));
   for (int32_t a = 0; a < n; ++a) t[a] = exponents[a] * factor;
 }
+
+namespace {
+
+// The weight alone (reference m0 from the scan) in the default arithmetic:
+// the exponentials of up to kAtoms atoms at a time by grid_exp, the terms
+// summed in atom order as below.
+double batched_decay_weight(double weight, double m0, const double* t, const double* P, const double* coordinates,
+                            const int32_t* list, int32_t own, int32_t m) {
+  constexpr int32_t kAtoms = 64;
+  double arg[kAtoms], factor[kAtoms];
+  double Z = 0.0, own_B = 0.0;
+  for (int32_t i0 = 0; i0 < m; i0 += kAtoms) {
+    const int32_t n = m - i0 < kAtoms ? m - i0 : kAtoms;
+    for (int32_t i = 0; i < n; ++i) {
+      const double tA = t[list[i0 + i]];
+      const double* R = coordinates + 3 * list[i0 + i];
+      const double d[3] = {P[0] - R[0], P[1] - R[1], P[2] - R[2]};
+      const double x = tA * (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+      const double ratio = tA / x;
+      const double r2 = ratio * ratio;
+      arg[i] = m0 - x * x;
+      factor[i] = r2 * r2;
+    }
+    grid_exp(arg, arg, n);
+    for (int32_t i = 0; i < n; ++i) {
+      const double B = arg[i] * factor[i];
+      Z += B;
+      if (i0 + i == own) own_B = B;
+    }
+  }
+  return weight * own_B / Z;
+}
+
+}  // namespace
 
 void grid_decay_partition_weight(double* weight, double* gradient, double* hessian, const double* t,
                                  const double* P, const double* coordinates, const int32_t* list,
@@ -42,6 +78,10 @@ void grid_decay_partition_weight(double* weight, double* gradient, double* hessi
   // the smallest x itself is the reference; the factor cancels in the ratio.
   if (smallest > reference) reference = smallest;
   const double m0 = reference * reference;
+  if (order == 0 && !rt_reference_kernels()) {
+    *weight = batched_decay_weight(*weight, m0, t, P, coordinates, list, own, m);
+    return;
+  }
   double Z = 0.0, own_B = 0.0;
   // Step vectors g_A = C_A (P - R_A) kept in the gradient, diagonal blocks
   // in the Hessian.

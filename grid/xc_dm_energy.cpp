@@ -578,14 +578,17 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
   const double* values = block_values(b, basis, list, np);
   // Union of the significant functions, ascending: the listed atoms' ranges
   // in list order.
-  ++b.block_number;
+  // (The stamp in a local: stores through b.stamp would reload it.)
+  const int32_t number = ++b.block_number;
   const int32_t total = b.point_offsets[np];
-  for (int32_t k = 0; k < total; ++k) b.stamp[b.index[k]] = b.block_number;
+  int32_t* const stamp = b.stamp;
+  const int32_t* const index = b.index;
+  for (int32_t k = 0; k < total; ++k) stamp[index[k]] = number;
   int32_t Kb = 0;
   for (int32_t i = 0; list[i] >= 0; ++i) {
     const int32_t a = list[i];
     for (int32_t mu = basis->atom_function_offset[a]; mu < basis->atom_function_offset[a + 1]; ++mu)
-      if (b.stamp[mu] == b.block_number) {
+      if (stamp[mu] == number) {
         b.position[mu] = Kb;
         b.functions[Kb++] = mu;
       }

@@ -172,6 +172,9 @@ int32_t adaptive_pointwise = 0;
 struct ShellBlocks {
   int32_t *order, *keys, *index, *at, *atom_offsets, *point_offsets, *position, *functions, *chosen;
   double *points, *values, *prod, *dsub, *q, *rows, *energy;
+  // The block's density records (8 per point), the functional's potentials
+  // (8 per point), energies and weights.
+  double *densities, *potentials, *ex, *ec, *weight;
   int64_t cap;
 };
 
@@ -191,13 +194,18 @@ ShellBlocks take_shell_blocks(int64_t nbf, int32_t N, int32_t h, int32_t spins) 
   w.chosen = w.functions + nbf;
   for (int64_t k = 0; k < nbf; ++k) w.position[k] = -1;
   w.points = mem_take<double>(3 * int64_t{B} + w.cap * h + spins * w.cap + (nbf + 4) * (nbf + 4) +
-                              2 * int64_t{B} * (nbf + 4) + 4 * nbf + kLebedevMaxPoints + 1);
+                              2 * int64_t{B} * (nbf + 4) + 4 * nbf + kLebedevMaxPoints + 19 * int64_t{B} + 1);
   w.values = w.points + 3 * B;
   w.prod = w.values + w.cap * h;
   w.dsub = w.prod + spins * w.cap;
   w.q = w.dsub + (nbf + 4) * (nbf + 4);
   w.rows = w.q + 2 * int64_t{B} * (nbf + 4);
   w.energy = w.rows + 4 * nbf;
+  w.densities = w.energy + kLebedevMaxPoints;
+  w.potentials = w.densities + 8 * B;
+  w.ex = w.potentials + 8 * B;
+  w.ec = w.ex + B;
+  w.weight = w.ec + B;
   return w;
 }
 
@@ -326,14 +334,18 @@ void grid_construct_adaptive(Basis* basis, Grid* grid, const double* Da, const d
                                     blocks.index, blocks.point_offsets, K, 1, blocks.position, blocks.functions,
                                     blocks.at, blocks.dsub, blocks.q);
             }
+            // The weights and density records of the block's points, then the
+            // functional at all of them at once (each point's numbers those
+            // of one point at a time in the reference arithmetic).
             for (int32_t q = 0; q < np; ++q) {
               const int32_t first = blocks.point_offsets[q], n = blocks.point_offsets[q + 1] - first;
               const double* v = blocks.values + int64_t{first} * K;
-              double w;
-              grid_point_weight(&w, nullptr, nullptr, basis, grid, sh, blocks.points + 3 * q,
+              grid_point_weight(&blocks.weight[q], nullptr, nullptr, basis, grid, sh, blocks.points + 3 * q,
                                 sphere_weights[blocks.chosen[q]], v, blocks.atom_offsets + int64_t{q} * (sh.n + 1),
                                 blocks.index + first, K, scales, nullptr, 0);
-              double ra[8] = {}, rb[8] = {};
+              double* ra = blocks.densities + 8 * int64_t{q};
+              double* rb = ra + 4;
+              for (int c = 0; c < 8; ++c) ra[c] = 0.0;
               if (t == 0) {
                 ra[0] = blocks.prod[q];
                 if (!closed_shell) rb[0] = blocks.prod[blocks.cap + q];
@@ -341,12 +353,11 @@ void grid_construct_adaptive(Basis* basis, Grid* grid, const double* Da, const d
                 block_point_record(ra, v, blocks.prod + first, blocks.rows, n);
                 if (!closed_shell) block_point_record(rb, v, blocks.prod + blocks.cap + first, blocks.rows, n);
               }
-              double ex, ec, fa[4], fb[4];
-              xc_evaluate(&ex, &ec, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          reinterpret_cast<const XcPointDensity*>(ra),
-                          reinterpret_cast<const XcPointDensity*>(closed_shell ? ra : rb), functional, 1);
-              blocks.energy[blocks.chosen[q]] = (ex + ec) * w;
             }
+            xc_evaluate_points(blocks.ex, blocks.ec, blocks.potentials, blocks.densities, np, closed_shell,
+                               functional);
+            for (int32_t q = 0; q < np; ++q)
+              blocks.energy[blocks.chosen[q]] = (blocks.ex[q] + blocks.ec[q]) * blocks.weight[q];
           }
           for (int32_t i = node; i < kLadder[p]; i += nodes) sum += blocks.energy[i];
         }

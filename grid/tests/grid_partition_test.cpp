@@ -232,6 +232,37 @@ TEST(DecayPartition, FarOutEveryTermStillCounts) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(w[i], std::exp(logB[i] - top) / Z, 1e-12);
 }
 
+TEST(DecayPartition, WeightAloneAgreesWithTheWeightOfTheGradientOverManyAtoms) {
+  basis_test::ensure_runtime();
+  // 70 atoms (more than one batch of exponentials) on a bent chain with
+  // mixed scales; the weight alone (batched exponentials in the default
+  // arithmetic) against the weight the gradient call returns, and the
+  // partition of unity, at points near an atom, between atoms and far out.
+  constexpr int32_t n = 70;
+  std::vector<double> xyz(3 * n), t(n);
+  std::vector<int32_t> list(n);
+  for (int32_t a = 0; a < n; ++a) {
+    xyz[3 * a] = 1.4 * a;
+    xyz[3 * a + 1] = 0.8 * std::sin(0.7 * a);
+    xyz[3 * a + 2] = 0.3 * (a % 3);
+    t[a] = a % 2 ? 0.08 : 0.5;
+    list[a] = a;
+  }
+  const double points[4][3] = {{7.05, 0.2, 0.1}, {48.3, -0.6, 0.4}, {97.0, 3.0, -2.0}, {20.0, 9.0, 4.0}};
+  for (const auto& P : points) {
+    double sum = 0.0;
+    for (int32_t own = 0; own < n; ++own) {
+      double w0 = 0.75, w1 = 0.75;
+      std::vector<double> g(3 * n);
+      grid_decay_partition_weight(&w0, nullptr, nullptr, t.data(), P, xyz.data(), list.data(), own, n, 0);
+      grid_decay_partition_weight(&w1, g.data(), nullptr, t.data(), P, xyz.data(), list.data(), own, n, 1);
+      ASSERT_NEAR(w0, w1, 4e-16 * w1 + 1e-300) << "own " << own << " point " << P[0];
+      sum += w0;
+    }
+    EXPECT_NEAR(sum, 0.75, 1e-15) << "point " << P[0];
+  }
+}
+
 TEST(DecayPartition, DerivativesAgreeWithCentralDifferencesAndSelfCheck) {
   basis_test::ensure_runtime();
   const int32_t own = 1;
