@@ -11,6 +11,8 @@
 #include "grid/xc_dm.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"
+#include "linalg/packed.h"
+#include "linalg/vector.h"
 #include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
@@ -155,9 +157,58 @@ void build_operator(const N4Run& r, int32_t iteration, bool whole, double enn, D
   e->total = ((ex + ec) + e6) + total;
 }
 
+// J and K again from the whole densities of the current orbitals (a closed
+// shell), in place of a K summed from density changes: the Fock matrix and
+// the energy are brought to them, their exchange-correlation and C6 parts,
+// which took the whole densities already, kept.
+void rebuild_coulomb_exchange_whole(const N4Run& r, int32_t iteration, double enn, DftN4Energies* e) {
+  const int64_t np = r.np;
+  double* rest = master() ? mem_take(3 * np) : nullptr;
+  double old_exchange = 0;
+  if (master()) {
+    // "Fa" less its H + J (in "FJ" now) and its a K, and the a K energy
+    double* t = rest + np;
+    double* d = t + np;
+    rec_read("Fa", 0, rest, 8 * np);
+    rec_read("FJ", 0, t, 8 * np);
+    vec_axpy(rest, t, -1.0, np);
+    rec_read("FKa", 0, t, 8 * np);
+    vec_scale(t, r.a, np);
+    vec_axpy(rest, t, -1.0, np);
+    rec_read("Da", 0, d, 8 * np);
+    old_exchange = vec_trace_product(t, d, r.n, 0, 0);
+    rec_write("Fa", 0, rest, 8 * np);
+  }
+  build_coulomb_exchange(r, iteration, true);
+  double one = 0, coulomb = 0, exchange = 0, total = 0;
+  scf_energy_and_fock("H", "FJ", "FKa", "FKb", "Fa", "Fb", "Da", "Db", "D", &enn, &one, &coulomb, &exchange, &total,
+                      r.a, r.n, 1);
+  if (!master()) return;
+  mem_release(rest);
+  const double ex = e->exchange - old_exchange;
+  e->one_electron = one;
+  e->coulomb = coulomb;
+  e->exchange = ex + exchange;
+  e->total = ((ex + e->correlation) + e->c6) + total;
+}
+
+// A convergence seen on a build of the DIIS steps stands at once, without
+// the confirming last iteration, where the build is whole (after one that
+// took K from the density change, J and K are built again from the same
+// densities) and the gradient of the orbitals made canonical, as a last
+// iteration makes them, stays below the threshold. Otherwise the steps go
+// on, the builds from the change counting from this whole one.
+bool settled_on_whole_build(const N4Run& r, int32_t iteration, double enn, DftN4Energies* e, double* g) {
+  if (r.changes.count > 0) rebuild_coulomb_exchange_whole(r, iteration, enn, e);
+  canonicalize(r);
+  scf_orbital_gradient("scfG", "Fa", "Fb", "Ca", "Cb", g, r.n, 0, r.n, r.na, r.nb, r.restricted);
+  scf_share_gradient_or_stop(g, master() ? e->total : 0.0, iteration);
+  return *g < r.in.data.convergence[0];
+}
+
 // The iterations; true when the orbital gradient fell below the threshold.
 // In the default arithmetic the larger closed shells step by DIIS
-// (scf/diis_steps.h).
+// (scf/diis_steps.h) and end on the build that converged.
 bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
   const ScfData& s = r.in.data;
   const int32_t limit = s.iterations[0];
@@ -195,9 +246,11 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
     double g = 0;
     scf_orbital_gradient("scfG", "Fa", "Fb", "Ca", "Cb", &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
     scf_share_gradient_or_stop(&g, master() ? e->total : 0.0, k);
+    const bool settled =
+        diis != nullptr && !final_iteration && g < s.convergence[0] && settled_on_whole_build(r, k, enn, e, &g);
     scf_change_build_gradient(&r.changes, g, r.cutoff);
     if (g < s.convergence[0]) converged = true;
-    const bool stop = (final_iteration && (!confirming || converged || k + 1 >= limit));
+    const bool stop = settled || (final_iteration && (!confirming || converged || k + 1 >= limit));
     double x = s.xmax;
     const bool by_diis = diis != nullptr && !stop;
     if (by_diis) {
@@ -208,6 +261,9 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
     }
     const double t = tim_section("SCF Equations", 't');
     if (master()) {
+      // announced before the line of the iteration that ends, as before a
+      // last iteration
+      if (settled) std::printf(" converged!\n");
       std::printf(" %3d%18.10lf%15.10lf%13.8lf%13.8lf%9.1lf\n", k, e->total, k == 0 ? 0.0 : e->total - previous, g,
                   x, t);
       std::fflush(stdout);
