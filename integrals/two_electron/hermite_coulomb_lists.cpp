@@ -740,6 +740,10 @@ inline void prefetch_outer_vectors(const double* v, int64_t set_stride, int sets
   }
 }
 
+// The fewest kept records of an outer record whose Boys values of orders 0
+// and 1 go lane-major (see run_pass).
+constexpr int32_t kLowLaneRecords = 5;
+
 void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
   // the columns that the first outer record reads first, fetched while the
   // pass is set up (a cache miss more often than not: a pass has one or two
@@ -795,11 +799,13 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   static const bool vector_boys = !rt_reference_kernels();
   static const int vector_form = prim_boys_vector_lanes_best_form();
   const bool lane_major = lane_gather != nullptr && boys_lanes;
-  // orders 0 and 1 in the default arithmetic, with vector lanes: all the
-  // kept records' Boys values lane-major in one call (no lone values, no
-  // copies to rows; at order 0 the lane-major values are rows of one)
+  // orders 0 and 1 in the default arithmetic, with vector lanes: the Boys
+  // values of an outer record's kept records lane-major in one call (no
+  // lone values, no copies to rows; at order 0 the lane-major values are
+  // rows of one) from kLowLaneRecords records on; fewer take rows one at a
+  // time, faster (BM_SmallListPass)
   const bool low_lanes = vector_boys && vector_form >= 1 && order <= 1;
-  const int boys_group = low_lanes ? kHermiteLanes : 1;
+  int boys_group = 1;
   double* R2s = boys + (lane_major || low_lanes ? ic + 4 : ic) * bstride;
   double* alphas = R2s + ic;
   double* cs = alphas + ic;
@@ -979,7 +985,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     double* rows =
         boys + static_cast<int64_t>((lane_records + kHermiteLanes - 1) / kHermiteLanes * kHermiteLanes - lane_records) *
                    bstride;
-    if (low_lanes) {
+    boys_group = low_lanes && count >= kLowLaneRecords ? kHermiteLanes : 1;
+    if (boys_group > 1) {
       prim_boys_vector_lanes(vector_form, boys, R2s, alphas, cs, count, order);
     } else if (lane_records < count) {
       double* first_row = rows + static_cast<int64_t>(lane_records) * bstride;
