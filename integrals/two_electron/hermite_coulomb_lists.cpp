@@ -651,36 +651,28 @@ template <class Record>
   });
 }
 
-// The order-1 sums of a pass's kept records (rows of Boys values bstride
-// apart, listed when `list`), and of a batch's segment (lane-major Boys
-// values), by add_order1_records_avx2.
+// Boys values in groups of g records (1: rows; kHermiteLanes: lane-major
+// blocks): value n of record j at (j / g) g bstride + j % g + g n.
+inline const double* boys_of_record(const double* boys, int32_t j, int group, int bstride) {
+  return boys + static_cast<int64_t>(j / group) * group * bstride + j % group;
+}
+
+// The order-1 sums of kept records first .. first + n - 1 (or those of
+// `list`, when given) by add_order1_records_avx2, their Boys values in
+// groups of `group` (boys_of_record): a pass's rows or lanes, a batch's
+// segment.
 [[gnu::target("avx2")]] void add_order1_pass_avx2(double* acc, int32_t sets, int64_t stride,
-                                                  const Order1Lanes& lanes, bool odd_rows, int32_t n,
+                                                  const Order1Lanes& lanes, bool odd_rows, int32_t first, int32_t n,
                                                   const int32_t* list, const int32_t* kept,
                                                   const PrimitivePair* inner, int64_t inner_offset,
-                                                  const double* rows, int bstride, const double* pqs) {
+                                                  const double* boys, int group, int bstride, const double* pqs) {
   add_order1_records_avx2(acc, sets, stride, lanes, odd_rows, n,
                           [&](int32_t k, const double** e, double* b0, double* b1, const double** pq) {
-                            const int32_t j = list != nullptr ? list[k] : k;
-                            const double* b = rows + static_cast<int64_t>(j) * bstride;
+                            const int32_t j = list != nullptr ? list[k] : first + k;
+                            const double* b = boys_of_record(boys, j, group, bstride);
                             *e = inner[kept[j]].first_area + inner_offset;
                             *b0 = b[0];
-                            *b1 = b[1];
-                            *pq = pqs + 3 * j;
-                          });
-}
-[[gnu::target("avx2")]] void add_order1_segment_avx2(double* acc, int32_t sets, int64_t stride,
-                                                     const Order1Lanes& lanes, bool odd_rows, int32_t first,
-                                                     int32_t n, const int32_t* kept, const PrimitivePair* inner,
-                                                     const double* boys, int bstride, const double* pqs) {
-  add_order1_records_avx2(acc, sets, stride, lanes, odd_rows, n,
-                          [&](int32_t k, const double** e, double* b0, double* b1, const double** pq) {
-                            const int32_t j = first + k;
-                            const double* b = boys + static_cast<int64_t>(j / kHermiteLanes) * kHermiteLanes * bstride +
-                                              j % kHermiteLanes;
-                            *e = inner[kept[j]].first_area;
-                            *b0 = b[0];
-                            *b1 = b[kHermiteLanes];
+                            *b1 = b[group];
                             *pq = pqs + 3 * j;
                           });
 }
@@ -748,6 +740,10 @@ inline void prefetch_outer_vectors(const double* v, int64_t set_stride, int sets
   }
 }
 
+// The fewest kept records of an outer record whose Boys values of orders 0
+// and 1 go lane-major (see run_pass).
+constexpr int32_t kLowLaneRecords = 5;
+
 void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {
   // the columns that the first outer record reads first, fetched while the
   // pass is set up (a cache miss more often than not: a pass has one or two
@@ -803,7 +799,14 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
   static const bool vector_boys = !rt_reference_kernels();
   static const int vector_form = prim_boys_vector_lanes_best_form();
   const bool lane_major = lane_gather != nullptr && boys_lanes;
-  double* R2s = boys + (lane_major ? ic + 4 : ic) * bstride;
+  // orders 0 and 1 in the default arithmetic, with vector lanes: the Boys
+  // values of an outer record's kept records lane-major in one call (no
+  // lone values, no copies to rows; at order 0 the lane-major values are
+  // rows of one) from kLowLaneRecords records on; fewer take rows one at a
+  // time, faster (BM_SmallListPass)
+  const bool low_lanes = vector_boys && vector_form >= 1 && order <= 1;
+  int boys_group = 1;
+  double* R2s = boys + (lane_major || low_lanes ? ic + 4 : ic) * bstride;
   double* alphas = R2s + ic;
   double* cs = alphas + ic;
   double* pqs = cs + ic;
@@ -982,7 +985,10 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     double* rows =
         boys + static_cast<int64_t>((lane_records + kHermiteLanes - 1) / kHermiteLanes * kHermiteLanes - lane_records) *
                    bstride;
-    if (lane_records < count) {
+    boys_group = low_lanes && count >= kLowLaneRecords ? kHermiteLanes : 1;
+    if (boys_group > 1) {
+      prim_boys_vector_lanes(vector_form, boys, R2s, alphas, cs, count, order);
+    } else if (lane_records < count) {
       double* first_row = rows + static_cast<int64_t>(lane_records) * bstride;
       const int32_t left = count - lane_records;
       if (vector_boys)
@@ -992,9 +998,18 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         prim_boys_function_batch(first_row, bstride, R2s + lane_records, alphas + lane_records, cs + lane_records,
                                  left, order);
     }
+    // the Boys values of kept record j in a row (copied from the lanes of order 1)
+    double lane_row[2];
+    const auto boys_row = [&](int32_t j) -> const double* {
+      if (boys_group == 1 || order == 0) return rows + static_cast<int64_t>(j) * bstride;
+      const double* b = boys_of_record(boys, j, boys_group, bstride);
+      lane_row[0] = b[0];
+      lane_row[1] = b[boys_group];
+      return lane_row;
+    };
     // the Coulomb table of kept record j and its gather into `into`
     const auto table_and_gather = [&](double* into, int32_t j) {
-      prim_hermite_coulomb_table(tables.R, rows + static_cast<int64_t>(j) * bstride, pqs + 3 * j, order);
+      prim_hermite_coulomb_table(tables.R, boys_row(j), pqs + 3 * j, order);
       const double* e = pass.inner[kept[j]].first_area + inner_offset;
       if (gather != nullptr)
         gather(into, no, tables.R, e, vector_stride, pass.inner_sets);
@@ -1020,15 +1035,16 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       // outer order 1 against one inner term: the four table values of
       // order 1 (as the table raises them) times each inner set's
       // coefficient, the sums of each set in a register over the records
-      add_order1_pass_avx2(acc, pass.inner_sets, vector_stride, order1, signs == kGatherOddRows, ncommon,
-                           listed ? common_at : nullptr, kept, pass.inner, inner_offset, rows, bstride, pqs);
+      add_order1_pass_avx2(acc, pass.inner_sets, vector_stride, order1, signs == kGatherOddRows, 0, ncommon,
+                           listed ? common_at : nullptr, kept, pass.inner, inner_offset, rows, boys_group, bstride,
+                           pqs);
     } else if (order == 1 && terms == 1) {
       // outer order 1 against one inner term: the four table values of
       // order 1 (as the table raises them) times each inner set's coefficient
       for (int32_t m = 0; m < ncommon; ++m) {
         const int32_t j = listed ? common_at[m] : m;
         double row[4];
-        order1_row(tables, rows + static_cast<int64_t>(j) * bstride, pqs + 3 * j, row);
+        order1_row(tables, boys_row(j), pqs + 3 * j, row);
         const double* e = pass.inner[kept[j]].first_area + inner_offset;
         if (member_vectors) {
           add_order1_sets_avx2(acc, e, vector_stride, row, signs == kGatherOddRows, pass.inner_sets);
@@ -1432,8 +1448,8 @@ void batch_sweep(const HermiteBatchQuartet* quartets, const int32_t* which, int3
       for (int32_t j = seg.first; j < end; ++j)
         add_order0_sets(acc, inner[kept[j]].first_area, ni, boys[j], inner_sets);
     } else if (order == 1 && terms == 1 && order1.ok && seg.count >= kFusedRecords) {
-      add_order1_segment_avx2(acc, inner_sets, ni, order1, signs == kGatherOddRows, seg.first, seg.count, kept, inner,
-                              boys, bstride, pqs);
+      add_order1_pass_avx2(acc, inner_sets, ni, order1, signs == kGatherOddRows, seg.first, seg.count, nullptr, kept,
+                           inner, 0, boys, kHermiteLanes, bstride, pqs);
     } else if (order == 1 && terms == 1) {
       for (int32_t j = seg.first; j < end; ++j) {
         double values[4];

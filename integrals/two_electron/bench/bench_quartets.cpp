@@ -8,7 +8,8 @@
 // BM_SmallListPass: the Hermite Coulomb pass over two lists of one record
 // (or a ket of three) each, the shape of most passes of the integral-direct
 // loops with cc-pVDZ (their s and p shells of one primitive): its fixed cost
-// per pass. BM_QuartetBatch: 128 such quartets of one class one pass at a
+// per pass; with a ket of nine (carbon's 1s), the Boys values of orders 0
+// and 1 of nine kept records an outer record. BM_QuartetBatch: 128 such quartets of one class one pass at a
 // time (range(5) = 0) or in one batch (1), a ket of one, three or nine
 // records (range(4)), as quartets per second and the
 // G multiply-adds per second of their gathers and dots (against the core's
@@ -176,7 +177,9 @@ BENCHMARK(BM_SmallListPass)
     ->Args({1, 1, 1, 1, 1})
     ->Args({2, 0, 1, 0, 1})
     ->Args({0, 0, 0, 0, 3})
-    ->Args({1, 0, 1, 0, 3});
+    ->Args({1, 0, 1, 0, 3})
+    ->Args({0, 0, 0, 0, 9})
+    ->Args({1, 0, 0, 0, 9});
 
 // The record columns of a list (eri_group_record_columns) but for the
 // smallest member prefactors, which a list of one member does not read.
