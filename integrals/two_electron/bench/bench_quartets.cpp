@@ -132,24 +132,34 @@ BENCHMARK(BM_ShellQuartetGradientPlain)->Apply(classes);
 
 // One shell per l of one primitive, and for the ket's first centre with
 // range(4) = 3 one s and one p of three primitives.
+// The bases of the pass and batch benchmarks: one primitive per shell on
+// the bra side; on the ket side the same, three records, or carbon's
+// cc-pVDZ 1s and 2p contractions (nine and four records a ket).
+const AtomBasis* bench_bra_basis() {
+  static const auto one =
+      testing_basis::build({Shell{0, {0.1596}, {1.0}}, Shell{1, {0.1517}, {1.0}}, Shell{2, {0.55}, {1.0}}});
+  return &one->block;
+}
+
+const AtomBasis* bench_ket_basis(int records) {
+  static const auto three = testing_basis::build({Shell{0, {4.2, 0.9, 0.1596}, {0.2, 0.5, 0.4}},
+                                                  Shell{1, {9.439, 2.002, 0.5456}, {0.038109, 0.20948, 0.508557}},
+                                                  Shell{2, {0.55}, {1.0}}});
+  static const auto nine = testing_basis::build(
+      {Shell{0, {6665.0, 1000.0, 228.0, 64.71, 21.06, 7.495, 2.797, 0.5215, 0.1596},
+             {0.000692, 0.005329, 0.027077, 0.101718, 0.27474, 0.448564, 0.285074, 0.015204, -0.003191}},
+       Shell{1, {9.439, 2.002, 0.5456, 0.1517}, {0.038109, 0.20948, 0.508557, 0.468842}}, Shell{2, {0.55}, {1.0}}});
+  return records == 3 ? &three->block : records == 9 ? &nine->block : bench_bra_basis();
+}
+
 void BM_SmallListPass(benchmark::State& state) {
   static bool pool = false;
   if (!pool) mem_hook(nullptr, int64_t{256} << 20, 0);
   pool = true;
   const int l[4] = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                     static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
-  const auto one = testing_basis::build(
-      {Shell{0, {0.1596}, {1.0}}, Shell{1, {0.1517}, {1.0}}, Shell{2, {0.55}, {1.0}}});
-  const auto three = testing_basis::build({Shell{0, {4.2, 0.9, 0.1596}, {0.2, 0.5, 0.4}},
-                                           Shell{1, {9.439, 2.002, 0.5456}, {0.038109, 0.20948, 0.508557}},
-                                           Shell{2, {0.55}, {1.0}}});
-  // carbon's cc-pVDZ 1s and 2p contractions: nine and four records a ket
-  const auto nine = testing_basis::build(
-      {Shell{0, {6665.0, 1000.0, 228.0, 64.71, 21.06, 7.495, 2.797, 0.5215, 0.1596},
-             {0.000692, 0.005329, 0.027077, 0.101718, 0.27474, 0.448564, 0.285074, 0.015204, -0.003191}},
-       Shell{1, {9.439, 2.002, 0.5456, 0.1517}, {0.038109, 0.20948, 0.508557, 0.468842}}, Shell{2, {0.55}, {1.0}}});
-  const AtomBasis* b = &one->block;
-  const AtomBasis* c = state.range(4) == 3 ? &three->block : state.range(4) == 9 ? &nine->block : b;
+  const AtomBasis* b = bench_bra_basis();
+  const AtomBasis* c = bench_ket_basis(static_cast<int>(state.range(4)));
   const double centre[4][3] = {{0, 0, 0}, {2.6, 0.2, -0.3}, {-1.1, 2.4, 0.4}, {0.9, -1.5, 2.2}};
   PrimitivePair *bra = nullptr, *ket = nullptr;
   int32_t nb = 0, nk = 0;
@@ -201,17 +211,8 @@ void BM_QuartetBatch(benchmark::State& state) {
   constexpr int32_t kQuartets = 128;
   const int l[4] = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                     static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
-  const auto one = testing_basis::build({Shell{0, {0.1596}, {1.0}}, Shell{1, {0.1517}, {1.0}}, Shell{2, {0.55}, {1.0}}});
-  const auto three = testing_basis::build({Shell{0, {4.2, 0.9, 0.1596}, {0.2, 0.5, 0.4}},
-                                           Shell{1, {9.439, 2.002, 0.5456}, {0.038109, 0.20948, 0.508557}},
-                                           Shell{2, {0.55}, {1.0}}});
-  // carbon's cc-pVDZ 1s and 2p contractions: nine and four records a ket
-  const auto nine = testing_basis::build(
-      {Shell{0, {6665.0, 1000.0, 228.0, 64.71, 21.06, 7.495, 2.797, 0.5215, 0.1596},
-             {0.000692, 0.005329, 0.027077, 0.101718, 0.27474, 0.448564, 0.285074, 0.015204, -0.003191}},
-       Shell{1, {9.439, 2.002, 0.5456, 0.1517}, {0.038109, 0.20948, 0.508557, 0.468842}}, Shell{2, {0.55}, {1.0}}});
-  const AtomBasis* b = &one->block;
-  const AtomBasis* c = state.range(4) == 3 ? &three->block : state.range(4) == 9 ? &nine->block : b;
+  const AtomBasis* b = bench_bra_basis();
+  const AtomBasis* c = bench_ket_basis(static_cast<int>(state.range(4)));
   // the quartets on centres that move a little from one to the next
   const auto components = [](int k) { return (k + 1) * (k + 2) / 2; };
   const int32_t bra_sets = components(l[0]) * components(l[1]), ket_sets = components(l[2]) * components(l[3]);
