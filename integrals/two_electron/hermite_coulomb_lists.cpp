@@ -632,22 +632,17 @@ template <class Record>
     }
   }
 }
-[[gnu::target("avx2")]] void add_order0_pass_avx2(double* acc, int32_t sets, int32_t n, const int32_t* list,
-                                                  const int32_t* kept, const PrimitivePair* inner,
-                                                  int64_t inner_offset, const double* rows, int bstride) {
+// The order-0 sums of kept records first .. first + n - 1 (or those of
+// `list`, when given) by add_order0_records_avx2: a pass's records or a
+// batch's segment (at order 0 a record's Boys value is boys[j], in rows as
+// in lanes).
+[[gnu::target("avx2")]] void add_order0_pass_avx2(double* acc, int32_t sets, int32_t first, int32_t n,
+                                                  const int32_t* list, const int32_t* kept, const PrimitivePair* inner,
+                                                  int64_t inner_offset, const double* boys) {
   add_order0_records_avx2(acc, sets, n, [&](int32_t k, const double** e, double* b) {
-    const int32_t j = list != nullptr ? list[k] : k;
+    const int32_t j = list != nullptr ? list[k] : first + k;
     *e = inner[kept[j]].first_area + inner_offset;
-    *b = rows[static_cast<int64_t>(j) * bstride];
-  });
-}
-// (order 0: the lane-major Boys values are one after another)
-[[gnu::target("avx2")]] void add_order0_segment_avx2(double* acc, int32_t sets, int32_t first, int32_t n,
-                                                     const int32_t* kept, const PrimitivePair* inner,
-                                                     const double* boys) {
-  add_order0_records_avx2(acc, sets, n, [&](int32_t k, const double** e, double* b) {
-    *e = inner[kept[first + k]].first_area;
-    *b = boys[first + k];
+    *b = boys[j];
   });
 }
 
@@ -1020,8 +1015,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     if (order == 0 && fused_order0 && ncommon >= kFusedRecords) {
       // one Hermite term on each side: every inner set adds its coefficient
       // times the Boys value, the sums of four sets in a register over the records
-      add_order0_pass_avx2(acc, pass.inner_sets, ncommon, listed ? common_at : nullptr, kept, pass.inner,
-                           inner_offset, rows, bstride);
+      add_order0_pass_avx2(acc, pass.inner_sets, 0, ncommon, listed ? common_at : nullptr, kept, pass.inner,
+                           inner_offset, rows);
     } else if (order == 0) {
       // one Hermite term on each side: every inner set adds its coefficient
       // times the Boys value (the table of order 0 is that value)
@@ -1431,7 +1426,7 @@ void batch_sweep(const HermiteBatchQuartet* quartets, const int32_t* which, int3
   int32_t table_block = -1;
   // the Boys values of kept record j in a row
   const auto boys_row = [&](int32_t j) {
-    const double* b = boys + static_cast<int64_t>(j / kHermiteLanes) * kHermiteLanes * bstride + j % kHermiteLanes;
+    const double* b = boys_of_record(boys, j, kHermiteLanes, bstride);
     for (int m = 0; m <= order; ++m) row[m] = b[kHermiteLanes * m];
     return static_cast<const double*>(row);
   };
@@ -1443,7 +1438,7 @@ void batch_sweep(const HermiteBatchQuartet* quartets, const int32_t* which, int3
     clear_short(acc, acc_size);
     const int32_t end = seg.first + seg.count;
     if (order == 0 && seg.count >= kFusedRecords) {
-      add_order0_segment_avx2(acc, inner_sets, seg.first, seg.count, kept, inner, boys);
+      add_order0_pass_avx2(acc, inner_sets, seg.first, seg.count, nullptr, kept, inner, 0, boys);
     } else if (order == 0) {
       for (int32_t j = seg.first; j < end; ++j)
         add_order0_sets(acc, inner[kept[j]].first_area, ni, boys[j], inner_sets);
