@@ -92,7 +92,8 @@ template <class F, class V>
   }
 }
 
-// The table polynomials as the lanes read them: for each order n and
+// The table polynomials as the lanes of the orders above 8 read them (the
+// lower orders take the Taylor rows below): for each order n and
 // interval k one row of sixteen doubles on a 128-byte boundary (two cache
 // lines, two aligned vector loads), the coefficients 0..12 of the order's
 // polynomial in (T - T_k), then T_k, then two zeros; the rows of one order
@@ -117,10 +118,12 @@ void lane_table_build() {
     }
 }
 
+void taylor_table_build();
+
 // Builds the lane rows (and boys_table under them) at the first call, once
 // even when threads arrive together.
 inline void lane_table_ready() {
-  static const bool built = (lane_table_build(), true);
+  static const bool built = (lane_table_build(), taylor_table_build(), true);
   (void)built;
 }
 
@@ -128,6 +131,85 @@ inline void lane_table_ready() {
 // at = trunc(10 T).
 [[gnu::always_inline]] inline const double* lane_row(int m, int at) {
   return lane_table.rows[m][boys_table.interval_index[at]];
+}
+
+// The low orders (m <= 8, the orders of the fixed-order blocks) take
+// shorter rows: at the points T_i = i / 32 (i = 0 .. 32 (2m + 36)) the
+// Taylor coefficients (-1)^k F_(m+k)(T_i) / k!, k = 0..6, and exp(-T_i) / 2,
+// eight doubles on a 64-byte boundary (one cache line, two AVX2 loads). An
+// argument takes its nearest point: |T - T_i| <= 1/64 (exact: T_i = i / 32
+// and T lie within a factor two of each other), so that degree 6 leaves
+// below 5e-17 of F_m and of exp(-(T - T_i)) alike; the exponential needs
+// no reduction. The values come from F_14 by its series and the downward
+// recursion in extended precision, once at the first call.
+constexpr int kTaylorOrders = 9;
+constexpr int kTaylorRow = 8;
+constexpr int kTaylorTerms = 7;
+constexpr int kTaylorExp = 7;
+constexpr double kTaylorPerUnit = 32.0;
+constexpr double kTaylorStep = 1.0 / 32.0;
+constexpr int taylor_points(int m) { return 32 * (2 * m + 36) + 1; }
+constexpr int taylor_first(int m) { return m == 0 ? 0 : taylor_first(m - 1) + taylor_points(m - 1); }
+constexpr int kTaylorRows = taylor_first(kTaylorOrders);
+struct TaylorTable {
+  alignas(64) double rows[kTaylorRows][kTaylorRow];
+};
+TaylorTable taylor_table;
+
+void taylor_table_build() {
+  constexpr int top = kTaylorOrders - 1 + kTaylorTerms - 1;  // F_14
+  double factorial[kTaylorTerms];
+  factorial[0] = 1.0;
+  for (int k = 1; k < kTaylorTerms; ++k) factorial[k] = factorial[k - 1] * k;
+  for (int i = 0; i < taylor_points(kTaylorOrders - 1); ++i) {
+    const long double T = static_cast<long double>(i) / 32.0L;
+    // F_top(T) = exp(-T) sum_k (2T)^k / ((2 top + 1)(2 top + 3) ... (2 top + 2k + 1)), terms all positive
+    long double term = 1.0L / (2 * top + 1), sum = term;
+    for (int k = 1; term > 1e-24L * sum; ++k) {
+      term *= 2 * T / (2 * top + 2 * k + 1);
+      sum += term;
+    }
+    const long double e = expl(-T);
+    long double F[top + 1];
+    F[top] = e * sum;
+    for (int n = top; n > 0; --n) F[n - 1] = (2 * T * F[n] + e) / (2 * n - 1);
+    for (int m = 0; m < kTaylorOrders; ++m) {
+      if (i >= taylor_points(m)) continue;
+      double* row = taylor_table.rows[taylor_first(m) + i];
+      for (int k = 0; k < kTaylorTerms; ++k)
+        row[k] = static_cast<double>((k % 2 ? -F[m + k] : F[m + k]) / factorial[k]);
+      row[kTaylorExp] = static_cast<double>(e / 2);
+    }
+  }
+}
+
+// The row of order m <= 8 at point i.
+[[gnu::always_inline]] inline const double* taylor_row(int m, int i) {
+  return taylor_table.rows[taylor_first(m) + i];
+}
+
+// The nearest point of T >= 0 (below 2^51) as a double and the distance
+// x = T - T_i (both exact).
+template <class V>
+[[gnu::always_inline]] inline void taylor_point(V& point, V& x, const V& T) {
+  point = (T * kTaylorPerUnit + kRoundShift) - kRoundShift;
+  x = T - point * kTaylorStep;
+}
+
+// F_m(T_i + x) and exp(-(T_i + x)) / 2 from the row's entries q[0..7], each
+// polynomial by Estrin's scheme.
+template <class F, class V>
+[[gnu::always_inline]] inline V taylor_value(const V* q, const V& x, const V& x2, const V& x4) {
+  const V low = F::fma(F::fma(q[3], x, q[2]), x2, F::fma(q[1], x, q[0]));
+  const V high = F::fma(q[6], x2, F::fma(q[5], x, q[4]));
+  return F::fma(high, x4, low);
+}
+template <class F, class V>
+[[gnu::always_inline]] inline V taylor_half_exp(const V& half_exp_point, const V& x, const V& x2, const V& x4) {
+  constexpr double c2 = 1.0 / 2, c3 = -1.0 / 6, c4 = 1.0 / 24, c5 = -1.0 / 120, c6 = 1.0 / 720;
+  const V low = F::fma(F::fma(V{} + c3, x, V{} + c2), x2, V{} + 1.0 - x);
+  const V high = F::fma(V{} + c6, x2, F::fma(V{} + c5, x, V{} + c4));
+  return half_exp_point * F::fma(high, x4, low);
 }
 
 // One argument by the operations of a lane of the blocks below, into
@@ -139,11 +221,20 @@ template <int M>
   const bool table = 2 * m + 36 > T;
   double v[M >= 0 ? M + 1 : kOrders];
   if (table) {
-    const double* row = lane_row(m, static_cast<int>(10 * T));
-    boys_estrin_fused<LoneFused>(v[m], row, T - row[kPointAt]);
+    double e = 0;
+    if constexpr (M >= 0) {
+      double point, x;
+      taylor_point(point, x, T);
+      const double* row = taylor_row(m, static_cast<int>(point));
+      const double x2 = x * x, x4 = x2 * x2;
+      v[m] = taylor_value<LoneFused>(row, x, x2, x4);
+      if (m > 0) e = taylor_half_exp<LoneFused>(row[kTaylorExp], x, x2, x4);
+    } else {
+      const double* row = lane_row(m, static_cast<int>(10 * T));
+      boys_estrin_fused<LoneFused>(v[m], row, T - row[kPointAt]);
+      if (m > 0) reduced_half_exp<LoneFused>(e, -T);
+    }
     if (m > 0) {
-      double e;
-      reduced_half_exp<LoneFused>(e, -T);
       double x = v[m];
       for (int n = m; n >= 2; --n) {
         x = std::fma(T, x, e) * kConst.inverse_half[n - 1];
@@ -180,6 +271,11 @@ struct LaneIntervals {
     const Index at_lanes = __builtin_convertvector(10 * Tt, Index);
     std::memcpy(at, &at_lanes, sizeof(at_lanes));
   }
+  // the lanes' nearest Taylor points (whole numbers as doubles)
+  [[gnu::always_inline]] static void points(const V& point, int32_t* at) {
+    const Index at_lanes = __builtin_convertvector(point, Index);
+    std::memcpy(at, &at_lanes, sizeof(at_lanes));
+  }
 };
 
 // The rows of each lane's interval for the polynomial of order m (at[r] the
@@ -195,6 +291,12 @@ struct PlainRows : LaneIntervals<Lanes, LaneIndex> {
     for (int r = 0; r < kLanes; ++r) {
       const double* row = lane_row(m, at[r]);
       for (int p = 0; p <= kPointAt; ++p) q[p][r] = row[p];
+    }
+  }
+  static void load_taylor(Lanes* q, int m, const int32_t* at) {
+    for (int r = 0; r < kLanes; ++r) {
+      const double* row = taylor_row(m, at[r]);
+      for (int p = 0; p < kTaylorRow; ++p) q[p][r] = row[p];
     }
   }
   static void sqrt(Lanes* x) {
@@ -235,6 +337,20 @@ struct Avx2Rows : LaneIntervals<Lanes4, LaneIndex4> {
 #pragma GCC unroll 14
     for (int p = 0; p <= kPointAt; ++p) q[p] = reinterpret_cast<Lanes4>(w[p]);
   }
+  // four rows of eight, each half transposed
+  [[gnu::target("avx2")]] static void load_taylor(Lanes4* q, int m, const int32_t* at) {
+    __m256d w[kTaylorRow];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+      const double* row = taylor_row(m, at[j]);
+      w[j] = _mm256_load_pd(row);
+      w[4 + j] = _mm256_load_pd(row + 4);
+    }
+    transpose_4x4(w);
+    transpose_4x4(w + 4);
+#pragma GCC unroll 8
+    for (int p = 0; p < kTaylorRow; ++p) q[p] = reinterpret_cast<Lanes4>(w[p]);
+  }
   [[gnu::target("avx2")]] static void sqrt(Lanes4* x) {
     *x = reinterpret_cast<Lanes4>(_mm256_sqrt_pd(reinterpret_cast<__m256d>(*x)));
   }
@@ -266,6 +382,14 @@ struct Avx512Rows : LaneIntervals<Lanes, LaneIndex> {
     transpose_8x8(w);
     transpose_8x8(w + kLanes);
     for (int p = 0; p <= kPointAt; ++p) q[p] = reinterpret_cast<Lanes>(w[p]);
+  }
+  // eight rows of eight, transposed
+  [[gnu::target("avx512f,avx512dq,avx512vl")]] static void load_taylor(Lanes* q, int m, const int32_t* at) {
+    __m512d w[kTaylorRow];
+#pragma GCC unroll 8
+    for (int j = 0; j < kLanes; ++j) w[j] = _mm512_load_pd(taylor_row(m, at[j]));
+    transpose_8x8(w);
+    for (int p = 0; p < kTaylorRow; ++p) q[p] = reinterpret_cast<Lanes>(w[p]);
   }
   [[gnu::target("avx512f,avx512dq,avx512vl")]] static void sqrt(Lanes* x) {
     double* d = reinterpret_cast<double*>(x);
@@ -338,15 +462,26 @@ template <class Rows, int M>
     boys_asymptotic<Rows, M, false>(v, T, table, m);
   } else {
     alignas(32) int32_t at[kLanes];
-    Rows::intervals(Tt, at);
-    V q[kPointAt + 1];
-    Rows::load(q, m, at);
-    boys_estrin_fused<Rows>(v[m], q, Tt - q[kPointAt]);
+    V e{};
+    if constexpr (M >= 0) {
+      V point, x;
+      taylor_point(point, x, Tt);
+      Rows::points(point, at);
+      V q[kTaylorRow];
+      Rows::load_taylor(q, m, at);
+      const V x2 = x * x, x4 = x2 * x2;
+      v[m] = taylor_value<Rows>(q, x, x2, x4);
+      if (m > 0) e = taylor_half_exp<Rows>(q[kTaylorExp], x, x2, x4);
+    } else {
+      Rows::intervals(Tt, at);
+      V q[kPointAt + 1];
+      Rows::load(q, m, at);
+      boys_estrin_fused<Rows>(v[m], q, Tt - q[kPointAt]);
+      if (m > 0) reduced_half_exp<Rows>(e, -Tt);
+    }
     if (m > 0) {
       // the downward recursion from the table value of order m, its last
       // step a doubling (exact)
-      V e;
-      reduced_half_exp<Rows>(e, -Tt);
       V x = v[m];
 #pragma GCC unroll 40
       for (int n = m; n >= 2; --n) {

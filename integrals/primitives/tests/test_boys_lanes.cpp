@@ -50,10 +50,17 @@ void lane_inputs(const std::vector<double>& T, int count, std::vector<double>& R
   }
 }
 
+// How close the lanes come to prim_boys_function: a few units in the last
+// place where they share its table (orders above 8); the orders up to 8
+// take rows of their own, closer to the true values than the one-argument
+// function is there (its polynomials part from them by up to 3e-14 at order
+// 8; the series test below holds the lanes to 2e-15).
+double scalar_tolerance(int m) { return m <= 8 ? 4e-14 : 1e-14; }
+
 // Every order 0..40 and count 1..17 (one block, two, tails), the arguments
 // of lane_arguments taken in turn with varied exponents and factors (a zero
-// exponent and negative factors among them): each value within 1e-14 of
-// prim_boys_function's relative to it (NaN where it gives NaN) and the same
+// exponent and negative factors among them): each value within
+// scalar_tolerance of prim_boys_function's relative to it (NaN where it gives NaN) and the same
 // bits in any lane of any block (blocks of one or two arguments take a lone
 // form), zeros (+0) in the lanes past count, nothing written past the last
 // block, and every form the same bits as the plain one.
@@ -89,7 +96,7 @@ TEST(BoysVectorLanes, AgreeWithTheScalarFunctionAndTheirFormsBitForBit) {
               ASSERT_EQ(bits_of(v), bits_of(whole[8 * ((a / 8) * (m + 1) + n) + a % 8]))
                   << "m=" << m << " count=" << count << " argument " << a << " n=" << n;
               const double error = std::fabs(v - one[n]);
-              ASSERT_LE(error, 1e-14 * std::fabs(one[n]))
+              ASSERT_LE(error, scalar_tolerance(m) * std::fabs(one[n]))
                   << "m=" << m << " n=" << n << " T=" << R2[first + k] * s[first + k];
             }
           }
@@ -113,7 +120,7 @@ TEST(BoysVectorLanes, AgreeWithTheScalarFunctionAndTheirFormsBitForBit) {
 
 // The rows form over the same arguments, orders 0..40 and counts 1..5, rows
 // three doubles apart: each value the bits of its argument's lane in
-// prim_boys_vector_lanes (so within 1e-14 of prim_boys_function, NaN where
+// prim_boys_vector_lanes (so within scalar_tolerance of prim_boys_function, NaN where
 // it gives NaN), the doubles between and after the rows untouched, and no
 // arguments write nothing.
 TEST(BoysVectorLanes, RowsFormHoldsTheLanesBits) {
@@ -141,7 +148,7 @@ TEST(BoysVectorLanes, RowsFormHoldsTheLanesBits) {
             if (std::isnan(one[n])) {
               ASSERT_TRUE(std::isnan(v));
             } else {
-              ASSERT_LE(std::fabs(v - one[n]), 1e-14 * std::fabs(one[n]))
+              ASSERT_LE(std::fabs(v - one[n]), scalar_tolerance(m) * std::fabs(one[n]))
                   << "m=" << m << " n=" << n << " T=" << R2[a] * s[a];
             }
           }
@@ -154,6 +161,60 @@ TEST(BoysVectorLanes, RowsFormHoldsTheLanesBits) {
   const double x = 1.0;
   prim_boys_vector_rows(rows.data(), 1, &x, &x, &x, 0, 4);
   for (double v : rows) ASSERT_EQ(v, 123.0);
+}
+
+
+// F_n(T) by its series in extended precision: exp(-T) sum_k (2T)^k / ((2n + 1)
+// (2n + 3) ... (2n + 2k + 1)), every term positive.
+long double boys_series(int n, long double T) {
+  long double term = 1.0L / (2 * n + 1), sum = term;
+  for (int k = 1; term > 1e-26L * sum; ++k) {
+    term *= 2 * T / (2 * n + 2 * k + 1);
+    sum += term;
+  }
+  return expl(-T) * sum;
+}
+
+// The orders 0..8 below the switch to the asymptotic form, every form:
+// each value c sqrt(s) (-2s)^n F_n(T) within 2e-15 of the series' (relative),
+// at the rows' points T = i / 32, half way between two of them (the ties of
+// the nearest point), the doubles on either side of both, and a sweep.
+TEST(BoysVectorLanes, LowOrdersAgreeWithTheSeries) {
+  for (int m = 0; m <= 8; ++m) {
+    const double edge = 2.0 * m + 36;
+    std::vector<double> T;
+    for (int i = 0; i < 32 * edge; i += 7) {
+      for (const double t : {i / 32.0, (i + 0.5) / 32.0}) {
+        T.push_back(t);
+        T.push_back(std::nextafter(t, 0.0));
+        T.push_back(std::nextafter(t, edge));
+      }
+    }
+    for (int j = 0; j < 500; ++j) T.push_back(edge * std::fmod(0.6180339887498949 * (j + 1), 1.0));
+    T.push_back(std::nextafter(edge, 0.0));
+    const int count = static_cast<int>(T.size());
+    std::vector<double> R2(count), s(count), c(count);
+    for (int k = 0; k < count; ++k) {
+      s[k] = 0.5 + 0.25 * (k % 5);
+      R2[k] = T[k] / s[k];
+      c[k] = k % 2 ? -0.75 : 1.25;
+    }
+    std::vector<double> out(8 * ((count + 7) / 8) * (m + 1));
+    for (int form = 0; form <= 2; ++form) {
+      prim_boys_vector_lanes(form, out.data(), R2.data(), s.data(), c.data(), count, m);
+      for (int k = 0; k < count; ++k) {
+        const long double t = static_cast<long double>(R2[k]) * s[k];
+        if (!(t < edge)) continue;
+        long double scale = c[k] * sqrtl(static_cast<long double>(s[k]));
+        for (int n = 0; n <= m; ++n, scale *= -2.0L * s[k]) {
+          const long double exact = scale * boys_series(n, t);
+          const double v = out[8 * ((k / 8) * (m + 1) + n) + k % 8];
+          ASSERT_LE(fabsl(v - exact), 2e-15L * fabsl(exact)) << "form " << form << " m=" << m << " n=" << n
+                                                             << " T=" << T[k];
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST_F(ShellQuartets, HydrogenMoleculeSto3g) {
     double x = 0, y = 0;
     eri_four_centre_hermite(&x, ba.data(), ket->data(), ba.count(), ket->count(), 1, 1, 0.0);
     eri_four_centre_hermite(&y, ket->data(), ba.data(), ket->count(), ba.count(), 1, 1, 0.0);
-    EXPECT_NEAR(x, y, 1e-14);
+    // (the two orders sum the record pairs in other orders)
+    EXPECT_NEAR(x, y, 1e-14 * std::fabs(x));
   }
   double v = 0;
   const PairList fba = function_pair_sets(ba, *b.basis, *a.basis, 0, 0);
