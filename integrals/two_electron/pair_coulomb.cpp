@@ -594,30 +594,41 @@ struct LaneBlock {
   LaneRow* acc;  // n(LQ) per set, or null (P alone receives)
 };
 
-template <int LP, int LQ>
+// The body over vectors V of the lanes: the eight lanes as one vector, or
+// as halves of four, each a vector of its own (AVX2 has no register of
+// eight doubles, and a vector of eight goes through memory half by half
+// there); every lane takes the same operations either way.
+typedef double LaneHalf __attribute__((vector_size(4 * 8), aligned(4 * 8), may_alias));
+
+template <int LP, int LQ, class V = LaneRow>
 [[gnu::always_inline]] inline void lane_block_body(const LaneBlock& b) {
   constexpr int NP = prim_hermite_length(LP), NQ = prim_hermite_length(LQ);
-  const LaneRow* __restrict T = b.table;
+  constexpr int H = kLanes * 8 / static_cast<int>(sizeof(V));  // vectors per lane row
+  const V* __restrict T = reinterpret_cast<const V*>(b.table);
   for (int s = 0; s < b.sets; ++s) {
     const double* __restrict rq = b.q_density + s * NQ;
-    LaneRow* __restrict phi = b.phi + s * NP;
+    V* __restrict phi = reinterpret_cast<V*>(b.phi + s * NP);
 #pragma GCC unroll 40
-    for (int k = 0; k < NP; ++k) {
-      LaneRow o = rq[0] * T[kLaneSums.at[k][0]];
+    for (int k = 0; k < NP; ++k)
+#pragma GCC unroll 2
+      for (int h = 0; h < H; ++h) {
+        V o = rq[0] * T[H * kLaneSums.at[k][0] + h];
 #pragma GCC unroll 40
-      for (int j = 1; j < NQ; ++j) o = o + rq[j] * T[kLaneSums.at[k][j]];
-      phi[k] = phi[k] + o;
-    }
+        for (int j = 1; j < NQ; ++j) o = o + rq[j] * T[H * kLaneSums.at[k][j] + h];
+        phi[H * k + h] = phi[H * k + h] + o;
+      }
     if (b.acc == nullptr) continue;
-    const LaneRow* __restrict rho = b.rho + s * NP;
-    LaneRow* __restrict acc = b.acc + s * NQ;
+    const V* __restrict rho = reinterpret_cast<const V*>(b.rho + s * NP);
+    V* __restrict acc = reinterpret_cast<V*>(b.acc + s * NQ);
 #pragma GCC unroll 40
-    for (int j = 0; j < NQ; ++j) {
-      LaneRow a = acc[j];
+    for (int j = 0; j < NQ; ++j)
+#pragma GCC unroll 2
+      for (int h = 0; h < H; ++h) {
+        V a = acc[H * j + h];
 #pragma GCC unroll 40
-      for (int k = 0; k < NP; ++k) a = a + rho[k] * T[kLaneSums.at[k][j]];
-      acc[j] = a;
-    }
+        for (int k = 0; k < NP; ++k) a = a + rho[H * k + h] * T[H * kLaneSums.at[k][j] + h];
+        acc[H * j + h] = a;
+      }
   }
 }
 
@@ -628,7 +639,7 @@ void lane_block_plain(const LaneBlock& b) {
 }
 template <int LP, int LQ>
 [[gnu::target("avx2")]] void lane_block_avx2(const LaneBlock& b) {
-  lane_block_body<LP, LQ>(b);
+  lane_block_body<LP, LQ, LaneHalf>(b);
 }
 template <int LP, int LQ>
 [[gnu::target("avx512f,avx512dq,avx512vl")]] void lane_block_avx512(const LaneBlock& b) {
