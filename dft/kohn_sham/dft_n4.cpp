@@ -1,6 +1,7 @@
 // The four-index Kohn-Sham SCF, its result records and its gradient.
 #include "dft/kohn_sham/dft_n4.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -104,6 +105,18 @@ const char* const kChange[3] = {"n4DJd", "n4Dad", "n4Dbd"};
 const char* const kMatrices[3] = {"FJ", "FKa", "FKb"};
 const char* const kSums[3] = {"n4FJs", "n4FKas", "n4FKbs"};
 
+// The exchange cutoff of a build from the change: K enters the operator
+// times the exact-exchange fraction a, so that a global hybrid's K may
+// drop integrals 1/a times larger for the error in the operator that J's
+// cutoff allows, as long as that stays two orders below the convergence
+// threshold (at a loose cutoff the builds keep J's; an attenuated operator
+// keeps it too).
+double exchange_change_cutoff(const N4Run& r, double change_cutoff) {
+  if (r.op != nullptr || !(r.a > 0.0 && r.a < 1.0)) return change_cutoff;
+  const double most = std::max(change_cutoff, 0.01 * r.in.data.convergence[0]);
+  return std::min(change_cutoff / r.a, most);
+}
+
 // J and K of the current densities into "FJ", "FKa" (and "FKb"), whole or
 // from the change.
 void build_coulomb_exchange(const N4Run& r, int32_t iteration, bool whole) {
@@ -124,7 +137,7 @@ void build_coulomb_exchange(const N4Run& r, int32_t iteration, bool whole) {
   dft_build_coulomb_matrices("FJ", D[0], "Molecule", "Basis", 1, r.cutoff, change_cutoff);
   if (r.a != 0)
     dft_build_exchange_matrices("FKa", "FKb", D[1], D[2], "QNN", "Molecule", "Basis", r.op, iteration == 0 ? 1 : 0,
-                                1, closed, 0, 1.0, change ? change_cutoff : r.cutoff);
+                                1, closed, 0, 1.0, change ? exchange_change_cutoff(r, change_cutoff) : r.cutoff);
   if (!rt_reference_kernels()) scf_change_build_matrices(&r.changes, change, records);
 }
 
