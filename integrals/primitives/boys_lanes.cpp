@@ -151,6 +151,10 @@ constexpr double kTaylorStep = 1.0 / 32.0;
 constexpr int taylor_points(int m) { return 32 * (2 * m + 36) + 1; }
 constexpr int taylor_first(int m) { return m == 0 ? 0 : taylor_first(m - 1) + taylor_points(m - 1); }
 constexpr int kTaylorRows = taylor_first(kTaylorOrders);
+// The fixed orders M that take the Taylor rows (the others, and the orders
+// chosen at run time, M < 0, the table polynomials).
+template <int M>
+constexpr bool kTaylorOrder = M >= 0 && M < kTaylorOrders;
 struct TaylorTable {
   alignas(64) double rows[kTaylorRows][kTaylorRow];
 };
@@ -222,7 +226,7 @@ template <int M>
   double v[M >= 0 ? M + 1 : kOrders];
   if (table) {
     double e = 0;
-    if constexpr (M >= 0) {
+    if constexpr (kTaylorOrder<M>) {
       double point, x;
       taylor_point(point, x, T);
       const double* row = taylor_row(m, static_cast<int>(point));
@@ -463,7 +467,7 @@ template <class Rows, int M>
   } else {
     alignas(32) int32_t at[kLanes];
     V e{};
-    if constexpr (M >= 0) {
+    if constexpr (kTaylorOrder<M>) {
       V point, x;
       taylor_point(point, x, Tt);
       Rows::points(point, at);
