@@ -31,43 +31,78 @@ void intd_print_node_counts(const NodeIntegralCounts& counts) {
               static_cast<long long>(counts.integrals[nodes]));
 }
 
-void intd_ao_integral_records(const char* molecule, const char* basis, const char* estimates,
-                              const char* integrals, const char* magnetic, int32_t mode, int32_t v_typ,
-                              int32_t v_alg, double threshold) {
-  Molecule* mol = mol_read(1, molecule);
-  Basis* bas = bas_read(1, basis, mol);
-  const int64_t ns = bas->nshell, n = bas->nfunc;
-  if (integrals) jk_check_stored_integral_limits(bas);
-  NodeIntegralCounts counts = intd_take_node_counts();
+namespace {
 
-  // groups of the balance: shell classes for the class member, else atoms
-  // (also for the square record, whose member takes an atom owner table)
-  const bool classes = v_alg == 1 && v_typ != 2 && mode == 0;
+// The shell-pair estimates and the balance of the quartets over the nodes
+// (pool blocks taken after the caller's): the groups are shell classes for
+// the class member, else atoms (also for the square record, whose member
+// takes an atom owner table).
+struct ListPlan {
+  NodeIntegralCounts counts;
+  int32_t* owners;
+  double* estimates;
+  int64_t pairs;  // shell pairs of the estimates
+};
+
+ListPlan plan_list(const Basis* bas, bool classes, int32_t triangular, double threshold) {
+  const int64_t ns = bas->nshell;
+  ListPlan p;
+  p.counts = intd_take_node_counts();
   int32_t ngroups = bas->natom;
   if (classes) ngroups = bas_shell_class_offsets(nullptr, bas->blocks, bas->natom);
   const int64_t npairs = static_cast<int64_t>(ngroups) * (ngroups + 1) / 2;
-  int32_t* owners = mem_take<int32_t>(npairs + ngroups + 1);
+  p.owners = mem_take<int32_t>(npairs + ngroups + 1);
   const int32_t* groups = bas->atom_shell_offset;
   if (classes) {
-    bas_shell_class_offsets(owners + npairs, bas->blocks, bas->natom);
-    groups = owners + npairs;
+    bas_shell_class_offsets(p.owners + npairs, bas->blocks, bas->natom);
+    groups = p.owners + npairs;
   }
-
   tim_section("integral estimates", '0');
   tim_section("integral estimates", '-');
-  const int64_t m = ns * (ns + 1) / 2;
-  double* est = mem_take(m);
-  jk_pair_estimates(bas, est, threshold);
-  msg_transfer(est, static_cast<int32_t>(m), 2, 0, 'b');
-  jk_balance_pair_blocks(est, bas->shell_function_offset, groups, owners, counts.blocks, counts.integrals,
-                         static_cast<int32_t>(ns), ngroups, v_typ != 2 ? 1 : 0, threshold);
+  p.pairs = ns * (ns + 1) / 2;
+  p.estimates = mem_take(p.pairs);
+  jk_pair_estimates(bas, p.estimates, threshold);
+  msg_transfer(p.estimates, static_cast<int32_t>(p.pairs), 2, 0, 'b');
+  jk_balance_pair_blocks(p.estimates, bas->shell_function_offset, groups, p.owners, p.counts.blocks,
+                         p.counts.integrals, static_cast<int32_t>(ns), ngroups, triangular, threshold);
+  return p;
+}
+
+}  // namespace
+
+int64_t intd_predicted_list_bytes(const char* molecule, const char* basis, double threshold) {
+  Molecule* mol = mol_read(1, molecule);
+  Basis* bas = bas_read(1, basis, mol);
+  int64_t bytes = -1;
+  if (bas->nshell <= kJkMaxStoredShells && bas->lmax <= kJkMaxAngularMomentum) {
+    const ListPlan p = plan_list(bas, false, 1, threshold);
+    tim_section("integral estimates", '+');
+    const int32_t own = run_state.node;
+    bytes = 8 * (p.counts.blocks[own] + p.counts.integrals[own] + bas->nshell + 5);
+  }
+  mem_release(mol);
+  return bytes;
+}
+
+void intd_ao_integral_records(const char* molecule, const char* basis, const char* estimates,
+                              const char* integrals, const char* magnetic, int32_t mode, int32_t v_typ,
+                              int32_t v_alg, double threshold, int32_t print) {
+  Molecule* mol = mol_read(1, molecule);
+  Basis* bas = bas_read(1, basis, mol);
+  const int64_t n = bas->nfunc;
+  if (integrals) jk_check_stored_integral_limits(bas);
+  const ListPlan plan = plan_list(bas, v_alg == 1 && v_typ != 2 && mode == 0, v_typ != 2 ? 1 : 0, threshold);
+  const NodeIntegralCounts counts = plan.counts;
+  int32_t* owners = plan.owners;
+  double* est = plan.estimates;
+  const int64_t m = plan.pairs;
   const double emax = vec_max_abs(est, m);
   if (run_state.master) rec_write(estimates, 0, est, 8 * m);
   tim_section("integral estimates", '+');
-  tim_section("integral estimates", 'r');
+  if (print != 0) tim_section("integral estimates", 'r');
 
   if (integrals) {
-    tim_section("Two-Electron Integrals", '0');
+    if (print != 0) tim_section("Two-Electron Integrals", '0');
     const double t2 = emax > 0 ? threshold / (8 * emax) : threshold;
     if (v_typ == 2) {
       if (mode != 0) {
@@ -91,14 +126,14 @@ void intd_ao_integral_records(const char* molecule, const char* basis, const cha
     } else {
       jk_store_integrals_segmented(integrals, bas, est, owners, counts.integrals, counts.blocks, threshold, t2);
     }
-    intd_print_node_counts(counts);
+    if (print != 0) intd_print_node_counts(counts);
     // No stored integral (a basis without functions): no ratio to print.
-    if (run_state.master && v_typ != 2 && counts.integrals[run_state.nodes] > 0) {
+    if (print != 0 && run_state.master && v_typ != 2 && counts.integrals[run_state.nodes] > 0) {
       const double pairs = static_cast<double>(n * (n + 1) / 2);
       std::printf(" sparsity=%3.1lf\n", (1.0 / static_cast<double>(counts.integrals[run_state.nodes])) * pairs *
                                             (pairs + 1) * 0.5);
     }
-    tim_section("Two-Electron Integrals", 'r');
+    if (print != 0) tim_section("Two-Electron Integrals", 'r');
   }
 
   if (magnetic) {

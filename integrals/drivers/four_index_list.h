@@ -26,9 +26,14 @@ void intd_print_node_counts(const NodeIntegralCounts& counts);
 // sparsity. mode: relativistic level (0 only; the scalar-relativistic
 // members are not available); v_typ 2 selects the square record; v_alg 1
 // the shell-class member. A magnetic record stops the run (not available).
+// print 0: nothing printed.
 void intd_ao_integral_records(const char* molecule, const char* basis, const char* estimates,
                               const char* integrals, const char* magnetic, int32_t mode, int32_t v_typ,
-                              int32_t v_alg, double threshold);
+                              int32_t v_alg, double threshold, int32_t print = 1);
+// Collective: the bytes this node's triangular list by atoms (mode 0,
+// v_typ 1, v_alg 0) at `threshold` is declared with, from the estimates'
+// predicted counts; -1 where the basis exceeds the record's limits.
+int64_t intd_predicted_list_bytes(const char* molecule, const char* basis, double threshold);
 // The same operation under the name the SCF documentation uses.
 inline void intd_two_electron_setup(const char* molecule, const char* basis, const char* estimates,
                                     const char* integrals, const char* magnetic, int32_t mode, int32_t v_typ,

@@ -24,9 +24,6 @@ namespace kelvane {
 
 namespace {
 
-// Largest angular momentum of the pair-list tables and quartet kernels.
-constexpr int32_t kJkMaxAngularMomentum = 9;
-
 inline int64_t pair_index(int64_t x, int64_t y) { return x * (x + 1) / 2 + y; }
 
 int64_t block_bound(const Basis* basis) {

@@ -29,6 +29,8 @@ struct Basis;
 // Largest angular momentum the stored-integral code accepts: shell numbers
 // must fit the 16-bit label fields and every l the kernels' tables.
 constexpr int32_t kJkMaxStoredShells = 65536;
+// Largest angular momentum of the pair-list tables and quartet kernels.
+constexpr int32_t kJkMaxAngularMomentum = 9;
 
 // Stops the run with a message when the Basis exceeds the limits of the
 // record (more than 65536 shells) or of the integral kernels (l above 9).

@@ -22,6 +22,7 @@
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
 #include "runtime/build_options.h"
+#include "runtime/record_query.h"
 
 namespace kelvane {
 namespace {
@@ -229,6 +230,21 @@ void water_lists(const char* library) {
   EXPECT_EQ(blocks[1], p.nblocks);
   EXPECT_EQ(integrals[1], p.nvalues);
   EXPECT_LT(max_difference(expand_list(p).v, dense.v), 1e-12);
+  rec_free("VNNNN");
+
+  // The list a caller sizes in advance (the four-index Kohn-Sham SCF stores
+  // one where it fits): declared at the predicted bytes, nothing printed.
+  for (const double threshold : {1e-14, 1e-10}) {
+    const int64_t predicted = intd_predicted_list_bytes("Molecule", "Basis", threshold);
+    const std::string quiet = printed(
+        [&] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 0, 1, 0, threshold, 0); });
+    EXPECT_EQ(quiet, "") << threshold;
+    EXPECT_EQ(rec_length("VNNNN", nullptr), predicted) << threshold;
+    const ParsedList q = parse_list("VNNNN");
+    // (at 1e-10 the primitive pairs screened by it move single integrals by up to 5e-9)
+    EXPECT_LT(max_difference(expand_list(q).v, dense.v), threshold == 1e-14 ? 1e-12 : 1e-8) << threshold;
+    rec_free("VNNNN");
+  }
 }
 
 // The multi-density builds (response equations, CAS-SCF, CIS, relaxation)
