@@ -10,7 +10,9 @@
 #include "dft/kohn_sham/xc_records.h"
 #include "dft/kohn_sham/ks_hooks.h"
 #include "grid/xc_dm.h"
+#include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/one_electron_records.h"
+#include "integrals/fock/coulomb_exchange.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "linalg/packed.h"
 #include "linalg/vector.h"
@@ -46,6 +48,7 @@ struct N4Run : DftN4Run {
   int64_t m;
   bool c6;
   mutable ScfChangeBuilds changes;  // unused in the reference arithmetic
+  mutable bool stored = false;      // K from the stored list (see store_exchange_integrals)
   ScfDiisSteps* diis = nullptr;     // null: quasi-Newton steps
   explicit N4Run(const DftN4Input& input) : DftN4Run(input) {
     m = scf_rotation_count(n, na, nb, restricted);
@@ -117,12 +120,56 @@ double exchange_change_cutoff(const N4Run& r, double change_cutoff) {
   return std::min(change_cutoff / r.a, most);
 }
 
+// In the default arithmetic a hybrid's exact exchange of the plain 1/r (one
+// process) comes from its four-index integrals stored once, before the first
+// build, where their list takes at most half of the record store's free
+// room: each build contracts the list with the whole densities, which costs
+// a small part of a direct build. The list keeps every block above the
+// integral cutoff, so that it holds what the direct builds keep and more.
+// Above a cutoff of kStoredCutoff the direct builds' own screening (by the
+// density each quartet meets) moves the energy by more than the two
+// arithmetics may differ (2.6e-9 Eh on butane at 1e-8): there the builds
+// stay direct.
+// Storing writes the shell-pair estimates that the direct exchange would
+// (the gradient reads them). J stays the pair-density build that defines
+// this energy.
+const char* const kStoredList = "n4VNNNN";
+const char* const kStoredCoulomb = "n4FJst";
+constexpr double kStoredCutoff = 1e-10;
+
+void store_exchange_integrals(const N4Run& r) {
+  if (rt_reference_kernels() || r.a == 0 || r.op != nullptr || run_state.nodes != 1 || r.cutoff > kStoredCutoff)
+    return;
+  const int64_t bytes = intd_predicted_list_bytes("Molecule", "Basis", r.cutoff);
+  if (bytes < 0 || 2 * (bytes + 8 * r.np + 128) > rec_free_space()) return;
+  tim_section("Two-Electron Integrals", '-');
+  intd_ao_integral_records("Molecule", "Basis", "QNN", kStoredList, nullptr, 0, 1, 0, r.cutoff, 0);
+  tim_section("Two-Electron Integrals", '+');
+  rec_allocate(kStoredCoulomb, 8 * r.np);
+  r.stored = true;
+}
+
+void forget_exchange_integrals(const N4Run& r) {
+  if (!r.stored) return;
+  for (const char* name : {kStoredCoulomb, kStoredList}) rec_free(name);
+  r.stored = false;
+}
+
+// -K of the whole densities from the stored list into "FKa" (and "FKb").
+void exchange_from_stored(const N4Run& r) {
+  tim_section("Two-Electron Integrals", '-');
+  if (r.closed) jk_coulomb_exchange_stored(kStoredCoulomb, "FKa", "Da", kStoredList, r.n);
+  else jk_coulomb_exchange_stored_uhf(kStoredCoulomb, "FKa", "FKb", "Da", "Db", kStoredList, r.n);
+  tim_section("Two-Electron Integrals", '+');
+}
+
 // J and K of the current densities into "FJ", "FKa" (and "FKb"), whole or
 // from the change.
 void build_coulomb_exchange(const N4Run& r, int32_t iteration, bool whole) {
   const int32_t closed = r.closed ? 1 : 0;
-  // J and K as many sets as change: J alone without exact exchange
-  const int32_t sets = 1 + (r.a == 0 ? 0 : r.closed ? 1 : 2);
+  // J and K as many sets as change: J alone without exact exchange or with
+  // the stored one
+  const int32_t sets = 1 + (r.a == 0 || r.stored ? 0 : r.closed ? 1 : 2);
   const bool change = !rt_reference_kernels() && scf_change_build_next(r.changes, whole);
   const ScfChangeRecords records{kDensities, kPrevious, kChange, sets, kMatrices, kSums, sets, r.np};
   if (change) scf_change_build_densities(records);
@@ -135,7 +182,9 @@ void build_coulomb_exchange(const N4Run& r, int32_t iteration, bool whole) {
   // from the change keeps the pair-density J's integral threshold (the
   // record pairs it keeps are among those of the whole build).
   dft_build_coulomb_matrices("FJ", D[0], "Molecule", "Basis", 1, r.cutoff, change_cutoff);
-  if (r.a != 0)
+  if (r.stored)
+    exchange_from_stored(r);
+  else if (r.a != 0)
     dft_build_exchange_matrices("FKa", "FKb", D[1], D[2], "QNN", "Molecule", "Basis", r.op, iteration == 0 ? 1 : 0,
                                 1, closed, 0, 1.0, change ? exchange_change_cutoff(r, change_cutoff) : r.cutoff);
   if (!rt_reference_kernels()) scf_change_build_matrices(&r.changes, change, records);
@@ -246,6 +295,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
       const int64_t room = free_bytes - 2 * (peak - top);
       grid_xc_keep_block_values(room < free_bytes / 2 ? room : free_bytes / 2);
     }
+    if (k == 0) store_exchange_integrals(r);
     // the last iteration's energy comes from a whole build, and so do the
     // builds after it where it did not confirm the convergence
     if (final_iteration) scf_change_build_whole_only(&r.changes);
@@ -306,6 +356,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
     msg_transfer(&final_iteration, 1, 1, 0, 'b');
   }
   grid_xc_forget_block_values();
+  forget_exchange_integrals(r);
   int32_t flag = converged ? 1 : 0;
   msg_transfer(&flag, 1, 1, 0, 'b');
   return flag != 0;
