@@ -20,7 +20,11 @@ the energy it printed, so that equal energies can be checked beside the
 times. Each program gets the settings its users get by default, except that
 the SCF convergence is 1e-8 in every program (Kelvane's orbital gradient,
 psi4's energy and density, NWChem's orbital gradient or, for DFT, energy and
-density); psi4 runs caffeine in-core (PK) where memory allows; the MP2
+density); psi4 runs caffeine in-core (PK) where memory allows; the other
+programs get 4 GB (psi4 "memory", NWChem "memory total"), and Kelvane's
+exact-exchange DFT jobs the same room (a record store of 3.5 GB in memory
+beside its 256 MB pool), where NWChem keeps every integral in memory and
+Kelvane's dft_n4 stores its exchange integrals; the MP2
 energy taken from NWChem is its MP2, not its SCS-MP2. Run it on an otherwise quiet machine, or pin it
 (`taskset -c N python3 compare_jobs.py ...`): the figures of
 docs/benchmarks.md say how they were taken. Not run in CI (the whole set
@@ -175,6 +179,9 @@ def nwchem_water_631g(tasks):
             "basis cartesian\n * library 6-31g\nend\nscf\n thresh 1e-10\nend\n%s\n" % (WATER_631G, tasks))
 
 
+# The room of Kelvane's exact-exchange DFT jobs: the other programs' 4 GB.
+EXACT_EXCHANGE_ROOM = "$system disk=-3500 $end\n"
+
 # name: (Kelvane input, psi4 input, nwchem input); a None skips that program.
 JOBS = {
     "benzene-ccsd(t)": (
@@ -218,7 +225,8 @@ JOBS = {
          "energy('fci')\n%s" % (WATER, PSI4_PRINT)),
         None),
     "benzene-b3lyp-exact": (
-        kelvane_input("task=energy theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
+        kelvane_input("task=energy theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n",
+                      system=EXACT_EXCHANGE_ROOM),
         psi4_input(BENZENE, "set scf_type direct", "energy('b3lyp')"),
         nwchem_input(BENZENE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft energy")),
     "benzene-b3lyp-fitted": (
@@ -265,11 +273,13 @@ JOBS = {
         nwchem_input(WATER_TRIMER, "scf\n thresh 1e-8\nend\nccsd\n freeze core atomic\nend\ntask ccsd(t) energy",
                      basis="aug-cc-pvdz")),
     "benzene-b3lyp-exact-gradient": (
-        kelvane_input("task=gradient theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
+        kelvane_input("task=gradient theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n",
+                      system=EXACT_EXCHANGE_ROOM),
         psi4_input(BENZENE, "set scf_type direct", "gradient('b3lyp')"),
         nwchem_input(BENZENE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft gradient")),
     "caffeine-b3lyp-6-31gs-exact": (
-        kelvane_input("task=energy theory=dft_n4 basis=6-31gs.bas", CAFFEINE, "$dft functional=b3lyp $end\n"),
+        kelvane_input("task=energy theory=dft_n4 basis=6-31gs.bas", CAFFEINE, "$dft functional=b3lyp $end\n",
+                      system=EXACT_EXCHANGE_ROOM),
         psi4_input(CAFFEINE, "set scf_type direct", "energy('b3lyp')", basis="6-31g*"),
         nwchem_input(CAFFEINE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft energy",
                      basis="6-31g*")),
