@@ -122,9 +122,10 @@ double exchange_change_cutoff(const N4Run& r, double change_cutoff) {
 
 // In the default arithmetic a hybrid's exact exchange of the plain 1/r (one
 // process) comes from its four-index integrals stored once, before the first
-// build, where their list takes at most half of the record store's free
-// room: each build contracts the list with the whole densities, which costs
-// a small part of a direct build. The list keeps every block above the
+// build, where the record store is held in memory (a store of files would
+// read the list back in every build) and the list takes at most half of
+// its free room: each build contracts the list with the whole densities,
+// which costs a small part of a direct build. The list keeps every block above the
 // integral cutoff, so that it holds what the direct builds keep and more.
 // Above a cutoff of kStoredCutoff the direct builds' own screening (by the
 // density each quartet meets) moves the energy by more than the two
@@ -140,6 +141,7 @@ constexpr double kStoredCutoff = 1e-10;
 void store_exchange_integrals(const N4Run& r) {
   if (rt_reference_kernels() || r.a == 0 || r.op != nullptr || run_state.nodes != 1 || r.cutoff > kStoredCutoff)
     return;
+  if (rec_view("QNN", 0, 0) == nullptr) return;
   const int64_t bytes = intd_predicted_list_bytes("Molecule", "Basis", r.cutoff);
   if (bytes < 0 || 2 * (bytes + 8 * r.np + 128) > rec_free_space()) return;
   tim_section("Two-Electron Integrals", '-');
