@@ -25,6 +25,13 @@ namespace {
 
 constexpr int32_t kMaxIterations = 64;
 constexpr double kThreshold = 1e-8;
+// The default arithmetic's singles and doubles stage, which only starts the
+// full equations: they move T1 and T2 again (water 6-31G: |T1| 0.0268 to
+// 0.0243), so that converging that stage beyond this residual changes
+// neither the full stage's iterations nor its energy (water 6-31G: 14
+// iterations either way, the same energy to 1e-12 Eh, five CCSD iterations
+// fewer than at kThreshold).
+constexpr double kStartThreshold = 1e-5;
 
 struct Ccsdt {
   const double* F[kG9Count];
@@ -334,7 +341,7 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
     std::fflush(stdout);
     watch.check(std::sqrt(g), e);
     *iterations = it + 1;
-    if ((converged = std::sqrt(g) <= kThreshold)) break;
+    if ((converged = std::sqrt(g) <= (ccsd ? kStartThreshold : kThreshold))) break;
     if (final_stage && it + 1 == watch.limit()) break;
     diis.save();
     jacobi(a, triples, it == 0, diis);
