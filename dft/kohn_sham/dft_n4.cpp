@@ -121,19 +121,18 @@ double exchange_change_cutoff(const N4Run& r, double change_cutoff) {
 }
 
 // In the default arithmetic a hybrid's exact exchange of the plain 1/r (one
-// process) comes from its four-index integrals stored once, before the first
-// build, where the record store is held in memory (a store of files would
-// read the list back in every build) and the list takes at most half of
-// its free room: each build contracts the list with the whole densities,
-// which costs a small part of a direct build. The list keeps every block above the
-// integral cutoff, so that it holds what the direct builds keep and more.
-// Above a cutoff of kStoredCutoff the direct builds' own screening (by the
-// density each quartet meets) moves the energy by more than the two
-// arithmetics may differ (2.6e-9 Eh on butane at 1e-8): there the builds
-// stay direct.
-// Storing writes the shell-pair estimates that the direct exchange would
-// (the gradient reads them). J stays the pair-density build that defines
-// this energy.
+// process) comes from its four-index integrals stored once, before the
+// first build, where the record store is held in memory (a store of files
+// would read the list back in every build) and the list takes at most half
+// of its free room: each build contracts the list with the whole densities,
+// which costs a small part of a direct build. The list keeps every block
+// above the integral cutoff, so that it holds what the direct builds keep
+// and more. Above a cutoff of kStoredCutoff the direct builds' own
+// screening (by the density each quartet meets) moves the energy by more
+// than the two arithmetics may differ (2.6e-9 Eh on butane at 1e-8): there
+// the builds stay direct. Storing writes the shell-pair estimates that the
+// direct exchange would (the gradient reads them). J stays the pair-density
+// build that defines this energy.
 const char* const kStoredList = "n4VNNNN";
 const char* const kStoredCoulomb = "n4FJst";
 constexpr double kStoredCutoff = 1e-10;
@@ -289,6 +288,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
   // one had.
   int64_t top = -1;
   mem_hook(&top, 0, 't');
+  store_exchange_integrals(r);
   for (int32_t k = 0;; ++k) {
     if (k == 1 && top >= 0) {
       int64_t free_bytes = 0, peak = 0;
@@ -297,7 +297,6 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
       const int64_t room = free_bytes - 2 * (peak - top);
       grid_xc_keep_block_values(room < free_bytes / 2 ? room : free_bytes / 2);
     }
-    if (k == 0) store_exchange_integrals(r);
     // the last iteration's energy comes from a whole build, and so do the
     // builds after it where it did not confirm the convergence
     if (final_iteration) scf_change_build_whole_only(&r.changes);
