@@ -1,6 +1,7 @@
 // Hartree-Fock SCF drivers.
 #include "scf/hf_scf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -60,6 +61,8 @@ void build_stored(const HfRun& r) {
 constexpr const char* kPrevious[2] = {"scfDpa", "scfDpb"};
 constexpr const char* kSums[3] = {"scfJs", "scfKas", "scfKbs"};
 constexpr const char* kChange[2] = {"scfDda", "scfDdb"};
+// the blocks the builds keep (the default arithmetic)
+constexpr const char* kKeptBlocks = "scfKept";
 
 void build_direct(const HfRun& r) {
   const bool closed = closed_shell(r);
@@ -268,7 +271,20 @@ void scf_hf_direct(const char* molecule, const char* basis, const char* overlap,
       for (const char* name : {kPrevious[0], kPrevious[1], kSums[0], kSums[1], kSums[2], kChange[0], kChange[1]})
         declare(name, np);
   }
+  // The default arithmetic's builds keep their dearest blocks from build to
+  // build in half of the room the store has left on each node, up to what
+  // they can use, where the store is held in memory (a store of files
+  // lends nothing: the record is freed at once).
+  const int64_t kept_bytes = incremental ? std::min<int64_t>(jk_direct_keep_blocks_most(), rec_free_space() / 2) : 0;
+  if (kept_bytes >= 1024) {
+    rec_allocate(kKeptBlocks, kept_bytes);
+    if (!jk_direct_keep_blocks(kKeptBlocks, kept_bytes)) rec_free(kKeptBlocks);
+  }
   const bool converged = iterate(run, build_direct);
+  if (rec_exists(kKeptBlocks)) {
+    jk_direct_keep_blocks_end();
+    rec_free(kKeptBlocks);
+  }
   mem_release(counts);
   if (master && incremental)
     for (const char* name : {kChange[1], kChange[0], kSums[2], kSums[1], kSums[0], kPrevious[1], kPrevious[0]})

@@ -15,6 +15,7 @@
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -52,6 +53,14 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
   const double E = vec_max_abs(estimates, npairs);
   const double N = vec_max_abs(norms, npairs);
   const double pair_threshold = threshold / (8 * E * N);
+  // the default arithmetic keeps the blocks of the grouped quartets from
+  // build to build (computed from lists at the smallest pair threshold
+  // since they were first kept)
+  GroupBlockCache* kept = nullptr;
+  if (!rt_reference_kernels()) {
+    const ShellGroups groups = jk_shell_groups(atom_basis, natoms, kDirectGroupFunctions);
+    kept = jk_group_block_cache(groups, atom_basis, centres, natoms, threshold, pair_threshold);
+  }
   // a quartet of weight 1 has a != b, c != d and (a b) != (c d): its block
   // takes the shape kernel straight away where there is one
   const JkBlockKernel* kernels = jk_block_kernels_jk(S);
@@ -95,14 +104,22 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
     const auto claims = [&](auto&& pair) { jk_direct_claimed_pairs(*claimed, owners, pair); };
     jk_direct_group_quartets_walk(claims, atom_basis, centres, estimates, norms, sizes, first_shell, owners,
                                   blocks + own, integrals + own, natoms, pair_threshold, threshold, 0, weight,
-                                  contract, true);
+                                  contract, true, kept);
     return;
   }
   jk_direct_group_quartets(atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own,
-                           integrals + own, natoms, pair_threshold, threshold, 0, weight, contract, true);
+                           integrals + own, natoms, pair_threshold, threshold, 0, weight, contract, true, kept);
 }
 
 }  // namespace
+
+bool jk_direct_keep_blocks(const char* record, int64_t bytes) {
+  return !rt_reference_kernels() && jk_group_block_cache_lend(record, bytes);
+}
+
+void jk_direct_keep_blocks_end() { jk_group_block_cache_release(); }
+
+int64_t jk_direct_keep_blocks_most() { return 8 * kGroupBlockCacheDoubles + 8; }
 
 void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const double* centres, double* accumulators,
                                        const double* densities, const double* estimates, const double* norms,

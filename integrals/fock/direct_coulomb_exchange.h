@@ -26,6 +26,18 @@ void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const c
                                 const char* exchange_beta, const char* estimates, int64_t* blocks,
                                 int64_t* integrals, int32_t closed_shell, double threshold);
 
+// In the default arithmetic the builds keep the blocks of the quartets of
+// the generally contracted shell groups (the dearest per integral) from
+// one build to the next, the same bits as computed again, in the record
+// `record` of this node (allocated by the caller, `bytes` long, in a store
+// held in memory) until jk_direct_keep_blocks_end; false, and nothing
+// kept, where the store holds it in files. Each node its own.
+bool jk_direct_keep_blocks(const char* record, int64_t bytes);
+// Ends the keeping; the caller then frees the record.
+void jk_direct_keep_blocks_end();
+// The most bytes the keeping can use.
+int64_t jk_direct_keep_blocks_most();
+
 // The quartets of the bra atom pairs this node owns, contracted into the
 // interleaved accumulator sets (Coulomb, then exchange per spin) of the
 // shell-blocked `accumulators` from the nd interleaved density sets of

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "integrals/fock/direct_pair_lists.h"
 #include "integrals/primitives/hermite.h"
@@ -220,9 +222,10 @@ void jk_shell_norm_rows(const double* norms, int32_t first_x, int32_t nx, int32_
     for (int32_t y = 0; y < ny; ++y) out[x * row + y] = norms[jk_ordered_pair(first_x + x, first_y + y)];
 }
 
-void jk_group_pair_cache_open(GroupPairCache* cache, int32_t natoms) {
+void jk_group_pair_cache_open(GroupPairCache* cache, int32_t natoms, int32_t sets) {
   *cache = GroupPairCache{};
-  const int64_t n = static_cast<int64_t>(natoms) * (natoms + 1) / 2;
+  cache->pairs = static_cast<int64_t>(natoms) * (natoms + 1) / 2;
+  const int64_t n = sets * cache->pairs;
   cache->kept = mem_take<GroupPairLists>(n + 1);
   for (int64_t k = 0; k < n; ++k) cache->kept[k] = GroupPairLists{};
   cache->reserve = jk_pair_cache_reserve();
@@ -230,8 +233,9 @@ void jk_group_pair_cache_open(GroupPairCache* cache, int32_t natoms) {
 
 GroupPairLists jk_group_pair_cached(GroupPairCache* cache, const ShellGroups& groups, AtomBasis* const* atom_basis,
                                     const double* centres, int32_t A, int32_t B, double threshold,
-                                    int32_t derivatives, bool* temporary) {
-  return jk_pair_cache_lists(cache->kept[jk_pair_index(A, B)], cache->reserve, &cache->full, temporary, [&] {
+                                    int32_t derivatives, bool* temporary, int32_t set) {
+  return jk_pair_cache_lists(cache->kept[jk_pair_index(A, B) + set * cache->pairs], cache->reserve, &cache->full,
+                             temporary, [&] {
     return jk_group_pair_lists(groups, atom_basis, centres, A, B, threshold, derivatives);
   });
 }
@@ -243,6 +247,155 @@ void jk_group_pair_cache_release(const GroupPairLists& lists, bool temporary) {
 void jk_group_pair_cache_close(GroupPairCache* cache) {
   if (cache->kept != nullptr) mem_release(cache->kept);
   *cache = GroupPairCache{};
+}
+
+namespace {
+
+// Two caches: an SCF's incremental builds screen at a smaller threshold
+// than its first and last builds. The one used least recently goes first.
+constexpr int kGroupBlockCaches = 2;
+thread_local GroupBlockCache group_block_caches[kGroupBlockCaches];
+thread_local int64_t group_block_calls = 0;
+thread_local GroupBlockCache* group_block_last = nullptr;  // the cache that holds the lent record
+thread_local bool group_block_overflowed = false;           // a cache ran out of room
+// the lent record: its name, where it lies in memory, its doubles
+thread_local char lent_record[32] = {};
+thread_local const double* lent_at = nullptr;
+thread_local int64_t lent_doubles = 0, lent_pad = 0;
+
+// What the kept blocks belong to: the number of atoms, the record-pair
+// threshold, the centres and, per atom, what its pair lists are built from.
+std::vector<double> block_identity(AtomBasis* const* atom_basis, const double* centres, int32_t natoms,
+                                   double threshold) {
+  std::vector<double> id{static_cast<double>(natoms), threshold};
+  id.insert(id.end(), centres, centres + 3 * static_cast<int64_t>(natoms));
+  for (int32_t A = 0; A < natoms; ++A) {
+    const AtomBasis* b = atom_basis[A];
+    id.push_back(b->nprim);
+    id.push_back(b->nshell);
+    id.push_back(b->hamiltonian_level);
+    for (int32_t s = 0; s < b->nshell; ++s) id.push_back(b->shell_l[s]);
+    for (int32_t p = 0; p < b->nprim; ++p) id.push_back(b->prim_lmax[p]);
+    id.insert(id.end(), b->exponents, b->exponents + b->nprim);
+    id.insert(id.end(), b->coef1, b->coef1 + static_cast<int64_t>(b->nprim) * b->nshell);
+  }
+  return id;
+}
+
+// The same doubles bit for bit (NaNs too).
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+void empty_blocks(GroupBlockCache* c) {
+  for (GroupPairBlocks& p : c->pairs) {
+    std::vector<uint64_t>().swap(p.keys);
+    std::vector<const double*>().swap(p.at);
+  }
+  c->doubles = 0;
+}
+
+void release_cache(GroupBlockCache* c) {
+  std::vector<double>().swap(c->identity);
+  std::vector<GroupPairBlocks>().swap(c->pairs);
+  *c = GroupBlockCache{};
+}
+
+}  // namespace
+
+GroupBlockCache* jk_group_block_cache(const ShellGroups& groups, AtomBasis* const* atom_basis, const double* centres,
+                                      int32_t natoms, double threshold, double pair_threshold) {
+  int64_t most = 1;  // the most group pairs of an atom pair
+  for (int32_t A = 0; A < natoms; ++A)
+    most = std::max<int64_t>(most, groups.atom_first[A + 1] - groups.atom_first[A]);
+  most *= most;
+  // keys below 2^62: natoms^2 most^2 of them
+  const double span = std::pow(static_cast<double>(natoms), 2) * static_cast<double>(most) * most;
+  if (lent_at == nullptr || natoms <= 0 || span >= 0x1p62) return nullptr;
+  std::vector<double> id = block_identity(atom_basis, centres, natoms, threshold);
+  GroupBlockCache* c = nullptr;
+  for (GroupBlockCache& k : group_block_caches)
+    if (same_bits(id, k.identity)) c = &k;
+  if (c == nullptr) {
+    c = group_block_caches;
+    for (GroupBlockCache& k : group_block_caches)
+      if (k.last_call < c->last_call) c = &k;
+    release_cache(c);
+    c->identity = std::move(id);
+    c->natoms = natoms;
+    c->group_pairs = static_cast<int32_t>(most);
+    c->pairs.resize(static_cast<size_t>(natoms) * (natoms + 1) / 2);
+    c->list_threshold = pair_threshold;
+  } else if (pair_threshold < c->list_threshold) {
+    // blocks from shorter lists than this build asks for: computed again
+    // from lists at its pair threshold
+    empty_blocks(c);
+    c->list_threshold = pair_threshold;
+  }
+  c->last_call = ++group_block_calls;
+  // The caches take turns in the whole lent record: a cache that takes over
+  // from the other starts empty (an SCF's incremental builds, the most of
+  // its builds, then have all of the room).
+  if (c != group_block_last) {
+    for (GroupBlockCache& k : group_block_caches) empty_blocks(&k);
+    group_block_last = c;
+  }
+  c->first = 0;
+  c->room = lent_doubles;
+  // Once a cache could not keep every block of a build, none serves for
+  // the rest of the lending: computing every member of the group quartets
+  // from the longer lists costs more than the kept blocks save.
+  return group_block_overflowed ? nullptr : c;
+}
+
+bool jk_group_block_cache_lend(const char* record, int64_t bytes) {
+  jk_group_block_cache_release();
+  if (bytes < 16 || std::strlen(record) >= sizeof lent_record) return false;
+  const void* start = rec_view(record, 0, bytes);
+  if (start == nullptr) return false;
+  // records start at any byte: the blocks from its first double boundary
+  const int64_t pad = (8 - static_cast<int64_t>(reinterpret_cast<uintptr_t>(start) % 8)) % 8;
+  std::strcpy(lent_record, record);
+  lent_pad = pad;
+  lent_at = reinterpret_cast<const double*>(static_cast<const char*>(start) + pad);
+  lent_doubles = (bytes - pad) / 8;
+  return true;
+}
+
+void jk_group_block_cache_empty() {
+  for (GroupBlockCache& c : group_block_caches) release_cache(&c);
+  group_block_last = nullptr;
+  group_block_overflowed = false;
+}
+
+void jk_group_block_cache_release() {
+  jk_group_block_cache_empty();
+  lent_record[0] = 0;
+  lent_at = nullptr;
+  lent_doubles = lent_pad = 0;
+}
+
+int64_t jk_group_block_cache_values() {
+  int64_t values = 0;
+  for (const GroupBlockCache& c : group_block_caches) values += c.doubles;
+  return values;
+}
+
+const double* jk_group_block_keep(GroupBlockCache* c, GroupBlockCursor* cursor, uint64_t key, const double* block,
+                                  int64_t count) {
+  if (c->doubles + count > c->room) {
+    group_block_overflowed = true;
+    return nullptr;
+  }
+  const int64_t at = c->first + c->doubles;
+  rec_write(lent_record, lent_pad + 8 * at, block, 8 * count);
+  const double* kept = lent_at + at;
+  c->doubles += count;
+  // in its place among the keys (at the end but in the first build)
+  GroupPairBlocks& p = *cursor->pair;
+  p.keys.insert(p.keys.begin() + static_cast<int64_t>(cursor->next), key);
+  p.at.insert(p.at.begin() + static_cast<int64_t>(cursor->next), kept);
+  return kept;
 }
 
 GroupQuartetQueue jk_group_queue_take(double threshold) {

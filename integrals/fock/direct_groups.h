@@ -67,17 +67,100 @@ GroupPairLists jk_group_pair_lists(const ShellGroups& groups, AtomBasis* const* 
 // The lists of the atom pairs of one direct pass, as AtomPairListCache keeps
 // the function-pair lists: kept on the pool while they stay within half of
 // its free memory at opening, later ones temporaries released newest first.
+// With two sets, each atom pair has a place for the lists of each (built
+// at two pair thresholds).
 struct GroupPairCache {
   GroupPairLists* kept = nullptr;
+  int64_t pairs = 0;
   int64_t reserve = 0;
   bool full = false;
 };
-void jk_group_pair_cache_open(GroupPairCache* cache, int32_t natoms);
+void jk_group_pair_cache_open(GroupPairCache* cache, int32_t natoms, int32_t sets = 1);
 GroupPairLists jk_group_pair_cached(GroupPairCache* cache, const ShellGroups& groups, AtomBasis* const* atom_basis,
                                     const double* centres, int32_t A, int32_t B, double threshold,
-                                    int32_t derivatives, bool* temporary);
+                                    int32_t derivatives, bool* temporary, int32_t set = 0);
 void jk_group_pair_cache_release(const GroupPairLists& lists, bool temporary);
 void jk_group_pair_cache_close(GroupPairCache* cache);
+
+// The blocks of the grouped quartets of the Coulomb and exchange builds
+// (the group quartets that go through eri_four_centre_hermite_groups, each
+// with all of its members) kept from one build to the next: an SCF
+// recomputes the same blocks in every build, and the group quartets of
+// heavily contracted shells cost the most per integral. The blocks hold
+// for one basis on one geometry at one record-pair threshold, from lists
+// built at list_threshold (the smallest pair threshold that the builds
+// asked for since the blocks were first kept: the lists are never shorter
+// than a build asks for); a block is the same bits whether it is kept or
+// computed again. They are kept only in a record that the caller lends
+// (jk_group_block_cache_lend), of a store held in memory, so that they
+// take the room the job was given: the two caches take turns in all of it,
+// and once one runs out of room none serves until the next lending.
+// Nothing lent: no cache, the builds as they were.
+constexpr int64_t kGroupBlockCacheDoubles = int64_t{1} << 25;  // the most worth lending (256 MB)
+// The kept blocks of one bra atom pair: their keys ascending (the order in
+// which the walk meets the group quartets) and where each block lies.
+struct GroupPairBlocks {
+  std::vector<uint64_t> keys;
+  std::vector<const double*> at;
+};
+struct GroupBlockCache {
+  std::vector<double> identity;  // natoms, threshold, the centres and the atoms' bases
+  std::vector<GroupPairBlocks> pairs;  // per bra atom pair (packed)
+  int64_t first = 0, room = 0;   // its part of the lent record (doubles from its start)
+  int64_t doubles = 0;           // values kept
+  double list_threshold = 0.0;   // the pair threshold the lists of the kept blocks were built at
+  int64_t last_call = 0;         // when the cache was last asked for
+  int32_t natoms = 0, group_pairs = 0;  // for the keys: the most group pairs of an atom pair
+};
+// Lends the blocks the record `record` (already allocated, `bytes` long,
+// in a store held in memory) until jk_group_block_cache_release; false
+// (nothing lent) where the store does not hold it in memory.
+bool jk_group_block_cache_lend(const char* record, int64_t bytes);
+// The cache of this thread for the blocks of atom_basis on `centres` at
+// the record-pair threshold `threshold` (a thread keeps two, for two
+// thresholds: an SCF's incremental builds screen more finely than its
+// first and last; a third threshold or another basis or geometry takes
+// the one used least recently, emptied), emptied first when its blocks
+// come from lists built at a pair threshold above pair_threshold (its
+// list_threshold then pair_threshold). Null where no record is lent, a
+// cache ran out of room in this lending or the group quartets cannot be
+// numbered in 64 bits.
+GroupBlockCache* jk_group_block_cache(const ShellGroups& groups, AtomBasis* const* atom_basis, const double* centres,
+                                      int32_t natoms, double threshold, double pair_threshold);
+// Empties this thread's caches (the record stays lent).
+void jk_group_block_cache_empty();
+// Empties this thread's caches and ends the lending (the caller then frees
+// the record).
+void jk_group_block_cache_release();
+// The values this thread's caches hold.
+int64_t jk_group_block_cache_values();
+// The key of group quartet (kab | kcd) of the ket atom pair (C, D) within
+// its bra atom pair: ascending in the order of the walk.
+inline uint64_t jk_group_block_key(const GroupBlockCache& c, int32_t C, int32_t D, int32_t kab, int32_t kcd) {
+  const uint64_t n = static_cast<uint64_t>(c.natoms), g = static_cast<uint64_t>(c.group_pairs);
+  return ((static_cast<uint64_t>(C) * n + D) * g + kab) * g + kcd;
+}
+// The walk's place in the kept blocks of one bra atom pair: the keys
+// asked for ascend, so that each one is looked for from the last on.
+struct GroupBlockCursor {
+  GroupPairBlocks* pair;
+  size_t next;
+};
+inline GroupBlockCursor jk_group_block_cursor(GroupBlockCache* c, int32_t A, int32_t B) {
+  return {&c->pairs[jk_pair_index(A, B)], 0};
+}
+// The kept block of `key` (above the keys asked for before), or null.
+inline const double* jk_group_block_find(GroupBlockCursor* cursor, uint64_t key) {
+  const std::vector<uint64_t>& keys = cursor->pair->keys;
+  size_t k = cursor->next;
+  while (k < keys.size() && keys[k] < key) ++k;
+  cursor->next = k;
+  return k < keys.size() && keys[k] == key ? cursor->pair->at[k] : nullptr;
+}
+// Keeps the `count` values of `block` under `key` (just looked for, not
+// found); returns the kept copy, or null when the caches are full.
+const double* jk_group_block_keep(GroupBlockCache* c, GroupBlockCursor* cursor, uint64_t key, const double* block,
+                                  int64_t count);
 
 // Most functions of one shell group of the direct loops.
 constexpr int32_t kDirectGroupFunctions = 16;
@@ -304,13 +387,21 @@ inline void jk_group_next_pass_prefetch(const GroupPairLists& ab, const GroupPai
 // pair(A, B) for each of them (atom pairs of owner -1 never). The pairs
 // owned by node `own` in packed order are the walk of
 // jk_direct_group_quartets.
+// kept (plain integrals, a visit that takes (quartet, block, row) with the
+// block read only): the blocks of the group quartets that go through the
+// grouped kernel are computed for all of their members and kept there, or
+// read from there when kept by an earlier build (from lists built at
+// kept->list_threshold; everything else from lists at pair_threshold).
 template <class Walk, class Weight, class Visit>
 void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, const double* centres,
                                    const double* estimates, const double* norms, const int32_t* sizes,
                                    const int32_t* first_shell, const int32_t* owners, int64_t* blocks,
                                    int64_t* integrals, int32_t natoms, double pair_threshold, double threshold,
-                                   int32_t derivatives, Weight&& weight, Visit&& visit, bool batched = false) {
+                                   int32_t derivatives, Weight&& weight, Visit&& visit, bool batched = false,
+                                   GroupBlockCache* kept = nullptr) {
   constexpr bool kRows = std::is_invocable_v<Visit&, const DirectQuartet&, double*, int64_t>;
+  constexpr bool kReadOnly = std::is_invocable_v<Visit&, const DirectQuartet&, const double*, int64_t>;
+  GroupBlockCache* const kept_blocks = kRows && kReadOnly && derivatives == 0 ? kept : nullptr;
   const int32_t nblocks = derivatives ? 12 : 1;
   // shells of one atom and l with the same primitives go through the
   // quartet kernel together (one block per group quartet, split per member)
@@ -324,8 +415,12 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
   // (taken before the list cache measures the memory left to it)
   const bool queued = batched && jk_group_queue_wanted(derivatives);
   GroupQuartetQueue queue = queued ? jk_group_queue_take(threshold) : GroupQuartetQueue{};
+  // the grouped quartets of kept blocks take lists of their own where the
+  // cache's pair threshold is not this build's (the batches keep this build's)
+  const double kept_threshold = kept_blocks != nullptr ? kept_blocks->list_threshold : pair_threshold;
+  const bool two_lists = kept_threshold != pair_threshold;
   GroupPairCache cache;
-  jk_group_pair_cache_open(&cache, natoms);
+  jk_group_pair_cache_open(&cache, natoms, two_lists ? 2 : 1);
   const auto run_queue = [&] {
     if (queue.count == 0) return;
     jk_group_queue_sort(&queue);
@@ -348,6 +443,11 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
       bool ab_temporary = false, cd_temporary = false;
       const GroupPairLists ab =
           jk_group_pair_cached(&cache, groups, atom_basis, centres, A, B, pair_threshold, derivatives, &ab_temporary);
+      bool abk_temporary = false, cdk_temporary = false;
+      GroupBlockCursor cursor = kept_blocks != nullptr ? jk_group_block_cursor(kept_blocks, A, B) : GroupBlockCursor{};
+      const GroupPairLists abk = two_lists ? jk_group_pair_cached(&cache, groups, atom_basis, centres, A, B,
+                                                                  kept_threshold, derivatives, &abk_temporary, 1)
+                                           : ab;
       const int32_t ngA = groups.atom_first[A + 1] - groups.atom_first[A];
       const int32_t fA = first_shell[A], fB = first_shell[B];
       const int32_t nshA = first_shell[A + 1] - fA, nshB = first_shell[B + 1] - fB;
@@ -365,6 +465,11 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
           const GroupPairLists cd =
               same ? ab : jk_group_pair_cached(&cache, groups, atom_basis, centres, C, D, pair_threshold, derivatives,
                                                 &cd_temporary);
+          cdk_temporary = false;
+          const GroupPairLists cdk = same || !two_lists ? (same ? abk : cd)
+                                                        : jk_group_pair_cached(&cache, groups, atom_basis, centres, C,
+                                                                               D, kept_threshold, derivatives,
+                                                                               &cdk_temporary, 1);
           const GroupMember* ket = same ? w.bra : w.ket;
           if (!same) jk_group_members(cd, cd.member_first[ngC * cd.nb], fC, fD, estimates, norms, w.ket);
           jk_shell_norm_rows(norms, fA, nshA, fD, nshD, w.row, w.ad);
@@ -414,27 +519,42 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
                   continue;
                 }
               }
-              // the next pass's first read (the smallest member prefactors of
-              // its outer list) is fetched while this one runs
-              jk_group_next_pass_prefetch(ab, cd, kab, kcd, ngA * ab.nb, ngC * cd.nb);
-              int32_t lo_cd = mcd1, hi_cd = mcd0;
+              int32_t lo_cd = mcd1, hi_cd = mcd0, lo_ab = w.kept_ab[0], hi_ab = w.kept_ab[kept - 1];
               for (int32_t k = 0; k < kept; ++k) {
                 lo_cd = std::min(lo_cd, w.kept_cd[k]);
                 hi_cd = std::max(hi_cd, w.kept_cd[k]);
               }
-              const int32_t lo_ab = w.kept_ab[0], hi_ab = w.kept_ab[kept - 1];
+              // with kept blocks, every member (a block computed now and
+              // one kept earlier are then the same bits)
+              if (kept_blocks != nullptr) lo_ab = mab0, hi_ab = mab1 - 1, lo_cd = mcd0, hi_cd = mcd1 - 1;
               const int32_t size_c = sizes[fC + cd.member_a[mcd0]], size_d = sizes[fD + cd.member_b[mcd0]];
               const int32_t ncd = size_c * size_d;
               const int32_t columns = (hi_cd - lo_cd + 1) * ncd;
-              // (ab set | cd set) with the cd sets fastest
-              const HermiteMemberRange cd_members{mcd1 - mcd0, ncd, lo_cd - mcd0, hi_cd - lo_cd + 1, cd.columns[kcd]};
-              const HermiteMemberRange ab_members{mab1 - mab0, nab, lo_ab - mab0, hi_ab - lo_ab + 1, ab.columns[kab]};
-              if (derivatives)
-                eri_four_centre_hermite_groups_gradient(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims,
-                                                        nab_prims, cd_members, ab_members, threshold);
-              else
-                eri_four_centre_hermite_groups(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims, nab_prims,
-                                               cd_members, ab_members, threshold);
+              const int64_t group_values = static_cast<int64_t>(hi_ab - lo_ab + 1) * nab * columns;
+              const uint64_t key = kept_blocks != nullptr ? jk_group_block_key(*kept_blocks, C, D, kab, kcd) : 0;
+              const double* values = kept_blocks != nullptr ? jk_group_block_find(&cursor, key) : nullptr;
+              if (values == nullptr) {
+                // the next pass's first read (the smallest member prefactors of
+                // its outer list) is fetched while this one runs
+                jk_group_next_pass_prefetch(ab, cd, kab, kcd, ngA * ab.nb, ngC * cd.nb);
+                // kept blocks: from the lists of the cache's pair threshold
+                const GroupPairLists& ab_lists = kept_blocks != nullptr ? abk : ab;
+                const GroupPairLists& cd_lists = kept_blocks != nullptr ? cdk : cd;
+                // (ab set | cd set) with the cd sets fastest
+                const HermiteMemberRange cd_members{mcd1 - mcd0, ncd, lo_cd - mcd0, hi_cd - lo_cd + 1,
+                                                    cd_lists.columns[kcd]};
+                const HermiteMemberRange ab_members{mab1 - mab0, nab, lo_ab - mab0, hi_ab - lo_ab + 1,
+                                                    ab_lists.columns[kab]};
+                if (derivatives)
+                  eri_four_centre_hermite_groups_gradient(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims,
+                                                          nab_prims, cd_members, ab_members, threshold);
+                else
+                  eri_four_centre_hermite_groups(group_block, cd_lists.lists[kcd], ab_lists.lists[kab],
+                                                 cd_lists.counts[kcd], ab_lists.counts[kab], cd_members, ab_members,
+                                                 threshold);
+                if (kept_blocks != nullptr)
+                  values = jk_group_block_keep(kept_blocks, &cursor, key, group_block, group_values);
+              }
               const int64_t count = static_cast<int64_t>(nab) * ncd;
               *blocks += kept;
               *integrals += kept * count;
@@ -445,6 +565,13 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
                 double* from = group_block + static_cast<int64_t>(m - lo_ab) * nab * columns +
                                static_cast<int64_t>(n - lo_cd) * ncd;
                 if constexpr (kRows) {
+                  if (values != nullptr) {
+                    const double* kept_from = values + static_cast<int64_t>(m - lo_ab) * nab * columns +
+                                              static_cast<int64_t>(n - lo_cd) * ncd;
+                    if constexpr (kReadOnly)
+                      visit(static_cast<const DirectQuartet&>(q), kept_from, static_cast<int64_t>(columns));
+                    continue;
+                  }
                   visit(static_cast<const DirectQuartet&>(q), from, static_cast<int64_t>(columns));
                 } else {
                   // one cd member taken (plain integrals): the member's block
@@ -468,11 +595,14 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
               }
             }
           }
+          // (the lists taken last released first)
+          if (!same && two_lists) jk_group_pair_cache_release(cdk, cdk_temporary);
           if (!same && cd_temporary) run_queue();
           if (!same) jk_group_pair_cache_release(cd, cd_temporary);
         }
       }
       run_queue();
+      if (two_lists) jk_group_pair_cache_release(abk, abk_temporary);
       jk_group_pair_cache_release(ab, ab_temporary);
   });
   jk_group_pair_cache_close(&cache);
@@ -484,14 +614,16 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
                               const double* norms, const int32_t* sizes, const int32_t* first_shell,
                               const int32_t* owners, int32_t own, int64_t* blocks, int64_t* integrals,
                               int32_t natoms, double pair_threshold, double threshold, int32_t derivatives,
-                              Weight&& weight, Visit&& visit, bool batched = false) {
+                              Weight&& weight, Visit&& visit, bool batched = false,
+                              GroupBlockCache* kept = nullptr) {
   const auto owned = [&](auto&& pair) {
     for (int32_t A = 0; A < natoms; ++A)
       for (int32_t B = 0; B <= A; ++B)
         if (owners[jk_pair_index(A, B)] == own) pair(A, B);
   };
   jk_direct_group_quartets_walk(owned, atom_basis, centres, estimates, norms, sizes, first_shell, owners, blocks,
-                                integrals, natoms, pair_threshold, threshold, derivatives, weight, visit, batched);
+                                integrals, natoms, pair_threshold, threshold, derivatives, weight, visit, batched,
+                                kept);
 }
 
 }  // namespace kelvane

@@ -14,9 +14,11 @@
 #include "integrals/drivers/tests/driver_test_support.h"
 #include "integrals/fock/coulomb_exchange.h"
 #include "integrals/fock/direct_coulomb_exchange.h"
+#include "integrals/fock/direct_groups.h"
 #include "integrals/fock/ks_two_electron.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 namespace {
@@ -138,6 +140,123 @@ TEST_F(DirectCoulombExchange, DensityScreeningKeepsTheEnergyTerms) {
               1e-8);
   EXPECT_NEAR(driver_test::trace_product(K1.data(), D.data(), n), driver_test::trace_product(K0.data(), D.data(), n),
               1e-8);
+}
+
+// The blocks of the grouped quartets kept from one build to the next in a
+// lent record: a build that reads them gives the bits of one that computes
+// them again, and another geometry, threshold or a larger density never
+// reads those of an earlier build that do not hold for it (the default
+// arithmetic; the reference arithmetic keeps nothing).
+class KeptGroupBlocks : public DirectCoulombExchange {
+ protected:
+  static constexpr int64_t kLentBytes = int64_t{16} << 20;
+  void TearDown() override { jk_direct_keep_blocks_end(); }
+  // the record lent to the builds, after the system is loaded (which opens
+  // the store afresh)
+  void lend() {
+    if (!rec_exists("keptTest")) rec_allocate("keptTest", kLentBytes);
+    lent_ = jk_direct_keep_blocks("keptTest", kLentBytes);
+  }
+  // J and K of Da at `threshold`, from the kept blocks as they stand or,
+  // with fresh, from an empty cache
+  std::vector<double> build(double threshold, bool fresh, int64_t m) {
+    if (fresh) jk_group_block_cache_empty();
+    direct(1, threshold);
+    std::vector<double> jk = read_doubles("FJ", m);
+    const std::vector<double> K = read_doubles("FKa", m);
+    jk.insert(jk.end(), K.begin(), K.end());
+    return jk;
+  }
+  void load_water(double shift) {
+    std::vector<driver_test::TestAtom> atoms = driver_test::distorted_water();
+    atoms[1].x += shift;
+    system_.load(atoms, driver_test::shipped_library("cc-pvdz.bas"));
+    printed([] { intd_ao_integral_records("Molecule", "Basis", "QNN", nullptr, nullptr, 0, 1, 0, 1e-10); });
+    write_packed("Da", pack(random_symmetric(system_.n, 6), system_.n));
+    lend();
+  }
+  // the water with its second atom moved, in the same store and lending:
+  // its records written again in place
+  void move_water(double shift) {
+    std::vector<driver_test::TestAtom> atoms = driver_test::distorted_water();
+    atoms[1].x += shift;
+    basis_test::write_molecule(atoms);
+    const std::string library = driver_test::shipped_library("cc-pvdz.bas");
+    printed([&] {
+      bas_read_basis_sets(library.c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr, nullptr,
+                          driver_test::kSpeedOfLight, 0, 0, 0, 0);
+    });
+    printed([] { intd_ao_integral_records("Molecule", "Basis", "QNN", nullptr, nullptr, 0, 1, 0, 1e-10); });
+  }
+  System system_;
+  bool lent_ = false;
+};
+
+TEST_F(KeptGroupBlocks, ReadBlocksGiveTheBitsOfComputedOnes) {
+  load_water(0.0);
+  const int64_t m = system_.np;
+  const std::vector<double> first = build(1e-10, true, m);
+  if (rt_reference_kernels()) {
+    EXPECT_FALSE(lent_);
+    EXPECT_EQ(jk_group_block_cache_values(), 0);
+    return;
+  }
+  ASSERT_TRUE(lent_) << "the test store holds its records in memory";
+  // oxygen's 1s and 2s are one group: its group quartets were kept
+  const int64_t kept = jk_group_block_cache_values();
+  EXPECT_GT(kept, 0);
+  EXPECT_EQ(build(1e-10, false, m), first);
+  EXPECT_EQ(jk_group_block_cache_values(), kept);
+  EXPECT_EQ(build(1e-10, true, m), first);
+  // with room for a few blocks only (or none), the same bits: what is not
+  // kept is computed as the kept blocks were
+  for (const int64_t bytes : {int64_t{1024}, 8 * kept / 4}) {
+    ASSERT_TRUE(jk_direct_keep_blocks("keptTest", bytes));
+    EXPECT_EQ(build(1e-10, true, m), first) << bytes;
+    EXPECT_LT(jk_group_block_cache_values(), kept) << bytes;
+    EXPECT_EQ(build(1e-10, false, m), first) << bytes;
+  }
+}
+
+TEST_F(KeptGroupBlocks, AnotherGeometryOrThresholdReadsNoEarlierBlocks) {
+  load_water(0.0);
+  const int64_t m = system_.np;
+  const std::vector<double> at_10 = build(1e-10, true, m);
+  // a finer threshold takes blocks of its own; those of the first are then
+  // computed again, to the same bits
+  const std::vector<double> at_12 = build(1e-12, false, m);
+  EXPECT_EQ(at_12, build(1e-12, true, m));
+  build(1e-10, true, m);
+  build(1e-12, false, m);
+  EXPECT_EQ(build(1e-10, false, m), at_10);
+  // one atom moved by 0.01 bohr under the same lending
+  build(1e-10, true, m);
+  EXPECT_EQ(jk_group_block_cache_values() > 0, lent_);
+  move_water(0.01);
+  const std::vector<double> moved = build(1e-10, false, m);
+  EXPECT_NE(moved, at_10);
+  EXPECT_EQ(moved, build(1e-10, true, m));
+}
+
+TEST_F(KeptGroupBlocks, ALargerDensityReadsNoBlocksOfShorterLists) {
+  // two waters 9 bohr apart: the lists between them lose records as the
+  // pair threshold (the threshold over the density's largest norm) grows
+  System s;
+  s.load(two_waters(), driver_test::shipped_library("cc-pvdz.bas"));
+  const int64_t n = s.n, m = s.np;
+  printed([] { intd_ao_integral_records("Molecule", "Basis", "QNN", nullptr, nullptr, 0, 1, 0, 1e-10); });
+  const std::vector<double> D = pack(random_symmetric(n, 7), n);
+  lend();
+  if (!rt_reference_kernels()) {
+    ASSERT_TRUE(lent_);
+  }
+  std::vector<double> larger = D;
+  for (double& x : larger) x *= 1e4;
+  write_packed("Da", D);
+  build(1e-10, true, m);
+  write_packed("Da", larger);
+  const std::vector<double> after = build(1e-10, false, m);
+  EXPECT_EQ(after, build(1e-10, true, m));
 }
 
 TEST(DirectCoulombExchangeNorms, PackedAndDenseBlocksAddToTheNorms) {
