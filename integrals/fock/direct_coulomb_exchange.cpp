@@ -54,13 +54,8 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
   const double N = vec_max_abs(norms, npairs);
   const double pair_threshold = threshold / (8 * E * N);
   // the default arithmetic keeps the blocks of the grouped quartets from
-  // build to build (computed from lists at the smallest pair threshold
-  // since they were first kept)
-  GroupBlockCache* kept = nullptr;
-  if (!rt_reference_kernels()) {
-    const ShellGroups groups = jk_shell_groups(atom_basis, natoms, kDirectGroupFunctions);
-    kept = jk_group_block_cache(groups, atom_basis, centres, natoms, threshold, pair_threshold);
-  }
+  // build to build where a record is lent (jk_direct_keep_blocks)
+  const bool keep = !rt_reference_kernels();
   // a quartet of weight 1 has a != b, c != d and (a b) != (c d): its block
   // takes the shape kernel straight away where there is one
   const JkBlockKernel* kernels = jk_block_kernels_jk(S);
@@ -104,11 +99,11 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
     const auto claims = [&](auto&& pair) { jk_direct_claimed_pairs(*claimed, owners, pair); };
     jk_direct_group_quartets_walk(claims, atom_basis, centres, estimates, norms, sizes, first_shell, owners,
                                   blocks + own, integrals + own, natoms, pair_threshold, threshold, 0, weight,
-                                  contract, true, kept);
+                                  contract, true, keep);
     return;
   }
   jk_direct_group_quartets(atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own,
-                           integrals + own, natoms, pair_threshold, threshold, 0, weight, contract, true, kept);
+                           integrals + own, natoms, pair_threshold, threshold, 0, weight, contract, true, keep);
 }
 
 }  // namespace

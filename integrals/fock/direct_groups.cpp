@@ -340,8 +340,6 @@ GroupBlockCache* jk_group_block_cache(const ShellGroups& groups, AtomBasis* cons
     for (GroupBlockCache& k : group_block_caches) empty_blocks(&k);
     group_block_last = c;
   }
-  c->first = 0;
-  c->room = lent_doubles;
   // Once a cache could not keep every block of a build, none serves for
   // the rest of the lending: computing every member of the group quartets
   // from the longer lists costs more than the kept blocks save.
@@ -383,13 +381,12 @@ int64_t jk_group_block_cache_values() {
 
 const double* jk_group_block_keep(GroupBlockCache* c, GroupBlockCursor* cursor, uint64_t key, const double* block,
                                   int64_t count) {
-  if (c->doubles + count > c->room) {
+  if (c->doubles + count > lent_doubles) {
     group_block_overflowed = true;
     return nullptr;
   }
-  const int64_t at = c->first + c->doubles;
-  rec_write(lent_record, lent_pad + 8 * at, block, 8 * count);
-  const double* kept = lent_at + at;
+  rec_write(lent_record, lent_pad + 8 * c->doubles, block, 8 * count);
+  const double* kept = lent_at + c->doubles;
   c->doubles += count;
   // in its place among the keys (at the end but in the first build)
   GroupPairBlocks& p = *cursor->pair;

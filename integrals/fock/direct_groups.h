@@ -106,7 +106,6 @@ struct GroupPairBlocks {
 struct GroupBlockCache {
   std::vector<double> identity;  // natoms, threshold, the centres and the atoms' bases
   std::vector<GroupPairBlocks> pairs;  // per bra atom pair (packed)
-  int64_t first = 0, room = 0;   // its part of the lent record (doubles from its start)
   int64_t doubles = 0;           // values kept
   double list_threshold = 0.0;   // the pair threshold the lists of the kept blocks were built at
   int64_t last_call = 0;         // when the cache was last asked for
@@ -387,25 +386,30 @@ inline void jk_group_next_pass_prefetch(const GroupPairLists& ab, const GroupPai
 // pair(A, B) for each of them (atom pairs of owner -1 never). The pairs
 // owned by node `own` in packed order are the walk of
 // jk_direct_group_quartets.
-// kept (plain integrals, a visit that takes (quartet, block, row) with the
-// block read only): the blocks of the group quartets that go through the
-// grouped kernel are computed for all of their members and kept there, or
-// read from there when kept by an earlier build (from lists built at
-// kept->list_threshold; everything else from lists at pair_threshold).
+// keep_blocks (plain integrals, a visit that takes (quartet, block, row)
+// with the block read only): the blocks of the group quartets that go
+// through the grouped kernel are computed for all of their members and kept
+// in this thread's cache for the groups and `threshold`
+// (jk_group_block_cache), or read from there when kept by an earlier build
+// (from lists built at the cache's list_threshold; everything else from
+// lists at pair_threshold); nothing where no record is lent.
 template <class Walk, class Weight, class Visit>
 void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, const double* centres,
                                    const double* estimates, const double* norms, const int32_t* sizes,
                                    const int32_t* first_shell, const int32_t* owners, int64_t* blocks,
                                    int64_t* integrals, int32_t natoms, double pair_threshold, double threshold,
                                    int32_t derivatives, Weight&& weight, Visit&& visit, bool batched = false,
-                                   GroupBlockCache* kept = nullptr) {
+                                   bool keep_blocks = false) {
   constexpr bool kRows = std::is_invocable_v<Visit&, const DirectQuartet&, double*, int64_t>;
   constexpr bool kReadOnly = std::is_invocable_v<Visit&, const DirectQuartet&, const double*, int64_t>;
-  GroupBlockCache* const kept_blocks = kRows && kReadOnly && derivatives == 0 ? kept : nullptr;
   const int32_t nblocks = derivatives ? 12 : 1;
   // shells of one atom and l with the same primitives go through the
   // quartet kernel together (one block per group quartet, split per member)
   const ShellGroups groups = jk_shell_groups(atom_basis, natoms, kDirectGroupFunctions);
+  GroupBlockCache* const kept_blocks =
+      kRows && kReadOnly && derivatives == 0 && keep_blocks
+          ? jk_group_block_cache(groups, atom_basis, centres, natoms, threshold, pair_threshold)
+          : nullptr;
   const int64_t group_side = static_cast<int64_t>(groups.largest_functions) * groups.largest_functions;
   double* group_block = mem_take(2 * nblocks * group_side * group_side + 1);
   double* block = group_block + nblocks * group_side * group_side;
@@ -615,7 +619,7 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
                               const int32_t* owners, int32_t own, int64_t* blocks, int64_t* integrals,
                               int32_t natoms, double pair_threshold, double threshold, int32_t derivatives,
                               Weight&& weight, Visit&& visit, bool batched = false,
-                              GroupBlockCache* kept = nullptr) {
+                              bool keep_blocks = false) {
   const auto owned = [&](auto&& pair) {
     for (int32_t A = 0; A < natoms; ++A)
       for (int32_t B = 0; B <= A; ++B)
@@ -623,7 +627,7 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
   };
   jk_direct_group_quartets_walk(owned, atom_basis, centres, estimates, norms, sizes, first_shell, owners, blocks,
                                 integrals, natoms, pair_threshold, threshold, derivatives, weight, visit, batched,
-                                kept);
+                                keep_blocks);
 }
 
 }  // namespace kelvane
