@@ -232,12 +232,63 @@ void panel_from_map(const RowOperand& X, int32_t first, int32_t rows, int32_t l0
   }
 }
 
+// Whether most of count positions lie one on from the one before.
+bool mostly_ascending(const int64_t* t, int32_t count) {
+  int32_t ones = 0;
+  for (int32_t q = 0; q + 1 < count; ++q) ones += t[q + 1] - t[q] == 1;
+  return 2 * ones >= count - 1;
+}
+
+// Whether the panels of R rows of a mapped X's rows (h of them, more than
+// R) cut most of the runs of rows that lie one after another: then lines
+// of those runs hold rows of two panels.
+bool panels_cut_runs(const int64_t* at, int32_t h, int32_t R) {
+  int32_t cuts = 0, bounds = 0;
+  for (int32_t p0 = R; p0 < h; p0 += R, ++bounds) cuts += at[p0] == at[p0 - 1] + 1;
+  return 2 * cuts >= bounds;
+}
+
+// The panels of a mapped X (rows r0 .. r0 + h - 1, more than one panel)
+// position by position across all of them: the block's rows of one
+// position are read together, along the array, and the lines of the next
+// position are asked for meanwhile. Where the rows come in runs one after
+// another and the positions lie apart (a triples array's fastest index
+// against the others), a panel-by-panel copy would read each line that
+// holds rows of two panels once for each, and wait on every position's few
+// lines in turn: for the water cc-pVDZ CCSDT products of these shapes that
+// copy took twice as long.
+void panels_across_map(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d, int32_t R,
+                       double* dst) {
+  const int64_t* const __restrict at = X.row_at + r0;
+  const int64_t* const __restrict depth = X.depth_at + l0;
+  const int64_t panel = static_cast<int64_t>(R) * d;
+  const int32_t step = prefetch_step(at, h);
+  for (int32_t l = 0; l < d; ++l) {
+    if (l + 1 < d) prefetch_rows(X.x + depth[l + 1], at, h, step);
+    const double* const __restrict src = X.x + depth[l];
+    double* p = dst + static_cast<int64_t>(l) * R;
+    for (int32_t p0 = 0; p0 < h; p0 += R, p += panel) {
+      const int32_t rows = h - p0 < R ? h - p0 : R;
+      const int64_t* const __restrict a = at + p0;
+      for (int32_t r = 0; r < rows; ++r) p[r] = src[a[r]];
+      for (int32_t r = rows; r < R; ++r) p[r] = 0.0;
+    }
+  }
+}
+
 // The panels of rows r0 .. r0 + h - 1 by a form's copies: column-stored X
-// whole, row-stored X panel by panel, a mapped X through its tables.
+// whole, row-stored X panel by panel, a mapped X through its tables (across
+// its panels where its rows run along the array, the panels cut the runs
+// and its positions lie apart).
 template <auto FromColumns, auto FromRows>
 inline void pack_panels(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d,
                         int32_t R, double* dst) {
   if (X.code == kMapped) {
+    const int64_t* const at = X.row_at + r0;
+    if (h > R && mostly_ascending(at, h) && panels_cut_runs(at, h, R) && !mostly_ascending(X.depth_at + l0, d)) {
+      panels_across_map(X, r0, h, l0, d, R, dst);
+      return;
+    }
     for (int32_t p0 = 0; p0 < h; p0 += R, dst += static_cast<int64_t>(R) * d)
       panel_from_map<FromRows>(X, r0 + p0, h - p0 < R ? h - p0 : R, l0, d, R, dst);
     return;

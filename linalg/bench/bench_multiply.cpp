@@ -189,6 +189,26 @@ void coupled_cluster_args(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_MultiplyCoupledCluster)->Apply(coupled_cluster_args)->Unit(benchmark::kMillisecond);
 
+// Times la_multiply_fma_mapped of an A read through its tables (B and C
+// dense), the calls taking A in turn from `bases` bases `apart` doubles
+// apart; multiply-adds per second.
+void time_mapped(benchmark::State& state, const std::vector<double>& A, int64_t bases, int64_t apart,
+                 const std::vector<int64_t>& a_rows, const std::vector<int64_t>& a_depth, const std::vector<double>& B,
+                 const std::vector<int64_t>& b_depth, const std::vector<int64_t>& b_columns, std::vector<double>& C) {
+  const int32_t m = static_cast<int32_t>(a_rows.size()), k = static_cast<int32_t>(a_depth.size());
+  const int32_t n = static_cast<int32_t>(b_columns.size());
+  int64_t call = 0;
+  for (auto _ : state) {
+    const double* const base = A.data() + apart * (call++ % bases);
+    kelvane::la_multiply_fma_mapped(base, a_rows.data(), a_depth.data(), B.data(), b_depth.data(),
+                                    b_columns.data(), C.data(), m, k, n, 1, 1.0, 0.0);
+    benchmark::DoNotOptimize(C.data());
+    benchmark::ClobberMemory();
+  }
+  const double mad = static_cast<double>(m) * k * n;
+  state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // A product whose first operand lies scattered over an array the size of
 // the water 6-31G triples amplitudes (Nv = 16, No = 10: 33 MB), read through
 // tables as the spin-blocked triples products read it: runs of the eight
@@ -210,19 +230,32 @@ void BM_MultiplyMappedScattered(benchmark::State& state) {
   for (int32_t i = 0; i < m; ++i) a_rows[i] = i % 8 + int64_t{i / 8} * 40960;
   for (int32_t l = 0; l < k; ++l) a_depth[l] = int64_t{l % 20} * 256 + int64_t{l / 20} * 4096, b_depth[l] = l;
   for (int32_t j = 0; j < n; ++j) b_columns[j] = int64_t{j} * k;
-  int64_t call = 0;
-  for (auto _ : state) {
-    const double* const base = A.data() + 8 * (call++ % bases);
-    kelvane::la_multiply_fma_mapped(base, a_rows.data(), a_depth.data(), B.data(), b_depth.data(),
-                                    b_columns.data(), C.data(), m, k, n, 1, 1.0, 0.0);
-    benchmark::DoNotOptimize(C.data());
-    benchmark::ClobberMemory();
-  }
-  const double mad = static_cast<double>(m) * k * n;
-  state.counters["MMA/s"] = benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+  time_mapped(state, A, bases, 8, a_rows, a_depth, B, b_depth, b_columns, C);
 }
 
 BENCHMARK(BM_MultiplyMappedScattered)->ArgsProduct({{5, 16}, {1, 16}})->Unit(benchmark::kMicrosecond);
+
+// A factor read through tables at the shape of the water cc-pVDZ CCSDT
+// products that contract a spin block of the triples with a small one: the
+// rows in runs of the 19 alpha values of the triples' fastest index, the
+// runs far apart over a 440 MB array, the positions 38 and 1444 doubles
+// apart (1425 x 2660 by the argument's columns). Successive calls read
+// four sets of lines 2 MB apart (120 MB in all), as out of the caches as
+// the job's.
+void BM_MultiplyMappedTriples(benchmark::State& state) {
+  const int32_t m = 1425, k = 2660, n = static_cast<int32_t>(state.range(0));
+  const int64_t spread = 731000, size = spread * (m / 19) + 4 * (int64_t{1} << 18) + 1444 * (k / 19);
+  std::vector<double> A(static_cast<size_t>(size)), B(static_cast<size_t>(k) * n), C(static_cast<size_t>(m) * n);
+  for (size_t i = 0; i < A.size(); i += 512) A[i] = 1.0 / static_cast<double>(i % 97 + 1);
+  for (size_t i = 0; i < B.size(); ++i) B[i] = 1.0 / static_cast<double>(i % 89 + 2);
+  std::vector<int64_t> a_rows(m), a_depth(k), b_depth(k), b_columns(n);
+  for (int32_t i = 0; i < m; ++i) a_rows[i] = i % 19 + int64_t{i / 19} * spread;
+  for (int32_t l = 0; l < k; ++l) a_depth[l] = int64_t{l % 19} * 38 + int64_t{l / 19} * 1444, b_depth[l] = l;
+  for (int32_t j = 0; j < n; ++j) b_columns[j] = int64_t{j} * k;
+  time_mapped(state, A, 4, int64_t{1} << 18, a_rows, a_depth, B, b_depth, b_columns, C);
+}
+
+BENCHMARK(BM_MultiplyMappedTriples)->Arg(5)->Arg(19)->Unit(benchmark::kMillisecond);
 
 // A product written into an array the size of the water 6-31G triples
 // amplitudes (33 MB) at the positions of a spin block of the triples

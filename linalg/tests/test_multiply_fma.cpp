@@ -359,10 +359,11 @@ TEST(MultiplyFma, RowsReadWhereTheyLieGiveThePackedBits) {
   EXPECT_EQ(compared, (10 * 4 * 4 + 2 * 4 * 2) * 3 * static_cast<int64_t>(forms.size()));
 }
 
-// Operands read through tables of positions: rows of A at a step of 3 and
-// columns of B side by side, their depths split over two indices (tables
-// read element by element), or both stored as padded matrices, A along its
-// depth (the row copies) and B down it. Every form gives the bits of
+// Operands read through tables of positions: rows of A at a step of 3, or
+// in runs of four one after another 12 apart (copied across their panels),
+// and columns of B side by side, their depths split over two indices
+// (tables read element by element), or both stored as padded matrices, A
+// along its depth (the row copies) and B down it. Every form gives the bits of
 // la_multiply_fma on the gathered matrices, for both orders of C; the
 // elements outside the tables never matter (NaN there). A C through tables
 // too (rows 3 apart, columns past one another's rows, NaN between) gets
@@ -377,14 +378,16 @@ TEST(MultiplyFma, MappedOperandsGiveTheGatheredBits) {
                                      {700, 8, 1}, {1, 80, 50},   {40, 6, 600}};
   int64_t compared = 0;
   for (const ShapeMultiplyFma& s : shapes)
-    for (const bool split : {true, false}) {
+    for (const int layout : {0, 1, 2}) {
+      const bool split = layout != 1, runs = layout == 2;
       const int32_t k1 = s.k % 4 == 0 ? 4 : 3, k2 = s.k / k1;
       // split: A(i, l1, l2) at 3 i + l1 (3 m + 1) + l2 (3 m + 1) k1, B(j,
       // l1, l2) at j + l2 2 n + l1 2 n k2; else A(i, l) at i (k + 1) + l,
       // B(l, j) at l (n + 2) + j
       const int64_t sa1 = 3 * int64_t{s.m} + 1, sa2 = sa1 * k1, sb2 = 2 * int64_t{s.n}, sb1 = sb2 * k2;
       std::vector<int64_t> a_rows(s.m), b_columns(s.n), a_depth(s.k), b_depth(s.k);
-      for (int32_t i = 0; i < s.m; ++i) a_rows[i] = split ? 3 * i : i * (int64_t{s.k} + 1);
+      for (int32_t i = 0; i < s.m; ++i)
+        a_rows[i] = runs ? i % 4 + i / 4 * 12 : split ? 3 * i : i * (int64_t{s.k} + 1);
       for (int32_t j = 0; j < s.n; ++j) b_columns[j] = j;
       for (int32_t l = 0; l < s.k; ++l) {
         a_depth[l] = split ? l % k1 * sa1 + l / k1 * sa2 : l;
@@ -409,7 +412,7 @@ TEST(MultiplyFma, MappedOperandsGiveTheGatheredBits) {
                                                b_columns.data(), C.data(), s.m, s.k, s.n, cc, -0.75, beta));
             la_multiply_fma_select_form(0);
             ASSERT_EQ(std::memcmp(C.data(), expect.data(), C.size() * sizeof(double)), 0)
-                << "form " << form << " m,k,n " << s.m << "," << s.k << "," << s.n << " split " << split
+                << "form " << form << " m,k,n " << s.m << "," << s.k << "," << s.n << " layout " << layout
                 << " code C " << cc << " beta " << beta;
             // C(i, j) at 3 i + j (3 m + 1)
             std::vector<int64_t> c_rows(s.m), c_columns(s.n);
@@ -428,13 +431,13 @@ TEST(MultiplyFma, MappedOperandsGiveTheGatheredBits) {
                                                   c_columns.data(), s.m, s.k, s.n, cc, -0.75, beta));
             la_multiply_fma_select_form(0);
             ASSERT_EQ(std::memcmp(mapped.data(), want.data(), mapped.size() * sizeof(double)), 0)
-                << "mapped C: form " << form << " m,k,n " << s.m << "," << s.k << "," << s.n << " split "
-                << split << " code C " << cc << " beta " << beta;
+                << "mapped C: form " << form << " m,k,n " << s.m << "," << s.k << "," << s.n << " layout "
+                << layout << " code C " << cc << " beta " << beta;
             ++compared;
           }
         }
     }
-  EXPECT_EQ(compared, 7 * 2 * 2 * 2 * static_cast<int64_t>(forms.size()));
+  EXPECT_EQ(compared, 7 * 3 * 2 * 2 * static_cast<int64_t>(forms.size()));
   // a C that is neither order is refused, C untouched
   double c = 1.0;
   const int64_t zero = 0;
