@@ -360,7 +360,8 @@ TEST(MultiplyFma, RowsReadWhereTheyLieGiveThePackedBits) {
 }
 
 // Operands read through tables of positions: rows of A at a step of 3, or
-// in runs of four one after another 12 apart (copied across their panels),
+// in runs of five one after another 15 apart (the panels cut the runs: A is
+// copied across its panels),
 // and columns of B side by side, their depths split over two indices
 // (tables read element by element), or both stored as padded matrices, A
 // along its depth (the row copies) and B down it. Every form gives the bits of
@@ -387,7 +388,7 @@ TEST(MultiplyFma, MappedOperandsGiveTheGatheredBits) {
       const int64_t sa1 = 3 * int64_t{s.m} + 1, sa2 = sa1 * k1, sb2 = 2 * int64_t{s.n}, sb1 = sb2 * k2;
       std::vector<int64_t> a_rows(s.m), b_columns(s.n), a_depth(s.k), b_depth(s.k);
       for (int32_t i = 0; i < s.m; ++i)
-        a_rows[i] = runs ? i % 4 + i / 4 * 12 : split ? 3 * i : i * (int64_t{s.k} + 1);
+        a_rows[i] = runs ? i % 5 + i / 5 * 15 : split ? 3 * i : i * (int64_t{s.k} + 1);
       for (int32_t j = 0; j < s.n; ++j) b_columns[j] = j;
       for (int32_t l = 0; l < s.k; ++l) {
         a_depth[l] = split ? l % k1 * sa1 + l / k1 * sa2 : l;
