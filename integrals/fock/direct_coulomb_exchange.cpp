@@ -53,9 +53,6 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
   const double E = vec_max_abs(estimates, npairs);
   const double N = vec_max_abs(norms, npairs);
   const double pair_threshold = threshold / (8 * E * N);
-  // the default arithmetic keeps the blocks of the grouped quartets from
-  // build to build where a record is lent (jk_direct_keep_blocks)
-  const bool keep = !rt_reference_kernels();
   // a quartet of weight 1 has a != b, c != d and (a b) != (c d): its block
   // takes the shape kernel straight away where there is one
   const JkBlockKernel* kernels = jk_block_kernels_jk(S);
@@ -95,15 +92,18 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
     rows(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
   };
   const auto weight = [](const QuartetNorms& n) { return n.ab + n.cd + n.ac + n.ad + n.bc + n.bd; };
+  // the grouped quartets' blocks are kept from build to build where a
+  // record is lent (jk_direct_keep_blocks, the default arithmetic only)
   if (claimed != nullptr) {
     const auto claims = [&](auto&& pair) { jk_direct_claimed_pairs(*claimed, owners, pair); };
     jk_direct_group_quartets_walk(claims, atom_basis, centres, estimates, norms, sizes, first_shell, owners,
                                   blocks + own, integrals + own, natoms, pair_threshold, threshold, 0, weight,
-                                  contract, true, keep);
+                                  contract, true, /*keep_blocks=*/true);
     return;
   }
   jk_direct_group_quartets(atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own,
-                           integrals + own, natoms, pair_threshold, threshold, 0, weight, contract, true, keep);
+                           integrals + own, natoms, pair_threshold, threshold, 0, weight, contract, true,
+                           /*keep_blocks=*/true);
 }
 
 }  // namespace

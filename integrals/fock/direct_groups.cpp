@@ -288,18 +288,11 @@ bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 void empty_blocks(GroupBlockCache* c) {
-  for (GroupPairBlocks& p : c->pairs) {
-    std::vector<uint64_t>().swap(p.keys);
-    std::vector<const double*>().swap(p.at);
-  }
+  for (GroupPairBlocks& p : c->pairs) p = GroupPairBlocks{};
   c->doubles = 0;
 }
 
-void release_cache(GroupBlockCache* c) {
-  std::vector<double>().swap(c->identity);
-  std::vector<GroupPairBlocks>().swap(c->pairs);
-  *c = GroupBlockCache{};
-}
+void release_cache(GroupBlockCache* c) { *c = GroupBlockCache{}; }
 
 }  // namespace
 
