@@ -453,54 +453,23 @@ void gk_s_trip_r2_t1t3(double* R2, const double* T1, const double* T3, const dou
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s1, 0, 1}, {static_cast<int64_t>(Nv), T3_s2, 0, 0}, {static_cast<int64_t>(No), T3_s4, 0, zs1}, {static_cast<int64_t>(No), T3_s5, 0, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), T3_s3, F_s1, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {0, -1, 0, 0}, {0, -1, 0, 0}, {1, 1, -1, 0}, {0, -1, 1, 0}};
+    const GkProductPair pairs[] = {{0, 1}, {2, 3}};
+    gk_gathered_product_pairs_set_ms(z, T3, F, 1.0 * s, axes, 4, 0, 2, pairs, 2, spin);
     for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t a = 0; a < b + 1; ++a) {
+          for (int64_t a = 0; a < b; ++a) {
             double acc = 0.0;
-            for (int64_t m = 0; m < No; ++m) {
-              acc += 0.25 * s * gk_dot(T3 + T3_s1 * a + T3_s2 * b + T3_s3 * m + T3_s4 * i + T3_s5 * j, F + F_s1 * m, static_cast<int64_t>(Nv));
-            }
-            for (int64_t m = 0; m < No; ++m) {
-              acc += 0.25 * s * gk_dot(T3 + T3_s1 * a + T3_s2 * b + T3_s3 * i + T3_s4 * j + T3_s5 * m, F + F_s1 * m, static_cast<int64_t>(Nv));
-            }
+            acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2)];
+            acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2)];
+            acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2)];
+            acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2)];
             R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t e = 0; e < Nv; ++e) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * e + T3_s3 * m + T3_s4 * i + T3_s5 * j;
-              const double w = 0.25 * F[e + F_s1 * m] * s;
-              for (int64_t a = 0; a < b + 1; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t e = 0; e < Nv; ++e) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * e + T3_s3 * i + T3_s4 * j + T3_s5 * m;
-              const double w = 0.25 * F[e + F_s1 * m] * s;
-              for (int64_t a = 0; a < b + 1; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
           }
         }
       }

@@ -488,10 +488,11 @@ void spin_group(SpinGroup& out, const GkProductAxis* axes, const int32_t* hi, co
   out.start.push_back(total);
 }
 
-// gk_gathered_product_pairs_set_ms while a split is declared.
+// gk_gathered_product_pairs_set_ms (set) or gk_gathered_product_pairs_ms
+// while a split is declared.
 void contract_ms(double* C, const double* A, const double* B, double alpha, const GkProductAxis* axes,
                  int32_t na, int32_t nb, int32_t ns, const GkProductPair* pairs, int32_t npairs,
-                 const GkSpinAxis* spin, const GkSpinSplit& split) {
+                 const GkSpinAxis* spin, const GkSpinSplit& split, bool set) {
   const int32_t total = na + nb + ns;
   assert(total <= kMaxAxes);
   int32_t hi[kMaxAxes];
@@ -520,7 +521,8 @@ void contract_ms(double* C, const double* A, const double* B, double alpha, cons
   std::stable_sort(members[1], members[1] + count[1], by(2));
   std::stable_sort(members[2], members[2] + count[2], by(0));
   // every element of C lies in one block of a free element of A by one of
-  // B: each block is written once, by its product or with zeros
+  // B: each block is written once, by its product or with zeros (added to
+  // by its product, or left, without set)
   int64_t elements = 1;
   for (int g = 0; g < 2; ++g)
     for (int32_t d = 0; d < count[g]; ++d) {
@@ -584,7 +586,7 @@ void contract_ms(double* C, const double* A, const double* B, double alpha, cons
       const int64_t* const cc = gb.pos[2].data() + c0;
       if (k == 0 || alpha == 0.0) {
         // a block that does not conserve Ms by C's signs is never read
-        if (!(read_ms && ga.k2[r0] + gb.k2[c0] != 0))
+        if (set && !(read_ms && ga.k2[r0] + gb.k2[c0] != 0))
           for (int64_t j = 0; j < n; ++j)
             for (int64_t i = 0; i < m; ++i) C[rc[i] + cc[j]] = 0.0;
         continue;
@@ -598,7 +600,7 @@ void contract_ms(double* C, const double* A, const double* B, double alpha, cons
       // cache, along C's fastest index
       if (la_multiply_fma_mapped_to(A, ar, ad, B, bd, bc, C, rc, cc, static_cast<int32_t>(m),
                                     static_cast<int32_t>(k), static_cast<int32_t>(n), c_a_fast ? 1 : -1, alpha,
-                                    0.0))
+                                    set ? 0.0 : 1.0))
         continue;
       // no scratch for the multiply's panels: gathered copies
       if (static_cast<int64_t>(out.size()) < m * n) out.resize(m * n);
@@ -611,12 +613,13 @@ void contract_ms(double* C, const double* A, const double* B, double alpha, cons
                           static_cast<int32_t>(n), 1, 1, c_a_fast ? 1 : -1, alpha, 0.0);
       // the block's elements along C's fastest index innermost
       const double* o = out.data();
+      // (a set block is not read: it may hold anything)
       if (c_a_fast) {
         for (int64_t j = 0; j < n; ++j, o += m)
-          for (int64_t i = 0; i < m; ++i) C[rc[i] + cc[j]] = o[i];
+          for (int64_t i = 0; i < m; ++i) C[rc[i] + cc[j]] = set ? o[i] : C[rc[i] + cc[j]] + o[i];
       } else {
         for (int64_t i = 0; i < m; ++i, o += n)
-          for (int64_t j = 0; j < n; ++j) C[rc[i] + cc[j]] = o[j];
+          for (int64_t j = 0; j < n; ++j) C[rc[i] + cc[j]] = set ? o[j] : C[rc[i] + cc[j]] + o[j];
       }
     }
   }
@@ -733,15 +736,31 @@ void gk_gathered_product_pairs_set(double* C, const double* A, const double* B, 
   contract_pairs(C, A, B, alpha, axes, na, nb, ns, pairs, npairs, true);
 }
 
+namespace {
+
+// The spin-blocked product while a split is declared, the undeclared one
+// otherwise: written over C (set) or added into it.
+void pairs_ms(double* C, const double* A, const double* B, double alpha, const GkProductAxis* axes, int32_t na,
+              int32_t nb, int32_t ns, const GkProductPair* pairs, int32_t npairs, const GkSpinAxis* spin, bool set) {
+  const GkSpinSplit split = gk_spin_split;
+  if (split.noa < 0)
+    contract_pairs(C, A, B, alpha, axes, na, nb, ns, pairs, npairs, set);
+  else
+    contract_ms(C, A, B, alpha, axes, na, nb, ns, pairs, npairs, spin, split, set);
+}
+
+}  // namespace
+
 void gk_gathered_product_pairs_set_ms(double* C, const double* A, const double* B, double alpha,
                                       const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
                                       const GkProductPair* pairs, int32_t npairs, const GkSpinAxis* spin) {
-  const GkSpinSplit split = gk_spin_split;
-  if (split.noa < 0) {
-    contract_pairs(C, A, B, alpha, axes, na, nb, ns, pairs, npairs, true);
-    return;
-  }
-  contract_ms(C, A, B, alpha, axes, na, nb, ns, pairs, npairs, spin, split);
+  pairs_ms(C, A, B, alpha, axes, na, nb, ns, pairs, npairs, spin, true);
+}
+
+void gk_gathered_product_pairs_ms(double* C, const double* A, const double* B, double alpha,
+                                  const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
+                                  const GkProductPair* pairs, int32_t npairs, const GkSpinAxis* spin) {
+  pairs_ms(C, A, B, alpha, axes, na, nb, ns, pairs, npairs, spin, false);
 }
 
 }  // namespace kelvane

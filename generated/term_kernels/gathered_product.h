@@ -163,5 +163,10 @@ struct GkSpinAxis {
 void gk_gathered_product_pairs_set_ms(double* C, const double* A, const double* B, double alpha,
                                       const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
                                       const GkProductPair* pairs, int32_t npairs, const GkSpinAxis* spin);
+// The same adding into C (gk_gathered_product_pairs while undeclared): the
+// output blocks that no product reaches are left as they are.
+void gk_gathered_product_pairs_ms(double* C, const double* A, const double* B, double alpha,
+                                  const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
+                                  const GkProductPair* pairs, int32_t npairs, const GkSpinAxis* spin);
 
 }  // namespace kelvane

@@ -52,6 +52,8 @@ void gk_r_mp4_t3_energy(const double* T1, const double* T2, const double* Fvo, c
 
 // trip_r1_t3
 void gk_s_trip_r1_t3(double* R1, const double* T3, const double* Rvvoo, int32_t No, int32_t Nv);
+// gk_s_trip_r1_t3 by its element loops alone (the reference arithmetic)
+void gk_s_trip_r1_t3_reference(double* R1, const double* T3, const double* Rvvoo, int32_t No, int32_t Nv);
 void gk_u_trip_r1_t3(double* R1a, double* R1b, const double* T3aaa, const double* T3bbb, const double* T3aab, const double* T3abb, const double* Rvvooaa, const double* Rvvoobb, const double* Rvvooab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_trip_r1_t3(double* R1, const double* T3, const double* Rvvoo, int32_t No, int32_t Nv);
 

@@ -2,12 +2,14 @@
 #include "generated/term_kernels/term_kernels.h"
 
 #include "generated/term_kernels/dot_products.h"
+#include "generated/term_kernels/gathered_product.h"
+#include "runtime/build_options.h"
 
 #include <cstdint>
 
 namespace kelvane {
 
-void gk_s_trip_r1_t3(double* R1, const double* T3, const double* Rvvoo, int32_t No, int32_t Nv) {
+void gk_s_trip_r1_t3_reference(double* R1, const double* T3, const double* Rvvoo, int32_t No, int32_t Nv) {
   const int64_t R1_s1 = static_cast<int64_t>(Nv);
   const int64_t T3_s1 = static_cast<int64_t>(Nv);
   const int64_t T3_s2 = T3_s1 * Nv;
@@ -34,6 +36,28 @@ void gk_s_trip_r1_t3(double* R1, const double* T3, const double* Rvvoo, int32_t 
         }
       }
     }
+  }
+}
+
+void gk_s_trip_r1_t3(double* R1, const double* T3, const double* Rvvoo, int32_t No, int32_t Nv) {
+  const int64_t R1_s1 = static_cast<int64_t>(Nv);
+  const int64_t T3_s1 = static_cast<int64_t>(Nv);
+  const int64_t T3_s2 = T3_s1 * Nv;
+  const int64_t T3_s3 = T3_s2 * Nv;
+  const int64_t T3_s4 = T3_s3 * No;
+  const int64_t T3_s5 = T3_s4 * No;
+  const int64_t Rvvoo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvvoo_s2 = Rvvoo_s1 * Nv;
+  const int64_t Rvvoo_s3 = Rvvoo_s2 * No;
+  if (rt_reference_kernels()) {
+    gk_s_trip_r1_t3_reference(R1, T3, Rvvoo, No, Nv);
+    return;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, R1_s1}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(Nv), T3_s2, Rvvoo_s1, 0}, {static_cast<int64_t>(No), T3_s4, Rvvoo_s2, 0}, {static_cast<int64_t>(No), T3_s5, Rvvoo_s3, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}, {0, -1, -1, 0}};
+    const GkProductPair pairs[] = {{2, 3}, {4, 5}};
+    gk_gathered_product_pairs_ms(R1, T3, Rvvoo, 0.25, axes, 2, 0, 4, pairs, 2, spin);
   }
 }
 

@@ -152,19 +152,21 @@ void gk_s_trip_r2_t3(double* R2, const double* T3, const double* Fvo, const doub
     gk_s_trip_r2_t3_reference(R2, T3, Fvo, Rvooo, Rvvvo, No, Nv);
     return;
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t k = 0; k < No; ++k) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k;
-              const double w = Fvo[c + Fvo_s1 * k];
-              for (int64_t a = 0; a < b + 1; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s1, 0, 1}, {static_cast<int64_t>(Nv), T3_s2, 0, 0}, {static_cast<int64_t>(No), T3_s4, 0, zs1}, {static_cast<int64_t>(No), T3_s5, 0, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), T3_s3, Fvo_s1, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {0, -1, 0, 0}, {0, -1, 0, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
+    const GkProductPair pairs[] = {{0, 1}, {2, 3}};
+    gk_gathered_product_pairs_set_ms(z, T3, Fvo, 1.0, axes, 4, 0, 2, pairs, 2, spin);
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t b = 0; b < Nv; ++b) {
+          for (int64_t a = 0; a < b; ++a) {
+            double acc = 0.0;
+            acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2)];
+            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
           }
         }
       }
@@ -176,8 +178,9 @@ void gk_s_trip_r2_t3(double* R2, const double* T3, const double* Fvo, const doub
     const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s2, 0, 1}, {static_cast<int64_t>(No), T3_s4, 0, zs1}, {static_cast<int64_t>(No), T3_s5, 0, 0}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T3_s1, Rvvvo_s1, 0}, {static_cast<int64_t>(No), T3_s3, Rvvvo_s3, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {0, -1, 0, 0}, {1, 0, -1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
     const GkProductPair pairs[] = {{1, 2}, {4, 5}};
-    gk_gathered_product_pairs_set(z, T3, Rvvvo, 1.0, axes, 3, 1, 3, pairs, 2);
+    gk_gathered_product_pairs_set_ms(z, T3, Rvvvo, 1.0, axes, 3, 1, 3, pairs, 2, spin);
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
@@ -197,8 +200,9 @@ void gk_s_trip_r2_t3(double* R2, const double* T3, const double* Fvo, const doub
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s1, 0, 1}, {static_cast<int64_t>(Nv), T3_s2, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs1}, {static_cast<int64_t>(No), 0, Rvooo_s1, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), T3_s3, Rvooo_s3, 0}, {static_cast<int64_t>(No), T3_s4, Rvooo_s2, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}, {0, -1, -1, 0}};
     const GkProductPair pairs[] = {{0, 1}, {5, 6}};
-    gk_gathered_product_pairs_set(z, T3, Rvooo, 1.0, axes, 3, 1, 3, pairs, 2);
+    gk_gathered_product_pairs_set_ms(z, T3, Rvooo, 1.0, axes, 3, 1, 3, pairs, 2, spin);
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {

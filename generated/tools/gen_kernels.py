@@ -109,12 +109,13 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    or an integral's first half +, its second
                                    -); the other blocks are zeros. The
                                    intermediates take theirs from their
-                                   products, and each product that writes
-                                   an intermediate or a buffer whose two
-                                   factors have signs is formed, while a
-                                   spin split is declared, over the blocks
-                                   that conserve Ms alone
-                                   (gk_gathered_product_pairs_set_ms)
+                                   products, and each gathered product
+                                   whose two factors have signs (into an
+                                   intermediate, a buffer or an output) is
+                                   formed, while a spin split is declared,
+                                   over the blocks that conserve Ms alone
+                                   (gk_gathered_product_pairs_set_ms, or
+                                   gk_gathered_product_pairs_ms adding)
   transposed                       with `products`: each matrix product is
                                    handed over as its transpose (C^T = B^T
                                    A^T), which suits products whose second
@@ -1544,13 +1545,12 @@ class Emitter:
     def emit_gathered_call(self, out, a, b, alpha, fa, fb, sums, pairs, form, out_signs=None):
         """The call of the helper on the axes above: over the ascending
         pairs where there are pairs, written over out with form "_set";
-        a written product whose factors have spin signs (`spin`) over the
-        blocks that conserve Ms while a spin split is declared (out_signs:
+        a product whose factors have spin signs (`spin`), written or added,
+        over the blocks that conserve Ms while a spin split is declared (out_signs:
         the signs of the output's indices where it is read on the blocks
         that conserve Ms by them alone)."""
         counts = f"axes, {len(fa)}, {len(fb)}, {len(sums)}"
-        table = self.spin_table(fa + fb, sums, pairs, a, b, out_signs) \
-            if form == "_set" and self.k.spin else None
+        table = self.spin_table(fa + fb, sums, pairs, a, b, out_signs) if self.k.spin else None
         a, b = a[0], b[0]
         every = fa + fb + sums
         if table is not None:
@@ -1560,7 +1560,7 @@ class Emitter:
             self.out("const GkProductPair pairs[] = {" +
                      ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in pairs) + "};")
         if table is not None:
-            self.out(f"gk_gathered_product_pairs_set_ms({out}, {a}, {b}, {alpha}, {counts}, "
+            self.out(f"gk_gathered_product_pairs{form}_ms({out}, {a}, {b}, {alpha}, {counts}, "
                      f"{'pairs' if pairs else 'nullptr'}, {len(pairs)}, spin);")
         elif pairs:
             self.out(f"gk_gathered_product_pairs{form}({out}, {a}, {b}, {alpha}, {counts}, pairs, {len(pairs)});")
@@ -1671,9 +1671,13 @@ class Emitter:
         repeat long sums."""
         summed = sum(1 for t, _ in key[1] if t == "s")
         # a doubles fill's element loops are long where they sum over
-        # three indices or more (a virtual pair and an occupied one)
+        # three indices or more (a virtual pair and an occupied one), or
+        # over two of a triples factor (each product reads the triples
+        # array once, where the class's buffer reads it once for all, and
+        # under a spin split in its blocks that conserve Ms alone)
         if len(idx) == 4:
-            return summed >= self.GATHER_SUMS_DOUBLES
+            triples = any(len(ix) == 6 for _, ix in members[0][0].factors)
+            return summed >= self.GATHER_SUMS_DOUBLES - triples
         # a sum over ascending pairs halves the buffer's work
         halved = [p for p in self.paired_letters(members[0][0], idx) if p[0] not in idx]
         return len(members) * summed * 2 ** len(halved) >= weight

@@ -770,7 +770,8 @@ TEST(CcTriplesGathered, EveryMultiplyFormGivesTheSameBits) {
 // excess of either spin and an empty class, the same values to 1e-13 over
 // all of C (no sign for C: every element written, none left at the NaNs of
 // its start), or with C's signs on its blocks that conserve Ms by them
-// (those right, the others not written).
+// (those right, the others not written). The adding form: the bits of
+// gk_gathered_product_pairs without a split, the same sums under one.
 TEST(CcTriplesGathered, SpinBlockedHelperMatchesTheFullProduct) {
   const int64_t no = 4, nv = 5;
   const int64_t v2 = nv * nv, v2o = v2 * no, n4 = v2o * no;
@@ -819,6 +820,25 @@ TEST(CcTriplesGathered, SpinBlockedHelperMatchesTheFullProduct) {
       if (with_c) {
         EXPECT_GT(unread, 0);
       }
+    }
+    // the adding form onto a start of values: every element gains the sum
+    // (the blocks that no product reaches keep their start)
+    const GkSpinAxis signs[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {1, 0, 1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
+    Vec base(n4);
+    for (int64_t q = 0; q < n4; ++q) base[q] = 0.5 + 0.01 * static_cast<double>(q);
+    Vec added = base, plain = base, split = base;
+    gk_gathered_product_pairs(added.data(), A.data(), B.data(), -0.75, axes, 2, 2, 2, nullptr, 0);
+    gk_gathered_product_pairs_ms(plain.data(), A.data(), B.data(), -0.75, axes, 2, 2, 2, nullptr, 0, signs);
+    EXPECT_EQ(std::memcmp(plain.data(), added.data(), n4 * sizeof(double)), 0);
+    gk_declare_spin_split(z.noa, z.nva);
+    gk_gathered_product_pairs_ms(split.data(), A.data(), B.data(), -0.75, axes, 2, 2, 2, nullptr, 0, signs);
+    gk_clear_spin_split();
+    double most = 0.0, moved = 0.0;
+    for (int64_t q = 0; q < n4; ++q)
+      most = std::max(most, std::fabs(split[q] - added[q])), moved = std::max(moved, std::fabs(added[q] - base[q]));
+    EXPECT_LE(most, 1e-13);
+    if (z.nva > 0) {
+      EXPECT_GT(moved, 1e-3);
     }
   }
 }
