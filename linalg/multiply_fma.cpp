@@ -183,6 +183,15 @@ inline void prefetch_rows(const double* src, const int64_t* at, int32_t rows, in
   }
 }
 
+// Asks for the line of *p, for writing.
+inline void prefetch_for_write(const double* p) {
+#if defined(__x86_64__)
+  asm volatile("prefetchw %0" : : "m"(*p));
+#else
+  __builtin_prefetch(p, 1);
+#endif
+}
+
 // The position `ahead` (at least d) of a panel of rows from `first`: that
 // position of the panels after it.
 void prefetch_later_panel(const RowOperand& X, int32_t first, int32_t l0, int32_t d, int32_t R,
@@ -566,10 +575,49 @@ constexpr int32_t kScatterAhead = 4;
 
 // Where a block of a mapped C lies: its rows from i0 (rows of them) and
 // its columns from j0 (columns of them), with the step of the rows asked
-// for.
+// for. Where its rows lie in runs one after another (runs > 0), run q
+// holds rows start[q] .. start[q + 1] - 1 of the block.
+constexpr int32_t kMaxBlockRows = 480;
+static_assert(kPlainForm.mc <= kMaxBlockRows);
+#if defined(__x86_64__)
+static_assert(kAvx2Form.mc <= kMaxBlockRows && kAvx2TallForm.mc <= kMaxBlockRows &&
+              kAvx2WideForm.mc <= kMaxBlockRows && kAvx512Form.mc <= kMaxBlockRows);
+#endif
 struct ScatterBlock {
   int32_t i0, rows, j0, columns, step;
+  int32_t runs = 0;
+  int32_t start[kMaxBlockRows + 1];
 };
+
+// The shortest mean run of a block's rows at which a mapped C is copied run
+// by run (a plain copy along each run, a line asked for at a time) instead
+// of row by row through the table.
+constexpr int32_t kRunRows = 6;
+
+// The block of a mapped C with rows from i0 and columns from j0: its rows'
+// runs where they are long enough.
+void scatter_block(const MappedResult& r, int32_t i0, int32_t rows, int32_t j0, int32_t columns,
+                   ScatterBlock& k) {
+  const int64_t* const at = r.row_at + i0;
+  k.i0 = i0, k.rows = rows, k.j0 = j0, k.columns = columns, k.step = prefetch_step(at, rows);
+  k.runs = 0;
+  if (rows > kMaxBlockRows) return;
+  int32_t n = 0;
+  for (int32_t i = 0; i < rows; ++i)
+    if (i == 0 || at[i] != at[i - 1] + 1) k.start[n++] = i;
+  k.start[n] = rows;
+  if (static_cast<int64_t>(n) * kRunRows <= rows) k.runs = n;
+}
+
+// The lines of a column of a mapped C at x, run by run, for writing.
+void prefetch_runs(const double* x, const int64_t* at, const ScatterBlock& k) {
+  for (int32_t q = 0; q < k.runs; ++q) {
+    const double* const p = x + at[k.start[q]];
+    const int32_t n = k.start[q + 1] - k.start[q];
+    for (int32_t i = 0; i < n; i += 8) prefetch_for_write(p + i);
+    prefetch_for_write(p + n - 1);
+  }
+}
 
 // Columns q0 .. q0 + count - 1 of a block of a mapped C from (IN) or into
 // the strip, column q at strip + (q - q0) rows.
@@ -579,11 +627,24 @@ void strip_copy(const MappedResult& r, const ScatterBlock& k, int32_t q0, int32_
   const int64_t* const at = r.row_at + k.i0;
   for (int32_t q = q0; q < q0 + count; ++q, strip += k.rows) {
     double* const x = r.x + r.column_at[k.j0 + q];
-    if constexpr (IN) {
+    if (!IN) {
+      const int32_t ahead = q + kScatterAhead;
+      if (ahead < k.columns && k.runs > 0) prefetch_runs(r.x + r.column_at[k.j0 + ahead], at, k);
+      if (ahead < k.columns && k.runs == 0) prefetch_rows<true>(r.x + r.column_at[k.j0 + ahead], at, k.rows, k.step);
+    }
+    if (k.runs > 0) {
+      for (int32_t g = 0; g < k.runs; ++g) {
+        const int32_t i0 = k.start[g], i1 = k.start[g + 1];
+        double* __restrict const c = x + at[i0] - i0;
+        if constexpr (IN) {
+          for (int32_t i = i0; i < i1; ++i) strip[i] = c[i];
+        } else {
+          for (int32_t i = i0; i < i1; ++i) c[i] = strip[i];
+        }
+      }
+    } else if constexpr (IN) {
       for (int32_t i = 0; i < k.rows; ++i) strip[i] = x[at[i]];
     } else {
-      const int32_t ahead = q + kScatterAhead;
-      if (ahead < k.columns) prefetch_rows<true>(r.x + r.column_at[k.j0 + ahead], at, k.rows, k.step);
       for (int32_t i = 0; i < k.rows; ++i) x[at[i]] = strip[i];
     }
   }
@@ -600,7 +661,8 @@ void block_product(const Form& f, const double* ap, int64_t sa, int32_t mc, cons
                    int64_t sb, int64_t sc, int32_t nc, int64_t kc, double* c, int64_t ldc,
                    const TileStore& s, const MappedResult* map = nullptr, int32_t i0 = 0,
                    int32_t j0 = 0, double* strip = nullptr) {
-  const ScatterBlock k{i0, mc, j0, nc, map ? prefetch_step(map->row_at + i0, mc) : 1};
+  ScatterBlock k{};
+  if (map) scatter_block(*map, i0, mc, j0, nc, k);
   for (int32_t jr = 0; jr < nc; jr += f.nr) {
     const int32_t columns = nc - jr < f.nr ? nc - jr : f.nr;
     const double* b = sb == 0 ? bp + jr * kc : bp + jr * sc;

@@ -367,9 +367,9 @@ TEST(MultiplyFma, RowsReadWhereTheyLieGiveThePackedBits) {
 // along its depth (the row copies) and B down it. Every form gives the bits of
 // la_multiply_fma on the gathered matrices, for both orders of C; the
 // elements outside the tables never matter (NaN there). A C through tables
-// too (rows 3 apart, columns past one another's rows, NaN between) gets
-// those bits at its positions and nothing elsewhere, also for one row or
-// one column.
+// too (rows 3 apart, or in runs of seven 11 apart, copied run by run;
+// columns past one another's rows, NaN between) gets those bits at its
+// positions and nothing elsewhere, also for one row or one column.
 TEST(MultiplyFma, MappedOperandsGiveTheGatheredBits) {
   const std::vector<int32_t> forms = available_forms();
   Random r(23);
@@ -415,25 +415,29 @@ TEST(MultiplyFma, MappedOperandsGiveTheGatheredBits) {
             ASSERT_EQ(std::memcmp(C.data(), expect.data(), C.size() * sizeof(double)), 0)
                 << "form " << form << " m,k,n " << s.m << "," << s.k << "," << s.n << " layout " << layout
                 << " code C " << cc << " beta " << beta;
-            // C(i, j) at 3 i + j (3 m + 1)
-            std::vector<int64_t> c_rows(s.m), c_columns(s.n);
-            for (int32_t i = 0; i < s.m; ++i) c_rows[i] = 3 * i;
-            for (int32_t j = 0; j < s.n; ++j) c_columns[j] = j * (3 * int64_t{s.m} + 1);
-            std::vector<double> mapped(int64_t{s.n} * (3 * s.m + 1), std::nan("")), want = mapped;
-            for (int32_t j = 0; j < s.n; ++j)
-              for (int32_t i = 0; i < s.m; ++i) {
-                const int64_t at = i + int64_t{j} * s.m, dense = cc == 1 ? at : j + int64_t{i} * s.n;
-                mapped[c_rows[i] + c_columns[j]] = start[dense];
-                want[c_rows[i] + c_columns[j]] = expect[dense];
-              }
-            ASSERT_TRUE(la_multiply_fma_select_form(form));
-            EXPECT_TRUE(la_multiply_fma_mapped_to(A.data(), a_rows.data(), a_depth.data(), B.data(),
-                                                  b_depth.data(), b_columns.data(), mapped.data(), c_rows.data(),
-                                                  c_columns.data(), s.m, s.k, s.n, cc, -0.75, beta));
-            la_multiply_fma_select_form(0);
-            ASSERT_EQ(std::memcmp(mapped.data(), want.data(), mapped.size() * sizeof(double)), 0)
-                << "mapped C: form " << form << " m,k,n " << s.m << "," << s.k << "," << s.n << " layout "
-                << layout << " code C " << cc << " beta " << beta;
+            // C(i, j) at 3 i + j (3 m + 1), or with its rows in runs of seven
+            // eleven apart (copied run by run)
+            for (int32_t runs : {0, 1}) {
+              std::vector<int64_t> c_rows(s.m), c_columns(s.n);
+              for (int32_t i = 0; i < s.m; ++i) c_rows[i] = runs ? i % 7 + int64_t{i / 7} * 11 : 3 * i;
+              const int64_t height = c_rows[s.m - 1] + 1;
+              for (int32_t j = 0; j < s.n; ++j) c_columns[j] = j * (height + 1);
+              std::vector<double> mapped(int64_t{s.n} * (height + 1), std::nan("")), want = mapped;
+              for (int32_t j = 0; j < s.n; ++j)
+                for (int32_t i = 0; i < s.m; ++i) {
+                  const int64_t at = i + int64_t{j} * s.m, dense = cc == 1 ? at : j + int64_t{i} * s.n;
+                  mapped[c_rows[i] + c_columns[j]] = start[dense];
+                  want[c_rows[i] + c_columns[j]] = expect[dense];
+                }
+              ASSERT_TRUE(la_multiply_fma_select_form(form));
+              EXPECT_TRUE(la_multiply_fma_mapped_to(A.data(), a_rows.data(), a_depth.data(), B.data(),
+                                                    b_depth.data(), b_columns.data(), mapped.data(), c_rows.data(),
+                                                    c_columns.data(), s.m, s.k, s.n, cc, -0.75, beta));
+              la_multiply_fma_select_form(0);
+              ASSERT_EQ(std::memcmp(mapped.data(), want.data(), mapped.size() * sizeof(double)), 0)
+                  << "mapped C: form " << form << " m,k,n " << s.m << "," << s.k << "," << s.n << " layout "
+                  << layout << " code C " << cc << " beta " << beta << " runs " << runs;
+            }
             ++compared;
           }
         }
