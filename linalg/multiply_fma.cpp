@@ -166,30 +166,26 @@ int32_t prefetch_step(const int64_t* at, int32_t rows) {
   return 4;
 }
 
-// Asks for the lines of rows 0, step, 2 step, ... of a mapped operand at
-// src + at[r]: for reading, or (FOR_WRITE) for writing. An instruction of
-// its own: the compiler drops __builtin_prefetch here.
+// Asks for the line of *p: for reading, or (FOR_WRITE) for writing. An
+// instruction of its own: the compiler drops __builtin_prefetch in the
+// loops below.
 template <bool FOR_WRITE = false>
-inline void prefetch_rows(const double* src, const int64_t* at, int32_t rows, int32_t step) {
-  for (int32_t r = 0; r < rows; r += step) {
+inline void prefetch_line(const double* p) {
 #if defined(__x86_64__)
-    if constexpr (FOR_WRITE)
-      asm volatile("prefetchw %0" : : "m"(src[at[r]]));
-    else
-      asm volatile("prefetcht0 %0" : : "m"(src[at[r]]));
+  if constexpr (FOR_WRITE)
+    asm volatile("prefetchw %0" : : "m"(*p));
+  else
+    asm volatile("prefetcht0 %0" : : "m"(*p));
 #else
-    __builtin_prefetch(src + at[r], FOR_WRITE ? 1 : 0);
+  __builtin_prefetch(p, FOR_WRITE ? 1 : 0);
 #endif
-  }
 }
 
-// Asks for the line of *p, for writing.
-inline void prefetch_for_write(const double* p) {
-#if defined(__x86_64__)
-  asm volatile("prefetchw %0" : : "m"(*p));
-#else
-  __builtin_prefetch(p, 1);
-#endif
+// Asks for the lines of rows 0, step, 2 step, ... of a mapped operand at
+// src + at[r].
+template <bool FOR_WRITE = false>
+inline void prefetch_rows(const double* src, const int64_t* at, int32_t rows, int32_t step) {
+  for (int32_t r = 0; r < rows; r += step) prefetch_line<FOR_WRITE>(src + at[r]);
 }
 
 // The position `ahead` (at least d) of a panel of rows from `first`: that
@@ -614,8 +610,8 @@ void prefetch_runs(const double* x, const int64_t* at, const ScatterBlock& k) {
   for (int32_t q = 0; q < k.runs; ++q) {
     const double* const p = x + at[k.start[q]];
     const int32_t n = k.start[q + 1] - k.start[q];
-    for (int32_t i = 0; i < n; i += 8) prefetch_for_write(p + i);
-    prefetch_for_write(p + n - 1);
+    for (int32_t i = 0; i < n; i += 8) prefetch_line<true>(p + i);
+    prefetch_line<true>(p + n - 1);
   }
 }
 
@@ -627,7 +623,7 @@ void strip_copy(const MappedResult& r, const ScatterBlock& k, int32_t q0, int32_
   const int64_t* const at = r.row_at + k.i0;
   for (int32_t q = q0; q < q0 + count; ++q, strip += k.rows) {
     double* const x = r.x + r.column_at[k.j0 + q];
-    if (!IN) {
+    if constexpr (!IN) {
       const int32_t ahead = q + kScatterAhead;
       if (ahead < k.columns && k.runs > 0) prefetch_runs(r.x + r.column_at[k.j0 + ahead], at, k);
       if (ahead < k.columns && k.runs == 0) prefetch_rows<true>(r.x + r.column_at[k.j0 + ahead], at, k.rows, k.step);

@@ -292,8 +292,6 @@ void empty_blocks(GroupBlockCache* c) {
   c->doubles = 0;
 }
 
-void release_cache(GroupBlockCache* c) { *c = GroupBlockCache{}; }
-
 }  // namespace
 
 GroupBlockCache* jk_group_block_cache(const ShellGroups& groups, AtomBasis* const* atom_basis, const double* centres,
@@ -313,7 +311,7 @@ GroupBlockCache* jk_group_block_cache(const ShellGroups& groups, AtomBasis* cons
     c = group_block_caches;
     for (GroupBlockCache& k : group_block_caches)
       if (k.last_call < c->last_call) c = &k;
-    release_cache(c);
+    *c = GroupBlockCache{};
     c->identity = std::move(id);
     c->natoms = natoms;
     c->group_pairs = static_cast<int32_t>(most);
@@ -354,7 +352,7 @@ bool jk_group_block_cache_lend(const char* record, int64_t bytes) {
 }
 
 void jk_group_block_cache_empty() {
-  for (GroupBlockCache& c : group_block_caches) release_cache(&c);
+  for (GroupBlockCache& c : group_block_caches) c = GroupBlockCache{};
   group_block_last = nullptr;
   group_block_overflowed = false;
 }

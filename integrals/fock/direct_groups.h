@@ -550,8 +550,9 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
                 const HermiteMemberRange ab_members{mab1 - mab0, nab, lo_ab - mab0, hi_ab - lo_ab + 1,
                                                     ab_lists.columns[kab]};
                 if (derivatives)
-                  eri_four_centre_hermite_groups_gradient(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims,
-                                                          nab_prims, cd_members, ab_members, threshold);
+                  eri_four_centre_hermite_groups_gradient(group_block, cd_lists.lists[kcd], ab_lists.lists[kab],
+                                                          cd_lists.counts[kcd], ab_lists.counts[kab], cd_members,
+                                                          ab_members, threshold);
                 else
                   eri_four_centre_hermite_groups(group_block, cd_lists.lists[kcd], ab_lists.lists[kab],
                                                  cd_lists.counts[kcd], ab_lists.counts[kab], cd_members, ab_members,

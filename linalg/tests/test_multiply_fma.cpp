@@ -361,15 +361,15 @@ TEST(MultiplyFma, RowsReadWhereTheyLieGiveThePackedBits) {
 
 // Operands read through tables of positions: rows of A at a step of 3, or
 // in runs of five one after another 15 apart (the panels cut the runs: A is
-// copied across its panels),
-// and columns of B side by side, their depths split over two indices
-// (tables read element by element), or both stored as padded matrices, A
-// along its depth (the row copies) and B down it. Every form gives the bits of
-// la_multiply_fma on the gathered matrices, for both orders of C; the
-// elements outside the tables never matter (NaN there). A C through tables
-// too (rows 3 apart, or in runs of seven 11 apart, copied run by run;
-// columns past one another's rows, NaN between) gets those bits at its
-// positions and nothing elsewhere, also for one row or one column.
+// copied across its panels), and columns of B side by side, their depths
+// split over two indices (tables read element by element), or both stored
+// as padded matrices, A along its depth (the row copies) and B down it.
+// Every form gives the bits of la_multiply_fma on the gathered matrices,
+// for both orders of C; the elements outside the tables never matter (NaN
+// there). A C through tables too (rows 3 apart, or in runs of seven 11
+// apart, copied run by run; columns past one another's rows, NaN between)
+// gets those bits at its positions and nothing elsewhere, also for one row
+// or one column.
 TEST(MultiplyFma, MappedOperandsGiveTheGatheredBits) {
   const std::vector<int32_t> forms = available_forms();
   Random r(23);
