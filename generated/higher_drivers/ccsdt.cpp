@@ -38,8 +38,14 @@ struct Ccsdt {
   // In the default arithmetic W3 is C3's storage (free once the energy
   // terms have taken C3) and Y2 a doubles-sized sum; the reference
   // arithmetic keeps W3 apart and has no Y2.
+  // The factorised form of the default arithmetic (packed below) holds T3
+  // by its distinct elements that conserve Ms, n3t of them in the order of
+  // the DIIS history, which extrapolates them in place; the residual first
+  // spreads them over C3's storage, where the products with the singles
+  // take the full T3 before it becomes the coefficient. Otherwise T3 is the
+  // whole array (n3t = n3).
   double *T1, *C1, *R1, *T2, *C2, *X2, *Y2, *R2, *T3, *C3, *W3, *R3, *X4;
-  int64_t n1, n2, n3, n4;
+  int64_t n1, n2, n3, n4, n3t = 0;
   // The factorised form of the default arithmetic holds R3 packed: the
   // canonical elements that its kernels sum (under the spin split those
   // that conserve Ms), one after another in the order of the triples
@@ -54,6 +60,13 @@ struct Ccsdt {
 
 double w1(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n); }
 double w2(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n) / 4; }
+// The sum of squares of a packed array in its order, one accumulator: the
+// sum of gen_s_distinct_dot over the full array it packs, bit for bit.
+double packed_square(const double* x, int64_t n) {
+  double s = 0.0;
+  for (int64_t p = 0; p < n; ++p) s += x[p] * x[p];
+  return s;
+}
 // <X,X>_3 of a triples array: over the full array in the reference
 // arithmetic; in the default one over its distinct elements, all that the
 // residual holds there (its kernels sum the canonical elements alone and
@@ -61,16 +74,15 @@ double w2(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n)
 // conserve Ms (the others are zeros: the same sum, bit for bit).
 double w3(const Ccsdt& a, const double* x, const GkSpinSplit& split) {
   if (rt_reference_kernels()) return vec_dot(x, x, a.n3) / 36;
+  if (a.packed) return packed_square(x, a.n3t);
   return gen_s_distinct_dot(3, x, x, a.no, a.nv, static_cast<int32_t>(split.noa), static_cast<int32_t>(split.nva));
 }
 // <R3,R3>_3 of the residual: w3, or over the packed elements in their order
 // (one accumulator: the sum of gen_s_distinct_dot, bit for bit).
 double w3_residual(const Ccsdt& a, const GkSpinSplit& split) {
-  if (!a.packed) return w3(a, a.R3, split);
-  double s = 0.0;
-  for (int64_t p = 0; p < a.n3r; ++p) s += a.R3[p] * a.R3[p];
-  return s;
+  return a.packed ? packed_square(a.R3, a.n3r) : w3(a, a.R3, split);
 }
+
 
 // Calls run(at, count) for each run of strictly ascending elements of a
 // triples array that lie one after another (a < b at fixed b < c, i < j <
@@ -95,6 +107,17 @@ void copy_ascending(double* __restrict dst, const double* __restrict src, double
   });
 }
 
+// dst = r T3 at the strictly ascending elements of a triples array: from
+// the full T3, or from the packed one at the elements that conserve Ms (the
+// others hold zeros in every array this writes).
+void place_t3(const Ccsdt& a, double* dst, double r) {
+  const GkSpinSplit& s = gk_spin_split;
+  if (a.packed)
+    gen_s_place_distinct(3, a.T3, r, dst, a.no, a.nv, static_cast<int32_t>(s.noa), static_cast<int32_t>(s.nva));
+  else
+    copy_ascending(dst, a.T3, r, a.no, a.nv);
+}
+
 // C1 = T1, C2 = T2 + T1^2/2, X2 = T1^2, C3 = T3 + T1 T2 + T1^3/6; returns
 // the energy <Fvo, C1> + <Rvvoo, C2>/4. The products of T1 with the
 // doubles are linear in the doubles: the default arithmetic forms the two
@@ -115,8 +138,9 @@ double coefficients(Ccsdt& a) {
     gk_s_cc_tau_t1t1(a.X2, a.T1, a.T1, 1.0, o, v);
     vec_copy(a.Y2, a.T2, a.n2);
     vec_axpy(a.Y2, a.X2, 1.0 / 6, a.n2);
-    // the product's fill completes C3 from its canonical elements
-    copy_ascending(a.C3, a.T3, 1.0, o, v);
+    // the product's fill completes C3 from its canonical elements (packed:
+    // the spread full T3 holds them already)
+    if (!a.packed) copy_ascending(a.C3, a.T3, 1.0, o, v);
     gk_s_trip_x3_t1t2_ascending(a.C3, a.T1, a.Y2, 1.0, o, v);
   }
   return vec_dot(a.F[kG9vo], a.C1, a.n1) + 0.25 * vec_dot(a.F[kG9vvoo], a.C2, a.n2);
@@ -170,7 +194,8 @@ void triples_products(Ccsdt& a) {
   // the products with the triples vanish while T3 is zero: the default
   // arithmetic leaves them out then
   const bool t3 = !a.t3_zero || rt_reference_kernels();
-  if (t3) gk_s_trip_r2_t1t3(a.R2, a.T1, a.T3, F[kG9vvoo], 1.0, o, v);
+  // packed: taken from the full T3 at the residual's start
+  if (t3 && !a.packed) gk_s_trip_r2_t1t3(a.R2, a.T1, a.T3, F[kG9vvoo], 1.0, o, v);
   if (rt_reference_kernels()) {
     gk_s_trip_r3_x2y2(a.R3, a.T2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
     gk_s_trip_r3_x2y2(a.R3, a.X2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
@@ -183,9 +208,19 @@ void triples_products(Ccsdt& a) {
     gk_s_trip_r3_x2y2_packed(a.R3, a.T2, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
     gk_s_trip_r3_x2y2_packed(a.R3, a.X2, a.Y2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
   }
-  if (t3)
-    (a.packed ? gk_s_trip_r3_t1t3_packed : gk_s_trip_r3_t1t3_unfilled)(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo],
-                                                                       F[kG9vvvo], 1.0, o, v);
+  if (t3 && !a.packed) gk_s_trip_r3_t1t3_unfilled(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0, o, v);
+}
+
+// Packed: spreads T3 over C3's storage (every signed permutation of the
+// elements that conserve Ms; the others stay zeros) and takes the products
+// of the singles with the triples from it.
+void spread_t3(Ccsdt& a, bool triples) {
+  const GkSpinSplit& s = gk_spin_split;
+  gen_s_scatter_distinct(3, a.T3, a.C3, a.no, a.nv, static_cast<int32_t>(s.noa), static_cast<int32_t>(s.nva));
+  if (!triples || a.t3_zero) return;
+  const double* const* F = a.F;
+  gk_s_trip_r2_t1t3(a.R2, a.T1, a.C3, F[kG9vvoo], 1.0, a.no, a.nv);
+  gk_s_trip_r3_t1t3_packed(a.R3, a.T1, a.C3, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0, a.no, a.nv);
 }
 
 // The quadruples coefficient of exp(T) and its projections on the doubles
@@ -221,7 +256,7 @@ void doubles_triples_products(Ccsdt& a) {
     // the product's fill completes W3 from its canonical elements (the
     // same bits as from the whole copy), over the same elements as it
     // writes of C3, whose storage W3 is
-    copy_ascending(a.W3, a.T3, 1.0, o, v);
+    place_t3(a, a.W3, 1.0);
     gk_s_trip_x3_t1t2_ascending(a.W3, a.T1, a.Y2, 1.0, o, v);
   }
   const auto x2y3 = a.packed ? gk_s_trip_r3_x2y3_packed : gk_s_trip_r3_x2y3_unfilled;
@@ -233,7 +268,7 @@ void doubles_triples_products(Ccsdt& a) {
   } else {
     // T3 / 2 at the canonical elements: the values of 0 + T3 / 2 (a zero
     // may differ in its sign)
-    copy_ascending(a.W3, a.T3, 0.5, o, v);
+    place_t3(a, a.W3, 0.5);
     gk_s_trip_x3_t1t2_ascending(a.W3, a.T1, a.X2, 1.0 / 120, o, v);
   }
   // The triples residual is read at its canonical elements only (the
@@ -249,6 +284,7 @@ double residual(Ccsdt& a, bool triples, bool n9) {
   vec_copy(a.R1, a.F[kG9vo], a.n1);
   vec_copy(a.R2, a.F[kG9vvoo], a.n2);
   if (triples) vec_fill(a.R3, 0.0, a.n3r);
+  if (a.packed) spread_t3(a, triples);
   const double e = coefficients(a);
   linear_terms(a, triples);
   if (n9) {
@@ -315,7 +351,7 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
   const GkSpinSplit split = n9 ? GkSpinSplit{-1, -1} : gk_spin_split;
   const int32_t noa = static_cast<int32_t>(split.noa), nva = static_cast<int32_t>(split.nva);
   const GenDiisPart parts[3] = {
-      {a.T1, a.n1}, {a.T2, a.n2, 2, a.no, a.nv}, {a.T3, a.n3, 3, a.no, a.nv, noa, nva}};
+      {a.T1, a.n1}, {a.T2, a.n2, 2, a.no, a.nv}, {a.T3, a.n3t, 3, a.no, a.nv, noa, nva, a.packed}};
   GenAmplitudeDiis diis(parts, triples ? 3 : 2, gen_diis_depth());
   double e = 0.0, g = 0.0;
   bool converged = false;
@@ -379,11 +415,13 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
   const bool reference = rt_reference_kernels();
   a.packed = !reference && !n9;
   a.n3r = a.packed ? gk_triples_packed_count(no, nv) : a.n3;
+  const GkSpinSplit& s = gk_spin_split;
+  a.n3t = a.packed ? gen_s_distinct_count(3, no, nv, static_cast<int32_t>(s.noa), static_cast<int32_t>(s.nva)) : a.n3;
   // Every array from the start of a cache line: the products gather and
   // scatter the triples by runs of the alpha or beta part of their fastest
   // index, each then one line instead of two.
   constexpr int64_t kArrays = kG9Count + 13;
-  int64_t total = 3 * a.n1 + 4 * a.n2 + (reference ? 4 * a.n3 : a.n2 + 2 * a.n3) + a.n3r + a.n4 + kArrays * kGenLinePad;
+  int64_t total = 3 * a.n1 + 4 * a.n2 + (reference ? 3 * a.n3 : a.n2 + a.n3) + a.n3t + a.n3r + a.n4 + kArrays * kGenLinePad;
   for (int k = 0; k < kG9Count; ++k) total += size[k];
   GenPoolCarver pool = gen_frame_take(total, label);
   double* F[kG9Count];
@@ -391,7 +429,7 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
   a.T1 = pool.take_line(a.n1), a.C1 = pool.take_line(a.n1), a.R1 = pool.take_line(a.n1);
   a.T2 = pool.take_line(a.n2), a.C2 = pool.take_line(a.n2), a.X2 = pool.take_line(a.n2);
   a.R2 = pool.take_line(a.n2);
-  a.T3 = pool.take_line(a.n3), a.C3 = pool.take_line(a.n3), a.R3 = pool.take_line(a.n3r);
+  a.T3 = pool.take_line(a.n3t), a.C3 = pool.take_line(a.n3), a.R3 = pool.take_line(a.n3r);
   a.W3 = reference ? pool.take_line(a.n3) : a.C3;
   a.Y2 = reference ? nullptr : pool.take_line(a.n2);
   a.X4 = pool.take_line(a.n4);
@@ -399,7 +437,7 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
 
   vec_fill(a.T1, 0.0, a.n1);
   vec_fill(a.T2, 0.0, a.n2);
-  vec_fill(a.T3, 0.0, a.n3);
+  vec_fill(a.T3, 0.0, a.n3t);
   // The zeros that the triples products pass by under the spin split. R3
   // needs none: each residual clears all of it (packed, or through the
   // quadruples) before it is read.

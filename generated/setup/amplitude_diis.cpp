@@ -203,6 +203,13 @@ void gen_s_scatter_distinct_conserving(int32_t rank, const double* packed, doubl
   scatter(rank, packed, full, no, nv, -1, -1, noa, nva);
 }
 
+void gen_s_place_distinct(int32_t rank, const double* packed, double f, double* full, int32_t no, int32_t nv,
+                          int32_t noa, int32_t nva) {
+  for_distinct(rank, no, nv, noa, nva, [&](int64_t at, int64_t p, const int64_t*, const int64_t*, const int64_t*) {
+    full[at] = f * packed[p];
+  });
+}
+
 double gen_s_distinct_dot(int32_t rank, const double* x, const double* y, int32_t no, int32_t nv, int32_t noa,
                           int32_t nva) {
   double s = 0.0;
@@ -274,8 +281,9 @@ int64_t GenAmplitudeDiis::packed_length() const {
 void GenAmplitudeDiis::pack(double* to) const {
   for (int32_t k = 0; k < count_; ++k) {
     const GenDiisPart& p = parts_[k];
-    if (!stepped_[k] && p.rank >= 2) gen_s_gather_distinct(p.rank, p.x, to, p.no, p.nv, p.noa, p.nva);
-    if (!stepped_[k] && p.rank < 2) vec_copy(to, p.x, p.n);
+    if (!stepped_[k] && p.rank >= 2 && !p.held_packed)
+      gen_s_gather_distinct(p.rank, p.x, to, p.no, p.nv, p.noa, p.nva);
+    if (!stepped_[k] && (p.rank < 2 || p.held_packed)) vec_copy(to, p.x, part_length(k));
     to += part_length(k);
   }
 }
@@ -283,13 +291,11 @@ void GenAmplitudeDiis::pack(double* to) const {
 void GenAmplitudeDiis::unpack(const double* from) {
   for (int32_t k = 0; k < count_; ++k) {
     const GenDiisPart& p = parts_[k];
-    if (p.rank >= 2) {
+    if (p.rank >= 2 && !p.held_packed)
       gen_s_scatter_distinct(p.rank, from, p.x, p.no, p.nv, p.noa, p.nva);
-      from += part_length(k);
-    } else {
-      vec_copy(p.x, from, p.n);
-      from += p.n;
-    }
+    else
+      vec_copy(p.x, from, part_length(k));
+    from += part_length(k);
   }
 }
 

@@ -28,6 +28,10 @@ struct GenDiisPart {
   // elements that do alone (its Ms-conserving blocks), and the
   // extrapolation writes only those. -1: every distinct element.
   int32_t noa = -1, nva = -1;
+  // x holds the part's distinct elements themselves, packed in the
+  // history's order (a spin-orbital part only): saved and extrapolated by a
+  // copy, no full array written.
+  bool held_packed = false;
 };
 
 // The run's DIIS depth of the amplitude equations.
@@ -53,6 +57,10 @@ void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, in
 // are (noa or nva below 0: every element, gen_s_scatter_distinct).
 void gen_s_scatter_distinct_conserving(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv,
                                        int32_t noa, int32_t nva);
+// full[canonical position] = f packed[p] at each distinct element (given a
+// split, at those that conserve Ms), its signed permutations not written.
+void gen_s_place_distinct(int32_t rank, const double* packed, double f, double* full, int32_t no, int32_t nv,
+                          int32_t noa = -1, int32_t nva = -1);
 // The sum of x y over the distinct elements of two full arrays of rank 1 to
 // 5 (in packed order, one accumulator): their weighted product, 1/(rank!)^2
 // of the sum over the full arrays, read from the distinct elements alone

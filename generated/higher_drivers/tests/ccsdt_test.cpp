@@ -189,13 +189,14 @@ TEST(CcsdtPackedResidual, KernelPositionsAreTheHistoryOrder) {
 
 // The default arithmetic forms the work array of the doubles-triples
 // products in the storage of the triples coefficient, once the energy terms
-// have taken it, and holds the residual of the triples packed: two
-// triples-sized arrays (amplitudes, coefficient), the residual's distinct
-// elements (those that conserve Ms under the split) and a doubles-sized sum,
+// have taken it, and holds the amplitudes and the residual of the triples
+// packed: one triples-sized array (the coefficient, which also takes the
+// spread amplitudes), the distinct elements of the amplitudes and of the
+// residual (those that conserve Ms under the split) and a doubles-sized sum,
 // where the reference arithmetic keeps four triples-sized arrays. The pool's
 // peak holds the driver's block and the small blocks of the history and the
 // kernels' scratch. Without and with the spin split.
-TEST_F(Ccsdt, DefaultArithmeticKeepsTwoTriplesArraysAndThePackedResidual) {
+TEST_F(Ccsdt, DefaultArithmeticKeepsOneTriplesArrayAndPackedAmplitudesAndResidual) {
   const bf::Shape shape{2, 2, 3, 3};
   const MoBlockSet b = bf::s_blocks(scaled_system(bf::make_system(shape, 151), 0.4));
   const int64_t n1 = int64_t{b.no} * b.nv, n2 = n1 * n1, n3 = n2 * n1;
@@ -206,7 +207,7 @@ TEST_F(Ccsdt, DefaultArithmeticKeepsTwoTriplesArraysAndThePackedResidual) {
   const int64_t reference = blocks + 3 * n1 + 4 * n2 + 4 * n3;
   for (const bool split : {false, true}) {
     const int64_t packed = gen_s_distinct_count(3, b.no, b.nv, split ? shape.noa : -1, split ? shape.nva : -1);
-    const int64_t fewer = blocks + 3 * n1 + 5 * n2 + 2 * n3 + packed;
+    const int64_t fewer = blocks + 3 * n1 + 5 * n2 + n3 + 2 * packed;
     ASSERT_LT(fewer + n3 / 2, reference);
     mem_hook(nullptr, int64_t{1} << 26, 0);
     const double e = run(gen_s_ccsdt, b, nullptr, split ? shape.noa : -1, split ? shape.nva : -1);

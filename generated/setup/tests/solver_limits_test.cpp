@@ -2,6 +2,7 @@
 // from the run's records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -481,6 +482,50 @@ TEST(AmplitudeDiis, ConservingHistorySolvesTheSameEquations) {
   }
   EXPECT_GT(largest, 1e-2);
   EXPECT_EQ(run(false, 1).T3, run(true, 1).T3);
+}
+
+// A triples part held as its packed Ms-conserving elements follows the
+// same iteration as the full array, bit for bit: the history saves and
+// extrapolates it by copies, and the full array gathered at the end is the
+// packed one. Placing the packed elements writes f x at their canonical
+// positions alone.
+TEST(AmplitudeDiis, PartHeldPackedIsTheFullArrayGathered) {
+  basis_test::ensure_runtime();
+  const int32_t no = 4, nv = 6, noa = 2, nva = 3;
+  const std::vector<double> Foo = fock(no, -1.1, 1), Fvv = fock(nv, 0.6, 2);
+  const std::vector<double> B3 = conserving_solver_limits(3, no, nv, noa, nva, 53);
+  const int64_t k = gen_s_distinct_count(3, no, nv, noa, nva);
+  auto run = [&](bool held) {
+    std::vector<double> full(B3.size(), 0.0), packed(k, 0.0), R3(B3.size());
+    const GenDiisPart parts[1] = {
+        {held ? packed.data() : full.data(), held ? k : int64_t(B3.size()), 3, no, nv, noa, nva, held}};
+    GenAmplitudeDiis diis(parts, 1, 4);
+    for (int it = 0; it < 9; ++it) {
+      if (held) gen_s_scatter_distinct(3, packed.data(), full.data(), no, nv, noa, nva);
+      double q = 0.0;
+      for (double t : full) q += t * t / 36;
+      for (size_t e = 0; e < B3.size(); ++e) R3[e] = 0.2 * B3[e] + 2.0 * full[e] + q * full[e];
+      diis.save();
+      diis.jacobi_distinct(0, R3.data(), Foo.data(), Fvv.data(), 0.0);
+      diis.extrapolate();
+    }
+    diis.release();
+    if (!held) gen_s_gather_distinct(3, full.data(), packed.data(), no, nv, noa, nva);
+    return packed;
+  };
+  const std::vector<double> from_full = run(false), held = run(true);
+  ASSERT_EQ(from_full.size(), held.size());
+  EXPECT_EQ(std::memcmp(from_full.data(), held.data(), sizeof(double) * held.size()), 0);
+  double largest = 0.0;
+  for (double x : held) largest = std::max(largest, std::fabs(x));
+  EXPECT_GT(largest, 1e-3);
+
+  constexpr double kSentinel = 7.25;
+  std::vector<double> placed(B3.size(), kSentinel), back(k);
+  gen_s_place_distinct(3, held.data(), -0.5, placed.data(), no, nv, noa, nva);
+  gen_s_gather_distinct(3, placed.data(), back.data(), no, nv, noa, nva);
+  for (int64_t p = 0; p < k; ++p) EXPECT_EQ(back[p], -0.5 * held[p]) << p;
+  EXPECT_EQ(std::count_if(placed.begin(), placed.end(), [](double x) { return x != kSentinel; }), k);
 }
 
 }  // namespace
