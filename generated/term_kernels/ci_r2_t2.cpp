@@ -3,12 +3,14 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
+#include "generated/term_kernels/gathered_product.h"
+#include "runtime/build_options.h"
 
 #include <cstdint>
 
 namespace kelvane {
 
-void gk_s_ci_r2_t2(double* R2, const double* T2, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv) {
+void gk_s_ci_r2_t2_reference(double* R2, const double* T2, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv) {
   const int64_t R2_s1 = static_cast<int64_t>(Nv);
   const int64_t R2_s2 = R2_s1 * Nv;
   const int64_t R2_s3 = R2_s2 * No;
@@ -174,6 +176,173 @@ void gk_s_ci_r2_t2(double* R2, const double* T2, const double* Foo, const double
                 r[a] += w * p0[a];
               }
             }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t j = 0; j < No; ++j) {
+    for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t b = 0; b < Nv; ++b) {
+        for (int64_t a = 0; a < b + 1; ++a) {
+          gk_signed_fill_r2(R2, a, b, i, j, No, Nv, R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j]);
+        }
+      }
+    }
+  }
+}
+
+void gk_s_ci_r2_t2(double* R2, const double* T2, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv) {
+  const int64_t R2_s1 = static_cast<int64_t>(Nv);
+  const int64_t R2_s2 = R2_s1 * Nv;
+  const int64_t R2_s3 = R2_s2 * No;
+  const int64_t T2_s1 = static_cast<int64_t>(Nv);
+  const int64_t T2_s2 = T2_s1 * Nv;
+  const int64_t T2_s3 = T2_s2 * No;
+  const int64_t Foo_s1 = static_cast<int64_t>(No);
+  const int64_t Fvv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Roooo_s1 = static_cast<int64_t>(No);
+  const int64_t Roooo_s2 = Roooo_s1 * No;
+  const int64_t Roooo_s3 = Roooo_s2 * No;
+  const int64_t Rvovo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvovo_s2 = Rvovo_s1 * No;
+  const int64_t Rvovo_s3 = Rvovo_s2 * Nv;
+  const int64_t Rvvvv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvvvv_s2 = Rvvvv_s1 * Nv;
+  const int64_t Rvvvv_s3 = Rvvvv_s2 * Nv;
+  if (rt_reference_kernels()) {
+    gk_s_ci_r2_t2_reference(R2, T2, Foo, Fvv, Roooo, Rvovo, Rvvvv, No, Nv);
+    return;
+  }
+  if (Fvv != nullptr) {
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t b = 0; b < Nv; ++b) {
+          for (int64_t e = 0; e < Nv; ++e) {
+            {
+              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
+              const double* __restrict p0 = T2 + T2_s1 * e + T2_s2 * i + T2_s3 * j;
+              const double w = Fvv[b + Fvv_s1 * e];
+              for (int64_t a = 0; a < b + 1; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t b = 0; b < Nv; ++b) {
+          for (int64_t e = 0; e < Nv; ++e) {
+            {
+              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
+              const double* __restrict p0 = Fvv + Fvv_s1 * e;
+              const double w = T2[e + T2_s1 * b + T2_s2 * i + T2_s3 * j];
+              for (int64_t a = 0; a < b + 1; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  if (Foo != nullptr) {
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t b = 0; b < Nv; ++b) {
+          for (int64_t k = 0; k < No; ++k) {
+            {
+              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
+              const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * i + T2_s3 * k;
+              const double w = Foo[j + Foo_s1 * k];
+              for (int64_t a = 0; a < b + 1; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t b = 0; b < Nv; ++b) {
+          for (int64_t k = 0; k < No; ++k) {
+            {
+              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
+              const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * k + T2_s3 * j;
+              const double w = Foo[i + Foo_s1 * k];
+              for (int64_t a = 0; a < b + 1; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), T2_s2, 0, zs2}, {static_cast<int64_t>(No), T2_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, Rvvvv_s2, 1}, {static_cast<int64_t>(Nv), 0, Rvvvv_s3, zs1}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T2_s1, Rvvvv_s1, 0}};
+    const GkSpinAxis spin[] = {{0, -1, 0, 0}, {0, -1, 0, 0}, {1, 0, -1, 0}, {1, 0, -1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}};
+    const GkProductPair pairs[] = {{0, 1}};
+    gk_gathered_product_pairs_set_ms(z, T2, Rvvvv, 1.0, axes, 2, 2, 2, pairs, 1, spin);
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t b = 0; b < Nv; ++b) {
+          for (int64_t a = 0; a < b; ++a) {
+            double acc = 0.0;
+            acc += 0.5 * z[a + zs1 * b + zs2 * (i + j * (j - 1) / 2)];
+            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
+          }
+        }
+      }
+    }
+  }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * (No);
+    const int64_t zs3 = zs2 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T2_s1, 0, 1}, {static_cast<int64_t>(No), T2_s3, 0, zs1}, {static_cast<int64_t>(No), 0, Rvovo_s1, zs2}, {static_cast<int64_t>(Nv), 0, Rvovo_s2, zs3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), T2_s2, Rvovo_s3, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0}, {1, 0, -1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_set_ms(z, T2, Rvovo, 1.0, axes, 2, 2, 2, nullptr, 0, spin);
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t b = 0; b < Nv; ++b) {
+          for (int64_t a = 0; a < b; ++a) {
+            double acc = 0.0;
+            acc += -1.0 * z[a + zs1 * i + zs2 * j + zs3 * b];
+            acc += -1.0 * z[b + zs1 * j + zs2 * i + zs3 * a];
+            acc += 1.0 * z[a + zs1 * j + zs2 * i + zs3 * b];
+            acc += 1.0 * z[b + zs1 * i + zs2 * j + zs3 * a];
+            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
+          }
+        }
+      }
+    }
+  }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T2_s1, 0, 0}, {static_cast<int64_t>(No), 0, Roooo_s2, zs1}, {static_cast<int64_t>(No), 0, Roooo_s3, zs2}, {static_cast<int64_t>(No), T2_s2, 1, 0}, {static_cast<int64_t>(No), T2_s3, Roooo_s1, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, -1, 0}, {0, -1, 1, 0}, {0, -1, 1, 0}};
+    const GkProductPair pairs[] = {{0, 1}};
+    gk_gathered_product_pairs_set_ms(z, T2, Roooo, 1.0, axes, 2, 2, 2, pairs, 1, spin);
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t b = 0; b < Nv; ++b) {
+          for (int64_t a = 0; a < b; ++a) {
+            double acc = 0.0;
+            acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * j];
+            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
           }
         }
       }

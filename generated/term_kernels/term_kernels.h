@@ -32,6 +32,8 @@ void gk_r_ci_r2_t1_nofock(double* R2, const double* T1, const double* Rvooo, con
 
 // ci_r2_t2
 void gk_s_ci_r2_t2(double* R2, const double* T2, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv);
+// gk_s_ci_r2_t2 by its element loops alone (the reference arithmetic)
+void gk_s_ci_r2_t2_reference(double* R2, const double* T2, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv);
 void gk_u_ci_r2_t2(double* R2aa, double* R2bb, double* R2ab, const double* T2aa, const double* T2bb, const double* T2ab, const double* Fooa, const double* Foob, const double* Fvva, const double* Fvvb, const double* Rooooaa, const double* Roooobb, const double* Rooooab, const double* Rvovoaa, const double* Rvovobb, const double* Rvovoab, const double* Rvovoba, const double* Rvvooab, const double* Rvvvvaa, const double* Rvvvvbb, const double* Rvvvvab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_ci_r2_t2(double* R2, const double* T2, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvoo, const double* Rvvvv, int32_t No, int32_t Nv);
 void gk_u_ci_r2ab_t2ab(double* R2ab, const double* T2ab, const double* Fooa, const double* Foob, const double* Fvva, const double* Fvvb, const double* Rooooab, const double* Rvovoaa, const double* Rvovobb, const double* Rvovoab, const double* Rvovoba, const double* Rvvvvab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);

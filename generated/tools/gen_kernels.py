@@ -67,6 +67,10 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    i <= j) so do the products summed over
                                    three indices or more, whose buffers
                                    feed the strictly ascending elements
+  gather_sums N                    with `gathered`: a doubles fill's
+                                   products summed over N indices or more
+                                   take a buffer (default 3, or 2 with a
+                                   triples factor)
   unfilled                         with `gathered`: also NAME_unfilled, the
                                    default form without the signed fills
                                    of its triples outputs (the caller
@@ -405,6 +409,7 @@ class Kernel:
         self.blocked = False  # two-factor products in register tiles
         self.transposed = False  # matrix products handed over transposed
         self.gathered = False  # intermediates by gk_gathered_product (default arithmetic)
+        self.gather_sums = None  # summed indices at which a doubles fill's buffer pays
         self.unfilled = False  # also NAME_unfilled: the default form without its triples fills
         self.ascending = False  # also NAME_ascending: the kernel without its entry check
         self.spin_screened = False  # NAME_ascending: see emit_kernel
@@ -497,6 +502,8 @@ def read_terms(path):
             k.transposed = True
         elif word == "gathered":
             k.gathered = True
+        elif word == "gather_sums":
+            k.gather_sums = int(rest.split()[0])
         elif word == "unfilled":
             k.unfilled = True
         elif word == "ascending":
@@ -1677,6 +1684,8 @@ class Emitter:
         # under a spin split in its blocks that conserve Ms alone)
         if len(idx) == 4:
             triples = any(len(ix) == 6 for _, ix in members[0][0].factors)
+            if self.k.gather_sums is not None:
+                return summed >= self.k.gather_sums
             return summed >= self.GATHER_SUMS_DOUBLES - triples
         # a sum over ascending pairs halves the buffer's work
         halved = [p for p in self.paired_letters(members[0][0], idx) if p[0] not in idx]

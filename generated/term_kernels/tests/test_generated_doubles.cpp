@@ -51,13 +51,22 @@ TEST(GeneratedDoubles, SpinOrbitalAndRestrictedFollowTheirFormulas) {
           Rvvvv({Nv, Nv, Nv, Nv}, gen), R2({Nv, Nv, No, No}, gen);
       Arr* foo = nc.foo ? &Foo : nullptr;
       Arr* fvv = nc.fvv ? &Fvv : nullptr;
+      // the spin-orbital kernel takes amplitudes antisymmetric within each
+      // pair, as the amplitude equations hold them (its default arithmetic
+      // sums the ladders over ascending pairs)
+      Arr T2s = T2;
+      for (int j = 0; j < No; ++j)
+        for (int i = 0; i < No; ++i)
+          for (int b = 0; b < Nv; ++b)
+            for (int a = 0; a < Nv; ++a)
+              T2s(a, b, i, j) = T2(a, b, i, j) - T2(b, a, i, j) - T2(a, b, j, i) + T2(b, a, j, i);
       Arr add = R2, ws = R2, wr = R2, wf = R2, wrf = R2;
       const double s = -1.5;
       for (int j = 0; j < No; ++j)
         for (int i = 0; i < No; ++i)
           for (int b = 0; b < Nv; ++b)
             for (int a = 0; a < Nv; ++a) {
-              add(a, b, i, j) = so_value(T2, foo, fvv, Roooo, Rvovo, Rvvvv, a, b, i, j, No, Nv);
+              add(a, b, i, j) = so_value(T2s, foo, fvv, Roooo, Rvovo, Rvvvv, a, b, i, j, No, Nv);
               double v = 0.0, f = 0.0;
               for (int e = 0; e < Nv; ++e) {
                 if (fvv) v += T2(e, b, i, j) * Fvv(e, a) + T2(a, e, i, j) * Fvv(e, b);
@@ -91,7 +100,7 @@ TEST(GeneratedDoubles, SpinOrbitalAndRestrictedFollowTheirFormulas) {
       fill_doubles_generated_doubles(wf, R2, No, Nv, fock_add);
       Arr s2 = R2, r2 = R2, f2 = R2, rf2 = R2;
       expect_pool_use([&] {
-        gk_s_ci_r2_t2(s2.p(), T2.p(), foo ? Foo.p() : nullptr, fvv ? Fvv.p() : nullptr, Roooo.p(),
+        gk_s_ci_r2_t2(s2.p(), T2s.p(), foo ? Foo.p() : nullptr, fvv ? Fvv.p() : nullptr, Roooo.p(),
                       Rvovo.p(), Rvvvv.p(), No, Nv);
         gk_r_ci_r2_t2(r2.p(), T2.p(), foo ? Foo.p() : nullptr, fvv ? Fvv.p() : nullptr, Roooo.p(),
                       Rvovo.p(), Rvvoo.p(), Rvvvv.p(), No, Nv);
