@@ -2,7 +2,8 @@
 // vec_copy over an array of the triples size in the same run: seconds per
 // call, canonical elements per second and output elements written per
 // second (to compare with vec_copy's elements per second); the closed-shell
-// SCCSD term and the explicit singles powers at doubles sizes.
+// SCCSD term and the explicit singles powers at doubles sizes, and the
+// spin-orbital CI doubles kernel.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -131,6 +132,29 @@ void BM_doubles(benchmark::State& state) {
   state.counters["elements/s"] = benchmark::Counter(double(r2.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The spin-orbital CI doubles kernel (the linear doubles terms of every
+// spin-orbital amplitude and CI driver): 0 the kernel, 1 the kernel under
+// the closed-shell spin split (as CCSDT calls it), 2 its element-loop twin
+// (the reference arithmetic's form); doubles elements per second.
+template <int Form>
+void BM_ci_doubles(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  kelvane::mem_hook(nullptr, int64_t{256} << 20, 0);
+  const int64_t ov = int64_t{no} * nv, oo = int64_t{no} * no, vv = int64_t{nv} * nv;
+  const std::vector<double> t2 = antisymmetric(2, no, nv, 3), foo = random_array(oo, 4), fvv = random_array(vv, 5),
+                            roooo = random_array(oo * oo, 7), rvovo = random_array(ov * ov, 10),
+                            rvvvv = random_array(vv * vv, 12);
+  std::vector<double> r2(ov * ov, 0.0);
+  if (Form == 1) kelvane::gk_declare_spin_split(no / 2, nv / 2);
+  for (auto _ : state) {
+    (Form == 2 ? kelvane::gk_s_ci_r2_t2_reference : kelvane::gk_s_ci_r2_t2)(
+        r2.data(), t2.data(), foo.data(), fvv.data(), roooo.data(), rvovo.data(), rvvvv.data(), no, nv);
+    benchmark::DoNotOptimize(r2.data());
+  }
+  kelvane::gk_clear_spin_split();
+  state.counters["elements/s"] = benchmark::Counter(double(r2.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
 BENCHMARK(kelvane::bench_support::vec_copy_rate)->Arg(int64_t{8 * 24} * (8 * 24) * (8 * 24))->Unit(benchmark::kMillisecond);
@@ -159,3 +183,7 @@ BENCHMARK(BM_doubles<0>)->Args({10, 80})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_doubles<1>)->Args({10, 60})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_doubles<2>)->Args({10, 60})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_doubles<3>)->Args({10, 60})->Unit(benchmark::kMillisecond);
+// water in 6-31G and in cc-pVDZ, all electrons
+BENCHMARK(BM_ci_doubles<0>)->Args({10, 16})->Args({10, 38})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ci_doubles<1>)->Args({10, 16})->Args({10, 38})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ci_doubles<2>)->Args({10, 16})->Args({10, 38})->Unit(benchmark::kMillisecond);
