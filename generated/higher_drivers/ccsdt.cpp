@@ -83,7 +83,6 @@ double w3_residual(const Ccsdt& a, const GkSpinSplit& split) {
   return a.packed ? packed_square(a.R3, a.n3r) : w3(a, a.R3, split);
 }
 
-
 // Calls run(at, count) for each run of strictly ascending elements of a
 // triples array that lie one after another (a < b at fixed b < c, i < j <
 // k): under 1/36 of the array.
@@ -320,7 +319,7 @@ double ccsd_residual(Ccsdt& a) {
 
 // The Jacobi step of the singles and doubles; that of the triples is taken
 // on their distinct elements in the DIIS history, whose extrapolation then
-// writes the full triples array once. With the whole R3 the first triples
+// writes the triples once (the full array, or the packed T3 by a copy). With the whole R3 the first triples
 // step is the full one: it also sets the (signed) zeros of the elements
 // with a repeated index, which neither form changes afterwards. A packed R3
 // is the history's own order: every step reads it where it lies, and the
