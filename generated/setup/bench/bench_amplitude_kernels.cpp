@@ -92,10 +92,12 @@ void BM_SpinOrbitalHigherUpdate(benchmark::State& state) {
 // weighted norm of a triples array over the full array and over its
 // distinct elements. 4, 5: forms 1 and 3 under the closed-shell spin split
 // (5 alpha occupied, 8 alpha virtual), on the distinct elements that
-// conserve Ms alone.
+// conserve Ms alone. 6: the scatter alone under the split (CCSDT's spread of
+// its packed amplitudes at each residual).
 void BM_SpinOrbitalTriplesStep(benchmark::State& state) {
   const int form = static_cast<int>(state.range(0)), no = 10, nv = 16;
   const int32_t noa = form >= 4 ? no / 2 : -1, nva = form >= 4 ? nv / 2 : -1;
+  const bool scatter_only = form == 6;
   const int64_t n = int64_t{no} * nv * no * nv * no * nv, m = gen_s_distinct_count(3, no, nv, noa, nva);
   const std::vector<double> Foo = fock(no, -1.0, 0.1, 0.0), Fvv = fock(nv, 0.3, 0.05, 0.0), R = filled(n, 1e-3);
   std::vector<double> T(n, 0.0), packed(m, 0.0);
@@ -105,8 +107,9 @@ void BM_SpinOrbitalTriplesStep(benchmark::State& state) {
       gk_s_amp_t3_update(T.data(), R.data(), Foo.data(), Fvv.data(), 0.0, no, nv);
       gen_s_gather_distinct(3, T.data(), packed.data(), no, nv);
       gen_s_scatter_distinct(3, packed.data(), T.data(), no, nv);
-    } else if (form == 1 || form == 4) {
-      gen_s_jacobi_distinct(3, packed.data(), R.data(), Foo.data(), Fvv.data(), 0.0, no, nv, noa, nva);
+    } else if (form == 1 || form == 4 || scatter_only) {
+      if (!scatter_only)
+        gen_s_jacobi_distinct(3, packed.data(), R.data(), Foo.data(), Fvv.data(), 0.0, no, nv, noa, nva);
       gen_s_scatter_distinct(3, packed.data(), T.data(), no, nv, noa, nva);
     } else if (form == 2) {
       norm = vec_dot(R.data(), R.data(), n) / 36;
@@ -116,7 +119,7 @@ void BM_SpinOrbitalTriplesStep(benchmark::State& state) {
     benchmark::DoNotOptimize(T.data());
     benchmark::DoNotOptimize(norm);
   }
-  elements(state, form < 2 || form == 4 ? m : n);
+  elements(state, form < 2 || form == 4 || scatter_only ? m : n);
 }
 
 void BM_ClosedShellSolvers(benchmark::State& state) {
@@ -141,7 +144,7 @@ void BM_ClosedShellSolvers(benchmark::State& state) {
 BENCHMARK(BM_DoublesUpdate)->Arg(0)->Arg(1);
 BENCHMARK(BM_ClosedShellEnergy);
 BENCHMARK(BM_SpinOrbitalHigherUpdate)->Args({3, 8, 20})->Args({4, 6, 8});
-BENCHMARK(BM_SpinOrbitalTriplesStep)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpinOrbitalTriplesStep)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClosedShellSolvers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
