@@ -580,9 +580,9 @@ static_assert(kAvx2Form.mc <= kMaxBlockRows && kAvx2TallForm.mc <= kMaxBlockRows
               kAvx2WideForm.mc <= kMaxBlockRows && kAvx512Form.mc <= kMaxBlockRows);
 #endif
 struct ScatterBlock {
-  int32_t i0, rows, j0, columns, step;
+  int32_t i0 = 0, rows = 0, j0 = 0, columns = 0, step = 1;
   int32_t runs = 0;
-  int32_t start[kMaxBlockRows + 1];
+  int32_t start[kMaxBlockRows + 1];  // set by scatter_block, not cleared
 };
 
 // The shortest mean run of a block's rows at which a mapped C is copied run
@@ -657,7 +657,9 @@ void block_product(const Form& f, const double* ap, int64_t sa, int32_t mc, cons
                    int64_t sb, int64_t sc, int32_t nc, int64_t kc, double* c, int64_t ldc,
                    const TileStore& s, const MappedResult* map = nullptr, int32_t i0 = 0,
                    int32_t j0 = 0, double* strip = nullptr) {
-  ScatterBlock k{};
+  // without a value-initialisation: the run table is read only where a map
+  // sets it, and clearing it would cost a block product 2 KB of stores
+  ScatterBlock k;
   if (map) scatter_block(*map, i0, mc, j0, nc, k);
   for (int32_t jr = 0; jr < nc; jr += f.nr) {
     const int32_t columns = nc - jr < f.nr ? nc - jr : f.nr;

@@ -54,6 +54,9 @@ struct Ccsdt {
   bool packed = false;
   int64_t n3r = 0;
   int32_t no, nv;
+  // The spin split the triples kernels run under (-1: none), as the packed
+  // arrays' helpers take it.
+  int32_t split_noa = -1, split_nva = -1;
   // T3 holds its start, zeros (the first residual of the full equations)
   bool t3_zero = true;
 };
@@ -110,9 +113,8 @@ void copy_ascending(double* __restrict dst, const double* __restrict src, double
 // the full T3, or from the packed one at the elements that conserve Ms (the
 // others hold zeros in every array this writes).
 void place_t3(const Ccsdt& a, double* dst, double r) {
-  const GkSpinSplit& s = gk_spin_split;
   if (a.packed)
-    gen_s_place_distinct(3, a.T3, r, dst, a.no, a.nv, static_cast<int32_t>(s.noa), static_cast<int32_t>(s.nva));
+    gen_s_place_distinct(3, a.T3, r, dst, a.no, a.nv, a.split_noa, a.split_nva);
   else
     copy_ascending(dst, a.T3, r, a.no, a.nv);
 }
@@ -214,8 +216,7 @@ void triples_products(Ccsdt& a) {
 // elements that conserve Ms; the others stay zeros) and takes the products
 // of the singles with the triples from it.
 void spread_t3(Ccsdt& a, bool triples) {
-  const GkSpinSplit& s = gk_spin_split;
-  gen_s_scatter_distinct(3, a.T3, a.C3, a.no, a.nv, static_cast<int32_t>(s.noa), static_cast<int32_t>(s.nva));
+  gen_s_scatter_distinct(3, a.T3, a.C3, a.no, a.nv, a.split_noa, a.split_nva);
   if (!triples || a.t3_zero) return;
   const double* const* F = a.F;
   gk_s_trip_r2_t1t3(a.R2, a.T1, a.C3, F[kG9vvoo], 1.0, a.no, a.nv);
@@ -298,9 +299,7 @@ double residual(Ccsdt& a, bool triples, bool n9) {
   vec_axpy(a.R1, a.C1, -e, a.n1);
   vec_axpy(a.R2, a.C2, -e, a.n2);
   // packed: -e C3 at the elements R3 holds, in their order
-  const GkSpinSplit& s = gk_spin_split;
-  if (triples && a.packed)
-    gen_s_distinct_axpy(3, a.R3, a.C3, -e, a.no, a.nv, static_cast<int32_t>(s.noa), static_cast<int32_t>(s.nva));
+  if (triples && a.packed) gen_s_distinct_axpy(3, a.R3, a.C3, -e, a.no, a.nv, a.split_noa, a.split_nva);
   if (triples && !a.packed) vec_axpy(a.R3, a.C3, -e, a.n3);
   if (triples && !reference) doubles_triples_products(a);
   return e;
@@ -414,8 +413,8 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
   const bool reference = rt_reference_kernels();
   a.packed = !reference && !n9;
   a.n3r = a.packed ? gk_triples_packed_count(no, nv) : a.n3;
-  const GkSpinSplit& s = gk_spin_split;
-  a.n3t = a.packed ? gen_s_distinct_count(3, no, nv, static_cast<int32_t>(s.noa), static_cast<int32_t>(s.nva)) : a.n3;
+  a.split_noa = static_cast<int32_t>(gk_spin_split.noa), a.split_nva = static_cast<int32_t>(gk_spin_split.nva);
+  a.n3t = a.packed ? gen_s_distinct_count(3, no, nv, a.split_noa, a.split_nva) : a.n3;
   // Every array from the start of a cache line: the products gather and
   // scatter the triples by runs of the alpha or beta part of their fastest
   // index, each then one line instead of two.
