@@ -2,6 +2,7 @@
 // eigenpairs of the scaled error-overlap matrix, and packed update kernels.
 #include "linalg/diis.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "linalg/eigen.h"
@@ -36,6 +37,60 @@ void la_diis_coefficients(const double* B, double* coef, int32_t n) {
   } else {
     vec_fill(coef, 1.0 / n, n);
   }
+  mem_release(copy);
+}
+
+void la_diis_coefficients_scaled(const double* B, double* coef, int32_t n) {
+  if (n < 1) return;
+  const auto at = [B](int32_t i, int32_t j) {
+    return i >= j ? B[static_cast<int64_t>(i) * (i + 1) / 2 + j] : B[static_cast<int64_t>(j) * (j + 1) / 2 + i];
+  };
+  // The smallest error e_r is the reference: c_i = g_i (i != r), c_r = 1 -
+  // sum g, and g minimises |e_r + sum_i g_i (e_i - e_r)|.
+  int32_t r = 0;
+  for (int32_t i = 1; i < n; ++i)
+    if (at(i, i) < at(r, r)) r = i;
+  vec_fill(coef, 0.0, n);
+  coef[r] = 1.0;
+  const double brr = at(r, r);
+  if (n == 1 || !(brr > 0.0)) return;
+  const int32_t m = n - 1;
+  const int64_t packed = static_cast<int64_t>(m) * (m + 1) / 2;
+  double* copy = mem_take(packed + static_cast<int64_t>(m) * m + 4 * static_cast<int64_t>(m));
+  double* U = copy + packed;
+  double* w = U + static_cast<int64_t>(m) * m;
+  double* scale = w + m;  // 1 / |e_i - e_r|, 0 for a difference lost in rounding
+  double* b = scale + m;  // (e_i - e_r) . e_r, scaled
+  double* g = b + m;
+  const auto other = [r](int32_t i) { return i < r ? i : i + 1; };
+  for (int32_t i = 0; i < m; ++i) {
+    const int32_t x = other(i);
+    const double d = at(x, x) - 2.0 * at(x, r) + brr;
+    scale[i] = d > 1e-12 * at(x, x) ? 1.0 / std::sqrt(d) : 0.0;
+  }
+  for (int32_t i = 0; i < m; ++i) {
+    const int32_t x = other(i);
+    b[i] = (at(x, r) - brr) * scale[i];
+    for (int32_t j = 0; j <= i; ++j) {
+      const int32_t y = other(j);
+      copy[static_cast<int64_t>(i) * (i + 1) / 2 + j] = (at(x, y) - at(x, r) - at(y, r) + brr) * scale[i] * scale[j];
+    }
+  }
+  // the differences scaled to unit length: the floor drops only the
+  // directions that the others repeat
+  la_jacobi_eigen(copy, U, w, m, 0);
+  vec_fill(g, 0.0, m);
+  for (int32_t k = 0; k < m; ++k) {
+    if (!(w[k] >= 1e-12)) continue;
+    const double* u = U + static_cast<int64_t>(k) * m;
+    vec_axpy(g, u, -vec_dot(b, u, m) / w[k], m);
+  }
+  double rest = 1.0;
+  for (int32_t i = 0; i < m; ++i) {
+    coef[other(i)] = g[i] * scale[i];
+    rest -= coef[other(i)];
+  }
+  coef[r] = rest;
   mem_release(copy);
 }
 

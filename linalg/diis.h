@@ -10,6 +10,12 @@ namespace kelvane {
 // sum to 1; directions whose eigenvalue (relative to the largest element of
 // B) is below 1e-10 are dropped, and all weights are 1/n when nothing is left.
 void la_diis_coefficients(const double* B, double* coef, int32_t n);
+// The same minimum for a history whose errors span many orders of
+// magnitude: over the differences from the smallest error, scaled to unit
+// length, so that the floor (1e-12) drops only directions that the others
+// repeat, not the small errors of the late passes.  Collinear errors
+// combine to zero; a vanishing error gets all the weight.
+void la_diis_coefficients_scaled(const double* B, double* coef, int32_t n);
 // Prints " diis:" and the weights of a circular history, newest first.
 void la_print_diis_coefficients(const double* coef, int32_t newest, int32_t n);
 // Q(i, j) += ((v_j + v_i) x) R(i, j), first <= j <= i < first + rows.

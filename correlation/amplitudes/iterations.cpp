@@ -18,6 +18,8 @@ namespace kelvane {
 namespace {
 
 constexpr int32_t kMaxDepth = 8;
+// The history of the quick scheme where the stores have room for it.
+constexpr int32_t kQuickDepth = 16;
 
 // The scheme of the CCSD amplitude and E1(CCSD) response iterations: 0 by
 // the kernel setting, 1 the reference scheme, 2 the quick one.
@@ -98,12 +100,13 @@ void print_header(ClosedAmplitudeMethod m, int32_t No, int32_t Nv) {
 // current slot, the filled count and the packed overlap matrix (master).
 // With `preconditioned` set the history holds the steps -G / D in place of
 // the residuals G: the overlaps are those of the steps, and the
-// extrapolated step is added as it is.
+// extrapolated step is added as it is; their weights then come from the
+// overlaps scaled to unit diagonal.
 struct DiisState {
   int32_t depth = 0, slot = 0, filled = 0;
   bool preconditioned = false;
-  double B[kMaxDepth * (kMaxDepth + 1) / 2] = {};
-  double row[kMaxDepth] = {}, row1[kMaxDepth] = {};
+  double B[kQuickDepth * (kQuickDepth + 1) / 2] = {};
+  double row[kQuickDepth] = {}, row1[kQuickDepth] = {};
 };
 
 // The amplitude records an iteration steps: T ("ci.Tvo", "ci.Tvvoo") for
@@ -140,7 +143,7 @@ void diis_step(DiisState& d, const StepRecords& x, bool singles, int32_t No, int
       const int32_t i = l > s ? l : s, j = l > s ? s : l;
       d.B[i * (i + 1) / 2 + j] = v;
     }
-    la_diis_coefficients(d.B, d.row, n);
+    (d.preconditioned ? la_diis_coefficients_scaled : la_diis_coefficients)(d.B, d.row, n);
     la_print_diis_coefficients(d.row, s, n);
   }
   if (singles) {
@@ -192,18 +195,25 @@ bool stores_have_room(int64_t bytes) {
   return tensor::agree_min(rec_free_space() >= bytes + bytes / 4 ? 1 : 0) == 1;
 }
 
-// The quick scheme of the CCSD iterations: the deepest history the master
-// storage holds (where every node's store has room for the further sets),
-// over the preconditioned steps.  Against the residuals of the reference
-// scheme, whose overlaps the large-denominator doubles dominate, the steps
-// weigh every element as much as it moves the amplitudes; both take a few
-// passes fewer.  A depth the input gives ("$ci ndiis=", record
-// "ci_ndiis_set") is kept: the deeper history is the default's choice, not
-// the user's.  Collective.
+// The quick scheme of the CCSD iterations: a deep history over the
+// preconditioned steps.  Against the residuals of the reference scheme,
+// whose overlaps the large-denominator doubles dominate, the steps weigh
+// every element as much as it moves the amplitudes.  Their weights come
+// from the overlaps scaled to unit diagonal: the late steps are many orders
+// of magnitude smaller than the first ones in a deep history, and a floor
+// relative to the largest overlap would drop them.  The history holds 16
+// pairs where every node's store has room for them with a quarter to spare,
+// else 8 where it has room for those.  A depth the input gives ("$ci
+// ndiis=", record "ci_ndiis_set") is kept: the deeper history is the
+// default's choice, not the user's.  Collective.
 void quicken(DiisState& d, int32_t No, int32_t Nv) {
-  const int64_t more = 2 * (kMaxDepth - d.depth) * (part_bytes(Nv, Nv, No, No) + 8 * int64_t{Nv} * No);
+  const int64_t pair = 2 * (part_bytes(Nv, Nv, No, No) + 8 * int64_t{Nv} * No);
   const bool given = tensor::agree_min(rec_exists("ci_ndiis_set") != 0 ? 0 : 1) == 0;
-  if (!given && d.depth < kMaxDepth && stores_have_room(more)) d.depth = kMaxDepth;
+  for (const int32_t depth : {kQuickDepth, kMaxDepth})
+    if (!given && d.depth < depth && stores_have_room((depth - d.depth) * pair)) {
+      d.depth = depth;
+      break;
+    }
   d.preconditioned = true;
 }
 

@@ -1,6 +1,7 @@
 // DIIS weights (closed cases), the printed history and the packed updates.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "linalg/diis.h"
@@ -50,6 +51,103 @@ TEST(Diis, WeightsMinimiseTheErrorNorm) {
   }
   EXPECT_NEAR(Bc[0], Bc[1], 1e-13);
   EXPECT_NEAR(Bc[0], Bc[2], 1e-13);
+}
+
+// The norm of sum_i c_i e_i for errors stored one after another.
+double combined_norm(const std::vector<double>& E, const double* c, int n, int length) {
+  double s = 0;
+  for (int k = 0; k < length; ++k) {
+    double x = 0;
+    for (int i = 0; i < n; ++i) x += c[i] * E[length * i + k];
+    s += x * x;
+  }
+  return std::sqrt(s);
+}
+
+TEST(Diis, ScaledWeightsKeepTheSmallErrorsOfTheLatePasses) {
+  ensure_pool();
+  // A converging history: error norms from 1 down to 1e-9 in random
+  // directions (in R^24).  The best combination lies near the smallest
+  // error; the weights from the overlaps as they are drop the late
+  // directions under their floor and stay at the size of the middle ones.
+  const int n = 10, length = 24;
+  Random r(7);
+  std::vector<double> E = r.vector(length * n), B(tri(n));
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < length; ++k) E[length * i + k] *= std::pow(10.0, -i);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j <= i; ++j)
+      for (int k = 0; k < length; ++k) B[tri(i) + j] += E[length * i + k] * E[length * j + k];
+  double scaled[n], plain[n];
+  la_diis_coefficients_scaled(B.data(), scaled, n);
+  la_diis_coefficients(B.data(), plain, n);
+  double sum = 0;
+  for (int i = 0; i < n; ++i) sum += scaled[i];
+  EXPECT_NEAR(sum, 1.0, 1e-13);
+  // The exact minimum, independently: |e_last + sum_i g_i (e_i - e_last)|
+  // over the differences made orthonormal one by one (long double).
+  std::vector<long double> rest(E.end() - length, E.end()), Q;
+  for (int i = 0; i + 1 < n; ++i) {
+    std::vector<long double> d(length);
+    for (int k = 0; k < length; ++k) d[k] = E[length * i + k] - static_cast<long double>(E[length * (n - 1) + k]);
+    for (size_t q = 0; q < Q.size() / length; ++q) {
+      long double p = 0;
+      for (int k = 0; k < length; ++k) p += Q[length * q + k] * d[k];
+      for (int k = 0; k < length; ++k) d[k] -= p * Q[length * q + k];
+    }
+    long double norm = 0;
+    for (int k = 0; k < length; ++k) norm += d[k] * d[k];
+    norm = std::sqrt(norm);
+    for (int k = 0; k < length; ++k) Q.push_back(d[k] / norm);
+  }
+  for (size_t q = 0; q < Q.size() / length; ++q) {
+    long double p = 0;
+    for (int k = 0; k < length; ++k) p += Q[length * q + k] * rest[k];
+    for (int k = 0; k < length; ++k) rest[k] -= p * Q[length * q + k];
+  }
+  long double best = 0;
+  for (int k = 0; k < length; ++k) best += rest[k] * rest[k];
+  best = std::sqrt(best);
+  EXPECT_LT(combined_norm(E, scaled, n, length), 1.01 * static_cast<double>(best));
+  double last[n] = {};
+  last[n - 1] = 1.0;
+  const double e_last = combined_norm(E, last, n, length);
+  EXPECT_LT(combined_norm(E, scaled, n, length), e_last);
+  EXPECT_GT(combined_norm(E, plain, n, length), 1e3 * e_last);
+}
+
+TEST(Diis, ScaledWeightsInClosedCases) {
+  ensure_pool();
+  double coef[3];
+  const double diag14[3] = {1, 0, 4};  // orthogonal errors of norms 1 and 2
+  la_diis_coefficients_scaled(diag14, coef, 2);
+  EXPECT_NEAR(coef[0], 0.8, 1e-15);
+  EXPECT_NEAR(coef[1], 0.2, 1e-15);
+  // collinear errors e and e / 10 (one amplitude): their combination
+  // vanishes, -1/9 e + 10/9 e / 10
+  const double collinear[3] = {1, 0.1, 0.01};
+  la_diis_coefficients_scaled(collinear, coef, 2);
+  EXPECT_NEAR(coef[0], -1.0 / 9, 1e-14);
+  EXPECT_NEAR(coef[1], 10.0 / 9, 1e-14);
+  const double same[3] = {1, 1, 1};  // any weights of sum 1 serve
+  la_diis_coefficients_scaled(same, coef, 2);
+  EXPECT_EQ(coef[0] + coef[1], 1.0);
+  const double solved[6] = {1, 0.5, 2, 0, 0, 0};  // the third error vanishes
+  la_diis_coefficients_scaled(solved, coef, 3);
+  EXPECT_EQ(coef[0], 0.0);
+  EXPECT_EQ(coef[1], 0.0);
+  EXPECT_EQ(coef[2], 1.0);
+  // on a well-conditioned history both forms give the same weights
+  Random r(51);
+  const int n = 3;
+  std::vector<double> E = r.vector(4 * n), B(tri(n));
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j <= i; ++j)
+      for (int k = 0; k < 4; ++k) B[tri(i) + j] += E[4 * i + k] * E[4 * j + k];
+  double plain[n];
+  la_diis_coefficients(B.data(), plain, n);
+  la_diis_coefficients_scaled(B.data(), coef, n);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(coef[i], plain[i], 1e-12) << i;
 }
 
 TEST(Diis, PrintsNewestFirst) {

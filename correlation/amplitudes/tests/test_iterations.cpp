@@ -140,7 +140,8 @@ struct CcsdScheme {
 // The response iterations at converged amplitudes: a limit of 1 returns the
 // first-order start -Y/D with one warning; DIIS over 8 sets and the plain
 // iteration (depth 1) reach the same Z, DIIS in fewer passes (the depth the
-// caller asks for is that of the reference scheme; the quick one keeps 8).
+// caller asks for is that of the reference scheme; the quick one keeps 16
+// where the store has room).
 TEST(WaterResponse, FirstOrderStartAndDiisAgree) {
   const CcsdScheme pinned(1);
   double reference = 0;
