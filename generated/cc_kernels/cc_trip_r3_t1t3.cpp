@@ -1561,15 +1561,14 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
-    const int64_t zs2 = zs1 * (Nv);
-    const int64_t zs3 = zs2 * (No * (No - 1) / 2);
-    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) * (Nv - 2) / 6);
+    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) * (Nv - 2) / 6) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Kf_s1, 0, zs3}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, T3_s1, 0}, {static_cast<int64_t>(Nv), 0, T3_s2, zs1}, {static_cast<int64_t>(No), 0, T3_s4, zs2}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(No), 1, T3_s3, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Kf_s1, 0, zs2}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, T3_s1, 0}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s4, zs1}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(No), 1, T3_s3, 0}};
     const GkSpinAxis spin[] = {{0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 1, -1, 0}};
-    const GkProductPair pairs[] = {{1, 2}, {4, 5}};
-    gk_gathered_product_pairs_set_ms(z, Kf, T3, 1.0 * s, axes, 1, 5, 1, pairs, 2, spin);
+    const GkProductPair pairs[] = {{1, 2}, {2, 3}, {4, 5}};
+    gk_gathered_product_pairs_set_ms(z, Kf, T3, 1.0 * s, axes, 1, 5, 1, pairs, 3, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1580,9 +1579,9 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (j + k * (k - 1) / 2) + zs3 * i];
-                acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + k * (k - 1) / 2) + zs3 * j];
-                acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
+                acc += -1.0 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * (j + k * (k - 1) / 2) + zs2 * i];
+                acc += 1.0 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * (i + k * (k - 1) / 2) + zs2 * j];
+                acc += -1.0 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * (i + j * (j - 1) / 2) + zs2 * k];
                 R3[R3_row + a] += acc;
               }
             }
@@ -1593,14 +1592,13 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
   }
   {
     const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
-    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
-    const int64_t zs3 = zs2 * (No);
-    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * (No * (No - 1) * (No - 2) / 6);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) * (No - 2) / 6) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Hf_s1, 0, zs3}, {static_cast<int64_t>(Nv), 0, T3_s1, 1}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s3, zs1}, {static_cast<int64_t>(No), 0, T3_s4, 0}, {static_cast<int64_t>(No), 0, T3_s5, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Hf_s1, 0, zs2}, {static_cast<int64_t>(Nv), 0, T3_s1, 1}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s3, zs1}, {static_cast<int64_t>(No), 0, T3_s4, 0}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {1, -1, 1, 0}};
-    const GkProductPair pairs[] = {{1, 2}, {3, 4}};
-    gk_gathered_product_pairs_set_ms(z, Hf, T3, 1.0 * s, axes, 1, 5, 1, pairs, 2, spin);
+    const GkProductPair pairs[] = {{1, 2}, {3, 4}, {4, 5}};
+    gk_gathered_product_pairs_set_ms(z, Hf, T3, 1.0 * s, axes, 1, 5, 1, pairs, 3, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1611,9 +1609,9 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a];
-                acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b];
-                acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c];
+                acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * a];
+                acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * b];
+                acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * c];
                 R3[R3_row + a] += acc;
               }
             }
@@ -1718,15 +1716,14 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
   }
   {
     const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
-    const int64_t zs3 = zs2 * (No);
-    const int64_t zs4 = zs3 * (Nv);
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * (No * (No - 1) * (No - 2) / 6);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) * (No - 2) / 6) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s2, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, zs1}, {static_cast<int64_t>(No), T3_s4, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs2}, {static_cast<int64_t>(Nv), 0, Yv_s2, zs3}, {static_cast<int64_t>(Nv), 0, Yv_s3, zs4}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T3_s1, Yv_s1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s2, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, zs1}, {static_cast<int64_t>(No), T3_s4, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, 0}, {static_cast<int64_t>(Nv), 0, Yv_s2, zs2}, {static_cast<int64_t>(Nv), 0, Yv_s3, zs3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T3_s1, Yv_s1, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {1, 1, -1, 0}, {1, 1, -1, 0}};
-    const GkProductPair pairs[] = {{1, 2}, {6, 7}};
-    gk_gathered_product_pairs_set_ms(z, T3, Yv, 1.0 * s, axes, 4, 2, 2, pairs, 2, spin);
+    const GkProductPair pairs[] = {{1, 2}, {2, 3}, {6, 7}};
+    gk_gathered_product_pairs_set_ms(z, T3, Yv, 1.0 * s, axes, 4, 2, 2, pairs, 3, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1737,12 +1734,12 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += -0.5 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b + zs4 * c];
-                acc += 0.5 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c + zs4 * b];
-                acc += 0.5 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a + zs4 * c];
-                acc += -0.5 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c + zs4 * a];
-                acc += 0.5 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b + zs4 * a];
-                acc += -0.5 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a + zs4 * b];
+                acc += -0.5 * z[a + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * b + zs3 * c];
+                acc += 0.5 * z[a + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * c + zs3 * b];
+                acc += 0.5 * z[b + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * a + zs3 * c];
+                acc += -0.5 * z[b + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * c + zs3 * a];
+                acc += 0.5 * z[c + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * b + zs3 * a];
+                acc += -0.5 * z[c + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * a + zs3 * b];
                 R3[R3_row + a] += acc;
               }
             }
@@ -1752,16 +1749,15 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
-    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) * (Nv - 2) / 6);
+    const int64_t zs2 = zs1 * (No);
     const int64_t zs3 = zs2 * (No);
-    const int64_t zs4 = zs3 * (No);
-    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) * (Nv - 2) / 6) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, 0}, {static_cast<int64_t>(Nv), T3_s2, 0, zs1}, {static_cast<int64_t>(No), T3_s5, 0, zs2}, {static_cast<int64_t>(No), 0, 1, zs3}, {static_cast<int64_t>(No), 0, Yo_s1, zs4}, {static_cast<int64_t>(No), T3_s3, Yo_s2, 0}, {static_cast<int64_t>(No), T3_s4, Yo_s3, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, 0}, {static_cast<int64_t>(Nv), T3_s2, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs1}, {static_cast<int64_t>(No), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Yo_s1, zs3}, {static_cast<int64_t>(No), T3_s3, Yo_s2, 0}, {static_cast<int64_t>(No), T3_s4, Yo_s3, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, -1, 1, 0}, {0, -1, 1, 0}};
-    const GkProductPair pairs[] = {{0, 1}, {6, 7}};
-    gk_gathered_product_pairs_set_ms(z, T3, Yo, 1.0 * s, axes, 4, 2, 2, pairs, 2, spin);
+    const GkProductPair pairs[] = {{0, 1}, {1, 2}, {6, 7}};
+    gk_gathered_product_pairs_set_ms(z, T3, Yo, 1.0 * s, axes, 4, 2, 2, pairs, 3, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1772,12 +1768,12 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * j + zs4 * k];
-                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * k + zs4 * j];
-                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * i + zs4 * k];
-                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * k + zs4 * i];
-                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * j + zs4 * i];
-                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * i + zs4 * j];
+                acc += 0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * i + zs2 * j + zs3 * k];
+                acc += -0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * i + zs2 * k + zs3 * j];
+                acc += -0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * j + zs2 * i + zs3 * k];
+                acc += 0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * j + zs2 * k + zs3 * i];
+                acc += -0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * k + zs2 * j + zs3 * i];
+                acc += 0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * k + zs2 * i + zs3 * j];
                 R3[R3_row + a] += acc;
               }
             }

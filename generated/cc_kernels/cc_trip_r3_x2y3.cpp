@@ -1349,46 +1349,44 @@ static void gk_s_trip_r3_x2y3_rows(double* R3, const double* X2, const double* Y
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
-    const int64_t zs2 = zs1 * (Nv);
-    const int64_t zs3 = zs2 * (No * (No - 1) / 2);
-    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
-    double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Ho_s1, 0, zs3}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Y3_s1, 0}, {static_cast<int64_t>(Nv), 0, Y3_s2, zs1}, {static_cast<int64_t>(No), 0, Y3_s4, zs2}, {static_cast<int64_t>(No), 0, Y3_s5, 0}, {static_cast<int64_t>(No), 1, Y3_s3, 0}};
-    const GkSpinAxis spin[] = {{0, 1, 0, 1}, {1, 0, 1, -1}, {1, 0, 1, -1}, {1, 0, 1, -1}, {0, 0, -1, 1}, {0, 0, -1, 1}, {0, -1, -1, 0}};
-    const GkProductPair pairs[] = {{1, 2}, {4, 5}};
-    gk_gathered_product_pairs_set_ms(z, Ho, Y3, 1.0, axes, 1, 5, 1, pairs, 2, spin);
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
-          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
-          for (int64_t c = sr.c0; c < sr.c1; ++c) {
-            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
-              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
-              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
-                double acc = 0.0;
-                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (j + k * (k - 1) / 2) + zs3 * i];
-                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + k * (k - 1) / 2) + zs3 * j];
-                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
-                R3[R3_row + a] += acc;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  {
-    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) * (Nv - 2) / 6);
     const int64_t zs2 = zs1 * (No * (No - 1) / 2);
-    const int64_t zs3 = zs2 * (No);
-    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) * (Nv - 2) / 6) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Hv_s1, 0, zs3}, {static_cast<int64_t>(Nv), 0, Y3_s1, 1}, {static_cast<int64_t>(Nv), 0, Y3_s2, 0}, {static_cast<int64_t>(No), 0, Y3_s3, zs1}, {static_cast<int64_t>(No), 0, Y3_s4, 0}, {static_cast<int64_t>(No), 0, Y3_s5, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Ho_s1, 0, zs2}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Y3_s1, 0}, {static_cast<int64_t>(Nv), 0, Y3_s2, 0}, {static_cast<int64_t>(No), 0, Y3_s4, zs1}, {static_cast<int64_t>(No), 0, Y3_s5, 0}, {static_cast<int64_t>(No), 1, Y3_s3, 0}};
+    const GkSpinAxis spin[] = {{0, 1, 0, 1}, {1, 0, 1, -1}, {1, 0, 1, -1}, {1, 0, 1, -1}, {0, 0, -1, 1}, {0, 0, -1, 1}, {0, -1, -1, 0}};
+    const GkProductPair pairs[] = {{1, 2}, {2, 3}, {4, 5}};
+    gk_gathered_product_pairs_set_ms(z, Ho, Y3, 1.0, axes, 1, 5, 1, pairs, 3, spin);
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
+          const GkTriplesBlock tb = gk_triples_block(R3_out, i, j, k);
+          for (int64_t c = sr.c0; c < sr.c1; ++c) {
+            for (int64_t b = sr.b0; b < std::min(sr.b1, c); ++b) {
+              const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
+              for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
+                double acc = 0.0;
+                acc += -0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * (j + k * (k - 1) / 2) + zs2 * i];
+                acc += 0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * (i + k * (k - 1) / 2) + zs2 * j];
+                acc += -0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * (i + j * (j - 1) / 2) + zs2 * k];
+                R3[R3_row + a] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (No * (No - 1) * (No - 2) / 6);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) * (No - 2) / 6) * static_cast<int64_t>(Nv);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Hv_s1, 0, zs2}, {static_cast<int64_t>(Nv), 0, Y3_s1, 1}, {static_cast<int64_t>(Nv), 0, Y3_s2, 0}, {static_cast<int64_t>(No), 0, Y3_s3, zs1}, {static_cast<int64_t>(No), 0, Y3_s4, 0}, {static_cast<int64_t>(No), 0, Y3_s5, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}};
     const GkSpinAxis spin[] = {{1, -1, 0, -1}, {1, 0, 1, -1}, {1, 0, 1, -1}, {0, 0, -1, 1}, {0, 0, -1, 1}, {0, 0, -1, 1}, {1, 1, 1, 0}};
-    const GkProductPair pairs[] = {{1, 2}, {3, 4}};
-    gk_gathered_product_pairs_set_ms(z, Hv, Y3, 1.0, axes, 1, 5, 1, pairs, 2, spin);
+    const GkProductPair pairs[] = {{1, 2}, {3, 4}, {4, 5}};
+    gk_gathered_product_pairs_set_ms(z, Hv, Y3, 1.0, axes, 1, 5, 1, pairs, 3, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1399,9 +1397,9 @@ static void gk_s_trip_r3_x2y3_rows(double* R3, const double* X2, const double* Y
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += -0.5 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a];
-                acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b];
-                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c];
+                acc += -0.5 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * a];
+                acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * b];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * c];
                 R3[R3_row + a] += acc;
               }
             }
@@ -1411,15 +1409,14 @@ static void gk_s_trip_r3_x2y3_rows(double* R3, const double* X2, const double* Y
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
-    const int64_t zs2 = zs1 * (Nv);
-    const int64_t zs3 = zs2 * (No);
-    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No * (No - 1) / 2);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) * (Nv - 2) / 6);
+    const int64_t zs2 = zs1 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) * (Nv - 2) / 6) * static_cast<int64_t>(No) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s1, 0, 0}, {static_cast<int64_t>(Nv), Y3_s2, 0, zs1}, {static_cast<int64_t>(No), Y3_s5, 0, zs2}, {static_cast<int64_t>(No), 0, Jo_s2, zs3}, {static_cast<int64_t>(No), 0, Jo_s3, 0}, {static_cast<int64_t>(No), Y3_s3, 1, 0}, {static_cast<int64_t>(No), Y3_s4, Jo_s1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s1, 0, 0}, {static_cast<int64_t>(Nv), Y3_s2, 0, 0}, {static_cast<int64_t>(No), Y3_s5, 0, zs1}, {static_cast<int64_t>(No), 0, Jo_s2, zs2}, {static_cast<int64_t>(No), 0, Jo_s3, 0}, {static_cast<int64_t>(No), Y3_s3, 1, 0}, {static_cast<int64_t>(No), Y3_s4, Jo_s1, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {0, 0, 1, -1}, {0, 0, 1, -1}, {0, -1, -1, 0}, {0, -1, -1, 0}};
-    const GkProductPair pairs[] = {{0, 1}, {4, 5}, {6, 7}};
-    gk_gathered_product_pairs_set_ms(z, Y3, Jo, 1.0, axes, 4, 2, 2, pairs, 3, spin);
+    const GkProductPair pairs[] = {{0, 1}, {1, 2}, {4, 5}, {6, 7}};
+    gk_gathered_product_pairs_set_ms(z, Y3, Jo, 1.0, axes, 4, 2, 2, pairs, 4, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1430,9 +1427,9 @@ static void gk_s_trip_r3_x2y3_rows(double* R3, const double* X2, const double* Y
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * (j + k * (k - 1) / 2)];
-                acc += -0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * (i + k * (k - 1) / 2)];
-                acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * (i + j * (j - 1) / 2)];
+                acc += 0.25 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * i + zs2 * (j + k * (k - 1) / 2)];
+                acc += -0.25 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * j + zs2 * (i + k * (k - 1) / 2)];
+                acc += 0.25 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * k + zs2 * (i + j * (j - 1) / 2)];
                 R3[R3_row + a] += acc;
               }
             }
@@ -1444,13 +1441,12 @@ static void gk_s_trip_r3_x2y3_rows(double* R3, const double* X2, const double* Y
   {
     const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
     const int64_t zs2 = zs1 * (Nv);
-    const int64_t zs3 = zs2 * (No * (No - 1) / 2);
-    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) * (No - 2) / 6);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y3_s2, 0, zs1}, {static_cast<int64_t>(No), Y3_s3, 0, zs2}, {static_cast<int64_t>(No), Y3_s4, 0, 0}, {static_cast<int64_t>(No), Y3_s5, 0, zs3}, {static_cast<int64_t>(Nv), 0, Jv_s2, 1}, {static_cast<int64_t>(Nv), 0, Jv_s3, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s1, Jv_s1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y3_s2, 0, zs1}, {static_cast<int64_t>(No), Y3_s3, 0, zs2}, {static_cast<int64_t>(No), Y3_s4, 0, 0}, {static_cast<int64_t>(No), Y3_s5, 0, 0}, {static_cast<int64_t>(Nv), 0, Jv_s2, 1}, {static_cast<int64_t>(Nv), 0, Jv_s3, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s1, Jv_s1, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, -1, 1}, {1, 0, -1, 1}, {1, 1, 1, 0}, {1, 1, 1, 0}};
-    const GkProductPair pairs[] = {{1, 2}, {4, 5}, {6, 7}};
-    gk_gathered_product_pairs_set_ms(z, Y3, Jv, 1.0, axes, 4, 2, 2, pairs, 3, spin);
+    const GkProductPair pairs[] = {{1, 2}, {2, 3}, {4, 5}, {6, 7}};
+    gk_gathered_product_pairs_set_ms(z, Y3, Jv, 1.0, axes, 4, 2, 2, pairs, 4, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1461,9 +1457,9 @@ static void gk_s_trip_r3_x2y3_rows(double* R3, const double* X2, const double* Y
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += 0.25 * z[(b + c * (c - 1) / 2) + zs1 * a + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
-                acc += -0.25 * z[(a + c * (c - 1) / 2) + zs1 * b + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
-                acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
+                acc += 0.25 * z[(b + c * (c - 1) / 2) + zs1 * a + zs2 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6)];
+                acc += -0.25 * z[(a + c * (c - 1) / 2) + zs1 * b + zs2 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6)];
+                acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6)];
                 R3[R3_row + a] += acc;
               }
             }

@@ -372,32 +372,50 @@ void contract_pairs(double* C, const double* A, const double* B, double alpha, c
   assert(total <= kMaxAxes);
   Axis all[kMaxAxes];
   take_axes(all, axes, total);
-  // the positions of each pair in A and B, y outer, x inner, ascending
+  // the positions of each pair (or chain) in A and B, its last index
+  // outermost, its first innermost, ascending
   static std::vector<int64_t> tables;
+  int32_t next_of[kMaxAxes];
+  bool later[kMaxAxes] = {};
+  for (int32_t q = 0; q < total; ++q) next_of[q] = -1;
+  for (int32_t p = 0; p < npairs; ++p) next_of[pairs[p].lo] = pairs[p].hi, later[pairs[p].hi] = true;
   int64_t size = 0;
-  for (int32_t p = 0; p < npairs; ++p) size += 2 * (axes[pairs[p].lo].n * (axes[pairs[p].lo].n - 1) / 2);
+  for (int32_t p = 0; p < npairs; ++p)
+    if (!later[pairs[p].lo]) size += 2 * gk_ascending_count(axes[pairs[p].lo].n, next_of[pairs[p].hi] >= 0 ? 3 : 2);
   if (static_cast<int64_t>(tables.size()) < size) tables.resize(size);
   int64_t* next = tables.data();
   bool merged[kMaxAxes] = {};
   const auto group = [&](int32_t d) { return d < na ? 0 : d < na + nb ? 1 : 2; };
   for (int32_t p = 0; p < npairs; ++p) {
+    if (later[pairs[p].lo]) continue;
     const GkProductAxis& lo = axes[pairs[p].lo];
     const GkProductAxis& hi = axes[pairs[p].hi];
+    const int32_t third = next_of[pairs[p].hi];
     assert(lo.n == hi.n && pairs[p].lo != pairs[p].hi && group(pairs[p].lo) == group(pairs[p].hi));
+    assert(third < 0 || (axes[third].n == lo.n && group(third) == group(pairs[p].lo) && group(third) != 2 &&
+                         next_of[third] < 0));
     // a summed pair visits x < y once for both orders
     if (group(pairs[p].lo) == 2) alpha *= 2.0;
     Axis& a = all[pairs[p].lo];
-    a.n = lo.n * (lo.n - 1) / 2;
-    const int64_t s[2][2] = {{lo.sa, hi.sa}, {lo.sb, hi.sb}};
+    a.n = gk_ascending_count(lo.n, third >= 0 ? 3 : 2);
+    const GkProductAxis& top = third >= 0 ? axes[third] : hi;
+    const int64_t s[2][3] = {{lo.sa, hi.sa, top.sa}, {lo.sb, hi.sb, top.sb}};
     for (int x = 0; x < 2; ++x) {
       a.s[x] = 0, a.t[x] = nullptr;
-      if (s[x][0] == 0 && s[x][1] == 0) continue;
+      if (s[x][0] == 0 && s[x][1] == 0 && (third < 0 || s[x][2] == 0)) continue;
       int64_t* t = next;
-      for (int64_t y = 1, q = 0; y < lo.n; ++y)
-        for (int64_t z = 0; z < y; ++z) t[q++] = z * s[x][0] + y * s[x][1];
+      if (third < 0) {
+        for (int64_t y = 1, q = 0; y < lo.n; ++y)
+          for (int64_t z = 0; z < y; ++z) t[q++] = z * s[x][0] + y * s[x][1];
+      } else {
+        for (int64_t w = 2, q = 0; w < lo.n; ++w)
+          for (int64_t y = 1; y < w; ++y)
+            for (int64_t z = 0; z < y; ++z) t[q++] = z * s[x][0] + y * s[x][1] + w * s[x][2];
+      }
       a.t[x] = t, next += a.n;
     }
     merged[pairs[p].hi] = true;
+    if (third >= 0) merged[third] = true;
   }
   // the pairs' second axes drop out of their groups
   Axis ax[kMaxAxes];
@@ -446,7 +464,7 @@ void spin_group(SpinGroup& out, const GkProductAxis* axes, const int32_t* hi, co
         vp[0].push_back(x * lo.sa), vp[1].push_back(x * lo.sb), vp[2].push_back(x * lo.sc);
         vs.push_back(spin_of(x, alpha));
       }
-    } else {
+    } else if (hi[hi[q]] < 0) {
       const GkProductAxis& h = axes[hi[q]];
       for (int64_t y = 1, t = 0; y < lo.n; ++y)
         for (int64_t x = 0; x < y; ++x, ++t) {
@@ -454,6 +472,16 @@ void spin_group(SpinGroup& out, const GkProductAxis* axes, const int32_t* hi, co
           vp[2].push_back(t * lo.sc);
           vs.push_back(spin_of(x, alpha) + spin_of(y, alpha));
         }
+    } else {
+      // a chain: the ascending triples
+      const GkProductAxis &h = axes[hi[q]], &top = axes[hi[hi[q]]];
+      for (int64_t w = 2, t = 0; w < lo.n; ++w)
+        for (int64_t y = 1; y < w; ++y)
+          for (int64_t x = 0; x < y; ++x, ++t) {
+            vp[0].push_back(x * lo.sa + y * h.sa + w * top.sa), vp[1].push_back(x * lo.sb + y * h.sb + w * top.sb);
+            vp[2].push_back(t * lo.sc);
+            vs.push_back(spin_of(x, alpha) + spin_of(y, alpha) + spin_of(w, alpha));
+          }
     }
     const size_t len = ka.size(), n = vs.size();
     std::vector<int64_t> np[3];
@@ -500,9 +528,13 @@ void contract_ms(double* C, const double* A, const double* B, double alpha, cons
   for (int32_t q = 0; q < total; ++q) hi[q] = -1;
   for (int32_t p = 0; p < npairs; ++p) {
     hi[pairs[p].lo] = pairs[p].hi, second[pairs[p].hi] = true;
-    // a summed pair visits x < y once for both orders
+    // a summed pair visits x < y once for both orders (a chain is free)
     if (pairs[p].lo >= na + nb) alpha *= 2.0;
   }
+#ifndef NDEBUG
+  for (int32_t p = 0; p < npairs; ++p)
+    assert(!(second[pairs[p].lo] && pairs[p].lo >= na + nb) && !(second[pairs[p].lo] && hi[pairs[p].hi] >= 0));
+#endif
   int32_t members[3][kMaxAxes], count[3] = {};
   for (int32_t q = 0; q < total; ++q) {
     const int g = q < na ? 0 : q < na + nb ? 1 : 2;
@@ -527,7 +559,8 @@ void contract_ms(double* C, const double* A, const double* B, double alpha, cons
   for (int g = 0; g < 2; ++g)
     for (int32_t d = 0; d < count[g]; ++d) {
       const GkProductAxis& a = axes[members[g][d]];
-      elements *= hi[members[g][d]] >= 0 ? a.n * (a.n - 1) / 2 : a.n;
+      const int32_t q = members[g][d];
+      elements *= gk_ascending_count(a.n, hi[q] < 0 ? 1 : hi[hi[q]] < 0 ? 2 : 3);
     }
   if (elements == 0) return;
   // with signs for all of C's indices, C is read on the blocks that

@@ -126,10 +126,18 @@ const double* gk_index_first(int32_t slot, const double* src, int64_t inner, int
 // (of one group) that x and y are. The output holds t at the stride of lo
 // (that of hi is not read); a factor holds the pair at its own strides. A
 // pair of summed indices (both factors antisymmetric in it, 0 where x = y)
-// is summed over x < y, twice.
+// is summed over x < y, twice. Two pairs of free axes that share one, (lo,
+// mid) and (mid, hi), are a chain: the ascending triples x < y < z taken as
+// t = x + y (y - 1) / 2 + z (z - 1) (z - 2) / 6 at the stride of lo (for a
+// factor antisymmetric in the three, whose product is too).
 struct GkProductPair {
   int32_t lo, hi;
 };
+
+// The ascending r-tuples (r = 1, 2, 3) of n values: C(n, r).
+inline int64_t gk_ascending_count(int64_t n, int32_t r) {
+  return r == 1 ? n : r == 2 ? n * (n - 1) / 2 : n * (n - 1) * (n - 2) / 6;
+}
 
 // gk_gathered_product over the ascending pairs of the npairs pairs of axes
 // only (for an antisymmetric factor whose other elements follow by sign).

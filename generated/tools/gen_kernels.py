@@ -100,6 +100,7 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    carries two output indices of one half
                                    holds their ascending pairs only (each
                                    element reads its pair with its sign),
+                                   three its ascending triples only,
                                    and two summed indices that both factors
                                    carry in one such half are summed over
                                    their ascending pairs, twice (also in
@@ -1616,17 +1617,21 @@ class Emitter:
         parts = (ix[:half], ix[half:])
         return [parts[h] for h in self.k.paired_halves.get(array, ())]
 
-    def paired_letters(self, mono, out_idx):
+    def paired_letters(self, mono, out_idx, chains=False):
         """The pairs (lo, hi) of letters that the ascending pairs stand for:
         two output letters that a `paired` factor of the product carries in
         one antisymmetric half of its indices (its first two there), and two
-        summed ones that both factors carry in an antisymmetric half each."""
+        summed ones that both factors carry in an antisymmetric half each.
+        With chains, three output letters in one such half are two pairs
+        that share the middle one: their ascending triples."""
         pairs = []
         for array, ix in mono.factors:
             for part in self.antisymmetric_halves(array, ix):
                 free = [x for x in part if x in out_idx]
                 if len(free) >= 2:
                     pairs.append((free[0], free[1]))
+                if chains and len(free) >= 3:
+                    pairs.append((free[1], free[2]))
         (a, ia), (b, ib) = mono.factors
         for part in self.antisymmetric_halves(a, ia):
             summed = [x for x in part if x not in out_idx]
@@ -1720,14 +1725,26 @@ class Emitter:
                 continue
             (a, ia), (b, ib) = first.factors
             r = self.ranges(first, fixed)
-            every_pair = self.paired_letters(first, idx)
+            # the output letters of one antisymmetric half of a factor: a
+            # pair, or three (a chain of two pairs) where every element
+            # that reads the buffer holds them in canonical order
+            every_pair = self.paired_letters(first, idx, chains=True)
             pairs = [p for p in every_pair if p[0] in idx]
-            # the buffer's slots: each output letter but the second of a
-            # pair, in the order of the letters; a pair's slot is its
-            # ascending pairs
+            # the buffer's slots: each output letter but the later ones of a
+            # pair or chain, in the order of the letters; a pair's slot is
+            # its ascending pairs, a chain's its ascending triples
             his = {letters.index(hi) for _, hi in pairs}
-            los = {letters.index(lo) for lo, _ in pairs}
+            los = {letters.index(lo) for lo, _ in pairs} - his
             slots = [n for n in range(len(letters)) if n not in his]
+
+            def chain(n):
+                """The positions in `letters` of the pair or chain from slot n."""
+                out = [n]
+                while True:
+                    nxt = [letters.index(hi) for lo, hi in pairs if lo == letters[out[-1]]]
+                    if not nxt:
+                        return out
+                    out.append(nxt[0])
             # the multiply writes either factor's free letters first: the
             # buffer takes the order in which more of the products read it
             # with the element loops' fastest letter at the front (the
@@ -1735,18 +1752,21 @@ class Emitter:
             order, upper = self.canonical(idx, fixed, True)
 
             def leads(lets, n):
-                x = lets[n]
                 if n in los:
-                    y = lets[letters.index(next(hi for lo, hi in pairs if lo == letters[n]))]
-                    x = min(x, y, key=idx.index)
-                return x
+                    return min((lets[q] for q in chain(n)), key=idx.index)
+                return lets[n]
 
             def walking(first_slot):
                 return sum(1 for _, lets, _ in members if leads(lets, first_slot) == order[-1])
             of_a = len([n for n in slots if letters[n] in ia])
             if 0 < of_a < len(slots) and walking(slots[of_a]) > walking(slots[0]):
                 slots = slots[of_a:] + slots[:of_a]
-            dims = [f"{r[letters[n]]} * ({r[letters[n]]} - 1) / 2" if n in los else r[letters[n]] for n in slots]
+            def dim(n):
+                x = r[letters[n]]
+                if n not in los:
+                    return x
+                return f"{x} * ({x} - 1) / 2" if len(chain(n)) == 2 else f"{x} * ({x} - 1) * ({x} - 2) / 6"
+            dims = [dim(n) for n in slots]
             zs = ["1"]
             for d in dims[:-1]:
                 zs.append(f"zs{len(zs) - 1} * ({d})" if len(zs) > 1 else f"static_cast<int64_t>({d})")
@@ -1784,12 +1804,16 @@ class Emitter:
                 for q, n in enumerate(slots):
                     x = lets[n]
                     if n in los:
-                        # the pair's letters in this product, ascending in
-                        # the canonical element or exchanged with a sign
-                        y = lets[letters.index(next(hi for lo, hi in pairs if lo == letters[n]))]
-                        if idx.index(x) > idx.index(y):
-                            x, y, sign = y, x, -sign
-                        x = f"({x} + {y} * ({y} - 1) / 2)"
+                        # the pair's (or chain's) letters in this product,
+                        # ascending in the canonical element, the sign of
+                        # the exchanges that order them
+                        ls = [lets[q] for q in chain(n)]
+                        for u in range(len(ls)):
+                            for v in range(len(ls) - 1 - u):
+                                if idx.index(ls[v]) > idx.index(ls[v + 1]):
+                                    ls[v], ls[v + 1], sign = ls[v + 1], ls[v], -sign
+                        x = f"({ls[0]} + {ls[1]} * ({ls[1]} - 1) / 2" + \
+                            (f" + {ls[2]} * ({ls[2]} - 1) * ({ls[2]} - 2) / 6)" if len(ls) == 3 else ")")
                     parts.append(x if q == 0 else f"zs{q} * {x}")
                 coef = cnum(m.coef * sign) if sign < 0 else cnum(m.coef)
                 terms.append(f"{coef} * z[{' + '.join(parts)}]")

@@ -1053,5 +1053,71 @@ TEST(CcTriplesGathered, HelperSumsAndFillsAscendingPairs) {
   }
 }
 
+// C(t, i) = alpha sum_e A(x, y, z, e) B(e, i) over the ascending triples
+// x < y < z (a chain of the pairs (x, y) and (y, z)), t = x + y (y - 1) / 2 +
+// z (z - 1) (z - 2) / 6: added, written, and under spin splits, where A and
+// B are zero on the blocks that do not conserve Ms (x + y + z = e, e = i in
+// their alpha +1 and beta -1 spins) and C is read on those that do.
+TEST(CcTriplesGathered, HelperFormsChainsOfAscendingTriples) {
+  const int64_t n = 6, ni = 4, ne = 3, nt = n * (n - 1) * (n - 2) / 6;
+  const auto spin = [](int64_t x, int64_t alpha) { return x < alpha ? 1 : -1; };
+  struct Split {
+    int32_t noa, nva;
+  };
+  for (const Split& z : {Split{-1, -1}, Split{2, 1}, Split{4, 2}, Split{3, 2}}) {
+    SCOPED_TRACE(std::to_string(z.noa) + " " + std::to_string(z.nva));
+    const bool split = z.noa >= 0;
+    // x, y, z and i occupied (split at noa), e virtual (at nva)
+    const auto conserves_a = [&](int64_t x, int64_t y, int64_t w, int64_t e) {
+      return !split || spin(x, z.noa) + spin(y, z.noa) + spin(w, z.noa) == spin(e, z.nva);
+    };
+    const auto conserves_b = [&](int64_t e, int64_t i) { return !split || spin(e, z.nva) == spin(i, z.noa); };
+    Vec A(n * n * n * ne), B(ne * ni);
+    for (int64_t q = 0; q < static_cast<int64_t>(A.size()); ++q) {
+      const int64_t x = q % n, y = q / n % n, w = q / (n * n) % n, e = q / (n * n * n);
+      A[q] = conserves_a(x, y, w, e) ? std::sin(0.4 + 0.37 * q) : 0.0;
+    }
+    for (int64_t q = 0; q < ne * ni; ++q) B[q] = conserves_b(q % ne, q / ne) ? std::cos(0.1 + 0.83 * q) : 0.0;
+    const double alpha = -0.75;
+    Vec want(nt * ni, 0.0);
+    std::vector<char> read(nt * ni, 1);
+    for (int64_t i = 0; i < ni; ++i)
+      for (int64_t w = 2, t = 0; w < n; ++w)
+        for (int64_t y = 1; y < w; ++y)
+          for (int64_t x = 0; x < y; ++x, ++t) {
+            double s = 0.0;
+            for (int64_t e = 0; e < ne; ++e) s += A[x + n * (y + n * (w + n * e))] * B[e + ne * i];
+            want[t + nt * i] = alpha * s;
+            read[t + nt * i] = !split || spin(x, z.noa) + spin(y, z.noa) + spin(w, z.noa) == spin(i, z.noa);
+          }
+    const GkProductAxis axes[] = {{n, 1, 0, 1}, {n, n, 0, 0}, {n, n * n, 0, 0}, {ni, 0, ne, nt}, {ne, n * n * n, 1, 0}};
+    const GkSpinAxis signs[] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}, {0, 0, -1, -1}, {1, -1, 1, 0}};
+    const GkProductPair chain[] = {{0, 1}, {1, 2}};
+    Vec base(want.size());
+    for (size_t q = 0; q < base.size(); ++q) base[q] = 0.5 + 0.01 * static_cast<double>(q);
+    if (split) gk_declare_spin_split(z.noa, z.nva);
+    Vec added = base, set(want.size(), std::nan(""));
+    if (split) {
+      gk_gathered_product_pairs_ms(added.data(), A.data(), B.data(), alpha, axes, 3, 1, 1, chain, 2, signs);
+      gk_gathered_product_pairs_set_ms(set.data(), A.data(), B.data(), alpha, axes, 3, 1, 1, chain, 2, signs);
+    } else {
+      gk_gathered_product_pairs(added.data(), A.data(), B.data(), alpha, axes, 3, 1, 1, chain, 2);
+      gk_gathered_product_pairs_set(set.data(), A.data(), B.data(), alpha, axes, 3, 1, 1, chain, 2);
+    }
+    gk_clear_spin_split();
+    int64_t wrong = 0, unread = 0;
+    for (size_t q = 0; q < want.size(); ++q) {
+      if (!read[q]) {
+        ++unread;
+        wrong += !std::isnan(set[q]);
+        continue;
+      }
+      wrong += !(std::fabs(added[q] - base[q] - want[q]) <= 1e-13) + !(std::fabs(set[q] - want[q]) <= 1e-13);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(unread > 0, split);
+  }
+}
+
 }  // namespace
 }  // namespace kelvane::block_fixture
