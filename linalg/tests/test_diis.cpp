@@ -87,27 +87,24 @@ TEST(Diis, ScaledWeightsKeepTheSmallErrorsOfTheLatePasses) {
   // The exact minimum, independently: |e_last + sum_i g_i (e_i - e_last)|
   // over the differences made orthonormal one by one (long double).
   std::vector<long double> rest(E.end() - length, E.end()), Q;
+  // v less its parts along the orthonormal vectors of Q; returns its norm
+  const auto reduce = [&](std::vector<long double>& v) {
+    for (size_t q = 0; q < Q.size() / length; ++q) {
+      long double p = 0;
+      for (int k = 0; k < length; ++k) p += Q[length * q + k] * v[k];
+      for (int k = 0; k < length; ++k) v[k] -= p * Q[length * q + k];
+    }
+    long double norm = 0;
+    for (int k = 0; k < length; ++k) norm += v[k] * v[k];
+    return std::sqrt(norm);
+  };
   for (int i = 0; i + 1 < n; ++i) {
     std::vector<long double> d(length);
     for (int k = 0; k < length; ++k) d[k] = E[length * i + k] - static_cast<long double>(E[length * (n - 1) + k]);
-    for (size_t q = 0; q < Q.size() / length; ++q) {
-      long double p = 0;
-      for (int k = 0; k < length; ++k) p += Q[length * q + k] * d[k];
-      for (int k = 0; k < length; ++k) d[k] -= p * Q[length * q + k];
-    }
-    long double norm = 0;
-    for (int k = 0; k < length; ++k) norm += d[k] * d[k];
-    norm = std::sqrt(norm);
+    const long double norm = reduce(d);
     for (int k = 0; k < length; ++k) Q.push_back(d[k] / norm);
   }
-  for (size_t q = 0; q < Q.size() / length; ++q) {
-    long double p = 0;
-    for (int k = 0; k < length; ++k) p += Q[length * q + k] * rest[k];
-    for (int k = 0; k < length; ++k) rest[k] -= p * Q[length * q + k];
-  }
-  long double best = 0;
-  for (int k = 0; k < length; ++k) best += rest[k] * rest[k];
-  best = std::sqrt(best);
+  const long double best = reduce(rest);
   EXPECT_LT(combined_norm(E, scaled, n, length), 1.01 * static_cast<double>(best));
   double last[n] = {};
   last[n - 1] = 1.0;
