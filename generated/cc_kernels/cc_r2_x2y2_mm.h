@@ -14,4 +14,14 @@ namespace kelvane {
 void gk_r_cc_r2_x2y2_mm(double* R2, const double* X2, const double* Y2, const double* Z2, double s, int32_t No,
                         int32_t Nv);
 
+// The spin-orbital terms of gk_s_cc_r2_x2y2 the same way: the ring
+// intermediate Q(c,b,k,j) as one product of matrices of (virtual, occupied)
+// pairs, its four ring terms as one more, the vv and oo terms as one product
+// each. Equal to gk_s_cc_r2_x2y2 for Y2 antisymmetric within its virtual
+// and within its occupied pair, whatever X2 and Z2 hold. Takes one pool
+// block per call (No^4 + 3 No^2 Nv^2 + No^2 + Nv^2 doubles); R2 must not
+// share storage with an input.
+void gk_s_cc_r2_x2y2_mm(double* R2, const double* X2, const double* Y2, const double* Z2, double s, int32_t No,
+                        int32_t Nv);
+
 }  // namespace kelvane

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "generated/cc_kernels/cc_kernels.h"
+#include "generated/cc_kernels/cc_r2_x2y2_mm.h"
 #include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/higher_drivers/frame.h"
 #include "generated/quad_kernels/quad_kernels.h"
@@ -178,8 +179,9 @@ void linear_terms(Ccsdt& a, bool triples) {
 void doubles_products(Ccsdt& a) {
   const double* Rvvoo = a.F[kG9vvoo];
   if (!rt_reference_kernels()) {
-    gk_s_cc_r2_x2y2(a.R2, a.T2, a.C2, Rvvoo, 1.0, a.no, a.nv);
-    gk_s_cc_r2_x2y2(a.R2, a.X2, a.Y2, Rvvoo, 0.5, a.no, a.nv);
+    // by matrix products (C2 and Y2 are antisymmetric)
+    gk_s_cc_r2_x2y2_mm(a.R2, a.T2, a.C2, Rvvoo, 1.0, a.no, a.nv);
+    gk_s_cc_r2_x2y2_mm(a.R2, a.X2, a.Y2, Rvvoo, 0.5, a.no, a.nv);
     return;
   }
   gk_s_cc_r2_x2y2(a.R2, a.T2, a.T2, Rvvoo, 1.0, a.no, a.nv);

@@ -77,9 +77,44 @@ void BM_TrilinearByMatrixProducts(benchmark::State& state) {
                                                benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The spin-orbital trilinear doubles terms (water cc-pVDZ: No 10, Nv 38) by
+// matrix products (range 2 = 1) and by the loop form with its per-slice
+// products (0); multiply-adds of the matrix-product form's two No^4 Nv^2
+// and two (No Nv)^3 products.
+void BM_SpinOrbitalTrilinear(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t n2 = int64_t{nv} * nv * no * no;
+  const std::vector<double> X = random_array(n2, 1), Z = random_array(n2, 3);
+  // Y antisymmetric within its virtual and its occupied pair
+  std::vector<double> Y = random_array(n2, 2);
+  for (int64_t j = 0; j < no; ++j)
+    for (int64_t i = 0; i < no; ++i)
+      for (int64_t b = 0; b < nv; ++b)
+        for (int64_t a = 0; a < nv; ++a) {
+          const auto at = [&](int64_t p, int64_t q, int64_t r, int64_t t) { return p + nv * (q + nv * (r + no * t)); };
+          if (a == b || i == j) Y[at(a, b, i, j)] = 0.0;
+          if (a < b && i < j) {
+            const double y = Y[at(a, b, i, j)];
+            Y[at(b, a, i, j)] = Y[at(a, b, j, i)] = -y;
+            Y[at(b, a, j, i)] = y;
+          }
+        }
+  std::vector<double> R(static_cast<size_t>(n2));
+  kelvane::mem_hook(nullptr, int64_t{1} << 30, 0);
+  for (auto _ : state) {
+    (state.range(2) ? kelvane::gk_s_cc_r2_x2y2_mm : kelvane::gk_s_cc_r2_x2y2)(R.data(), X.data(), Y.data(), Z.data(),
+                                                                            1.0, no, nv);
+    benchmark::DoNotOptimize(R.data());
+  }
+  const double o = no, v = nv;
+  state.counters["madds"] = benchmark::Counter(2 * o * o * o * o * v * v + 2 * o * o * o * v * v * v,
+                                               benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
 BENCHMARK(kelvane::bench_support::multiply_blocked_rate)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LambdaSinglesTerms)->Args({20, 120, 0})->Args({10, 80, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrilinearByMatrixProducts)->Args({10, 80})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpinOrbitalTrilinear)->Args({10, 38, 1})->Args({10, 38, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LambdaDoublesTerms)->Args({10, 60, 0})->Args({20, 120, 0})->Args({10, 80, 1})->Iterations(1)->Unit(benchmark::kMillisecond);

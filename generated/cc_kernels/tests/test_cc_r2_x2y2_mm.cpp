@@ -1,7 +1,8 @@
 // The matrix-product form of the closed-shell trilinear doubles terms
 // against the loop form: equal for pair-symmetric X2 and Y2 and any Z2,
 // different once either loses the pair symmetry; the lambda pair of calls;
-// then the hygiene cases.
+// then the hygiene cases. The spin-orbital form against its loop form: equal
+// for antisymmetric Y2 and any X2 and Z2.
 #include <string>
 #include <vector>
 
@@ -48,6 +49,26 @@ TEST(CcMatrixProductTerms, EqualTheLoopFormForPairSymmetricInputs) {
   const Vec a2 = increment(true, L, V, T, 1.0, no, nv), b2 = increment(false, L, V, T, 1.0, no, nv);
   for (int64_t q = 0; q < n; ++q) a[q] += a2[q], b[q] += b2[q];
   EXPECT_LT(relative_difference(a, b), 1e-12);
+}
+
+TEST(CcMatrixProductTerms, SpinOrbitalFormEqualsTheLoopFormForAntisymmetricY2) {
+  bf::ensure_pool();
+  for (auto [no, nv] : {std::pair{4, 6}, std::pair{2, 5}, std::pair{6, 2}, std::pair{0, 3}}) {
+    const int64_t n = int64_t{nv} * nv * no * no;
+    const Vec X = bf::random_values(n, 11), Z = bf::random_values(n, 13);
+    const Vec Y = bf::antisymmetrized(bf::random_values(n, 12), no, nv);
+    Vec R[2];
+    for (const bool mm : {false, true}) {
+      R[mm] = bf::random_values(n, 99);
+      (mm ? gk_s_cc_r2_x2y2_mm : gk_s_cc_r2_x2y2)(R[mm].data(), X.data(), Y.data(), Z.data(), -0.6, no, nv);
+    }
+    if (n == 0) continue;
+    EXPECT_LT(relative_difference(R[1], R[0]), 1e-13) << no << " " << nv;
+  }
+  const int64_t free_before = pool_query('m');
+  Vec R(1, 0.0);
+  gk_s_cc_r2_x2y2_mm(R.data(), R.data(), R.data(), R.data(), 1.0, 0, 0);
+  EXPECT_EQ(pool_query('m'), free_before);
 }
 
 TEST(CcMatrixProductTerms, HygieneTable) {
