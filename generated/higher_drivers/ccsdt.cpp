@@ -218,7 +218,10 @@ void triples_products(Ccsdt& a) {
 // elements that conserve Ms; the others stay zeros) and takes the products
 // of the singles with the triples from it.
 void spread_t3(Ccsdt& a, bool triples) {
-  gen_s_scatter_distinct(3, a.T3, a.C3, a.no, a.nv, a.split_noa, a.split_nva);
+  // the canonical elements, then their images part by part (the values of
+  // the element-wise scatter)
+  gen_s_place_distinct(3, a.T3, 1.0, a.C3, a.no, a.nv, a.split_noa, a.split_nva);
+  gk_fill_triples_canonical(a.C3, a.no, a.nv);
   if (!triples || a.t3_zero) return;
   const double* const* F = a.F;
   gk_s_trip_r2_t1t3(a.R2, a.T1, a.C3, F[kG9vvoo], 1.0, a.no, a.nv);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "generated/quad_kernels/signed_fill.h"
 #include "linalg/matrix.h"
 #include "linalg/scratch.h"
 #include "runtime/build_options.h"
@@ -689,6 +690,67 @@ GkTriplesOut gk_triples_whole(int32_t No, int32_t Nv) {
   o.s1 = Nv, o.s2 = o.s1 * Nv, o.s3 = o.s2 * Nv, o.s4 = o.s3 * No, o.s5 = o.s4 * No;
   o.no = No, o.noa = No, o.nva = Nv, o.extent = o.s5 * No;
   return o;
+}
+
+void gk_fill_triples_canonical(double* X, int32_t No, int32_t Nv) {
+  const int64_t o = No, v = Nv, s1 = v, s2 = v * v, s3 = s2 * v, s4 = s3 * o, s5 = s4 * o;
+  const GkSpinSplit split = gk_spin_split;
+  if (split.noa < 0) {
+    gk_signed_fill_array_r3(X, No, Nv, false);
+    return;
+  }
+  const int64_t nva = std::min<int64_t>(split.nva, v);
+  for (int64_t k = 0; k < o; ++k)
+    for (int64_t j = 0; j < k; ++j)
+      for (int64_t i = 0; i < j; ++i) {
+        const GkTriplesRange r = gk_triples_range(i, j, k, Nv);
+        double* const __restrict p = X + s3 * i + s4 * j + s5 * k;
+        // the part of (i, j, k): the images of its canonical elements
+        for (int64_t c = r.c0; c < r.c1; ++c)
+          for (int64_t b = r.b0; b < std::min(r.b1, c); ++b)
+            for (int64_t a = r.a0; a < std::min(r.a1, b); ++a) {
+              const double x = p[a + s1 * b + s2 * c], m = -x;
+              p[a + s1 * c + s2 * b] = m;
+              p[b + s1 * a + s2 * c] = m;
+              p[b + s1 * c + s2 * a] = x;
+              p[c + s1 * a + s2 * b] = x;
+              p[c + s1 * b + s2 * a] = m;
+            }
+        // its images under the exchanges of i, j, k, on the virtual blocks
+        // of its alpha count (each run along a, its elements a = b and a = c
+        // left as they are)
+        const int64_t n = (i < split.noa) + (j < split.noa) + (k < split.noa);
+        struct Image {
+          int64_t at;
+          bool odd;
+        };
+        const Image images[5] = {{s3 * i + s4 * k + s5 * j, true},  {s3 * j + s4 * i + s5 * k, true},
+                                 {s3 * j + s4 * k + s5 * i, false}, {s3 * k + s4 * i + s5 * j, false},
+                                 {s3 * k + s4 * j + s5 * i, true}};
+        for (int32_t pattern = 0; pattern < 8; ++pattern) {
+          // bit q set: index q of (a, b, c) alpha
+          if (__builtin_popcount(static_cast<unsigned>(pattern)) != n) continue;
+          const auto lo = [&](int q) { return (pattern >> q & 1) ? int64_t{0} : nva; };
+          const auto hi = [&](int q) { return (pattern >> q & 1) ? nva : v; };
+          const int64_t a0 = lo(0), a1 = hi(0);
+          for (const Image& im : images) {
+            double* const __restrict q = X + im.at;
+            for (int64_t c = lo(2); c < hi(2); ++c)
+              for (int64_t b = lo(1); b < hi(1); ++b) {
+                if (b == c) continue;
+                const double* const __restrict from = p + s1 * b + s2 * c;
+                double* const __restrict to = q + s1 * b + s2 * c;
+                if (im.odd) {
+                  for (int64_t a = a0; a < a1; ++a)
+                    if (a != b && a != c) to[a] = -from[a];
+                } else {
+                  for (int64_t a = a0; a < a1; ++a)
+                    if (a != b && a != c) to[a] = from[a];
+                }
+              }
+          }
+        }
+      }
 }
 
 GkTriplesOut gk_triples_packed(int32_t No, int32_t Nv) {

@@ -61,6 +61,16 @@ struct GkTriplesOut {
 };
 // The whole array of No occupied and Nv virtual spin orbitals.
 GkTriplesOut gk_triples_whole(int32_t No, int32_t Nv);
+// Writes every other element of a whole triples array (a fastest, k
+// slowest) from its canonical ones, as the element fill of a kernel's
+// canonical loops does (the signed images, zeros where an index repeats):
+// undeclared, from every a <= b <= c, i <= j <= k; under a split, from the
+// strictly ascending elements that conserve Ms, whose images fill the
+// blocks of indices that conserve it (their elements with a repeated
+// index left as they are). Under a split each occupied triple's part is
+// completed first, in cache, and then copied to its five images part by
+// part.
+void gk_fill_triples_canonical(double* X, int32_t No, int32_t Nv);
 // The packed elements under the split declared now. Its table is kept until
 // the next call: not re-entrant.
 GkTriplesOut gk_triples_packed(int32_t No, int32_t Nv);

@@ -89,6 +89,12 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    elements and zeroes those with a
                                    repeated index); NAME is the check and a
                                    call of NAME_ascending
+  whole_fill                       a triples fill of a whole array (no
+                                   fixed index) goes to
+                                   gk_fill_triples_canonical: under a spin
+                                   split each occupied triple's part is
+                                   completed in cache and copied to its
+                                   images (the same values)
   paired NAME...                   with `gathered`: the arrays NAME (inputs
                                    or intermediates) are antisymmetric
                                    within the first and within the second
@@ -416,6 +422,7 @@ class Kernel:
         self.spin_screened = False  # NAME_ascending: see emit_kernel
         self.checked_call = None  # this form checks its output and calls that kernel
         self.skip_fill = False  # this form leaves the triples fills to its caller
+        self.whole_fill = False  # a whole triples array's fill by gk_fill_triples_canonical
         self.base_name = None  # of the kernel this form is a variant of
         self.layout = None  # NAME_rows: the triples output written where its GkTriplesOut places it
         self.paired = []  # inputs antisymmetric within their virtual and their occupied indices
@@ -509,6 +516,8 @@ def read_terms(path):
             k.unfilled = True
         elif word == "ascending":
             k.ascending = True
+        elif word == "whole_fill":
+            k.whole_fill = True
         elif word == "paired":
             for entry in rest.split():
                 name, _, half = entry.partition("/")
@@ -1166,6 +1175,9 @@ class Emitter:
             self.spin = None
         if s["fill"] and len(idx) == 6 and self.k.skip_fill:
             pass  # the caller fills the canonical elements' partners
+        elif s["fill"] and len(idx) == 6 and self.k.whole_fill and not bound and \
+                list(self.k.dims(out)) == ["Nv"] * 3 + ["No"] * 3:
+            self.out(f"gk_fill_triples_canonical({out}, No, Nv);")
         elif s["fill"] and len(idx) in (6, 8):
             n = len(idx) // 2
             # the fill visits the elements of the block's own choice: it

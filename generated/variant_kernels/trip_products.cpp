@@ -168,20 +168,7 @@ void gk_s_trip_x3_t1t2_ascending(double* X3, const double* T1, const double* T2,
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + st; ++j) {
-      for (int64_t i = 0; i < j + st; ++i) {
-        const GkTriplesRange sr = gk_triples_range(i, j, k, Nv);
-        for (int64_t c = sr.c0; c < sr.c1; ++c) {
-          for (int64_t b = sr.b0; b < std::min(sr.b1, c + st); ++b) {
-            for (int64_t a = sr.a0; a < std::min(sr.a1, b + st); ++a) {
-              gk_signed_fill_r3(X3, a, b, c, i, j, k, No, Nv, X3[a + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k]);
-            }
-          }
-        }
-      }
-    }
-  }
+  gk_fill_triples_canonical(X3, No, Nv);
 }
 
 void gk_r_trip_x3_t1t2(double* X3, const double* T1, const double* T2, double s, int32_t No, int32_t Nv) {

@@ -1119,5 +1119,48 @@ TEST(CcTriplesGathered, HelperFormsChainsOfAscendingTriples) {
   }
 }
 
+// The whole-array fill by parts gives the bits of the element fill over the
+// canonical loops (undeclared: a <= b <= c, i <= j <= k, zeros where an
+// index repeats; under a split: the strictly ascending elements that
+// conserve Ms), from a start holding values everywhere, so that what either
+// leaves untouched is compared too.
+TEST(CcTriplesGathered, FillByPartsGivesTheBitsOfTheElementFill) {
+  const int64_t no = 6, nv = 7, s1 = nv, s2 = nv * nv, s3 = s2 * nv, s4 = s3 * no, s5 = s4 * no, n = s5 * no;
+  // the last two splits leave no element that conserves Ms
+  struct Split {
+    int32_t noa, nva;
+    bool any;
+  };
+  for (const Split& z : {Split{-1, -1, true}, Split{3, 3, true}, Split{2, 5, true}, Split{6, 0, false},
+                         Split{0, 7, false}}) {
+    SCOPED_TRACE(std::to_string(z.noa) + " " + std::to_string(z.nva));
+    Vec start(n);
+    for (int64_t q = 0; q < n; ++q) start[q] = std::sin(0.3 + 0.77 * static_cast<double>(q));
+    gk_declare_spin_split(z.noa, z.nva);
+    Vec want = start, got = start;
+    const int64_t st = gk_triples_step();
+    for (int64_t k = 0; k < no; ++k)
+      for (int64_t j = 0; j < k + st; ++j)
+        for (int64_t i = 0; i < j + st; ++i) {
+          const GkTriplesRange r = gk_triples_range(i, j, k, nv);
+          for (int64_t c = r.c0; c < r.c1; ++c)
+            for (int64_t b = r.b0; b < std::min(r.b1, c + st); ++b)
+              for (int64_t a = r.a0; a < std::min(r.a1, b + st); ++a) {
+                const int64_t at = a + s1 * b + s2 * c + s3 * i + s4 * j + s5 * k;
+                gk_signed_fill_r3(want.data(), a, b, c, i, j, k, no, nv, want[at]);
+              }
+        }
+    gk_fill_triples_canonical(got.data(), static_cast<int32_t>(no), static_cast<int32_t>(nv));
+    gk_clear_spin_split();
+    int64_t differ = 0, moved = 0;
+    for (int64_t q = 0; q < n; ++q) {
+      differ += std::memcmp(&got[q], &want[q], sizeof(double)) != 0;
+      moved += std::memcmp(&got[q], &start[q], sizeof(double)) != 0;
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(moved > 0, z.any);
+  }
+}
+
 }  // namespace
 }  // namespace kelvane::block_fixture

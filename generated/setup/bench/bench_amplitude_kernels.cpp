@@ -13,6 +13,7 @@
 #include "generated/setup/amplitude_solvers.h"
 #include "generated/setup/amplitude_triples.h"
 #include "generated/setup/bench/bench_pool.h"
+#include "generated/term_kernels/gathered_product.h"
 #include "linalg/vector.h"
 
 namespace {
@@ -93,11 +94,12 @@ void BM_SpinOrbitalHigherUpdate(benchmark::State& state) {
 // distinct elements. 4, 5: forms 1 and 3 under the closed-shell spin split
 // (5 alpha occupied, 8 alpha virtual), on the distinct elements that
 // conserve Ms alone. 6: the scatter alone under the split (CCSDT's spread of
-// its packed amplitudes at each residual).
+// its packed amplitudes at each residual); 7: the same as CCSDT now spreads
+// them, the canonical elements placed and then filled part by part.
 void BM_SpinOrbitalTriplesStep(benchmark::State& state) {
   const int form = static_cast<int>(state.range(0)), no = 10, nv = 16;
   const int32_t noa = form >= 4 ? no / 2 : -1, nva = form >= 4 ? nv / 2 : -1;
-  const bool scatter_only = form == 6;
+  const bool scatter_only = form == 6, placed = form == 7;
   const int64_t n = int64_t{no} * nv * no * nv * no * nv, m = gen_s_distinct_count(3, no, nv, noa, nva);
   const std::vector<double> Foo = fock(no, -1.0, 0.1, 0.0), Fvv = fock(nv, 0.3, 0.05, 0.0), R = filled(n, 1e-3);
   std::vector<double> T(n, 0.0), packed(m, 0.0);
@@ -111,6 +113,11 @@ void BM_SpinOrbitalTriplesStep(benchmark::State& state) {
       if (!scatter_only)
         gen_s_jacobi_distinct(3, packed.data(), R.data(), Foo.data(), Fvv.data(), 0.0, no, nv, noa, nva);
       gen_s_scatter_distinct(3, packed.data(), T.data(), no, nv, noa, nva);
+    } else if (placed) {
+      gk_declare_spin_split(noa, nva);
+      gen_s_place_distinct(3, packed.data(), 1.0, T.data(), no, nv, noa, nva);
+      gk_fill_triples_canonical(T.data(), no, nv);
+      gk_clear_spin_split();
     } else if (form == 2) {
       norm = vec_dot(R.data(), R.data(), n) / 36;
     } else {
@@ -119,7 +126,7 @@ void BM_SpinOrbitalTriplesStep(benchmark::State& state) {
     benchmark::DoNotOptimize(T.data());
     benchmark::DoNotOptimize(norm);
   }
-  elements(state, form < 2 || form == 4 || scatter_only ? m : n);
+  elements(state, form < 2 || form == 4 || scatter_only || placed ? m : n);
 }
 
 void BM_ClosedShellSolvers(benchmark::State& state) {
@@ -144,7 +151,7 @@ void BM_ClosedShellSolvers(benchmark::State& state) {
 BENCHMARK(BM_DoublesUpdate)->Arg(0)->Arg(1);
 BENCHMARK(BM_ClosedShellEnergy);
 BENCHMARK(BM_SpinOrbitalHigherUpdate)->Args({3, 8, 20})->Args({4, 6, 8});
-BENCHMARK(BM_SpinOrbitalTriplesStep)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpinOrbitalTriplesStep)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClosedShellSolvers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
