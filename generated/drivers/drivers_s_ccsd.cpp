@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "generated/cc_kernels/cc_kernels.h"
+#include "generated/cc_kernels/cc_r2_x2y2_mm.h"
 #include "generated/drivers/cc_support.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/cc_singles_products.h"
@@ -12,6 +13,7 @@
 #include "generated/variant_kernels/variant_kernels.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -57,12 +59,15 @@ void gen_s_ccsd_residual(double* energy, double* G1, double* G2, const double* T
   gk_s_cc_r1_t1x2(G1, T1, tau, Rvvoo, 1.0, No, Nv);
   gk_s_cc_r2_t1x2(G2, T1, tau, Fvo, Rvooo, Rvvvo, 1.0, No, Nv);
 
+  // the default arithmetic takes the matrix-product form (its second
+  // arrays, T2 and the tau products, are antisymmetric)
+  const auto x2y2 = rt_reference_kernels() ? gk_s_cc_r2_x2y2 : gk_s_cc_r2_x2y2_mm;
   tau_of(tau, T2, T1, T1, 1.0, No, Nv);
-  gk_s_cc_r2_x2y2(G2, T2, tau, Rvvoo, 0.5, No, Nv);
-  gk_s_cc_r2_x2y2(G2, tau, T2, Rvvoo, 0.5, No, Nv);
+  x2y2(G2, T2, tau, Rvvoo, 0.5, No, Nv);
+  x2y2(G2, tau, T2, Rvvoo, 0.5, No, Nv);
 
   tau_of(tau, nullptr, T1, T1, 1.0, No, Nv);
-  gk_s_cc_r2_x2y2(G2, tau, tau, Rvvoo, 1.0 / 12, No, Nv);
+  x2y2(G2, tau, tau, Rvvoo, 1.0 / 12, No, Nv);
   mem_release(tau);
 }
 
