@@ -740,13 +740,16 @@ void gk_fill_triples_canonical(double* X, int32_t No, int32_t Nv) {
                 if (b == c) continue;
                 const double* const __restrict from = p + s1 * b + s2 * c;
                 double* const __restrict to = q + s1 * b + s2 * c;
+                // the run whole, then its elements a = b and a = c as they were
+                const bool at_b = b >= a0 && b < a1, at_c = c >= a0 && c < a1;
+                const double keep_b = at_b ? to[b] : 0.0, keep_c = at_c ? to[c] : 0.0;
                 if (im.odd) {
-                  for (int64_t a = a0; a < a1; ++a)
-                    if (a != b && a != c) to[a] = -from[a];
+                  for (int64_t a = a0; a < a1; ++a) to[a] = -from[a];
                 } else {
-                  for (int64_t a = a0; a < a1; ++a)
-                    if (a != b && a != c) to[a] = from[a];
+                  for (int64_t a = a0; a < a1; ++a) to[a] = from[a];
                 }
+                if (at_b) to[b] = keep_b;
+                if (at_c) to[c] = keep_c;
               }
           }
         }
