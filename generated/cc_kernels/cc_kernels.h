@@ -78,7 +78,8 @@ void gk_s_trip_r3_x2y2_packed(double* R3, const double* X2, const double* Y2, co
 
 // cc_trip_r3_x2y3
 // X2 antisymmetric within its virtual and within its occupied pair, Y3 within each of its index triples
-// (the default arithmetic sums their products over ascending pairs and keeps the buffers of such pairs by them)
+// (the default arithmetic sums their products over ascending pairs and keeps the buffers of such pairs by them);
+// Qo holds its occupied pair, antisymmetric by Y3, as its second half
 void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv);
 // gk_s_trip_r3_x2y3 by its element loops alone (the reference arithmetic)
 void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv);

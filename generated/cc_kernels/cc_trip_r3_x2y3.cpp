@@ -91,14 +91,14 @@ void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3,
   for (int64_t n = 0; n < Qo_n; ++n) {
     Qo[n] = 0.0;
   }
-  for (int64_t n = 0; n < No; ++n) {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < No; ++i) {
+  for (int64_t j = 0; j < No; ++j) {
+    for (int64_t i = 0; i < No; ++i) {
+      for (int64_t n = 0; n < No; ++n) {
         for (int64_t m = 0; m < No; ++m) {
           for (int64_t f = 0; f < Nv; ++f) {
             for (int64_t e = 0; e < Nv; ++e) {
               {
-                double* __restrict r = Qo + Qo_s1 * i + Qo_s2 * j + Qo_s3 * n;
+                double* __restrict r = Qo + Qo_s1 * n + Qo_s2 * i + Qo_s3 * j;
                 const double* __restrict p0 = Y3 + Y3_s1 * e + Y3_s2 * f + Y3_s3 * i + Y3_s4 * j + Y3_s5 * m;
                 const double w = Rvvoo[e + Rvvoo_s1 * f + Rvvoo_s2 * n + Rvvoo_s3 * m];
                 for (int64_t a = 0; a < Nv; ++a) {
@@ -197,7 +197,7 @@ void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3,
     for (int64_t m = 0; m < No; ++m) {
       {
         double* __restrict r = Q1 + Q1_s1 * i;
-        const double* __restrict p0 = Qo + Qo_s1 * i + Qo_s2 * m + Qo_s3 * m;
+        const double* __restrict p0 = Qo + Qo_s1 * m + Qo_s2 * i + Qo_s3 * m;
         for (int64_t a = 0; a < Nv; ++a) {
           r[a] += p0[a];
         }
@@ -246,9 +246,9 @@ void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3,
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc -= 0.5 * gk_dot_strided(Qo + c + Qo_s1 * i + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * a + X2_s2 * k, X2_s3, No);
-                acc += 0.5 * gk_dot_strided(Qo + c + Qo_s1 * k + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * a + X2_s2 * i, X2_s3, No);
-                acc += 0.5 * gk_dot_strided(Qo + c + Qo_s1 * i + Qo_s2 * k, Qo_s3, X2 + b + X2_s1 * a + X2_s2 * j, X2_s3, No);
+                acc -= 0.5 * gk_dot_strided(Qo + c + Qo_s2 * i + Qo_s3 * j, Qo_s1, X2 + b + X2_s1 * a + X2_s2 * k, X2_s3, No);
+                acc += 0.5 * gk_dot_strided(Qo + c + Qo_s2 * k + Qo_s3 * j, Qo_s1, X2 + b + X2_s1 * a + X2_s2 * i, X2_s3, No);
+                acc += 0.5 * gk_dot_strided(Qo + c + Qo_s2 * i + Qo_s3 * k, Qo_s1, X2 + b + X2_s1 * a + X2_s2 * j, X2_s3, No);
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -265,7 +265,7 @@ void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3,
             for (int64_t n = 0; n < No; ++n) {
               {
                 double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qo + Qo_s1 * i + Qo_s2 * j + Qo_s3 * n;
+                const double* __restrict p0 = Qo + Qo_s1 * n + Qo_s2 * i + Qo_s3 * j;
                 const double w = 0.5 * X2[b + X2_s1 * c + X2_s2 * k + X2_s3 * n];
                 for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
@@ -285,7 +285,7 @@ void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3,
             for (int64_t n = 0; n < No; ++n) {
               {
                 double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qo + Qo_s1 * k + Qo_s2 * j + Qo_s3 * n;
+                const double* __restrict p0 = Qo + Qo_s1 * n + Qo_s2 * k + Qo_s3 * j;
                 const double w = 0.5 * X2[b + X2_s1 * c + X2_s2 * i + X2_s3 * n];
                 for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
@@ -305,7 +305,7 @@ void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3,
             for (int64_t n = 0; n < No; ++n) {
               {
                 double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qo + Qo_s1 * i + Qo_s2 * k + Qo_s3 * n;
+                const double* __restrict p0 = Qo + Qo_s1 * n + Qo_s2 * i + Qo_s3 * k;
                 const double w = 0.5 * X2[b + X2_s1 * c + X2_s2 * j + X2_s3 * n];
                 for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
@@ -326,7 +326,7 @@ void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3,
               {
                 double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
                 const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * k + X2_s3 * n;
-                const double w = 0.5 * Qo[b + Qo_s1 * i + Qo_s2 * j + Qo_s3 * n];
+                const double w = 0.5 * Qo[b + Qo_s1 * n + Qo_s2 * i + Qo_s3 * j];
                 for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
@@ -346,7 +346,7 @@ void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3,
               {
                 double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
                 const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * i + X2_s3 * n;
-                const double w = 0.5 * Qo[b + Qo_s1 * k + Qo_s2 * j + Qo_s3 * n];
+                const double w = 0.5 * Qo[b + Qo_s1 * n + Qo_s2 * k + Qo_s3 * j];
                 for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
@@ -366,7 +366,7 @@ void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3,
               {
                 double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
                 const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * j + X2_s3 * n;
-                const double w = 0.5 * Qo[b + Qo_s1 * i + Qo_s2 * k + Qo_s3 * n];
+                const double w = 0.5 * Qo[b + Qo_s1 * n + Qo_s2 * i + Qo_s3 * k];
                 for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
@@ -1119,7 +1119,7 @@ static void gk_s_trip_r3_x2y3_rows(double* R3, const double* X2, const double* Y
     gk_gathered_product_pairs_set_ms(Jo, Rvvoo, X2, 1.0, axes, 2, 2, 2, pairs, 1, spin);
   }
   {
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Y3_s3, 0, Qo_s1}, {static_cast<int64_t>(No), Y3_s4, 0, Qo_s2}, {static_cast<int64_t>(No), 0, Rvvoo_s2, Qo_s3}, {static_cast<int64_t>(Nv), Y3_s1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s2, Rvvoo_s1, 0}, {static_cast<int64_t>(No), Y3_s5, Rvvoo_s3, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Y3_s3, 0, Qo_s2}, {static_cast<int64_t>(No), Y3_s4, 0, Qo_s3}, {static_cast<int64_t>(No), 0, Rvvoo_s2, Qo_s1}, {static_cast<int64_t>(Nv), Y3_s1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s2, Rvvoo_s1, 0}, {static_cast<int64_t>(No), Y3_s5, Rvvoo_s3, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 0}, {0, -1, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {0, -1, -1, 0}};
     const GkProductPair pairs[] = {{4, 5}};
     gk_gathered_product_pairs_set_ms(Qo, Y3, Rvvoo, 1.0, axes, 3, 1, 3, pairs, 1, spin);
@@ -1162,7 +1162,7 @@ static void gk_s_trip_r3_x2y3_rows(double* R3, const double* X2, const double* Y
     for (int64_t m = 0; m < No; ++m) {
       {
         double* __restrict r = Q1 + Q1_s1 * i;
-        const double* __restrict p0 = Qo + Qo_s1 * i + Qo_s2 * m + Qo_s3 * m;
+        const double* __restrict p0 = Qo + Qo_s1 * m + Qo_s2 * i + Qo_s3 * m;
         for (int64_t a = 0; a < Nv; ++a) {
           r[a] += p0[a];
         }
@@ -1212,13 +1212,12 @@ static void gk_s_trip_r3_x2y3_rows(double* R3, const double* X2, const double* Y
     const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
     const int64_t zs2 = zs1 * (No);
     const int64_t zs3 = zs2 * (Nv);
-    const int64_t zs4 = zs3 * (No);
-    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, zs2}, {static_cast<int64_t>(No), Qo_s1, 0, zs3}, {static_cast<int64_t>(No), Qo_s2, 0, zs4}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, X2_s1, 0}, {static_cast<int64_t>(No), 0, X2_s3, zs1}, {static_cast<int64_t>(No), Qo_s3, X2_s2, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, zs2}, {static_cast<int64_t>(No), Qo_s2, 0, zs3}, {static_cast<int64_t>(No), Qo_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, X2_s1, 0}, {static_cast<int64_t>(No), 0, X2_s3, zs1}, {static_cast<int64_t>(No), Qo_s1, X2_s2, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 1, -1, 0}};
-    const GkProductPair pairs[] = {{3, 4}};
-    gk_gathered_product_pairs_set_ms(z, Qo, X2, 1.0, axes, 3, 3, 1, pairs, 1, spin);
+    const GkProductPair pairs[] = {{1, 2}, {3, 4}};
+    gk_gathered_product_pairs_set_ms(z, Qo, X2, 1.0, axes, 3, 3, 1, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1229,15 +1228,15 @@ static void gk_s_trip_r3_x2y3_rows(double* R3, const double* X2, const double* Y
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += -0.5 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * i + zs4 * j];
-                acc += 0.5 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * k + zs4 * j];
-                acc += 0.5 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * i + zs4 * k];
-                acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * i + zs4 * j];
-                acc += -0.5 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * k + zs4 * j];
-                acc += -0.5 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * i + zs4 * k];
-                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * i + zs4 * j];
-                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * k + zs4 * j];
-                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * i + zs4 * k];
+                acc += -0.5 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * (i + j * (j - 1) / 2)];
+                acc += -0.5 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * (j + k * (k - 1) / 2)];
+                acc += 0.5 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * (i + k * (k - 1) / 2)];
+                acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * (i + j * (j - 1) / 2)];
+                acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * (j + k * (k - 1) / 2)];
+                acc += -0.5 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * (i + k * (k - 1) / 2)];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * (i + j * (j - 1) / 2)];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
+                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * (i + k * (k - 1) / 2)];
                 R3[R3_row + a] += acc;
               }
             }
