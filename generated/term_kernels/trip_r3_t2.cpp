@@ -405,18 +405,12 @@ static void gk_s_trip_r3_t2_rows(double* R3, const double* T2, const double* Fvo
   const int64_t T2_s2 = T2_s1 * Nv;
   const int64_t T2_s3 = T2_s2 * No;
   const int64_t Fvo_s1 = static_cast<int64_t>(Nv);
-  const int64_t Rvvvo_x2_s1 = static_cast<int64_t>(Nv);
-  const int64_t Rvvvo_x2_s2 = Rvvvo_x2_s1 * Nv;
-  const int64_t Rvvvo_x2_s3 = Rvvvo_x2_s2 * Nv;
-  const int64_t T2_x2_s1 = static_cast<int64_t>(No);
-  const int64_t T2_x2_s2 = T2_x2_s1 * Nv;
-  const int64_t T2_x2_s3 = T2_x2_s2 * Nv;
-  const int64_t Rvooo_x1_s1 = static_cast<int64_t>(No);
-  const int64_t Rvooo_x1_s2 = Rvooo_x1_s1 * Nv;
-  const int64_t Rvooo_x1_s3 = Rvooo_x1_s2 * No;
-  const double* const __restrict Rvvvo_x2 = gk_index_first(0, Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), Nv, static_cast<int64_t>(No));
-  const double* const __restrict T2_x2 = gk_index_first(1, T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), No, static_cast<int64_t>(No));
-  const double* const __restrict Rvooo_x1 = gk_index_first(2, Rvooo, static_cast<int64_t>(Nv), No, static_cast<int64_t>(No) * static_cast<int64_t>(No));
+  const int64_t Rvooo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvooo_s2 = Rvooo_s1 * No;
+  const int64_t Rvooo_s3 = Rvooo_s2 * No;
+  const int64_t Rvvvo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
+  const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
   {
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
@@ -446,6 +440,15 @@ static void gk_s_trip_r3_t2_rows(double* R3, const double* T2, const double* Fvo
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (No);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Rvvvo_s1, 0, 0}, {static_cast<int64_t>(No), Rvvvo_s3, 0, zs1}, {static_cast<int64_t>(Nv), 0, T2_s1, zs2}, {static_cast<int64_t>(No), 0, T2_s2, zs3}, {static_cast<int64_t>(No), 0, T2_s3, 0}, {static_cast<int64_t>(Nv), Rvvvo_s2, 1, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {1, -1, 1, 0}};
+    const GkProductPair pairs[] = {{0, 1}, {4, 5}};
+    gk_gathered_product_pairs_set_ms(z, Rvvvo, T2, 1.0, axes, 3, 3, 1, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -456,15 +459,15 @@ static void gk_s_trip_r3_t2_rows(double* R3, const double* T2, const double* Fvo
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * b + Rvvvo_x2_s2 * a + Rvvvo_x2_s3 * k, 1, T2 + T2_s1 * c + T2_s2 * i + T2_s3 * j, 1, Nv);
-                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * b + Rvvvo_x2_s2 * a + Rvvvo_x2_s3 * i, 1, T2 + T2_s1 * c + T2_s2 * j + T2_s3 * k, 1, Nv);
-                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * b + Rvvvo_x2_s2 * a + Rvvvo_x2_s3 * j, 1, T2 + T2_s1 * c + T2_s2 * k + T2_s3 * i, 1, Nv);
-                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * c + Rvvvo_x2_s2 * b + Rvvvo_x2_s3 * k, 1, T2 + T2_s1 * a + T2_s2 * i + T2_s3 * j, 1, Nv);
-                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * c + Rvvvo_x2_s2 * b + Rvvvo_x2_s3 * i, 1, T2 + T2_s1 * a + T2_s2 * j + T2_s3 * k, 1, Nv);
-                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * c + Rvvvo_x2_s2 * b + Rvvvo_x2_s3 * j, 1, T2 + T2_s1 * a + T2_s2 * k + T2_s3 * i, 1, Nv);
-                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * a + Rvvvo_x2_s2 * c + Rvvvo_x2_s3 * k, 1, T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j, 1, Nv);
-                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * a + Rvvvo_x2_s2 * c + Rvvvo_x2_s3 * i, 1, T2 + T2_s1 * b + T2_s2 * j + T2_s3 * k, 1, Nv);
-                acc += gk_dot_strided(Rvvvo_x2 + Rvvvo_x2_s1 * a + Rvvvo_x2_s2 * c + Rvvvo_x2_s3 * j, 1, T2 + T2_s1 * b + T2_s2 * k + T2_s3 * i, 1, Nv);
+                acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * (i + j * (j - 1) / 2)];
+                acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * (i + k * (k - 1) / 2)];
+                acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * (i + j * (j - 1) / 2)];
+                acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * (i + k * (k - 1) / 2)];
+                acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * (i + j * (j - 1) / 2)];
+                acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * (j + k * (k - 1) / 2)];
+                acc += -1.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * (i + k * (k - 1) / 2)];
                 R3[R3_row + a] += acc;
               }
             }
@@ -474,6 +477,15 @@ static void gk_s_trip_r3_t2_rows(double* R3, const double* T2, const double* Fvo
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (No);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T2_s1, 0, 0}, {static_cast<int64_t>(No), T2_s3, 0, zs1}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Rvooo_s2, zs3}, {static_cast<int64_t>(No), 0, Rvooo_s3, 0}, {static_cast<int64_t>(No), T2_s2, Rvooo_s1, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, -1, 1, 0}};
+    const GkProductPair pairs[] = {{0, 1}, {4, 5}};
+    gk_gathered_product_pairs_set_ms(z, T2, Rvooo, 1.0, axes, 3, 3, 1, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -484,15 +496,15 @@ static void gk_s_trip_r3_t2_rows(double* R3, const double* T2, const double* Fvo
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * a + T2_x2_s2 * b + T2_x2_s3 * k, 1, Rvooo_x1 + Rvooo_x1_s1 * c + Rvooo_x1_s2 * i + Rvooo_x1_s3 * j, 1, No);
-                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * a + T2_x2_s2 * b + T2_x2_s3 * i, 1, Rvooo_x1 + Rvooo_x1_s1 * c + Rvooo_x1_s2 * j + Rvooo_x1_s3 * k, 1, No);
-                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * a + T2_x2_s2 * b + T2_x2_s3 * j, 1, Rvooo_x1 + Rvooo_x1_s1 * c + Rvooo_x1_s2 * k + Rvooo_x1_s3 * i, 1, No);
-                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * b + T2_x2_s2 * c + T2_x2_s3 * k, 1, Rvooo_x1 + Rvooo_x1_s1 * a + Rvooo_x1_s2 * i + Rvooo_x1_s3 * j, 1, No);
-                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * b + T2_x2_s2 * c + T2_x2_s3 * i, 1, Rvooo_x1 + Rvooo_x1_s1 * a + Rvooo_x1_s2 * j + Rvooo_x1_s3 * k, 1, No);
-                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * b + T2_x2_s2 * c + T2_x2_s3 * j, 1, Rvooo_x1 + Rvooo_x1_s1 * a + Rvooo_x1_s2 * k + Rvooo_x1_s3 * i, 1, No);
-                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * c + T2_x2_s2 * a + T2_x2_s3 * k, 1, Rvooo_x1 + Rvooo_x1_s1 * b + Rvooo_x1_s2 * i + Rvooo_x1_s3 * j, 1, No);
-                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * c + T2_x2_s2 * a + T2_x2_s3 * i, 1, Rvooo_x1 + Rvooo_x1_s1 * b + Rvooo_x1_s2 * j + Rvooo_x1_s3 * k, 1, No);
-                acc -= gk_dot_strided(T2_x2 + T2_x2_s1 * c + T2_x2_s2 * a + T2_x2_s3 * j, 1, Rvooo_x1 + Rvooo_x1_s1 * b + Rvooo_x1_s2 * k + Rvooo_x1_s3 * i, 1, No);
+                acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * (i + j * (j - 1) / 2)];
+                acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * (i + k * (k - 1) / 2)];
+                acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * (i + j * (j - 1) / 2)];
+                acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * (i + k * (k - 1) / 2)];
+                acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * (i + j * (j - 1) / 2)];
+                acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * (j + k * (k - 1) / 2)];
+                acc += -1.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * (i + k * (k - 1) / 2)];
                 R3[R3_row + a] += acc;
               }
             }

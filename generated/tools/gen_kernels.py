@@ -71,6 +71,10 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    products summed over N indices or more
                                    take a buffer (default 3, or 2 with a
                                    triples factor)
+  gather_weight N                  with `gathered`: the weight (products
+                                   of a class times its summed indices) at
+                                   which a triples fill's class takes a
+                                   buffer in this kernel
   unfilled                         with `gathered`: also NAME_unfilled, the
                                    default form without the signed fills
                                    of its triples outputs (the caller
@@ -417,6 +421,7 @@ class Kernel:
         self.transposed = False  # matrix products handed over transposed
         self.gathered = False  # intermediates by gk_gathered_product (default arithmetic)
         self.gather_sums = None  # summed indices at which a doubles fill's buffer pays
+        self.gather_weight = None  # the weight at which a triples fill's class pays its buffer
         self.unfilled = False  # also NAME_unfilled: the default form without its triples fills
         self.ascending = False  # also NAME_ascending: the kernel without its entry check
         self.spin_screened = False  # NAME_ascending: see emit_kernel
@@ -512,6 +517,8 @@ def read_terms(path):
             k.gathered = True
         elif word == "gather_sums":
             k.gather_sums = int(rest.split()[0])
+        elif word == "gather_weight":
+            k.gather_weight = int(rest.split()[0])
         elif word == "unfilled":
             k.unfilled = True
         elif word == "ascending":
@@ -1706,6 +1713,8 @@ class Emitter:
             return summed >= self.GATHER_SUMS_DOUBLES - triples
         # a sum over ascending pairs halves the buffer's work
         halved = [p for p in self.paired_letters(members[0][0], idx) if p[0] not in idx]
+        if self.k.gather_weight is not None:
+            weight = self.k.gather_weight
         return len(members) * summed * 2 ** len(halved) >= weight
 
     def takes_buffer(self):

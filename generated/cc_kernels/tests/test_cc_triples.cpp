@@ -582,7 +582,7 @@ TEST(CcTriplesGathered, PackedFormsHoldTheUnfilledCanonicalSums) {
 // over the spin blocks that conserve Ms alone: their inputs must then be
 // zero on the other blocks.
 bool spin_blocked(const std::string& name) {
-  return name == "x2y2" || name == "x2y3" || name == "t1t3" || name == "r3_t3";
+  return name == "x2y2" || name == "x2y3" || name == "t1t3" || name == "r3_t3" || name == "r3_t2";
 }
 
 // With a spin split declared, the unfilled forms of the default arithmetic
