@@ -11,6 +11,22 @@
 
 namespace kelvane {
 
+namespace {
+
+// x = sum of u (b . u) / w over the eigenpairs (w, u) of an n x n matrix
+// (the columns of U) with w at the floor or above: b under the matrix's
+// pseudo-inverse.
+void apply_pseudo_inverse(const double* U, const double* w, const double* b, double* x, int32_t n, double floor) {
+  vec_fill(x, 0.0, n);
+  for (int32_t k = 0; k < n; ++k) {
+    if (!(w[k] >= floor)) continue;
+    const double* u = U + static_cast<int64_t>(k) * n;
+    vec_axpy(x, u, vec_dot(b, u, n) / w[k], n);
+  }
+}
+
+}  // namespace
+
 void la_diis_coefficients(const double* B, double* coef, int32_t n) {
   if (n < 1) return;
   const int64_t packed = static_cast<int64_t>(n) * (n + 1) / 2;
@@ -25,12 +41,7 @@ void la_diis_coefficients(const double* B, double* coef, int32_t n) {
   vec_scale(copy, b_max > 0 ? 1.0 / b_max : 1.0, packed);
   la_jacobi_eigen(copy, U, w, n, 0);
   vec_fill(ones, 1.0, n);
-  vec_fill(t, 0.0, n);
-  for (int32_t k = 0; k < n; ++k) {
-    if (!(w[k] >= 1e-10)) continue;
-    const double* u = U + static_cast<int64_t>(k) * n;
-    vec_axpy(t, u, vec_dot(ones, u, n) / w[k], n);
-  }
+  apply_pseudo_inverse(U, w, ones, t, n, 1e-10);
   double s = vec_dot(ones, t, n);
   if (s > 0) {
     for (int32_t i = 0; i < n; ++i) coef[i] = t[i] / s;
@@ -79,15 +90,10 @@ void la_diis_coefficients_scaled(const double* B, double* coef, int32_t n) {
   // the differences scaled to unit length: the floor drops only the
   // directions that the others repeat
   la_jacobi_eigen(copy, U, w, m, 0);
-  vec_fill(g, 0.0, m);
-  for (int32_t k = 0; k < m; ++k) {
-    if (!(w[k] >= 1e-12)) continue;
-    const double* u = U + static_cast<int64_t>(k) * m;
-    vec_axpy(g, u, -vec_dot(b, u, m) / w[k], m);
-  }
+  apply_pseudo_inverse(U, w, b, g, m, 1e-12);
   double rest = 1.0;
   for (int32_t i = 0; i < m; ++i) {
-    coef[other(i)] = g[i] * scale[i];
+    coef[other(i)] = -g[i] * scale[i];
     rest -= coef[other(i)];
   }
   coef[r] = rest;

@@ -220,7 +220,7 @@ void triples_products(Ccsdt& a) {
 void spread_t3(Ccsdt& a, bool triples) {
   // the canonical elements, then their images part by part (the values of
   // the element-wise scatter)
-  gen_s_place_distinct(3, a.T3, 1.0, a.C3, a.no, a.nv, a.split_noa, a.split_nva);
+  place_t3(a, a.C3, 1.0);
   gk_fill_triples_canonical(a.C3, a.no, a.nv);
   if (!triples || a.t3_zero) return;
   const double* const* F = a.F;
@@ -323,9 +323,10 @@ double ccsd_residual(Ccsdt& a) {
 
 // The Jacobi step of the singles and doubles; that of the triples is taken
 // on their distinct elements in the DIIS history, whose extrapolation then
-// writes the triples once (the full array, or the packed T3 by a copy). With the whole R3 the first triples
-// step is the full one: it also sets the (signed) zeros of the elements
-// with a repeated index, which neither form changes afterwards. A packed R3
+// writes the triples once (the full array, or the packed T3 by a copy).
+// With the whole R3 the first triples step is the full one: it also sets
+// the (signed) zeros of the elements with a repeated index, which neither
+// form changes afterwards. A packed R3
 // is the history's own order: every step reads it where it lies, and the
 // elements with a repeated index keep the zeros of the start.
 void jacobi(Ccsdt& a, bool triples, bool first, GenAmplitudeDiis& diis) {

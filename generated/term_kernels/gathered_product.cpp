@@ -359,6 +359,25 @@ void contract(double* C, const double* A, const double* B, double alpha, Axis* a
   if (!dense) set ? scatter<true>(C, cg, wc) : scatter<false>(C, cg, wc);
 }
 
+// Calls f(x, y, z) for the ascending pairs (rank 2, z = 0) or triples
+// (rank 3) of the values below n, the last index outermost, the first
+// innermost: the order of their combined index.
+template <class F>
+void for_ascending(int64_t n, int32_t rank, F&& f) {
+  if (rank == 2) {
+    for (int64_t y = 1; y < n; ++y)
+      for (int64_t x = 0; x < y; ++x) f(x, y, int64_t{0});
+    return;
+  }
+  for (int64_t z = 2; z < n; ++z)
+    for (int64_t y = 1; y < z; ++y)
+      for (int64_t x = 0; x < y; ++x) f(x, y, z);
+}
+
+// The indices an axis stands for through the pairs hi (hi[q]: the axis
+// paired above q, -1 for none): 1 alone, 2 a pair, 3 a chain.
+int32_t chain_rank(const int32_t* hi, int32_t q) { return hi[q] < 0 ? 1 : hi[hi[q]] < 0 ? 2 : 3; }
+
 void take_axes(Axis* out, const GkProductAxis* axes, int32_t count) {
   for (int32_t q = 0; q < count; ++q) {
     out[q].n = axes[q].n;
@@ -382,7 +401,7 @@ void contract_pairs(double* C, const double* A, const double* B, double alpha, c
   for (int32_t p = 0; p < npairs; ++p) next_of[pairs[p].lo] = pairs[p].hi, later[pairs[p].hi] = true;
   int64_t size = 0;
   for (int32_t p = 0; p < npairs; ++p)
-    if (!later[pairs[p].lo]) size += 2 * gk_ascending_count(axes[pairs[p].lo].n, next_of[pairs[p].hi] >= 0 ? 3 : 2);
+    if (!later[pairs[p].lo]) size += 2 * gk_ascending_count(axes[pairs[p].lo].n, chain_rank(next_of, pairs[p].lo));
   if (static_cast<int64_t>(tables.size()) < size) tables.resize(size);
   int64_t* next = tables.data();
   bool merged[kMaxAxes] = {};
@@ -391,28 +410,23 @@ void contract_pairs(double* C, const double* A, const double* B, double alpha, c
     if (later[pairs[p].lo]) continue;
     const GkProductAxis& lo = axes[pairs[p].lo];
     const GkProductAxis& hi = axes[pairs[p].hi];
-    const int32_t third = next_of[pairs[p].hi];
+    const int32_t third = next_of[pairs[p].hi], rank = chain_rank(next_of, pairs[p].lo);
     assert(lo.n == hi.n && pairs[p].lo != pairs[p].hi && group(pairs[p].lo) == group(pairs[p].hi));
     assert(third < 0 || (axes[third].n == lo.n && group(third) == group(pairs[p].lo) && group(third) != 2 &&
                          next_of[third] < 0));
     // a summed pair visits x < y once for both orders
     if (group(pairs[p].lo) == 2) alpha *= 2.0;
     Axis& a = all[pairs[p].lo];
-    a.n = gk_ascending_count(lo.n, third >= 0 ? 3 : 2);
+    a.n = gk_ascending_count(lo.n, rank);
     const GkProductAxis& top = third >= 0 ? axes[third] : hi;
     const int64_t s[2][3] = {{lo.sa, hi.sa, top.sa}, {lo.sb, hi.sb, top.sb}};
     for (int x = 0; x < 2; ++x) {
       a.s[x] = 0, a.t[x] = nullptr;
       if (s[x][0] == 0 && s[x][1] == 0 && (third < 0 || s[x][2] == 0)) continue;
       int64_t* t = next;
-      if (third < 0) {
-        for (int64_t y = 1, q = 0; y < lo.n; ++y)
-          for (int64_t z = 0; z < y; ++z) t[q++] = z * s[x][0] + y * s[x][1];
-      } else {
-        for (int64_t w = 2, q = 0; w < lo.n; ++w)
-          for (int64_t y = 1; y < w; ++y)
-            for (int64_t z = 0; z < y; ++z) t[q++] = z * s[x][0] + y * s[x][1] + w * s[x][2];
-      }
+      int64_t q = 0;
+      for_ascending(lo.n, rank,
+                    [&](int64_t u, int64_t y, int64_t z) { t[q++] = u * s[x][0] + y * s[x][1] + z * s[x][2]; });
       a.t[x] = t, next += a.n;
     }
     merged[pairs[p].hi] = true;
@@ -465,24 +479,16 @@ void spin_group(SpinGroup& out, const GkProductAxis* axes, const int32_t* hi, co
         vp[0].push_back(x * lo.sa), vp[1].push_back(x * lo.sb), vp[2].push_back(x * lo.sc);
         vs.push_back(spin_of(x, alpha));
       }
-    } else if (hi[hi[q]] < 0) {
-      const GkProductAxis& h = axes[hi[q]];
-      for (int64_t y = 1, t = 0; y < lo.n; ++y)
-        for (int64_t x = 0; x < y; ++x, ++t) {
-          vp[0].push_back(x * lo.sa + y * h.sa), vp[1].push_back(x * lo.sb + y * h.sb);
-          vp[2].push_back(t * lo.sc);
-          vs.push_back(spin_of(x, alpha) + spin_of(y, alpha));
-        }
     } else {
-      // a chain: the ascending triples
-      const GkProductAxis &h = axes[hi[q]], &top = axes[hi[hi[q]]];
-      for (int64_t w = 2, t = 0; w < lo.n; ++w)
-        for (int64_t y = 1; y < w; ++y)
-          for (int64_t x = 0; x < y; ++x, ++t) {
-            vp[0].push_back(x * lo.sa + y * h.sa + w * top.sa), vp[1].push_back(x * lo.sb + y * h.sb + w * top.sb);
-            vp[2].push_back(t * lo.sc);
-            vs.push_back(spin_of(x, alpha) + spin_of(y, alpha) + spin_of(w, alpha));
-          }
+      // a pair, or a chain: the ascending pairs or triples
+      const int32_t rank = chain_rank(hi, q);
+      const GkProductAxis &h = axes[hi[q]], &top = rank == 3 ? axes[hi[hi[q]]] : h;
+      int64_t t = 0;
+      for_ascending(lo.n, rank, [&](int64_t x, int64_t y, int64_t z) {
+        vp[0].push_back(x * lo.sa + y * h.sa + z * top.sa), vp[1].push_back(x * lo.sb + y * h.sb + z * top.sb);
+        vp[2].push_back(t++ * lo.sc);
+        vs.push_back(spin_of(x, alpha) + spin_of(y, alpha) + (rank == 3 ? spin_of(z, alpha) : 0));
+      });
     }
     const size_t len = ka.size(), n = vs.size();
     std::vector<int64_t> np[3];
@@ -560,8 +566,7 @@ void contract_ms(double* C, const double* A, const double* B, double alpha, cons
   for (int g = 0; g < 2; ++g)
     for (int32_t d = 0; d < count[g]; ++d) {
       const GkProductAxis& a = axes[members[g][d]];
-      const int32_t q = members[g][d];
-      elements *= gk_ascending_count(a.n, hi[q] < 0 ? 1 : hi[hi[q]] < 0 ? 2 : 3);
+      elements *= gk_ascending_count(a.n, chain_rank(hi, members[g][d]));
     }
   if (elements == 0) return;
   // with signs for all of C's indices, C is read on the blocks that

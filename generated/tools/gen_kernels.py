@@ -1782,6 +1782,7 @@ class Emitter:
             of_a = len([n for n in slots if letters[n] in ia])
             if 0 < of_a < len(slots) and walking(slots[of_a]) > walking(slots[0]):
                 slots = slots[of_a:] + slots[:of_a]
+
             def dim(n):
                 x = r[letters[n]]
                 if n not in los:
@@ -1828,7 +1829,7 @@ class Emitter:
                         # the pair's (or chain's) letters in this product,
                         # ascending in the canonical element, the sign of
                         # the exchanges that order them
-                        ls = [lets[q] for q in chain(n)]
+                        ls = [lets[c] for c in chain(n)]
                         for u in range(len(ls)):
                             for v in range(len(ls) - 1 - u):
                                 if idx.index(ls[v]) > idx.index(ls[v + 1]):

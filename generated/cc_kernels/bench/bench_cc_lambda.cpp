@@ -85,20 +85,7 @@ void BM_SpinOrbitalTrilinear(benchmark::State& state) {
   const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
   const int64_t n2 = int64_t{nv} * nv * no * no;
   const std::vector<double> X = random_array(n2, 1), Z = random_array(n2, 3);
-  // Y antisymmetric within its virtual and its occupied pair
-  std::vector<double> Y = random_array(n2, 2);
-  for (int64_t j = 0; j < no; ++j)
-    for (int64_t i = 0; i < no; ++i)
-      for (int64_t b = 0; b < nv; ++b)
-        for (int64_t a = 0; a < nv; ++a) {
-          const auto at = [&](int64_t p, int64_t q, int64_t r, int64_t t) { return p + nv * (q + nv * (r + no * t)); };
-          if (a == b || i == j) Y[at(a, b, i, j)] = 0.0;
-          if (a < b && i < j) {
-            const double y = Y[at(a, b, i, j)];
-            Y[at(b, a, i, j)] = Y[at(a, b, j, i)] = -y;
-            Y[at(b, a, j, i)] = y;
-          }
-        }
+  const std::vector<double> Y = kelvane::bench_support::antisymmetric_array(2, no, nv, 2);
   std::vector<double> R(static_cast<size_t>(n2));
   kelvane::mem_hook(nullptr, int64_t{1} << 30, 0);
   for (auto _ : state) {
