@@ -1403,9 +1403,6 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
   const int64_t Rvvvo_s1 = static_cast<int64_t>(Nv);
   const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
   const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
-  const int64_t Yo_s1 = static_cast<int64_t>(No);
-  const int64_t Yo_s2 = Yo_s1 * No;
-  const int64_t Yo_s3 = Yo_s2 * No;
   const int64_t Wv_s1 = static_cast<int64_t>(Nv);
   const int64_t Wv_s2 = Wv_s1 * No;
   const int64_t Wv_s3 = Wv_s2 * Nv;
@@ -1421,45 +1418,53 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
   const int64_t Df_s1 = static_cast<int64_t>(Nv);
   const int64_t Df_s2 = Df_s1 * Nv;
   const int64_t Df_s3 = Df_s2 * No;
-  const int64_t Yv_s1 = static_cast<int64_t>(Nv);
-  const int64_t Yv_s2 = Yv_s1 * Nv;
-  const int64_t Yv_s3 = Yv_s2 * Nv;
   const int64_t Ko_s1 = static_cast<int64_t>(No);
   const int64_t Kf_s1 = static_cast<int64_t>(No);
   const int64_t Hv_s1 = static_cast<int64_t>(Nv);
   const int64_t Hf_s1 = static_cast<int64_t>(Nv);
+  const int64_t Ya_s1 = static_cast<int64_t>(Nv);
+  const int64_t Ya_s2 = Ya_s1 * Nv;
+  const int64_t Ya_s3 = Ya_s2 * Nv;
+  const int64_t Za_s1 = static_cast<int64_t>(No);
+  const int64_t Za_s2 = Za_s1 * No;
+  const int64_t Za_s3 = Za_s2 * No;
   assert(!gk_storage_overlaps(R3, R3_out.extent, T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R3, R3_out.extent, T3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R3, R3_out.extent, Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R3, R3_out.extent, Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R3, R3_out.extent, Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
-  const int64_t Yo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Wv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
   const int64_t Wo_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
   const int64_t Dv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Do_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Df_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
-  const int64_t Yv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
   const int64_t Ko_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Kf_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Hv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
   const int64_t Hf_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
-  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (Yo_n + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Yv_n + Ko_n + Kf_n + Hv_n + Hf_n), 1));
-  double* const __restrict Yo = scratch + 0;
-  double* const __restrict Wv = scratch + Yo_n;
-  double* const __restrict Wo = scratch + Yo_n + Wv_n;
-  double* const __restrict Dv = scratch + Yo_n + Wv_n + Wo_n;
-  double* const __restrict Do = scratch + Yo_n + Wv_n + Wo_n + Dv_n;
-  double* const __restrict Df = scratch + Yo_n + Wv_n + Wo_n + Dv_n + Do_n;
-  double* const __restrict Yv = scratch + Yo_n + Wv_n + Wo_n + Dv_n + Do_n + Df_n;
-  double* const __restrict Ko = scratch + Yo_n + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Yv_n;
-  double* const __restrict Kf = scratch + Yo_n + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Yv_n + Ko_n;
-  double* const __restrict Hv = scratch + Yo_n + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Yv_n + Ko_n + Kf_n;
-  double* const __restrict Hf = scratch + Yo_n + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Yv_n + Ko_n + Kf_n + Hv_n;
+  const int64_t Ya_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+  const int64_t Za_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (Wv_n + Wo_n + Dv_n + Do_n + Df_n + Ko_n + Kf_n + Hv_n + Hf_n + Ya_n + Za_n), 1));
+  double* const __restrict Wv = scratch + 0;
+  double* const __restrict Wo = scratch + Wv_n;
+  double* const __restrict Dv = scratch + Wv_n + Wo_n;
+  double* const __restrict Do = scratch + Wv_n + Wo_n + Dv_n;
+  double* const __restrict Df = scratch + Wv_n + Wo_n + Dv_n + Do_n;
+  double* const __restrict Ko = scratch + Wv_n + Wo_n + Dv_n + Do_n + Df_n;
+  double* const __restrict Kf = scratch + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Ko_n;
+  double* const __restrict Hv = scratch + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Ko_n + Kf_n;
+  double* const __restrict Hf = scratch + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Ko_n + Kf_n + Hv_n;
+  double* const __restrict Ya = scratch + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Ko_n + Kf_n + Hv_n + Hf_n;
+  double* const __restrict Za = scratch + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Ko_n + Kf_n + Hv_n + Hf_n + Ya_n;
   {
-    const GkProductAxis axes[] = {{static_cast<int64_t>(No), T1_s1, 0, 1}, {static_cast<int64_t>(No), 0, Rvooo_s1, Yo_s1}, {static_cast<int64_t>(No), 0, Rvooo_s2, Yo_s2}, {static_cast<int64_t>(No), 0, Rvooo_s3, Yo_s3}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), T1_s1, 0, 1}, {static_cast<int64_t>(No), 0, Rvooo_s1, Za_s1}, {static_cast<int64_t>(No), 0, Rvooo_s2, Za_s2}, {static_cast<int64_t>(No), 0, Rvooo_s3, Za_s3}, {static_cast<int64_t>(Nv), 1, 1, 0}};
     const GkSpinAxis spin[] = {{0, -1, 0, 0}, {0, 0, 1, 0}, {0, 0, -1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}};
-    gk_gathered_product_pairs_set_ms(Yo, T1, Rvooo, 1.0, axes, 1, 3, 1, nullptr, 0, spin);
+    gk_gathered_product_pairs_set_ms(Za, T1, Rvooo, 1.0, axes, 1, 3, 1, nullptr, 0, spin);
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), T1_s1, 0, Za_s1}, {static_cast<int64_t>(No), 0, Rvooo_s1, 1}, {static_cast<int64_t>(No), 0, Rvooo_s2, Za_s2}, {static_cast<int64_t>(No), 0, Rvooo_s3, Za_s3}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+    const GkSpinAxis spin[] = {{0, -1, 0, 0}, {0, 0, 1, 0}, {0, 0, -1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}};
+    gk_gathered_product_pairs_ms(Za, T1, Rvooo, -1.0, axes, 1, 3, 1, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), T1_s1, 0, Wv_s1}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, Wv_s2}, {static_cast<int64_t>(No), 0, Rvvvo_s3, Wv_s3}, {static_cast<int64_t>(Nv), 1, Rvvvo_s1, 0}};
@@ -1489,9 +1494,14 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
     gk_gathered_product_pairs_set_ms(Df, T3, Fvo, 1.0, axes, 4, 0, 2, nullptr, 0, spin);
   }
   {
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Yv_s3}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s1, Yv_s1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, Yv_s2}, {static_cast<int64_t>(No), T1_s1, Rvvvo_s3, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Ya_s3}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s1, Ya_s1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, Ya_s2}, {static_cast<int64_t>(No), T1_s1, Rvvvo_s3, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 0, 1, 0}, {1, 0, 1, 0}, {1, 0, -1, 0}, {0, -1, -1, 0}};
-    gk_gathered_product_pairs_set_ms(Yv, T1, Rvvvo, 1.0, axes, 1, 3, 1, nullptr, 0, spin);
+    gk_gathered_product_pairs_set_ms(Ya, T1, Rvvvo, 1.0, axes, 1, 3, 1, nullptr, 0, spin);
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Ya_s2}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s1, Ya_s1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, Ya_s3}, {static_cast<int64_t>(No), T1_s1, Rvvvo_s3, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 0, 1, 0}, {1, 0, 1, 0}, {1, 0, -1, 0}, {0, -1, -1, 0}};
+    gk_gathered_product_pairs_ms(Ya, T1, Rvvvo, -1.0, axes, 1, 3, 1, nullptr, 0, spin);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), 0, Rvooo_s1, 1}, {static_cast<int64_t>(No), 0, Rvooo_s3, Ko_s1}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), T1_s1, Rvooo_s2, 0}};
@@ -1715,15 +1725,14 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * (No * (No - 1) * (No - 2) / 6);
-    const int64_t zs3 = zs2 * (Nv);
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) * (No - 2) / 6) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) * (No - 2) / 6);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s2, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, zs1}, {static_cast<int64_t>(No), T3_s4, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, 0}, {static_cast<int64_t>(Nv), 0, Yv_s2, zs2}, {static_cast<int64_t>(Nv), 0, Yv_s3, zs3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T3_s1, Yv_s1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s2, 0, zs1}, {static_cast<int64_t>(No), T3_s3, 0, zs2}, {static_cast<int64_t>(No), T3_s4, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, 0}, {static_cast<int64_t>(Nv), 0, Ya_s2, 1}, {static_cast<int64_t>(Nv), 0, Ya_s3, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T3_s1, Ya_s1, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {1, 1, -1, 0}, {1, 1, -1, 0}};
-    const GkProductPair pairs[] = {{1, 2}, {2, 3}, {6, 7}};
-    gk_gathered_product_pairs_set_ms(z, T3, Yv, 1.0 * s, axes, 4, 2, 2, pairs, 3, spin);
+    const GkProductPair pairs[] = {{1, 2}, {2, 3}, {4, 5}, {6, 7}};
+    gk_gathered_product_pairs_set_ms(z, T3, Ya, 1.0 * s, axes, 4, 2, 2, pairs, 4, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1734,12 +1743,9 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += -0.5 * z[a + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * b + zs3 * c];
-                acc += 0.5 * z[a + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * c + zs3 * b];
-                acc += 0.5 * z[b + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * a + zs3 * c];
-                acc += -0.5 * z[b + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * c + zs3 * a];
-                acc += 0.5 * z[c + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * b + zs3 * a];
-                acc += -0.5 * z[c + zs1 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6) + zs2 * a + zs3 * b];
+                acc += -0.5 * z[(b + c * (c - 1) / 2) + zs1 * a + zs2 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6)];
+                acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * b + zs2 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6)];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2 + k * (k - 1) * (k - 2) / 6)];
                 R3[R3_row + a] += acc;
               }
             }
@@ -1751,13 +1757,12 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
   {
     const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) * (Nv - 2) / 6);
     const int64_t zs2 = zs1 * (No);
-    const int64_t zs3 = zs2 * (No);
-    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) * (Nv - 2) / 6) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) * (Nv - 2) / 6) * static_cast<int64_t>(No) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, 0}, {static_cast<int64_t>(Nv), T3_s2, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs1}, {static_cast<int64_t>(No), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Yo_s1, zs3}, {static_cast<int64_t>(No), T3_s3, Yo_s2, 0}, {static_cast<int64_t>(No), T3_s4, Yo_s3, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, 0}, {static_cast<int64_t>(Nv), T3_s2, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs1}, {static_cast<int64_t>(No), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Za_s1, 0}, {static_cast<int64_t>(No), T3_s3, Za_s2, 0}, {static_cast<int64_t>(No), T3_s4, Za_s3, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, -1, 1, 0}, {0, -1, 1, 0}};
-    const GkProductPair pairs[] = {{0, 1}, {1, 2}, {6, 7}};
-    gk_gathered_product_pairs_set_ms(z, T3, Yo, 1.0 * s, axes, 4, 2, 2, pairs, 3, spin);
+    const GkProductPair pairs[] = {{0, 1}, {1, 2}, {4, 5}, {6, 7}};
+    gk_gathered_product_pairs_set_ms(z, T3, Za, 1.0 * s, axes, 4, 2, 2, pairs, 4, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1768,12 +1773,9 @@ static void gk_s_trip_r3_t1t3_rows(double* R3, const double* T1, const double* T
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += 0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * i + zs2 * j + zs3 * k];
-                acc += -0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * i + zs2 * k + zs3 * j];
-                acc += -0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * j + zs2 * i + zs3 * k];
-                acc += 0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * j + zs2 * k + zs3 * i];
-                acc += -0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * k + zs2 * j + zs3 * i];
-                acc += 0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * k + zs2 * i + zs3 * j];
+                acc += 0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * i + zs2 * (j + k * (k - 1) / 2)];
+                acc += -0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * j + zs2 * (i + k * (k - 1) / 2)];
+                acc += 0.5 * z[(a + b * (b - 1) / 2 + c * (c - 1) * (c - 2) / 6) + zs1 * k + zs2 * (i + j * (j - 1) / 2)];
                 R3[R3_row + a] += acc;
               }
             }

@@ -1816,6 +1816,12 @@ static void gk_s_trip_r3_x2y2_rows(double* R3, const double* X2, const double* Y
   const int64_t Gv_s1 = static_cast<int64_t>(Nv);
   const int64_t Go_s1 = static_cast<int64_t>(Nv);
   const int64_t Gf_s1 = static_cast<int64_t>(Nv);
+  const int64_t Pa_s1 = static_cast<int64_t>(Nv);
+  const int64_t Pa_s2 = Pa_s1 * No;
+  const int64_t Pa_s3 = Pa_s2 * No;
+  const int64_t Sa_s1 = static_cast<int64_t>(Nv);
+  const int64_t Sa_s2 = Sa_s1 * No;
+  const int64_t Sa_s3 = Sa_s2 * Nv;
   assert(!gk_storage_overlaps(R3, R3_out.extent, X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R3, R3_out.extent, Y2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R3, R3_out.extent, Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
@@ -1829,7 +1835,9 @@ static void gk_s_trip_r3_x2y2_rows(double* R3, const double* X2, const double* Y
   const int64_t Gv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
   const int64_t Go_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
   const int64_t Gf_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
-  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n + Go_n + Gf_n), 1));
+  const int64_t Pa_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Sa_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n + Go_n + Gf_n + Pa_n + Sa_n), 1));
   double* const __restrict Pv = scratch + 0;
   double* const __restrict Po = scratch + Pv_n;
   double* const __restrict Pf = scratch + Pv_n + Po_n;
@@ -1838,6 +1846,8 @@ static void gk_s_trip_r3_x2y2_rows(double* R3, const double* X2, const double* Y
   double* const __restrict Gv = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n;
   double* const __restrict Go = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n;
   double* const __restrict Gf = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n + Go_n;
+  double* const __restrict Pa = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n + Go_n + Gf_n;
+  double* const __restrict Sa = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n + Go_n + Gf_n + Pa_n;
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), X2_s2, 0, Pv_s2}, {static_cast<int64_t>(No), X2_s3, 0, Pv_s3}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, 1}, {static_cast<int64_t>(No), 0, Rvvvo_s3, Pv_s1}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), X2_s1, Rvvvo_s1, 0}};
     const GkSpinAxis spin[] = {{0, -1, 0, 0}, {0, -1, 0, 0}, {1, 0, -1, 0}, {0, 0, -1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}};
@@ -1864,6 +1874,64 @@ static void gk_s_trip_r3_x2y2_rows(double* R3, const double* X2, const double* Y
     const GkSpinAxis spin[] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}, {0, -1, -1, 0}, {0, -1, -1, 0}};
     const GkProductPair pairs[] = {{4, 5}};
     gk_gathered_product_pairs_set_ms(So, X2, Rvooo, 1.0, axes, 2, 2, 2, pairs, 1, spin);
+  }
+  for (int64_t n = 0; n < Pa_n; ++n) {
+    Pa[n] = 0.0;
+  }
+  for (int64_t j = 0; j < No; ++j) {
+    for (int64_t i = 0; i < No; ++i) {
+      for (int64_t m = 0; m < No; ++m) {
+        {
+          double* __restrict r = Pa + Pa_s1 * m + Pa_s2 * i + Pa_s3 * j;
+          const double* __restrict p0 = Po + Po_s1 * i + Po_s2 * j + Po_s3 * m;
+          for (int64_t c = 0; c < Nv; ++c) {
+            r[c] += p0[c];
+          }
+        }
+      }
+    }
+  }
+  for (int64_t j = 0; j < No; ++j) {
+    for (int64_t i = 0; i < No; ++i) {
+      for (int64_t m = 0; m < No; ++m) {
+        {
+          double* __restrict r = Pa + Pa_s1 * m + Pa_s2 * i + Pa_s3 * j;
+          const double* __restrict p0 = Po + Po_s1 * j + Po_s2 * i + Po_s3 * m;
+          for (int64_t c = 0; c < Nv; ++c) {
+            r[c] -= p0[c];
+          }
+        }
+      }
+    }
+  }
+  for (int64_t n = 0; n < Sa_n; ++n) {
+    Sa[n] = 0.0;
+  }
+  for (int64_t b = 0; b < Nv; ++b) {
+    for (int64_t a = 0; a < Nv; ++a) {
+      for (int64_t i = 0; i < No; ++i) {
+        {
+          double* __restrict r = Sa + Sa_s1 * i + Sa_s2 * a + Sa_s3 * b;
+          const double* __restrict p0 = Sv + Sv_s1 * a + Sv_s2 * b + Sv_s3 * i;
+          for (int64_t e = 0; e < Nv; ++e) {
+            r[e] += p0[e];
+          }
+        }
+      }
+    }
+  }
+  for (int64_t b = 0; b < Nv; ++b) {
+    for (int64_t a = 0; a < Nv; ++a) {
+      for (int64_t i = 0; i < No; ++i) {
+        {
+          double* __restrict r = Sa + Sa_s1 * i + Sa_s2 * a + Sa_s3 * b;
+          const double* __restrict p0 = Sv + Sv_s1 * b + Sv_s2 * a + Sv_s3 * i;
+          for (int64_t e = 0; e < Nv; ++e) {
+            r[e] -= p0[e];
+          }
+        }
+      }
+    }
   }
   for (int64_t n = 0; n < Gv_n; ++n) {
     Gv[n] = 0.0;
@@ -1979,13 +2047,12 @@ static void gk_s_trip_r3_x2y2_rows(double* R3, const double* X2, const double* Y
     const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
     const int64_t zs2 = zs1 * (No);
     const int64_t zs3 = zs2 * (Nv);
-    const int64_t zs4 = zs3 * (No);
-    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y2_s1, 0, 0}, {static_cast<int64_t>(No), Y2_s3, 0, zs1}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Po_s1, zs3}, {static_cast<int64_t>(No), 0, Po_s2, zs4}, {static_cast<int64_t>(No), Y2_s2, Po_s3, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y2_s1, 0, 0}, {static_cast<int64_t>(No), Y2_s3, 0, zs1}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Pa_s2, zs3}, {static_cast<int64_t>(No), 0, Pa_s3, 0}, {static_cast<int64_t>(No), Y2_s2, Pa_s1, 0}};
     const GkSpinAxis spin[] = {{1, 1, 0, 1}, {1, 1, 0, 1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {0, 0, -1, -1}, {0, -1, 1, 0}};
-    const GkProductPair pairs[] = {{0, 1}};
-    gk_gathered_product_pairs_set_ms(z, Y2, Po, 1.0 * s, axes, 3, 3, 1, pairs, 1, spin);
+    const GkProductPair pairs[] = {{0, 1}, {4, 5}};
+    gk_gathered_product_pairs_set_ms(z, Y2, Pa, 1.0 * s, axes, 3, 3, 1, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1996,24 +2063,15 @@ static void gk_s_trip_r3_x2y2_rows(double* R3, const double* X2, const double* Y
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * i + zs4 * j];
-                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * j + zs4 * i];
-                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * k + zs4 * j];
-                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * j + zs4 * k];
-                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * i + zs4 * k];
-                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * k + zs4 * i];
-                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * i + zs4 * j];
-                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * j + zs4 * i];
-                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * k + zs4 * j];
-                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * j + zs4 * k];
-                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * i + zs4 * k];
-                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * k + zs4 * i];
-                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * i + zs4 * j];
-                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * j + zs4 * i];
-                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * k + zs4 * j];
-                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * j + zs4 * k];
-                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * i + zs4 * k];
-                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * k + zs4 * i];
+                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * (i + j * (j - 1) / 2)];
+                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
+                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * (i + k * (k - 1) / 2)];
+                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * (i + j * (j - 1) / 2)];
+                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * (j + k * (k - 1) / 2)];
+                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * (i + k * (k - 1) / 2)];
+                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * (i + j * (j - 1) / 2)];
+                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * (j + k * (k - 1) / 2)];
+                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * (i + k * (k - 1) / 2)];
                 R3[R3_row + a] += acc;
               }
             }
@@ -2025,14 +2083,13 @@ static void gk_s_trip_r3_x2y2_rows(double* R3, const double* X2, const double* Y
   {
     const int64_t zs1 = static_cast<int64_t>(Nv);
     const int64_t zs2 = zs1 * (No * (No - 1) / 2);
-    const int64_t zs3 = zs2 * (Nv);
-    const int64_t zs4 = zs3 * (Nv);
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+    const int64_t zs3 = zs2 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv * (Nv - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y2_s1, 0, 1}, {static_cast<int64_t>(No), Y2_s2, 0, zs1}, {static_cast<int64_t>(No), Y2_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, Sv_s1, zs2}, {static_cast<int64_t>(Nv), 0, Sv_s2, zs3}, {static_cast<int64_t>(No), 0, Sv_s3, zs4}, {static_cast<int64_t>(Nv), 1, 1, 0}};
-    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, -1, -1}, {1, 1, -1, 0}};
-    const GkProductPair pairs[] = {{1, 2}};
-    gk_gathered_product_pairs_set_ms(z, Y2, Sv, 1.0 * s, axes, 3, 3, 1, pairs, 1, spin);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y2_s1, 0, 1}, {static_cast<int64_t>(No), Y2_s2, 0, zs1}, {static_cast<int64_t>(No), Y2_s3, 0, 0}, {static_cast<int64_t>(No), 0, Sa_s1, zs2}, {static_cast<int64_t>(Nv), 0, Sa_s2, zs3}, {static_cast<int64_t>(Nv), 0, Sa_s3, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+    const GkSpinAxis spin[] = {{1, 1, 0, 1}, {0, -1, 0, -1}, {0, -1, 0, -1}, {0, 0, -1, -1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {1, 1, -1, 0}};
+    const GkProductPair pairs[] = {{1, 2}, {4, 5}};
+    gk_gathered_product_pairs_set_ms(z, Y2, Sa, 1.0 * s, axes, 3, 3, 1, pairs, 2, spin);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2043,24 +2100,15 @@ static void gk_s_trip_r3_x2y2_rows(double* R3, const double* X2, const double* Y
               const int64_t R3_row = gk_triples_row(R3_out, tb, b, c);
               for (int64_t a = sr.a0; a < std::min(sr.a1, b); ++a) {
                 double acc = 0.0;
-                acc += -2.0 * z[a + zs1 * (j + k * (k - 1) / 2) + zs2 * b + zs3 * c + zs4 * i];
-                acc += 2.0 * z[a + zs1 * (j + k * (k - 1) / 2) + zs2 * c + zs3 * b + zs4 * i];
-                acc += 2.0 * z[a + zs1 * (i + k * (k - 1) / 2) + zs2 * b + zs3 * c + zs4 * j];
-                acc += -2.0 * z[a + zs1 * (i + k * (k - 1) / 2) + zs2 * c + zs3 * b + zs4 * j];
-                acc += -2.0 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * b + zs3 * c + zs4 * k];
-                acc += 2.0 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * b + zs4 * k];
-                acc += 2.0 * z[b + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * c + zs4 * i];
-                acc += -2.0 * z[b + zs1 * (j + k * (k - 1) / 2) + zs2 * c + zs3 * a + zs4 * i];
-                acc += -2.0 * z[b + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * c + zs4 * j];
-                acc += 2.0 * z[b + zs1 * (i + k * (k - 1) / 2) + zs2 * c + zs3 * a + zs4 * j];
-                acc += 2.0 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * c + zs4 * k];
-                acc += -2.0 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * a + zs4 * k];
-                acc += 2.0 * z[c + zs1 * (j + k * (k - 1) / 2) + zs2 * b + zs3 * a + zs4 * i];
-                acc += -2.0 * z[c + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * b + zs4 * i];
-                acc += -2.0 * z[c + zs1 * (i + k * (k - 1) / 2) + zs2 * b + zs3 * a + zs4 * j];
-                acc += 2.0 * z[c + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * b + zs4 * j];
-                acc += 2.0 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * b + zs3 * a + zs4 * k];
-                acc += -2.0 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * b + zs4 * k];
+                acc += -2.0 * z[a + zs1 * (j + k * (k - 1) / 2) + zs2 * i + zs3 * (b + c * (c - 1) / 2)];
+                acc += 2.0 * z[a + zs1 * (i + k * (k - 1) / 2) + zs2 * j + zs3 * (b + c * (c - 1) / 2)];
+                acc += -2.0 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * (b + c * (c - 1) / 2)];
+                acc += 2.0 * z[b + zs1 * (j + k * (k - 1) / 2) + zs2 * i + zs3 * (a + c * (c - 1) / 2)];
+                acc += -2.0 * z[b + zs1 * (i + k * (k - 1) / 2) + zs2 * j + zs3 * (a + c * (c - 1) / 2)];
+                acc += 2.0 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * (a + c * (c - 1) / 2)];
+                acc += -2.0 * z[c + zs1 * (j + k * (k - 1) / 2) + zs2 * i + zs3 * (a + b * (b - 1) / 2)];
+                acc += 2.0 * z[c + zs1 * (i + k * (k - 1) / 2) + zs2 * j + zs3 * (a + b * (b - 1) / 2)];
+                acc += -2.0 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * (a + b * (b - 1) / 2)];
                 R3[R3_row + a] += acc;
               }
             }

@@ -189,6 +189,15 @@ Term file syntax (one statement a line, '#' starts a comment):
   store C-EXPR                     *result = value
   set NAME C-EXPR                  *NAME = value, for the result argument NAME
                                    (a kernel with more than one result)
+  default STATEMENT                with `gathered`: a `scratch`, `block`,
+  reference STATEMENT              `rows:` or `group` statement that only
+                                   the default forms (default) or only the
+                                   twin NAME_reference (reference) take,
+                                   e.g. the antisymmetrised copy of an
+                                   intermediate that the default products
+                                   read in place of a difference of two of
+                                   its index orders, while the reference
+                                   arithmetic keeps its sums
   end                              ends the kernel
 
 Expressions: sums of products of array elements A(i,j,...), numbers, scalar
@@ -426,6 +435,7 @@ class Kernel:
         self.ascending = False  # also NAME_ascending: the kernel without its entry check
         self.spin_screened = False  # NAME_ascending: see emit_kernel
         self.checked_call = None  # this form checks its output and calls that kernel
+        self.tagged = False  # has statements for one arithmetic's forms alone (`default`, `reference`)
         self.skip_fill = False  # this form leaves the triples fills to its caller
         self.whole_fill = False  # a whole triples array's fill by gk_fill_triples_canonical
         self.base_name = None  # of the kernel this form is a variant of
@@ -434,6 +444,8 @@ class Kernel:
         self.paired_halves = {}  # each `paired` array: the halves (0, 1) it is antisymmetric in
         self.paired_where = {}  # each `paired` array: the line that names it
         self.spin = {}  # input -> the signs of its indices' spins (`spin`)
+        self.scratch_only = {}  # intermediate -> "default" or "reference": the forms that hold it
+        self.arithmetic = None  # the forms this copy is emitted for (see for_arithmetic)
 
     def arg(self, name):
         for a in self.args:
@@ -472,6 +484,15 @@ def read_terms(path):
     for number, line in lines:
         where = f"{fname}:{number}"
         word, _, rest = line.partition(" ")
+        only = None
+        if word in ("default", "reference"):
+            only = word
+            word, _, rest = rest.strip().partition(" ")
+            if word not in ("scratch", "block", "rows:") and not word.startswith("group"):
+                raise TermError(f"{where}: {only} takes a scratch, block, rows: or group statement")
+            if k is None:
+                raise TermError(f"{where}: statement outside a kernel")
+            k.tagged = True
         if word == "folder":
             folder = rest.strip()
         elif word == "macro":
@@ -500,6 +521,8 @@ def read_terms(path):
                 k.scratch_alias[parts[0]] = parts[-1]
                 parts = parts[:-2]
             k.scratch.append((parts[0], parts[1:]))
+            if only:
+                k.scratch_only[parts[0]] = only
         elif word == "disjoint":
             k.disjoint = True
         elif word == "note":
@@ -561,7 +584,7 @@ def read_terms(path):
                        "assign": "assign" in opts, "when": when[0] if when else None,
                        "pair": option("pair", 2), "skip": option("skip", 2),
                        "whole": "whole" in opts,
-                       "set": "set" in opts, "per": per, "stages": []}
+                       "set": "set" in opts, "per": per, "stages": [], "only": only}
             k.sections.append(section)
         elif word == "packed":
             m = re.fullmatch(r"(\w+)\s+loops\s+(.*)", rest)
@@ -594,6 +617,7 @@ def read_terms(path):
             if section is None or section["kind"] != "block":
                 raise TermError(f"{where}: rows outside a block")
             section["groups"].append(([], parse_rows(rest, where)))
+            section.setdefault("group_only", []).append(only)
         elif word == "stage":
             head, colon, body = rest.partition(":")
             if not colon or section is None or not section.get("per"):
@@ -601,11 +625,12 @@ def read_terms(path):
             w, widx = parse_ref(head, where)
             section["stages"].append((w, widx, parse_expr(body, where)))
         elif word.startswith("group"):
-            head, colon, body = line.partition(":")
+            head, colon, body = (line if only is None else line.split(None, 1)[1]).partition(":")
             if not colon or section is None or section["kind"] not in ("block", "packed"):
                 raise TermError(f"{where}: group outside a block")
             conds = [c.strip() for c in head[len("group"):].split(",") if c.strip()]
             section["groups"].append((conds, parse_expr(body, where)))
+            section.setdefault("group_only", []).append(only)
         elif word in ("numer:", "denom:"):
             section[word[:-1]] = parse_expr(rest, where)
         elif word == "accumulate":
@@ -647,6 +672,9 @@ def check_kernel(k):
                         "alone and no gathered form")
     if k.unfilled and len([n for n, kind, d in k.args if kind == "out" and len(d) == 6]) != 1:
         raise TermError(f"{k.src}: {k.name}: unfilled needs one triples output (six indices)")
+    if k.tagged and not k.gathered:
+        raise TermError(f"{k.src}: {k.name}: default and reference statements need a gathered kernel "
+                        "(its one form serves both arithmetics)")
     arrays = {name for name, kind, _ in k.args if kind in ("out", "in", "opt", "optout", "scratch")}
     arrays |= {name for name, _ in k.scratch}
     for name in k.paired:
@@ -2091,7 +2119,8 @@ class Emitter:
         pos = idx.index(x)
         if not self.k.gathered or len(getattr(self, "section_idx", ())) != 6 or pos == 0:
             return array, idx
-        if self.k.arg(array)[1] != "in" or len(self.k.dims(array)) not in (3, 4):
+        if all(n != array for n, _, _ in self.k.args) or self.k.arg(array)[1] != "in" or \
+                len(self.k.dims(array)) not in (3, 4):
             return array, idx
         name = f"{array}_x{pos}"
         if name not in self.moved:
@@ -2347,6 +2376,28 @@ def emit_one(k):
     return e.signature(), text
 
 
+def for_arithmetic(k, arithmetic):
+    """The kernel as the forms of one arithmetic ("default" or "reference")
+    take it: without the intermediates, blocks and groups marked for the
+    other."""
+    other = "reference" if arithmetic == "default" else "default"
+    c = copy.copy(k)
+    c.arithmetic = arithmetic
+    if not k.tagged:
+        return c
+    c.scratch = [(n, d) for n, d in k.scratch if k.scratch_only.get(n) != other]
+    c.paired = [n for n in k.paired if k.scratch_only.get(n) != other]
+    c.sections = []
+    for sec in k.sections:
+        if sec.get("only") == other:
+            continue
+        if other in sec.get("group_only", ()):
+            sec = dict(sec)
+            sec["groups"] = [g for g, o in zip(sec["groups"], sec["group_only"]) if o != other]
+        c.sections.append(sec)
+    return c
+
+
 def emit_kernel(k):
     """Declaration(s) and source of one kernel; a `gathered` kernel comes
     with its twin NAME_reference (every product by element loops), which it
@@ -2368,7 +2419,8 @@ def emit_kernel(k):
         return decl, text + "\n" + bare_text
     if not k.gathered:
         return emit_one(k)
-    twin = copy.copy(k)
+    twin = for_arithmetic(k, "reference")
+    k = for_arithmetic(k, "default")
     twin.name, twin.gathered = k.name + "_reference", False
     twin_sig, twin_text = emit_one(twin)
     sig, text = emit_one(k)

@@ -290,7 +290,11 @@ TEST(CcTriples, EmptySpacesAndPool) {
   };
   const Case cases[] = {
       {"x2y2", [](double* const* a, int no, int nv) { gk_s_trip_r3_x2y2(a[0], a[1], a[2], a[3], a[4], a[5], 1.0, no, nv); },
-       [](int64_t o, int64_t v) { return 3 * o * o * o * v + 2 * v * v * v * o + 3 * o * v; }},
+       // the default arithmetic adds the antisymmetrised copies of two intermediates
+       [](int64_t o, int64_t v) {
+         const int64_t copies = rt_reference_kernels() ? 0 : 1;
+         return (3 + copies) * o * o * o * v + (2 + copies) * v * v * v * o + 3 * o * v;
+       }},
       {"t1t3", [](double* const* a, int no, int nv) { gk_s_trip_r3_t1t3(a[0], a[1], a[2], a[3], a[4], a[5], 1.0, no, nv); },
        [](int64_t o, int64_t v) { return o * o * o * o + 5 * o * o * v * v + v * v * v * v + 2 * o * o + 2 * v * v; }},
       {"x2y3", [](double* const* a, int no, int nv) { gk_s_trip_r3_x2y3(a[0], a[1], a[2], a[3], no, nv); },
