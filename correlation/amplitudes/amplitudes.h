@@ -25,6 +25,12 @@ struct AmplitudeIterationSettings {
   int32_t iterations = 0;  // limit of passes (>= 1)
   int32_t depth = 5;       // DIIS depth, 1..8
   double threshold = 1e-8; // on the norm of the shifted residual
+  // Set (above 0) for a CCSD energy without derivatives: the threshold at
+  // which the CCSD and E1(CCSD) iterations stop under the default
+  // arithmetic's quick scheme, the job's untightened one where that is at
+  // most 1e-8 (the scheme's energy then lies within a few 1e-11 Eh of the
+  // converged one, where the reference scheme's needs the tightened one).
+  double quick_threshold = -1.0;
   double reference = 0.0;  // the SCF energy
   // The excited-state methods ("CIS0"): the reported state and its pair
   // (0 the ground state), the number of states, and the state energies

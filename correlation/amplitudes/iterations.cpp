@@ -1,5 +1,6 @@
 // The DIIS amplitude iteration of the closed-shell methods CID, CCD, CISD
 // and CCSD over the residual builders.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -206,6 +207,11 @@ bool stores_have_room(int64_t bytes) {
 // else 8 where it has room for those.  A depth the input gives ("$ci
 // ndiis=", record "ci_ndiis_set") is kept: the deeper history is the
 // default's choice, not the user's.  Collective.
+// The threshold of an iteration that runs the quick scheme or not.
+double quick_threshold(bool quick, const AmplitudeIterationSettings& s) {
+  return quick && s.quick_threshold > 0.0 ? std::max(s.threshold, s.quick_threshold) : s.threshold;
+}
+
 void quicken(DiisState& d, int32_t No, int32_t Nv) {
   const int64_t pair = 2 * (part_bytes(Nv, Nv, No, No) + 8 * int64_t{Nv} * No);
   const bool given = tensor::agree_min(rec_exists("ci_ndiis_set") != 0 ? 0 : 1) == 0;
@@ -313,7 +319,9 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   DiisState d;
   const bool cc2 = method == ClosedAmplitudeMethod::kCc2;
   d.depth = method == ClosedAmplitudeMethod::kCisd || cc2 ? 5 : s.depth;
-  if (method == ClosedAmplitudeMethod::kCcsd && quick_ccsd_scheme()) quicken(d, No, Nv);
+  const bool quick = method == ClosedAmplitudeMethod::kCcsd && quick_ccsd_scheme();
+  if (quick) quicken(d, No, Nv);
+  const double threshold = quick_threshold(quick, s);
   declare_history(d.depth, singles, No, Nv);
   // CCSD under the default arithmetic: a record that lets the residual join
   // the rings of its dressed (vv|vo) intermediates to the quadratic block's,
@@ -365,7 +373,7 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
       r.norm = std::sqrt(g);
       std::printf(" it.%3d: E =%14.10lf, T =%12.8lf, G =%12.10lf\n", k, r.E, std::sqrt(r.t1 + r.t2), r.norm);
       std::fflush(stdout);
-      state = cc_pass_state(r.norm, r.E, s.threshold);
+      state = cc_pass_state(r.norm, r.E, threshold);
     }
     state = cc_share_pass_verdict(state, method_name(method), "amplitude", k);
     if (state == 1) {
@@ -379,7 +387,7 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   msg_transfer(&r.E, 1, 2, 0, 'b');
   if (run_state.master && !r.converged) {
     std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
-                method_name(method), r.passes, r.norm, s.threshold);
+                method_name(method), r.passes, r.norm, threshold);
     std::fflush(stdout);
   }
 
@@ -412,6 +420,7 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
   d.depth = s.depth;
   const bool quick = singles && quick_ccsd_scheme();
   if (quick) quicken(d, No, Nv);
+  const double threshold = quick_threshold(quick, s);
   declare_history(d.depth, singles, No, Nv);
 
   // The fixed shift: the doubles part of the linear energy of T.
@@ -484,7 +493,7 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
       norm = std::sqrt(g);
       std::printf(" it.%3d: G =%12.10lf\n", k, norm);
       std::fflush(stdout);
-      state = cc_pass_state(norm, 0.0, s.threshold);
+      state = cc_pass_state(norm, 0.0, threshold);
     }
     state = cc_share_pass_verdict(state, name, "response", k);
     if (state == 1) {
@@ -497,7 +506,7 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
   }
   if (run_state.master && !converged) {
     std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
-                passes, norm, s.threshold);
+                passes, norm, threshold);
     std::fflush(stdout);
   }
   if (keep) {

@@ -214,6 +214,47 @@ TEST(WaterCcsdSchemes, QuickSchemeReachesTheReferenceSolutionInFewerPasses) {
   EXPECT_EQ(rec_exists("ci.T2K"), 0);
 }
 
+// A CCSD energy's quick threshold: the quick scheme stops there, in fewer
+// passes of both iterations, with the energy within 1e-10 of the reference
+// scheme's at the tight threshold; the reference scheme ignores it (the
+// same passes and the same bits), and a quick threshold below the tight
+// one does not tighten it.  Water 6-31G, oxygen 1s frozen.
+TEST(WaterCcsdSchemes, QuickThresholdStopsOnlyTheQuickScheme) {
+  double reference = 0;
+  const Sizes s = load_water("6-31g.bas", 1, &reference);
+  struct Run {
+    AmplitudeIterationResult r;
+    size_t response = 0;
+  };
+  const auto run = [&](int32_t scheme, double quick) {
+    const CcsdScheme pinned(scheme);
+    AmplitudeIterationSettings a = settings_iterations(s, 100, 5, reference);
+    a.quick_threshold = quick;
+    Run out;
+    out.r = run_iterations(ClosedAmplitudeMethod::kCcsd, s, false, a);
+    const std::string text = printed([&] {
+      cc_iterate_closed_response(1, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0, "ci.Fvo", "ci.Rvvoo",
+                                 kResponseOnCcsdStart, a);
+    });
+    for (size_t at = text.find(" it."); at != std::string::npos; at = text.find(" it.", at + 1)) ++out.response;
+    return out;
+  };
+  const Run tight = run(1, -1.0), ignored = run(1, 1e-8), quick = run(2, -1.0), loose = run(2, 1e-8),
+            below = run(2, 1e-12);
+  EXPECT_EQ(ignored.r.passes, tight.r.passes);
+  EXPECT_EQ(ignored.response, tight.response);
+  EXPECT_EQ(ignored.r.total, tight.r.total);
+  EXPECT_TRUE(loose.r.converged);
+  EXPECT_LE(loose.r.norm, 1e-8);
+  EXPECT_GT(loose.r.norm, 1e-10);
+  EXPECT_LT(loose.r.passes, quick.r.passes);
+  EXPECT_LT(loose.response, quick.response);
+  EXPECT_NEAR(loose.r.total, tight.r.total, 1e-10);
+  EXPECT_EQ(below.r.passes, quick.r.passes);
+  EXPECT_EQ(below.response, quick.response);
+  EXPECT_EQ(rec_exists("ci.T2K"), 0);
+}
+
 // The quick scheme's deeper history is the default's choice: a depth the
 // input gives ("$ci ndiis=", record "ci_ndiis_set") is kept.
 TEST(WaterCcsdSchemes, QuickSchemeKeepsAGivenDepth) {
