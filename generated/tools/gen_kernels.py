@@ -445,7 +445,6 @@ class Kernel:
         self.paired_where = {}  # each `paired` array: the line that names it
         self.spin = {}  # input -> the signs of its indices' spins (`spin`)
         self.scratch_only = {}  # intermediate -> "default" or "reference": the forms that hold it
-        self.arithmetic = None  # the forms this copy is emitted for (see for_arithmetic)
 
     def arg(self, name):
         for a in self.args:
@@ -2382,7 +2381,6 @@ def for_arithmetic(k, arithmetic):
     other."""
     other = "reference" if arithmetic == "default" else "default"
     c = copy.copy(k)
-    c.arithmetic = arithmetic
     if not k.tagged:
         return c
     c.scratch = [(n, d) for n, d in k.scratch if k.scratch_only.get(n) != other]
