@@ -198,10 +198,11 @@ void run_closed_amplitudes(MethodRun& r) {
   s.nstates = r.s.state[2];
   s.energies = r.energies;
   s.state_depth = r.s.ci_ndiis[1];
-  // A CCSD energy: the default arithmetic's quick scheme stops at the
-  // untightened threshold where that is at most 1e-8.
+  // A CCSD single-point energy: the default arithmetic's quick scheme stops
+  // at the untightened threshold where that is at most 1e-8 (the tasks that
+  // difference energies keep the tightened one).
   if (r.level <= 0 && job_name_is_one_of(r.theory, {"CCSD", "CCSD4T", "CCSD4T#1", "CCSD4T#2"}) &&
-      r.convergence[1] <= 1e-8)
+      r.convergence[1] <= 1e-8 && job_task_is("ENERGY"))
     s.quick_threshold = r.convergence[1];
   // CIS(2): the transition-moment table, not with the gradient.
   if (r.level <= 0) s.moments = "Sxyz";

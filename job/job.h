@@ -40,6 +40,10 @@ struct JobTask {
 // beginning with "TEST" other than "TEST_V" and unknown names have no row).
 const JobTask* job_find_task(const char* name);
 
+// Whether the task of record "task" is `name` (upper case), on every node
+// alike (collective; false without the record).
+bool job_task_is(const char* name);
+
 // ---------------------------------------------------------------- job set-up
 // Prepares the molecule, basis sets and method options as records before a
 // task handler runs. Every node calls it.

@@ -141,15 +141,10 @@ void check_pair_fit(const RiRun& r) {
 // The fitted-integral test path prints its matrices only: task ENERGY, one
 // node, a closed shell on stored three-index integrals, and a known word.
 void check_ri_r(const RiRun& r) {
-  constexpr int32_t kTaskBytes = 64;
   const char* word = r.theory + 5;
   if (!is_one_of(word, {"HF", "CIS", "CIS2", "TEST", "DECOMP"}))
     refuse_combination(r, "the word after RI_R_ must be HF, CIS, CIS2, TEST or DECOMP");
-  char task[kTaskBytes] = {};
-  if (run_state.master && rec_exists("task")) rec_read("task", 0, task, kTaskBytes);
-  task[kTaskBytes - 1] = '\0';
-  msg_transfer(task, kTaskBytes, 0, 0, 'b');
-  if (r.level != 0 || std::strcmp(task, "ENERGY") != 0)
+  if (r.level != 0 || !job_task_is("ENERGY"))
     refuse_combination(r, "this path prints its results only and stores no energy, so it runs with task ENERGY"
                           " only");
   if (run_state.nodes != 1) refuse_combination(r, "the RI_R_ path runs on one node only");

@@ -251,6 +251,14 @@ void job_check_orbital_theory(const char* task) {
 
 }  // namespace
 
+bool job_task_is(const char* name) {
+  char task[64] = {};
+  if (run_state.master && rec_exists("task")) rec_read("task", 0, task, sizeof task);
+  msg_transfer(task, sizeof task, 0, 0, 'b');
+  task[sizeof task - 1] = '\0';
+  return std::strcmp(task, name) == 0;
+}
+
 void job_run_task() {
   job_read_control_group();
 
