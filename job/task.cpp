@@ -249,23 +249,27 @@ void job_check_orbital_theory(const char* task) {
   run_fatal_stop();
 }
 
+// The task name of record "task" on every node (empty without the record).
+void read_task_name(char (&name)[64]) {
+  std::memset(name, 0, sizeof name);
+  if (run_state.master && rec_exists("task")) rec_read("task", 0, name, sizeof name);
+  msg_transfer(name, sizeof name, 0, 0, 'b');
+  name[sizeof name - 1] = '\0';
+}
+
 }  // namespace
 
 bool job_task_is(const char* name) {
-  char task[64] = {};
-  if (run_state.master && rec_exists("task")) rec_read("task", 0, task, sizeof task);
-  msg_transfer(task, sizeof task, 0, 0, 'b');
-  task[sizeof task - 1] = '\0';
+  char task[64];
+  read_task_name(task);
   return std::strcmp(task, name) == 0;
 }
 
 void job_run_task() {
   job_read_control_group();
 
-  char name[64] = {};
-  if (run_state.master) rec_read("task", 0, name, sizeof name);
-  msg_transfer(name, sizeof name, 0, 0, 'b');
-  name[sizeof name - 1] = '\0';
+  char name[64];
+  read_task_name(name);
 
   const JobTask* task = job_find_task(name);
   // A task that this build cannot run stops before the set-up reads and

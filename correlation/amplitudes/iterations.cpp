@@ -207,11 +207,6 @@ bool stores_have_room(int64_t bytes) {
 // else 8 where it has room for those.  A depth the input gives ("$ci
 // ndiis=", record "ci_ndiis_set") is kept: the deeper history is the
 // default's choice, not the user's.  Collective.
-// The threshold of an iteration that runs the quick scheme or not.
-double quick_threshold(bool quick, const AmplitudeIterationSettings& s) {
-  return quick && s.quick_threshold > 0.0 ? std::max(s.threshold, s.quick_threshold) : s.threshold;
-}
-
 void quicken(DiisState& d, int32_t No, int32_t Nv) {
   const int64_t pair = 2 * (part_bytes(Nv, Nv, No, No) + 8 * int64_t{Nv} * No);
   const bool given = tensor::agree_min(rec_exists("ci_ndiis_set") != 0 ? 0 : 1) == 0;
@@ -221,6 +216,12 @@ void quicken(DiisState& d, int32_t No, int32_t Nv) {
       break;
     }
   d.preconditioned = true;
+}
+
+// The threshold of an iteration: a CCSD energy's quick threshold where the
+// quick scheme runs and it is the looser one, else the settings' own.
+double quick_threshold(bool quick, const AmplitudeIterationSettings& s) {
+  return quick && s.quick_threshold > 0.0 ? std::max(s.threshold, s.quick_threshold) : s.threshold;
 }
 
 // Declares the records of the kept response intermediates (`vooo` only

@@ -12,6 +12,16 @@ namespace {
 
 using namespace dense_test;
 
+// The packed overlaps B(i,j) = e_i . e_j of n errors of `length` elements
+// stored one after another.
+std::vector<double> overlaps(const std::vector<double>& E, int n, int length) {
+  std::vector<double> B(tri(n));
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j <= i; ++j)
+      for (int k = 0; k < length; ++k) B[tri(i) + j] += E[length * i + k] * E[length * j + k];
+  return B;
+}
+
 TEST(Diis, ClosedWeights) {
   ensure_pool();
   double coef[3];
@@ -37,10 +47,7 @@ TEST(Diis, WeightsMinimiseTheErrorNorm) {
   // with sum c_i = 1: B c is then a constant vector.
   Random r(51);
   const int n = 3;
-  std::vector<double> E = r.vector(4 * n), B(tri(n));
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j <= i; ++j)
-      for (int k = 0; k < 4; ++k) B[tri(i) + j] += E[4 * i + k] * E[4 * j + k];
+  const std::vector<double> E = r.vector(4 * n), B = overlaps(E, n, 4);
   double coef[n];
   la_diis_coefficients(B.data(), coef, n);
   EXPECT_NEAR(coef[0] + coef[1] + coef[2], 1.0, 1e-14);
@@ -72,12 +79,10 @@ TEST(Diis, ScaledWeightsKeepTheSmallErrorsOfTheLatePasses) {
   // directions under their floor and stay at the size of the middle ones.
   const int n = 10, length = 24;
   Random r(7);
-  std::vector<double> E = r.vector(length * n), B(tri(n));
+  std::vector<double> E = r.vector(length * n);
   for (int i = 0; i < n; ++i)
     for (int k = 0; k < length; ++k) E[length * i + k] *= std::pow(10.0, -i);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j <= i; ++j)
-      for (int k = 0; k < length; ++k) B[tri(i) + j] += E[length * i + k] * E[length * j + k];
+  const std::vector<double> B = overlaps(E, n, length);
   double scaled[n], plain[n];
   la_diis_coefficients_scaled(B.data(), scaled, n);
   la_diis_coefficients(B.data(), plain, n);
@@ -137,10 +142,7 @@ TEST(Diis, ScaledWeightsInClosedCases) {
   // on a well-conditioned history both forms give the same weights
   Random r(51);
   const int n = 3;
-  std::vector<double> E = r.vector(4 * n), B(tri(n));
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j <= i; ++j)
-      for (int k = 0; k < 4; ++k) B[tri(i) + j] += E[4 * i + k] * E[4 * j + k];
+  const std::vector<double> E = r.vector(4 * n), B = overlaps(E, n, 4);
   double plain[n];
   la_diis_coefficients(B.data(), plain, n);
   la_diis_coefficients_scaled(B.data(), coef, n);
