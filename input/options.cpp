@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <string>
 
 #include "xc/functional.h"
 #include "xc/xc_vgga.h"
@@ -368,6 +369,11 @@ void job_read_scf_groups() {
   if (xc_parse_functional(&functional, name) == -1) {
     std::printf("\n unknown '%s'\n", name);
     std::fputs(inp_usual_functional_hint(name).c_str(), stdout);
+    run_fatal_stop();
+  }
+  const std::string value_problem = xc_functional_value_problem(&functional, name);
+  if (!value_problem.empty()) {
+    std::printf("\n %s\n", value_problem.c_str());
     run_fatal_stop();
   }
   if (std::strcmp(theory, "DFT") == 0 && !(functional.exact_exchange == 0)) {

@@ -13,12 +13,16 @@ constexpr UsualNameKind kF = UsualNameKind::kFunctional;
 constexpr const char* kNddoNote =
     "the semi-empirical model of this program is theory=nddo1 (fitted NDDO, H, C, N, O)";
 constexpr const char* kFunctionalsNote = "the functionals it takes are listed in the README under Functionals";
+constexpr const char* kLocalNote = "the canonical CCSD(T) is theory=ccsd4t, CCSD theory=ccsd";
+constexpr const char* kDispersionNote =
+    "B3LYP without a dispersion correction is theory=dft_n4 with $dft functional=b3lyp $end";
 
 // Only names the program does not take as written: a name it takes (HF, MP2,
 // CCSD, CISD, CASSCF, CC2, OMP2, B3LYP, BLYP, PBE, ...) runs as its own
 // method, as the README's Methods table says.
 constexpr UsualName kRows[] = {
     // Hartree-Fock.
+    {"SCF", kM, "hf", nullptr, "Hartree-Fock; the Kohn-Sham SCF is theory=dft, dft_n4 or ridft with $dft functional="},
     {"RHF", kM, "hf", nullptr, "restricted for closed shells by default; $scf restrict=1 for ROHF, 0 for UHF"},
     {"UHF", kM, "hf", nullptr, "with $scf restrict=0 $end"},
     {"ROHF", kM, "hf", nullptr, "with $scf restrict=1 $end"},
@@ -46,6 +50,10 @@ constexpr UsualName kRows[] = {
     {"MR-CISD", kM, "gci2", nullptr, "after CAS-SCF, the active space in $mcscf"},
     // Coupled cluster.
     {"CCSD(T)", kM, "ccsd4t", nullptr, nullptr},
+    {"CCSD[T]", kM, "ccsd4t#2", nullptr, "CCSD+T(CCSD): the triples of CCSD(T) without its singles term"},
+    {"CCSD(T)-F12", kM, nullptr, nullptr, "the conventional CCSD(T) is theory=ccsd4t"},
+    {"DLPNO-CCSD(T)", kM, nullptr, nullptr, kLocalNote},
+    {"DLPNO-CCSD", kM, nullptr, nullptr, kLocalNote},
     {"CCSDT", kM, "s_ccsdt", nullptr, "spin orbitals, energy only"},
     {"CCSDT(Q)", kM, nullptr, nullptr, "the highest coupled cluster here is CCSDT, theory=s_ccsdt"},
     {"CCSDTQ", kM, nullptr, nullptr, "the highest coupled cluster here is CCSDT, theory=s_ccsdt"},
@@ -77,6 +85,11 @@ constexpr UsualName kRows[] = {
     {"PBE", kF, "dft", "pbe", nullptr},
     {"BPBE", kF, "dft", "bpbe", nullptr},
     {"B3LYP", kF, "dft_n4", "b3lyp", nullptr},
+    {"B3LYP5", kF, nullptr, nullptr,
+     "functional=b3lyp is B3LYP with the VWN (RPA fit) local correlation, as in Gaussian; functional=b3lyp_pw "
+     "takes PW92, a fit of the same electron-gas data as VWN5"},
+    {"B3LYP-D3", kF, nullptr, nullptr, kDispersionNote},
+    {"B3LYP-D3(BJ)", kF, nullptr, nullptr, kDispersionNote},
     {"B3PBE", kF, "dft_n4", "b3pbe", nullptr},
     {"B1LYP", kF, "dft_n4", "b1lyp", nullptr},
     {"PBE0", kF, "dft_n4", "pbe1", "PBE1 is PBE0, 25 % exact exchange"},
@@ -85,7 +98,10 @@ constexpr UsualName kRows[] = {
     {"BP86", kF, nullptr, nullptr, kFunctionalsNote},
     {"HSE06", kF, nullptr, nullptr, kFunctionalsNote},
     {"CAM-B3LYP", kF, nullptr, nullptr, kFunctionalsNote},
+    {"M06", kF, nullptr, nullptr, kFunctionalsNote},
     {"M06-2X", kF, nullptr, nullptr, kFunctionalsNote},
+    {"B97", kF, nullptr, nullptr, kFunctionalsNote},
+    {"wB97X", kF, nullptr, nullptr, kFunctionalsNote},
     {"wB97X-D", kF, nullptr, nullptr, kFunctionalsNote},
     {"TPSS", kF, nullptr, nullptr, kFunctionalsNote},
     {"SCAN", kF, nullptr, nullptr, kFunctionalsNote},

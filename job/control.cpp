@@ -17,6 +17,11 @@ namespace {
 
 constexpr int32_t kMaxStates = 1024;    // size of the weight table
 constexpr int32_t kMaxWavelengths = 128;
+// Wavelengths in nm: from beyond the K edge of the heaviest elements (4556
+// hartree) to radio waves, whose photons are a static field to a molecule;
+// 0 asks for the static field itself.
+constexpr double kShortestWavelength = 0.01;
+constexpr double kLongestWavelength = 1e9;
 constexpr double kHartreeInWavenumbers = 219474.6;  // cm^-1 per hartree
 constexpr double kMaxField = 10.0;  // atomic units; fields of molecules are far below 1
 constexpr int32_t kFileNameBytes = 128;  // the record "bfname", terminator included
@@ -85,6 +90,28 @@ double speed_of_light(const char* value) {
   return c;
 }
 
+// The wavelengths given, one list from the first entry: 0 or one in
+// [kShortestWavelength, kLongestWavelength] each. Entries not given are NaN.
+// Returns their number.
+int32_t check_wavelengths(const double* wave) {
+  int32_t count = 0;
+  while (count < kMaxWavelengths && !std::isnan(wave[count])) ++count;
+  for (int32_t i = 0; i < count; ++i) {
+    const double w = wave[i];
+    if (w == 0.0 || (w >= kShortestWavelength && w <= kLongestWavelength)) continue;
+    std::printf("*** error in '$control' : value %g of 'wavelength' is outside its range %g to %g (nm; 0 for a static "
+                "field)\n", w, kShortestWavelength, kLongestWavelength);
+    run_fatal_stop();
+  }
+  for (int32_t i = count; i < kMaxWavelengths; ++i)
+    if (!std::isnan(wave[i])) {
+      std::printf("*** error in '$control' : 'wavelength' gives entry %d but not entry %d: give the wavelengths as "
+                  "one list from the first\n", i + 1, count + 1);
+      run_fatal_stop();
+    }
+  return count;
+}
+
 // Theories whose second derivatives are analytic unless "derivative" says
 // otherwise.
 bool analytic_by_default(const char* theory, int32_t four) {
@@ -112,7 +139,7 @@ void job_read_control_group() {
   char derivative[64] = "";
   double field[3] = {0.0, 0.0, 0.0};
   double wave[kMaxWavelengths];
-  for (double& w : wave) w = -1.0;
+  for (double& w : wave) w = std::nan("");  // not given (the reader stores finite values only)
   char fit[64] = "";  // only the first character counts
   char save[128] = "";
   char print[128] = "";
@@ -239,9 +266,8 @@ void job_read_control_group() {
   write_double("num_dx", step_length);
   rec_write("num_kd", 0, steps, sizeof steps);
 
-  // 10. Wavelengths (nm) up to the first negative entry, as photon energies.
-  int32_t nwave = 0;
-  while (nwave < kMaxWavelengths && wave[nwave] >= 0.0) ++nwave;
+  // 10. Wavelengths (nm) as photon energies.
+  const int32_t nwave = check_wavelengths(wave);
   if (nwave > 0) std::printf("\n");
   for (int32_t i = 0; i < nwave; ++i) {
     if (wave[i] > 0.0) wave[i] = photon_energy(wave[i]);

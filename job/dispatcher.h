@@ -144,5 +144,7 @@ int32_t job_special_evaluation_weights(double wv, double* weights);
 // node calls it; a method, option or derivative that this build cannot
 // compute stops the run with a message before the SCF.
 void job_run_ri_methods(const char* theory, int32_t level);
+// Whether the fitted-integral dispatcher has a method of this name.
+bool job_ri_method_is_known(const char* theory);
 
 }  // namespace kelvane

@@ -77,15 +77,25 @@ struct ElectronicSettings {
 
 // One route of the electronic-structure dispatch: its handler (null while not
 // built) and what is missing; `analysis` marks the routes that the post-SCF
-// analysis follows.
+// analysis follows; `check_name` (null: every name) stops on a name that the
+// route has no method of.
 struct ElectronicRoute {
   void (*handler)(ElectronicSettings& settings);
   const char* missing;
   bool analysis;
+  void (*check_name)(const ElectronicSettings& settings) = nullptr;
 };
 
 void run_conventional_methods(ElectronicSettings& s) { job_run_methods(s.theory, s.level); }
 void run_ri_methods(ElectronicSettings& s) { job_run_ri_methods(s.theory, s.level); }
+void check_conventional_name(const ElectronicSettings& s) {
+  if (!job_method_is_known(s.theory)) job_stop_unknown_method("conventional", s.theory);
+}
+void check_ri_name(const ElectronicSettings& s) {
+  if (!job_ri_method_is_known(s.theory)) job_stop_unknown_method("fitted-integral", s.theory);
+}
+void check_in_core_name(const ElectronicSettings& s) { icci_check_theory_name(s.theory); }
+void check_dirac_coulomb_name(const ElectronicSettings& s) { dc_check_theory_name(s.theory, s.fit); }
 // The Kohn-Sham driver runs the post-SCF analysis itself.
 void run_kohn_sham(ElectronicSettings& s) { dft_run_theory(s.theory, s.options, s.four, s.level); }
 
@@ -151,11 +161,11 @@ ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
   if (is_kohn_sham_name(s.theory)) return {run_kohn_sham, nullptr, false};
   if (std::strncmp(s.theory, "PS_", 3) == 0) return {run_grid_coulomb_exchange, nullptr, false};
   if (s.four < 2) {
-    if (s.direct == -1) return {run_in_core, nullptr, false};
-    if (s.fit != 0) return {run_ri_methods, nullptr, true};
-    return {run_conventional_methods, nullptr, true};
+    if (s.direct == -1) return {run_in_core, nullptr, false, check_in_core_name};
+    if (s.fit != 0) return {run_ri_methods, nullptr, true, check_ri_name};
+    return {run_conventional_methods, nullptr, true, check_conventional_name};
   }
-  return {run_dirac_coulomb, nullptr, false};
+  return {run_dirac_coulomb, nullptr, false, check_dirac_coulomb_name};
 }
 
 // Steps of an electronic-structure evaluation up to and including its
@@ -186,6 +196,9 @@ bool evaluate_electronic(const char* theory, const char* options, int32_t level,
 
   const ElectronicRoute route = choose_electronic_route(s);
   if (route.handler == nullptr) job_stop_unavailable("theory", theory, route.missing);
+  // A name that the route has no method of stops before any work, the
+  // initial guess included.
+  if (route.check_name != nullptr) route.check_name(s);
   // The starting orbitals, once per run, before the first evaluation.
   if (count == 0) {
     // The Dirac-Coulomb Kohn-Sham SCF over large and small components

@@ -599,8 +599,10 @@ void run_gradient(RiRun& r) {
 
 }  // namespace
 
+bool job_ri_method_is_known(const char* theory) { return is_known(theory); }
+
 void job_run_ri_methods(const char* theory, int32_t level) {
-  if (!is_known(theory)) job_stop_unknown_method("fitted-integral", theory);
+  if (!job_ri_method_is_known(theory)) job_stop_unknown_method("fitted-integral", theory);
   RiRun r{};
   read_settings(r, theory);
   classify(r, theory, level);

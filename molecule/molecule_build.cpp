@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "molecule/elements.h"
 #include "molecule/molecule.h"
@@ -22,6 +23,32 @@ bool split_electrons(int32_t E, int32_t m, int32_t* alpha, int32_t* beta) {
   *beta = (E - m + 1) / 2;
   *alpha = m + *beta - 1;
   return *alpha + *beta == E && m >= 1 && *beta >= 0 && *alpha >= 0;
+}
+
+// The line after a stop on charge and multiplicity: what `electrons` (the
+// nuclear charges less `charge`) and `multiplicity` would need, and what
+// fits; `who` begins the line ("" for the molecule, "fragment 2: ").
+void explain_electrons(int32_t electrons, int32_t charge, int32_t multiplicity, const std::string& who) {
+  if (electrons < 0) {
+    std::printf(" %scharge=%d takes away more electrons than the nuclei have: the charge can be at most %d\n",
+                who.c_str(), charge, charge + electrons);
+  } else if (multiplicity > electrons + 1) {
+    std::printf(" %smultiplicity=%d needs at least %d electrons, and charge=%d leaves %d: the highest multiplicity "
+                "of %d electron%s is %d\n",
+                who.c_str(), multiplicity, multiplicity - 1, charge, electrons, electrons, electrons == 1 ? "" : "s",
+                electrons + 1);
+  } else {
+    // The count and the multiplicity are of the same parity (the
+    // multiplicity less 1 is the number of unpaired electrons): the
+    // multiplicities next to the one given fit.
+    const bool odd = electrons % 2 != 0;
+    std::string fits = std::to_string(multiplicity + 1);
+    if (multiplicity > 1) fits = std::to_string(multiplicity - 1) + " or " + fits;
+    std::printf(" %scharge=%d leaves %d electron%s, %s number, and multiplicity=%d needs %s one: give "
+                "multiplicity=%s (or charge=%d or %d)\n",
+                who.c_str(), charge, electrons, electrons == 1 ? "" : "s", odd ? "an odd" : "an even", multiplicity,
+                odd ? "an even" : "an odd", fits.c_str(), charge - 1, charge + 1);
+  }
 }
 
 // Nuclei closer than this (bohr) make the nuclear repulsion and the basis
@@ -52,11 +79,6 @@ void check_nuclear_distances(const Molecule* mol) {
       }
     }
   mem_release(order);
-}
-
-[[noreturn]] void stop_with(const char* message) {
-  std::printf("%s", message);
-  run_fatal_stop();
 }
 
 void find_symmetry(Molecule* mol, const MoleculeGroupHead& head, int32_t print) {
@@ -153,8 +175,11 @@ Molecule* build(std::FILE* file, const char* group, int32_t occurrence, int32_t 
   }
   mol->nucleus_model = 0;
   E -= head.charge;
-  if (!split_electrons(E, head.multiplicity, &mol->alpha, &mol->beta))
-    stop_with(" illegal charge/multiplicity\n");
+  if (!split_electrons(E, head.multiplicity, &mol->alpha, &mol->beta)) {
+    std::printf(" illegal charge/multiplicity\n");
+    explain_electrons(E, head.charge, head.multiplicity, "");
+    run_fatal_stop();
+  }
   if (print) {
     if (f == 1)
       std::printf(" %d atoms, %d electrons\n", N, E);
@@ -171,6 +196,7 @@ Molecule* build(std::FILE* file, const char* group, int32_t occurrence, int32_t 
       std::printf("  illegal charge/multiplicity\n");
       for (int32_t i = first; i < first + mol->frag_atoms[k]; ++i)
         std::printf(" %6d\n", mol->atomic_number[i]);
+      explain_electrons(Ek, mol->frag_charge[k + 1], mol->frag_mult[k + 1], "fragment " + std::to_string(k + 1) + ": ");
       run_fatal_stop();
     }
     sum_alpha += mol->frag_alpha[k];

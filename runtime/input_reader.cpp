@@ -189,14 +189,14 @@ enum class Outcome { kDone, kUnreadable, kTooLong, kEmpty, kNotFinite, kOutOfRan
 // A string item: '=' and a quoted text or one word. A key whose '=' is
 // followed by blanks and then the next item ("task= theory=hf") or a group
 // mark has no value: that is an error, not the next word.
-Outcome read_string(Cursor& in, const InputVariable& var) {
+Outcome read_string(Cursor& in, const InputVariable& var, std::string& value) {
   in.skip_space();
   bool blank_after_equals = false;
   if (in.accept('=')) {
     blank_after_equals = std::isspace(in.peek()) != 0;
     in.skip_space();
   }
-  std::string value;
+  value.clear();
   if (in.accept('"')) {
     int c;
     while ((c = in.get()) != EOF && c != '"') value.push_back(static_cast<char>(c));
@@ -352,11 +352,25 @@ void warn_repeated(const char* group, const std::string& word, const InputVariab
 
 // Reads the item list of one occurrence of the group; 0 or an error code.
 int32_t read_items(Cursor& in, const char* group, int32_t n, const InputVariable* vars) {
-  std::string last;
+  std::string last, string_value;
+  bool after_string = false;
   std::vector<ItemSpan> spans;
   for (;;) {
     std::string word = read_item_word(in);
-    if (word.empty()) break;
+    if (word.empty()) {
+      // A text value with a blank inside ("theory=ccsd (t)"): the rest
+      // cannot start an item, and the value ends at the blank.
+      const int c = in.peek();
+      if (after_string && (c == '(' || c == ')' || c == '=')) {
+        const std::string rest = read_plain_word(in);
+        std::printf("*** error in '$%s' : the value of '%s' has a blank: '%s' is followed by '%s'; write the value "
+                    "without blanks, as %s=%s%s\n",
+                    group, last.c_str(), string_value.c_str(), rest.c_str(), last.c_str(), string_value.c_str(),
+                    rest.c_str());
+        return -2;
+      }
+      break;
+    }
     last = word;
     std::string key = word;
     lower(key);
@@ -374,8 +388,9 @@ int32_t read_items(Cursor& in, const char* group, int32_t n, const InputVariable
     Outcome outcome;
     double refused = 0;
     ItemSpan span{static_cast<int32_t>(var - vars), 0, 1};
+    after_string = var->type == 0;
     if (var->type == 0) {
-      outcome = read_string(in, *var);
+      outcome = read_string(in, *var, string_value);
     } else {
       int64_t first;
       if (!read_index(in, first)) {

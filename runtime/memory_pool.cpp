@@ -83,10 +83,9 @@ int64_t mapped_megabytes(int32_t field) {
   return read ? v[field] * static_cast<int64_t>(sysconf(_SC_PAGE_SIZE)) / kMegabyte : 0;
 }
 
-// Why the system refused a pool of `bytes`: a limit of this process that the
-// pool would pass (the address space, then the data segment), else the
-// memory of the machine.
-void explain_refusal(int64_t bytes) {
+}  // namespace
+
+void mem_explain_refusal(int64_t bytes, const char* what, const char* noun, const char* setting) {
   const long long want = static_cast<long long>(bytes / kMegabyte);
   struct Limit {
     int resource;
@@ -100,17 +99,18 @@ void explain_refusal(int64_t bytes) {
     if (getrlimit(l.resource, &r) != 0 || r.rlim_cur == RLIM_INFINITY) continue;
     const long long limit = static_cast<long long>(r.rlim_cur / kMegabyte), used = mapped_megabytes(l.field);
     if (used + want < limit) continue;
-    std::printf(" the %s is %lld MB, %lld MB of it in use: it refuses the memory pool of %lld MB; give a smaller "
-                "pool with %s or raise the limit\n",
-                l.what, limit, used, want, memory_setting());
+    std::printf(" the %s is %lld MB, %lld MB of it in use: it refuses the %s of %lld MB; give a smaller %s with "
+                "%s or raise the limit\n",
+                l.what, limit, used, what, want, noun, setting);
     return;
   }
   const long long physical =
       static_cast<long long>(sysconf(_SC_PHYS_PAGES)) * static_cast<long long>(sysconf(_SC_PAGE_SIZE)) / kMegabyte;
-  std::printf(" the system cannot give the memory pool of %lld MB: give a smaller pool with %s (this machine has "
-              "%lld MB)\n",
-              want, memory_setting(), physical);
+  std::printf(" the system cannot give the %s of %lld MB: give a smaller %s with %s (this machine has %lld MB)\n",
+              what, want, noun, setting, physical);
 }
+
+namespace {
 
 void* create(int64_t bytes) {
   std::free(pool.raw);
@@ -120,7 +120,7 @@ void* create(int64_t bytes) {
   void* raw = std::malloc(static_cast<size_t>(bytes + kAlign));
   if (!raw) {
     std::printf("\n malloc(%lld) failed.\n", static_cast<long long>(bytes));
-    explain_refusal(bytes);
+    mem_explain_refusal(bytes, "memory pool", "pool", memory_setting());
     run_fatal_stop();
   }
   auto address = reinterpret_cast<uintptr_t>(raw);

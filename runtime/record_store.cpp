@@ -375,6 +375,12 @@ void rec_open_store(const char* path, int32_t disk) {
     store.memory = map_memory(bytes);
     if (!store.memory) {
       std::printf("%d: malloc(%lld) failed\n", run_state.node, static_cast<long long>(bytes));
+      // The master's store is the first value of disk=, the other nodes' the
+      // second.
+      mem_explain_refusal(bytes, "record store in memory", "store",
+                          run_state.master ? "$system disk=-MB, or disk=N for N scratch files of 1 GiB"
+                                           : "$system disk=-MB0,-MB (the second value, for the other nodes), or "
+                                             "disk=N for N scratch files of 1 GiB");
       run_fatal_stop();
     }
     store.file_size = bytes;

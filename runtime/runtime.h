@@ -47,6 +47,10 @@ void run_print_statistics();
 // full disk, /dev/full) says so on standard error and ends with status 1.
 void run_check_output();
 void mem_print_usage();
+// The line after a refused request for `bytes` of memory for `what` ("memory
+// pool", a `noun` "pool") sized by `setting` ("$system memory=MB"): the limit
+// of this process that refused it, else the memory of the machine.
+void mem_explain_refusal(int64_t bytes, const char* what, const char* noun, const char* setting);
 // Advice on the whole 4 KB pages inside [first, first + bytes) of the pool:
 // small pages (`small`) where a block is touched only here and there, so that
 // one touched entry does not set up a whole 2 MB page; huge pages again

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kelvane {
 
@@ -47,5 +48,13 @@ constexpr double kFunctionalDensityFloor = 8.881784197001252e-16;
 // reads from its parenthesised form ("PBE1(0.2,0.9)"). Fields the name does
 // not set keep their values. 0 when the name is known, -1 otherwise.
 int32_t xc_parse_functional(FunctionalDescriptor* descriptor, const char* name);
+
+// What the parser let pass in a known name: a value in its brackets that
+// cannot be read, lies outside its range or has no place ("PBE1(2)",
+// "PBE1(0.25", "APBE(3,0.8,1)"), or the exact-exchange fraction that "PBE1_1"
+// and "PBE1_2" take from key "p". One line without its newline, naming the
+// functional, the value and its range; "" when all is well (also for an
+// unknown name). `descriptor` is the one the parser filled.
+std::string xc_functional_value_problem(const FunctionalDescriptor* descriptor, const char* name);
 
 }  // namespace kelvane

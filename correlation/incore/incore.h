@@ -37,6 +37,9 @@ bool icci_run_methods_with_gradient();
 // The in-core program runs on one process only: stops with a message when
 // more run.
 void icci_require_single_process();
+// Stops with a message naming what the in-core program runs when it has no
+// method of this name (upper case).
+void icci_check_theory_name(const char* theory);
 
 // ------------------------------------------------------------ integrals
 void icci_integrals(const Molecule* mol, const Basis* basis, double* enuc, double* S, double* T, double* H,

@@ -143,6 +143,17 @@ void icci_spin_orbital_sizes(int64_t* sizes, int32_t No, int32_t Nv) {
   sizes[8] = nov * nvv;
 }
 
+// A theory the in-core program does not have stops before any work rather
+// than ending with the SCF energy alone.
+void icci_check_theory_name(const char* theory) {
+  const bool known = std::strcmp(theory, "HF") == 0 || std::strcmp(theory, "RIHF") == 0 ||
+                     std::strcmp(theory, "RIMP2") == 0 || std::strncmp(theory, "UCI(", 4) == 0 ||
+                     is_spin_orbital_name(theory);
+  if (!known)
+    run_fatal_stop_printf("\n theory %s is not available in the in-core program (integral direct=-1), which runs "
+                          "HF, RIHF, RIMP2, CIS, CID, CCD, CISD, CISDT, CI(n) and UCI(n)\n", theory);
+}
+
 bool icci_run_methods(double scf_threshold) {
   icci_require_single_process();
   char theory[kNameBytes] = {};
@@ -158,11 +169,7 @@ bool icci_run_methods(double scf_threshold) {
   const bool uci = std::strncmp(theory, "UCI(", 4) == 0;
   const bool spin_orbital = is_spin_orbital_name(theory);
 
-  // A theory the in-core program does not have stops before any work rather
-  // than ending with the SCF energy alone.
-  if (!fitted && !uci && !spin_orbital && std::strcmp(theory, "HF") != 0)
-    run_fatal_stop_printf("\n theory %s is not available in the in-core program (integral direct=-1), which runs "
-                          "HF, RIHF, RIMP2, CIS, CID, CCD, CISD, CISDT, CI(n) and UCI(n)\n", theory);
+  icci_check_theory_name(theory);
   // Methods that cannot run on this reference stop before any work.
   if (rimp2 && closed == 0)
     run_fatal_stop_printf("\n theory RIMP2: the in-core RI-MP2 energy needs a restricted closed-shell reference\n");

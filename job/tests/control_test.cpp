@@ -220,15 +220,42 @@ TEST_F(ControlGroup, WavelengthsBecomePhotonEnergies) {
   expect_record_length("wave", 16);
   EXPECT_EQ(ints("polariz", 2), (std::vector<int32_t>{0, 1}));
 
-  // The list ends at the first negative entry; only "DFT" with "four" 0
-  // asks for dynamic polarisabilities.
+  // Only "DFT" with "four" 0 asks for dynamic polarisabilities.
   free_job_records();
-  read_control("$control theory=hf wavelength=600,-1,700 $end\n");
-  EXPECT_EQ(read_value<int32_t>("nwave"), 1);
+  read_control("$control theory=hf wavelength=600,0.01,1e9 $end\n");
+  EXPECT_EQ(read_value<int32_t>("nwave"), 3);
   EXPECT_EQ(ints("polariz", 2), (std::vector<int32_t>{0, 0}));
   free_job_records();
   EXPECT_EQ(read_control("$control four=1 wavelength=0 $end\n"), "\n");
   EXPECT_EQ(ints("polariz", 2), (std::vector<int32_t>{0, 0}));
+}
+
+// A wavelength is 0 (a static field) or one that gives a photon energy a
+// molecule can take: a tiny one printed an energy of inf or of 300 digits,
+// and a negative one silently ended the list.
+TEST_F(ControlGroup, WavelengthsOutsideTheirRangeStop) {
+  const char* range = "of 'wavelength' is outside its range 0.01 to 1e+09 (nm; 0 for a static field)\n";
+  const struct {
+    const char* value;
+    std::string message;
+  } cases[] = {
+      {"4.9e-324", std::string("*** error in '$control' : value 4.94066e-324 ") + range},
+      {"1e-300", std::string("*** error in '$control' : value 1e-300 ") + range},
+      {"0.00999", std::string("*** error in '$control' : value 0.00999 ") + range},
+      {"-1", std::string("*** error in '$control' : value -1 ") + range},
+      {"600,-1,700", std::string("*** error in '$control' : value -1 ") + range},
+      {"2e9", std::string("*** error in '$control' : value 2e+09 ") + range},
+      {"1e300", std::string("*** error in '$control' : value 1e+300 ") + range},
+      {"(3)=500", "*** error in '$control' : 'wavelength' gives entry 3 but not entry 1: give the wavelengths as one "
+                  "list from the first\n"},
+  };
+  for (const auto& c : cases) {
+    free_job_records();
+    EXPECT_EQ(read_control_stops(std::string("$control theory=hf wavelength") + (c.value[0] == '(' ? "" : "=") +
+                                 c.value + " $end\n"),
+              c.message)
+        << c.value;
+  }
 }
 
 struct FileCase {

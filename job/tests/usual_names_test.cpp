@@ -103,6 +103,28 @@ TEST(UsualNames, TheLinesOfTheStops) {
       {"PBE0", true, " for PBE0 write functional=pbe1 (PBE1 is PBE0, 25 % exact exchange)\n"},
       {"HSE06", true, " HSE06 is not built in this program; the functionals it takes are listed in the README "
                       "under Functionals\n"},
+      // names chemists write that were answered with a bare "unknown"
+      {"b3lyp5", true, " B3LYP5 is not built in this program; functional=b3lyp is B3LYP with the VWN (RPA fit) "
+                       "local correlation, as in Gaussian; functional=b3lyp_pw takes PW92, a fit of the same "
+                       "electron-gas data as VWN5\n"},
+      {"b97", true, " B97 is not built in this program; the functionals it takes are listed in the README under "
+                    "Functionals\n"},
+      {"wb97x", true, " wB97X is not built in this program; the functionals it takes are listed in the README under "
+                      "Functionals\n"},
+      {"scf", false, " for SCF write theory=hf (Hartree-Fock; the Kohn-Sham SCF is theory=dft, dft_n4 or ridft with "
+                     "$dft functional=)\n"},
+      {"m06", false, " M06 is not built in this program; the functionals it takes are listed in the README under "
+                     "Functionals\n"},
+      {"ccsd(t)-f12", false, " CCSD(T)-F12 is not built in this program; the conventional CCSD(T) is "
+                             "theory=ccsd4t\n"},
+      {"ccsd[t]", false, " for CCSD[T] write theory=ccsd4t#2 (CCSD+T(CCSD): the triples of CCSD(T) without its "
+                         "singles term)\n"},
+      {"dlpno-ccsd(t)", false, " DLPNO-CCSD(T) is not built in this program; the canonical CCSD(T) is "
+                               "theory=ccsd4t, CCSD theory=ccsd\n"},
+      {"b3lyp-d3", false, " B3LYP-D3 is not built in this program; B3LYP without a dispersion correction is "
+                          "theory=dft_n4 with $dft functional=b3lyp $end\n"},
+      {"B3LYP-D3", true, " B3LYP-D3 is not built in this program; B3LYP without a dispersion correction is "
+                         "theory=dft_n4 with $dft functional=b3lyp $end\n"},
       {"CCSD(T)", true, ""},  // a method is no functional
       {"PT4DQ", false, ""},
       {"", false, ""},

@@ -330,15 +330,43 @@ TEST_F(MoleculeInputTest, FragmentsAndElectronChecks) {
   EXPECT_EQ(mol->frag_alpha[0], 5);
   EXPECT_EQ(mol->frag_alpha[1], 9);
   mem_release(mol);
-  std::string out = fatal_output([] { read_group("$molecule\n cartesian\n 1 0 0 0\n$end\n"); });
-  EXPECT_EQ(out, " illegal charge/multiplicity\n");
-  out = fatal_output([] {
-    read_group("$molecule mult=2\n cartesian\n 8 0 0 0\n / mult=2\n 1 3 0 0\n$end\n");
-  });
-  EXPECT_EQ(out, "  illegal charge/multiplicity\n      8\n");
-  // Too many electrons removed: negative counts are refused.
-  out = fatal_output([] { read_group("$molecule charge=4\n cartesian\n 1 0 0 0\n$end\n"); });
-  EXPECT_EQ(out, " illegal charge/multiplicity\n");
+}
+
+// Charges and multiplicities that do not fit the electrons stop, naming the
+// charge, the electron count and what would fit.
+TEST_F(MoleculeInputTest, ElectronsThatDoNotFitTheMultiplicityStop) {
+  const struct {
+    const char* group;
+    const char* out;
+  } cases[] = {
+      {"$molecule\n cartesian\n 1 0 0 0\n$end\n",
+       " illegal charge/multiplicity\n charge=0 leaves 1 electron, an odd number, and multiplicity=1 needs an even "
+       "one: give multiplicity=2 (or charge=-1 or 1)\n"},
+      // water with charge=1
+      {"$molecule charge=1\n cartesian\n 8 0 0 0\n 1 1.8 0 0\n 1 -0.5 1.7 0\n$end\n",
+       " illegal charge/multiplicity\n charge=1 leaves 9 electrons, an odd number, and multiplicity=1 needs an even "
+       "one: give multiplicity=2 (or charge=0 or 2)\n"},
+      {"$molecule mult=3\n cartesian\n 7 0 0 0\n$end\n",
+       " illegal charge/multiplicity\n charge=0 leaves 7 electrons, an odd number, and multiplicity=3 needs an even "
+       "one: give multiplicity=2 or 4 (or charge=-1 or 1)\n"},
+      {"$molecule mult=3\n cartesian\n 1 0 0 0\n$end\n",
+       " illegal charge/multiplicity\n multiplicity=3 needs at least 2 electrons, and charge=0 leaves 1: the highest "
+       "multiplicity of 1 electron is 2\n"},
+      {"$molecule mult=4\n cartesian\n 1 0 0 0\n 1 0 0 1.4\n$end\n",
+       " illegal charge/multiplicity\n multiplicity=4 needs at least 3 electrons, and charge=0 leaves 2: the highest "
+       "multiplicity of 2 electrons is 3\n"},
+      // too many electrons removed: negative counts are refused
+      {"$molecule charge=4\n cartesian\n 1 0 0 0\n$end\n",
+       " illegal charge/multiplicity\n charge=4 takes away more electrons than the nuclei have: the charge can be at "
+       "most 1\n"},
+      {"$molecule mult=2\n cartesian\n 8 0 0 0\n / mult=2\n 1 3 0 0\n$end\n",
+       "  illegal charge/multiplicity\n      8\n fragment 1: charge=0 leaves 8 electrons, an even number, and "
+       "multiplicity=2 needs an odd one: give multiplicity=1 or 3 (or charge=-1 or 1)\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string group = c.group;
+    EXPECT_EQ(fatal_output([&group] { read_group(group.c_str()); }), c.out) << c.group;
+  }
 }
 
 TEST_F(MoleculeInputTest, SetLinesAndSetBlocks) {

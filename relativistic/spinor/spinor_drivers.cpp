@@ -214,6 +214,26 @@ void dc_run_fitted_integrals(const DiracRun& run) {
   finish();
 }
 
+void dc_check_theory_name(const char* theory, int32_t fit) {
+  if (std::strncmp(theory, "SN_", 3) == 0) {
+    if (spinor_path_word(theory) < 0)
+      run_fatal_stop_printf("\n theory %s: the four-component spinor path knows SN_HF, SN_MP2 and SN_CISD (the "
+                            "word after SN_ picks the stored energy)\n", theory);
+    if (fit != 0)
+      run_fatal_stop_printf("\n theory %s: the four-component spinor path needs the stored integrals (fit=0)\n",
+                            theory);
+    return;
+  }
+  const char* known = fit == 0 ? "HF and MP2" : "HF, RIMP2, TEST_VNNNN and TEST_VMNN";
+  const bool stage = fit == 0 ? named(theory, "HF") || named(theory, "MP2")
+                              : named(theory, "HF") || named(theory, "RIMP2") || named(theory, "TEST_VNNNN") ||
+                                    named(theory, "TEST_VMNN");
+  if (!stage)
+    run_fatal_stop_printf("\n theory %s: not available with the four-component integrals %s (fit=%d); that "
+                          "driver knows %s\n", theory, fit == 0 ? "stored in a list" : "fitted in \"Basis2\"", fit,
+                          known);
+}
+
 void dc_run_theory(const char* theory, int32_t level, int32_t fit, const unsigned char* scf_data, const char* save) {
   ScfData d{};
   std::memcpy(&d, scf_data, sizeof d);
@@ -230,33 +250,19 @@ void dc_run_theory(const char* theory, int32_t level, int32_t fit, const unsigne
   run.cutoff = d.cutoff[0];
   run.vcut = d.vcut[0] > 0 ? d.vcut[0] : std::ldexp(1.0, -20);
   const char* driver = fit == 0 ? "stored" : "fitted";
-  const char* known = fit == 0 ? "HF and MP2" : "HF, RIMP2, TEST_VNNNN and TEST_VMNN";
-  const bool stage = fit == 0 ? named(theory, "HF") || named(theory, "MP2")
-                              : named(theory, "HF") || named(theory, "RIMP2") || named(theory, "TEST_VNNNN") ||
-                                    named(theory, "TEST_VMNN");
+  dc_check_theory_name(theory, fit);
   if (std::strncmp(theory, "SN_", 3) == 0) {
     // The spinor path re-converges the orbitals of the stored-integral SCF
     // and prints its energies; the word picks the stored one.
     if (dc_spinor_path_hook == nullptr)
       run_fatal_stop_printf("\n theory %s: the four-component spinor path (\"SN_\" names) is not available in "
                             "this build\n", theory);
-    if (spinor_path_word(theory) < 0)
-      run_fatal_stop_printf("\n theory %s: the four-component spinor path knows SN_HF, SN_MP2 and SN_CISD (the "
-                            "word after SN_ picks the stored energy)\n", theory);
-    if (fit != 0)
-      run_fatal_stop_printf("\n theory %s: the four-component spinor path needs the stored integrals (fit=0)\n",
-                            theory);
     if (level != 0)
       run_fatal_stop_printf("\n theory %s: the four-component spinor path computes energies only (no gradient or "
                             "other derivative)\n", theory);
     if (run_state.nodes != 1)
       run_fatal_stop_printf("\n theory %s: the four-component spinor path runs on one node only\n", theory);
   }
-  const bool spinor_path = std::strncmp(theory, "SN_", 3) == 0;
-  if (!stage && !spinor_path)
-    run_fatal_stop_printf("\n theory %s: not available with the four-component integrals %s (fit=%d); that "
-                          "driver knows %s\n", theory, fit == 0 ? "stored in a list" : "fitted in \"Basis2\"", fit,
-                          known);
   if (run.limit < 1)
     run_fatal_stop_printf("\n theory %s: the four-component driver on %s integrals needs at least one SCF pass; "
                           "the iteration limit is %d ($scf iterations=...)\n", theory, driver, run.limit);

@@ -32,6 +32,10 @@ extern DcSpinorPathHook dc_spinor_path_hook;
 void dc_run_stored_integrals(const DiracRun& run);
 void dc_run_fitted_integrals(const DiracRun& run);
 
+// Stops with a message naming what the four-component driver of `fit` runs
+// when it has no method of this name ("SN_" names: the spinor path's words).
+void dc_check_theory_name(const char* theory, int32_t fit);
+
 // The engine's entry: reads the counts of "scf_data", refuses what the
 // drivers cannot do before any work, and runs the driver of "fit".
 void dc_run_theory(const char* theory, int32_t level, int32_t fit, const unsigned char* scf_data,

@@ -126,6 +126,16 @@ TEST(InputReader, CaseTable) {
       {"$scf x(-4)=1 $end", -3, "*** error in '$scf' : no '$end' found, 'x'\n", nullptr},
       {"$scf w(0,2)=1 $end", -3, "*** error in '$scf' : no '$end' found, 'w'\n", nullptr},
       {"$scf w(5,1)=1 $end", -3, "*** error in '$scf' : no '$end' found, 'w'\n", nullptr},
+      // a text value with a blank inside: its rest cannot start an item
+      {"$scf name=ccsd (t) $end", -2,
+       "*** error in '$scf' : the value of 'name' has a blank: 'ccsd' is followed by '(t)'; write the value without "
+       "blanks, as name=ccsd(t)\n",
+       nullptr},
+      {"$scf na=\"mp\" =2 $end", -2,
+       "*** error in '$scf' : the value of 'na' has a blank: 'mp' is followed by '=2'; write the value without "
+       "blanks, as na=mp=2\n",
+       nullptr},
+      {"$scf x=1 (2) $end", -3, "*** error in '$scf' : no '$end' found, 'x'\n", nullptr},
       {"$scf name=\"12345678\" $end", -2, "*** error in '$scf' : value of 'name' longer than 7 characters\n",
        [](const ValuesInputReader& v) { EXPECT_STREQ(v.name, "dflt"); }},
       {"$scf name=", -2, "*** error in '$scf' reading variable 'name'\n", nullptr},

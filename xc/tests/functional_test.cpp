@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "xc/functional.h"
 
@@ -169,6 +170,84 @@ TEST(FunctionalNames, ParenthesisedValues) {
   EXPECT_EQ(d.attenuation_length, 0.4);
   EXPECT_EQ(d.p[0], 0.6);
   EXPECT_EQ(d.two_spin_flag, 1);
+}
+
+// The values in the brackets of a name are read whole and checked against
+// what they mean; "" marks a name the set-up takes.
+TEST(FunctionalNames, ValuesThatCannotBeReadOrLieOutsideTheirRangeAreNamed) {
+  const struct {
+    const char* name;
+    double p0;  // the first value of key "p"
+    const char* problem;
+  } cases[] = {
+      {"PBE1", 0, ""},
+      {"PBE1(0.3 ,0.9)", 0, ""},
+      {"PBE1( 0.1 , 0.5 )", 0, ""},
+      {"PBE1(0)", 0, ""},
+      {"PBE1(1,2)", 0, ""},
+      {"PBE1(X)", 0, "functional PBE1(X): value 1, the exact-exchange fraction, is no number ('X')"},
+      {"PBE1(0.25,X)", 0, "functional PBE1(0.25,X): value 2, kappa of the PBE exchange enhancement, is no number ('X')"},
+      {"PBE1(,)", 0, "functional PBE1(,): value 1, the exact-exchange fraction, is empty"},
+      {"PBE1(0.25,)", 0, "value 2, kappa of the PBE exchange enhancement, is empty"},
+      {"PBE1(0.25", 0, "functional PBE1(0.25: no ')' closes the values"},
+      {"PBE1(0.25)X", 0, "functional PBE1(0.25)X: 'X' follows the ')'"},
+      {"PBE1()", 0, "functional PBE1(): the brackets hold no value: write PBE1 for the defaults"},
+      {"PBE1(0.25,0.8,1)", 0,
+       "functional PBE1(0.25,0.8,1): 3 values are given, and PBE1 takes at most 2 (the exact-exchange fraction, "
+       "kappa of the PBE exchange enhancement)"},
+      {"PBE1(2)", 0, "functional PBE1(2): value 1, the exact-exchange fraction, is 2, outside its range 0 to 1"},
+      {"PBE1(-1)", 0, "value 1, the exact-exchange fraction, is -1, outside its range 0 to 1"},
+      {"PBE1(1E300,0.8)", 0, "value 1, the exact-exchange fraction, is 1E300, outside its range 0 to 1"},
+      {"PBE1(NAN)", 0, "value 1, the exact-exchange fraction, is NAN, outside its range 0 to 1"},
+      {"PBE1(0.25,0)", 0,
+       "functional PBE1(0.25,0): value 2, kappa of the PBE exchange enhancement, is 0, outside its range above 0, at "
+       "most 2"},
+      {"PBE1(0.25,1.245)", 0, ""},
+      {"AS(2.5)", 0, ""},
+      {"AS(0)", 0, "value 1, the attenuation length R in bohr (1/omega), is 0, outside its range 0.1 to 1000"},
+      {"AS(3,1)", 0, "2 values are given, and AS takes at most 1 (the attenuation length R in bohr (1/omega))"},
+      {"ASPBE(-1)", 0, "value 1, the attenuation length R in bohr (1/omega), is -1"},
+      {"A2S(0.5,0.7)", 0, ""},
+      {"A2S(0.5,1.5)", 0, "value 2, the scale of the density-functional exchange, is 1.5, outside its range 0 to 1"},
+      {"APBE(2,1.2)", 0, ""},
+      {"APBE(2,0)", 0, "value 2, kappa of the PBE exchange enhancement, is 0"},
+      {"A2PBE(0.1)", 0, ""},
+      {"A2PBE(1E-300)", 0, "value 1, the attenuation length R in bohr (1/omega), is 1E-300, outside its range"},
+      {"A2PBE(1,-0.8)", 0, "value 2, kappa of the PBE exchange enhancement, is -0.8"},
+      {"A1PBE(4)", 0, ""},
+      {"A1PBE(4,0.804)", 0, ""},
+      {"A1PBE(4,0.9)", 0,
+       "value 2, kappa of the PBE exchange enhancement, is 0.9, but the exchange-hole model of A1PBE keeps kappa at "
+       "0.804: give A1PBE(R) alone"},
+      {"APBE6(2,3,4,5,6)", 0, ""},
+      {"APBE6(2,1,1,-4,1)", 0, ""},
+      {"APBE6(2,1,1,4,0)", 0, "value 5, the pair-damping scale b of the C6 kernel in bohr^-2, is 0"},
+      {"APBE6(2,1,-1)", 0, "value 3, the gradient scale k of the C6 density, is -1, outside its range 0 to 10"},
+      {"HF6(1,1,1)", 0, ""},
+      {"HF6(1E9)", 0, "value 1, the prefactor c of the C6 density, is 1E9, outside its range 0 to 10"},
+      {"HF6(1,1,1,1)", 0, "4 values are given, and HF6 takes at most 3"},
+      // "PBE1_1" and "PBE1_2" take the fraction from key "p" when it is given.
+      {"PBE1_1", 0, ""},
+      {"PBE1_2", 0.3, ""},
+      {"PBE1_1", 2, "functional PBE1_1: the first value of key 'p', the exact-exchange fraction, is 2, outside its "
+                    "range 0 to 1"},
+      {"PBE1_2", -1, "the first value of key 'p', the exact-exchange fraction, is -1"},
+      // Other names have no values; an unknown name is the parser's to refuse.
+      {"B3LYP", 2, ""},
+      {"XYZ(1)", 0, ""},
+  };
+  for (const auto& c : cases) {
+    FunctionalDescriptor d = prepared();
+    d.p[0] = c.p0;
+    xc_parse_functional(&d, c.name);
+    const std::string problem = xc_functional_value_problem(&d, c.name);
+    if (c.problem[0] == '\0') {
+      EXPECT_EQ(problem, "") << c.name;
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
+      EXPECT_EQ(problem.rfind(std::string("functional ") + c.name + ": ", 0), 0u) << problem;
+    }
+  }
 }
 
 TEST(FunctionalNames, Pbe1ExpansionTakesTheExactExchangeFromTheInput) {
