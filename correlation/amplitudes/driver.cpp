@@ -356,9 +356,7 @@ AmplitudeIterationResult run_series(ClosedAmplitudeMethod m, const char* list, c
 // t2 in "ci.Avvoo".  Without `derivatives` only the energy is formed (the
 // derivative records are left as they were).
 double closed_triples(ClosedAmplitudeMethod m, double correlated, int32_t No, int32_t Nv, bool derivatives) {
-  StageTimer timer(m == ClosedAmplitudeMethod::kCcsdT    ? "(T) correction"
-                   : m == ClosedAmplitudeMethod::kCcsdBT ? "[T] correction"
-                                                         : "triples correction");
+  StageTimer timer(triples_stage_label(m == ClosedAmplitudeMethod::kCcsdT, m == ClosedAmplitudeMethod::kCcsdBT));
   auto out = [derivatives](const char* name) { return derivatives ? name : nullptr; };
   if (m != ClosedAmplitudeMethod::kCcsdT1) {
     // A = T - t1 t1: the textbook doubles t2.

@@ -37,4 +37,10 @@ class StageTimer {
   bool running_ = true;
 };
 
+// The section of the perturbative triples: CCSD(T) (with the singles
+// terms), CCSD[T] (the doubles alone) or the triples of tau.
+inline const char* triples_stage_label(bool parenthesised, bool bracketed) {
+  return parenthesised ? "(T) correction" : bracketed ? "[T] correction" : "triples correction";
+}
+
 }  // namespace kelvane
