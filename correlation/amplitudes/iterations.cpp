@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "correlation/amplitudes/amplitudes.h"
+#include "correlation/amplitudes/stage_timer.h"
 #include "correlation/residuals/residuals.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/frame.h"
@@ -36,6 +37,17 @@ const char* method_name(ClosedAmplitudeMethod m) {
     default: return "CCSD";
   }
   return "";
+}
+
+// The timing section of the method's amplitude iterations.
+const char* iterations_label(ClosedAmplitudeMethod m) {
+  switch (m) {
+    case ClosedAmplitudeMethod::kCid: return "CID iterations";
+    case ClosedAmplitudeMethod::kCcd: return "CCD iterations";
+    case ClosedAmplitudeMethod::kCisd: return "CISD iterations";
+    case ClosedAmplitudeMethod::kCc2: return "CC2 iterations";
+    default: return "CCSD iterations";
+  }
 }
 
 bool has_singles(ClosedAmplitudeMethod m) {
@@ -315,6 +327,7 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   if (s.depth < 1 || s.depth > kMaxDepth || s.iterations < 1)
     run_fatal_stop_printf("\n %s: DIIS depth %d (1 to %d) or iteration limit %d (at least 1) out of range\n",
                           method_name(method), s.depth, kMaxDepth, s.iterations);
+  StageTimer timer(iterations_label(method));
   print_header(method, No, Nv);
 
   DiisState d;
@@ -409,6 +422,7 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
   if (s.depth < 1 || s.depth > kMaxDepth || s.iterations < 1)
     run_fatal_stop_printf("\n %s: DIIS depth %d (1 to %d) or iteration limit %d (at least 1) out of range\n", name,
                           s.depth, kMaxDepth, s.iterations);
+  StageTimer timer(singles ? "E1(CCSD) response" : "E1(CCD) response");
   if (run_state.master) {
     const long long vo = static_cast<long long>(No) * Nv, vvoo = vo * vo;
     if (singles)

@@ -18,6 +18,7 @@
 
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/amplitudes/series_open.h"
+#include "correlation/amplitudes/stage_timer.h"
 #include "correlation/integral_transform.h"
 #include "correlation/list_kernels.h"
 #include "correlation/residuals/densities.h"
@@ -274,6 +275,16 @@ const char* method_name(OpenAmplitudeMethod m) {
     case OpenAmplitudeMethod::kCcd4st: return "CCD4ST";
     case OpenAmplitudeMethod::kCisd: return "CISD";
     default: return "CCSD";
+  }
+}
+
+// The timing section of the method's amplitude iterations.
+const char* iterations_label(OpenAmplitudeMethod m) {
+  switch (m) {
+    case OpenAmplitudeMethod::kCid: return "CID iterations";
+    case OpenAmplitudeMethod::kCcd: return "CCD iterations";
+    case OpenAmplitudeMethod::kCisd: return "CISD iterations";
+    default: return "CCSD iterations";
   }
 }
 
@@ -930,21 +941,28 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
     // The AO ladder's operator panels are the same on every iteration: kept
     // (where the store has room) through the iterations and through the
     // response, not through the triples.
+    const OpenAmplitudeMethod iterated = triples && !ccd4 ? OpenAmplitudeMethod::kCcsd
+                                         : ccd4               ? OpenAmplitudeMethod::kCcd
+                                                              : method;
+    StageTimer timer(iterations_label(iterated));
     if (!vvvv) ten_ao_pair_exchange_keep("ci.Knnnn", list);
-    r = iterate(triples && !ccd4 ? OpenAmplitudeMethod::kCcsd : ccd4 ? OpenAmplitudeMethod::kCcd : method, vvvv,
-                list, n, s);
+    r = iterate(iterated, vvvv, list, n, s);
     ten_ao_pair_exchange_keep_end();
   }
   if (ccd4) r.total += open_ccd_fourth_order(method, r.total, n, records);
   if (is_triples(method)) {
+    StageTimer timer(
+        triples_stage_label(method == OpenAmplitudeMethod::kCcsdT, method == OpenAmplitudeMethod::kCcsdBT));
     r.triples = open_triples(method, r.total, n, records);
     msg_transfer(&r.triples, 1, 2, 0, 'b');
     r.total += r.triples;
   }
   if (response && triples) triples_response_source(method, n);
   if (response) {
+    const bool singles = method != OpenAmplitudeMethod::kCcd && !ccd4;
+    StageTimer timer(singles ? "E1(CCSD) response" : "E1(CCD) response");
     if (!vvvv) ten_ao_pair_exchange_keep("ci.Knnnn", list);
-    iterate_response(method != OpenAmplitudeMethod::kCcd && !ccd4, vvvv, triples, list, n, s);
+    iterate_response(singles, vvvv, triples, list, n, s);
     ten_ao_pair_exchange_keep_end();
   }
   if (cid_density && !vvvv) {
@@ -960,7 +978,10 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
                                       y == 0 ? Ca : Cb, N, Nc, n.No[x], n.No[y], n.Nv[x], n.Nv[y]);
       }
   }
-  if (density) density_stage(method, vvvv, list, n, q, records, s);
+  if (density) {
+    StageTimer timer("density and relaxation");
+    density_stage(method, vvvv, list, n, q, records, s);
+  }
   if (q.before_release != nullptr) q.before_release(q.context);
   release(records);
   return r;
