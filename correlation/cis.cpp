@@ -731,7 +731,7 @@ void corr_cism(const char* list, const char* Ca, const char* Cb, const char* ea,
   }
   // The basis and product records hold the vectors a last step may append
   // beyond maxsub.
-  const int64_t room = int64_t{maxsub} + nr;
+  const int64_t room = int64_t{maxsub} + 3 * int64_t{nr};
   bool own_dat = false, own_fat = false;
   if (run_state.master) {
     rec_allocate(TCIS, 8 * L * nr);
@@ -776,23 +776,28 @@ void corr_cism(const char* list, const char* Ca, const char* Cb, const char* ea,
   int32_t nsub = 0, nnew = nr;
   const double E0 = run_state.master && energies != nullptr ? energies[0] : 0.0;
   while (true) {
-    if (run_state.master)
-      for (int32_t j = 0; j < nnew; ++j) {
-        read_vec(TK, nsub + j, L, b);
-        transition_density(c, sb, b, c.M2);
-        rec_write(DaT, 8 * j * NN, c.M2, 8 * NN);
-      }
-    tim_section("Integral Transformation", '-');
-    jk_exchange_stored_multi_square(FaT, DaT, list, n, nnew);
-    tim_section("Integral Transformation", '+');
-    if (run_state.master)
-      for (int32_t j = 0; j < nnew; ++j) {
-        read_vec(TK, nsub + j, L, b);
-        rec_read(FaT, 8 * j * NN, c.M2, 8 * NN);
-        ov_block(c, sb, c.M2, y, 1.0, 0.0);
-        for (int64_t t = 0; t < L; ++t) y[t] += d[t] * b[t];
-        write_vec(GK, nsub + j, L, y);
-      }
+    // The products of the new vectors, nr at a time (the transition records
+    // hold nr matrices).
+    for (int32_t first = nsub; first < nsub + nnew; first += nr) {
+      const int32_t count = std::min(nr, nsub + nnew - first);
+      if (run_state.master)
+        for (int32_t j = 0; j < count; ++j) {
+          read_vec(TK, first + j, L, b);
+          transition_density(c, sb, b, c.M2);
+          rec_write(DaT, 8 * j * NN, c.M2, 8 * NN);
+        }
+      tim_section("Integral Transformation", '-');
+      jk_exchange_stored_multi_square(FaT, DaT, list, n, count);
+      tim_section("Integral Transformation", '+');
+      if (run_state.master)
+        for (int32_t j = 0; j < count; ++j) {
+          read_vec(TK, first + j, L, b);
+          rec_read(FaT, 8 * j * NN, c.M2, 8 * NN);
+          ov_block(c, sb, c.M2, y, 1.0, 0.0);
+          for (int64_t t = 0; t < L; ++t) y[t] += d[t] * b[t];
+          write_vec(GK, first + j, L, y);
+        }
+    }
     corr_davidson_step(TCIS, TK, GK, Evo, HKK, w.data(), g.data(), &threshold, &nsub, &nnew,
                        static_cast<int32_t>(L), nr, nr, 1);
     if (run_state.master) {

@@ -22,8 +22,9 @@ void cc_iterate_cis(const char* eo, const char* ev, const char* K, const char* J
     std::fflush(stdout);
   }
   ten_size_record("cis.Evo", Nv, No, 0, 0, 1);
-  ten_size_record("cis.TK", Nv, No, 0, 0, nroots + M);
-  ten_size_record("cis.GK", Nv, No, 0, 0, nroots + M);
+  // a step may append 3 nroots directions beyond M
+  ten_size_record("cis.TK", Nv, No, 0, 0, 3 * nroots + M);
+  ten_size_record("cis.GK", Nv, No, 0, 0, 3 * nroots + M);
   ten_size_record("cis.H", static_cast<int32_t>(int64_t{M} * (M + 1) / 2), 1, 0, 0, 1);
   ten_cis_diagonal(K, J, eo, ev, "cis.Evo", No, Nv);
   corr_unit_start_vectors("cis.TK", "cis.Evo", L, start);
