@@ -714,6 +714,12 @@ TEST_F(Fractional, SmallWidthEqualsKohnSham) {
     fixed[4] = 0;
     fixed[5] = 1;
     write_doubles("oa", fixed);
+    // The excited determinant needs 33 iterations of the fractional SCF
+    // (an unconverged one gives no energy).
+    ScfData data{};
+    rec_read("scf_data", 0, &data, sizeof data);
+    data.iterations[0] = 64;
+    rec_write("scf_data", 0, &data, sizeof data);
     evaluate(0);
     EXPECT_EQ(read_value<int32_t>("No"), 6);
     EXPECT_GT(value("Energy"), reference + 0.1);
