@@ -223,20 +223,20 @@ struct Master {
   double *d, *dx, *S, *Scopy, *V, *lam, *Y, *b, *X, *AX, *R, *r;
 };
 
-// After a pass: the accepted candidates (m.R) are appended when they fit
-// (tested before anything is written); otherwise the current solutions
-// (m.X) restart the basis for the final pass. count is the master's,
-// broadcast here.
+// After pass `pass` of the iteration `what`: the accepted candidates (m.R)
+// are appended when they fit (tested before anything is written); when none
+// is left the current solutions (m.X) restart the basis for the final pass.
+// Candidates beyond the subspace limit end the run: the roots reached are
+// no result. count is the master's, broadcast here.
 void next_basis(const Cis& c, const char* basis, const Master& m, int32_t count, int64_t* nsub, int32_t* nnew,
-                int32_t* final_pass) {
+                int32_t* final_pass, const char* what, int32_t pass) {
   msg_transfer(&count, 1, 1, 0, 'b');
-  if (count > 0 && c.maxsub < *nsub + count && run_state.master) {
-    std::printf(" warning: the singles iteration reached its subspace limit of %d vectors before convergence; "
-                "the final pass uses the vectors reached\n",
-                c.maxsub);
-    std::fflush(stdout);
-  }
-  if (count == 0 || c.maxsub < *nsub + count) {
+  const bool full = count > 0 && c.maxsub < *nsub + count;
+  double worst = 0.0;
+  if (full && run_state.master)
+    for (int32_t k = 0; k < c.nroots; ++k) worst = std::max(worst, m.r[k]);
+  corr_stop_unless_converged(!full, what, pass + 1, worst, c.threshold, "the largest residual element");
+  if (count == 0) {
     if (run_state.master)
       for (int32_t k = 0; k < c.nroots; ++k) write_vec(basis, k, c.L, m.X + k * c.L);
     *nsub = 0;
@@ -419,7 +419,7 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
     const double seconds = tim_section("CI-Singles", 't');
     if (run_state.master) print_pass(pass, nsub, m.r, nr, seconds, m.lam);
     if (final_pass != 0) break;
-    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass);
+    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass, "CIS", pass);
     ++pass;
   }
 
@@ -598,7 +598,7 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
     const double seconds = tim_section("CI-Singles", 't');
     if (run_state.master) print_pass(pass, nsub, m.r, nr, seconds, nullptr);
     if (final_pass != 0) break;
-    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass);
+    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass, "CIS orbital response", pass);
     ++pass;
   }
 
@@ -773,7 +773,7 @@ void corr_cism(const char* list, const char* Ca, const char* Cb, const char* ea,
   }
   const SpinBlock sb = {C2, e2, na, nvb, 0, DaT, FaT, nullptr, nullptr, nullptr};
   corr_unit_start_vectors(TK, Evo, static_cast<int32_t>(L), nr);
-  int32_t nsub = 0, nnew = nr;
+  int32_t nsub = 0, nnew = nr, steps = 0;
   const double E0 = run_state.master && energies != nullptr ? energies[0] : 0.0;
   while (true) {
     // The products of the new vectors, nr at a time (the transition records
@@ -800,6 +800,7 @@ void corr_cism(const char* list, const char* Ca, const char* Cb, const char* ea,
     }
     corr_davidson_step(TCIS, TK, GK, Evo, HKK, w.data(), g.data(), &threshold, &nsub, &nnew,
                        static_cast<int32_t>(L), nr, nr, 1);
+    ++steps;
     if (run_state.master) {
       std::printf(" K=%3d: E=", nsub);
       for (int32_t k = 0; k < nr; ++k) std::printf("%10.8lf,", w[k]);
@@ -811,9 +812,10 @@ void corr_cism(const char* list, const char* Ca, const char* Cb, const char* ea,
     }
     if (!(nnew > 0 && nsub + nnew <= maxsub)) break;
   }
-  if (nnew > 0 && run_state.master)
-    std::printf(" warning: the spin-flip singles iteration stopped at its subspace limit of %d vectors "
-                "before convergence\n", maxsub);
+  double worst = 0.0;
+  if (run_state.master)
+    for (int32_t k = 0; k < nr; ++k) worst = std::max(worst, g[k]);
+  corr_stop_unless_converged(nnew == 0, "Spin-flip CIS", steps, worst, threshold);
   (void)D;
   (void)DaN;
   (void)DbN;

@@ -405,6 +405,14 @@ void corr_response_flat_stop(const char* what, int32_t iterations, double g) {
   std::fflush(stdout);
 }
 
+void corr_stop_unless_converged(bool converged, const char* name, int64_t iterations, double norm, double threshold,
+                                const char* measure) {
+  if (converged) return;
+  run_fatal_stop_printf("\n %s not converged: %s is still %.3e, above %.3e, after %lld iterations; no energy is"
+                        " reported\n",
+                        name, measure, norm, threshold, static_cast<long long>(iterations));
+}
+
 void corr_response_limit_warning(int32_t limit, double g, double threshold) {
   std::printf(" warning: the MP2 orbital response reached %d iterations with g = %.3e above %.3e; "
               "the last solution is used\n",

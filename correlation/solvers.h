@@ -112,6 +112,14 @@ void corr_subspace_linear_step(const char* solutions, const char* rhs, const cha
 int32_t corr_orthonormalise_candidates(double* candidates, int32_t count, const char* basis, int64_t nbasis,
                                        int64_t len, double threshold, bool strict, double* work);
 
+// The end of an amplitude or CI iteration: unless `converged` (the same on
+// every node), the master prints "\n <name> not converged: <measure> is
+// still <norm>, above <threshold>, after <iterations> iterations; no energy
+// is reported\n" and every node stops the run. The amplitudes or vectors of
+// a limit reached are no result, as the orbitals of an SCF are not.
+void corr_stop_unless_converged(bool converged, const char* name, int64_t iterations, double norm, double threshold,
+                                const char* measure = "the residual norm");
+
 // One conjugate-gradient update of the MP2 orbital responses on the master:
 // step = (p . r)/(p . q) (0 when p . q vanishes, so that a zero right-hand
 // side leaves x unchanged), r -= step q, x += step p; prints the iteration
