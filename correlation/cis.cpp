@@ -224,19 +224,28 @@ struct Master {
 };
 
 // After pass `pass` of the iteration `what`: the accepted candidates (m.R)
-// are appended when they fit (tested before anything is written); when none
-// is left the current solutions (m.X) restart the basis for the final pass.
-// Candidates beyond the subspace limit end the run: the roots reached are
-// no result. count is the master's, broadcast here.
+// are appended when they fit (tested before anything is written); otherwise
+// the current solutions (m.X) restart the basis for the final pass.
+// Candidates beyond the subspace limit of the roots (`roots`) end the run:
+// the roots reached are no result; those of the orbital response, which
+// feeds the densities only, give a warning and the final pass. count is the
+// master's, broadcast here.
 void next_basis(const Cis& c, const char* basis, const Master& m, int32_t count, int64_t* nsub, int32_t* nnew,
-                int32_t* final_pass, const char* what, int32_t pass) {
+                int32_t* final_pass, bool roots, int32_t pass) {
   msg_transfer(&count, 1, 1, 0, 'b');
   const bool full = count > 0 && c.maxsub < *nsub + count;
-  double worst = 0.0;
-  if (full && run_state.master)
-    for (int32_t k = 0; k < c.nroots; ++k) worst = std::max(worst, m.r[k]);
-  corr_stop_unless_converged(!full, what, pass + 1, worst, c.threshold, "the largest residual element");
-  if (count == 0) {
+  if (roots) {
+    double worst = 0.0;
+    if (full && run_state.master)
+      for (int32_t k = 0; k < c.nroots; ++k) worst = std::max(worst, m.r[k]);
+    corr_stop_unless_converged(!full, "CIS", pass + 1, worst, c.threshold, "the largest residual element");
+  } else if (full && run_state.master) {
+    std::printf(" warning: the singles iteration reached its subspace limit of %d vectors before convergence; "
+                "the final pass uses the vectors reached\n",
+                c.maxsub);
+    std::fflush(stdout);
+  }
+  if (count == 0 || full) {
     if (run_state.master)
       for (int32_t k = 0; k < c.nroots; ++k) write_vec(basis, k, c.L, m.X + k * c.L);
     *nsub = 0;
@@ -419,7 +428,7 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
     const double seconds = tim_section("CI-Singles", 't');
     if (run_state.master) print_pass(pass, nsub, m.r, nr, seconds, m.lam);
     if (final_pass != 0) break;
-    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass, "CIS", pass);
+    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass, true, pass);
     ++pass;
   }
 
@@ -598,7 +607,7 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
     const double seconds = tim_section("CI-Singles", 't');
     if (run_state.master) print_pass(pass, nsub, m.r, nr, seconds, nullptr);
     if (final_pass != 0) break;
-    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass, "CIS orbital response", pass);
+    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass, false, pass);
     ++pass;
   }
 

@@ -509,7 +509,13 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
     for (const char* r : {kept.oooo, kept.vv, kept.oo, kept.ring, kept.ring_pair}) rec_free(r);
   }
   release_history(singles);
-  corr_stop_unless_converged(converged, name, passes, norm, threshold);
+  // The response feeds the densities, not the energy: at its limit it warns
+  // (its threshold, tied to the SCF's, may lie below its rounding).
+  if (run_state.master && !converged) {
+    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
+                passes, norm, threshold);
+    std::fflush(stdout);
+  }
 }
 
 namespace {
@@ -582,8 +588,12 @@ void ccsdsd_phase(bool right, double* E, const char* vvvv, const char* list, con
       scale_pair(V, 1.0 / c, No, Nv);
     }
   }
-  release_history(true);
-  corr_stop_unless_converged(false, right ? "CCSDSD" : "CCSDSD left-hand", s.iterations, g, s.threshold);
+  // The right-hand vector is the state and its energy: no result at the
+  // limit. The left-hand one feeds the densities only and ends there.
+  if (right) {
+    release_history(true);
+    corr_stop_unless_converged(false, "CCSDSD", s.iterations, g, s.threshold);
+  }
 }
 
 }  // namespace

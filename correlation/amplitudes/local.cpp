@@ -74,7 +74,8 @@ void local_ccd_finish(const char* name, const char* T, int32_t No, int32_t Nv, A
 // The response equations of a local CCD functional into Z over the space
 // (No, Nv), from T / (1 + <T|T>) (t2 = <T|T> of the last amplitude pass):
 // residual() leaves the residual in G; DIIS of depth 5, one " it." line
-// per pass, a stop at the limit L.
+// per pass, a warning at the limit L (the response feeds the densities, not
+// the energy).
 template <typename Residual>
 void local_ccd_response(const char* name, const char* T, const char* Z, const char* G, double t2, int32_t No,
                         int32_t Nv, int32_t L, double threshold, Residual residual) {
@@ -100,7 +101,11 @@ void local_ccd_response(const char* name, const char* T, const char* Z, const ch
     diis.step();
     ten_apply_denominator_vvoo(Z, G, "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
   }
-  corr_stop_unless_converged(converged, (std::string(name) + " response").c_str(), n, norm, threshold);
+  if (run_state.master && !converged) {
+    std::printf(" warning: %s response is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
+                name, n, norm, threshold);
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace

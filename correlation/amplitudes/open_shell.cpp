@@ -553,7 +553,12 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
     diis_step(d, bl, n, &Block::Z);
   }
   release_history(bl);
-  corr_stop_unless_converged(converged, name, passes, norm, s.threshold);
+  // The response feeds the densities, not the energy: at its limit it warns.
+  if (run_state.master && !converged) {
+    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
+                passes, norm, s.threshold);
+    std::fflush(stdout);
+  }
 }
 
 // Zeroes a record of the triples outputs (they add to what they are given).

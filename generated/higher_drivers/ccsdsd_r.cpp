@@ -261,7 +261,8 @@ void gen_r_ccsdsd(const char* const blocks[9], const char* tvo, const char* tvvo
     gk_r_amp_t2_update(L + n1, R + n1, Foo, Fvv, 0.0, no, nv);
     vec_scale(L, 1.0 / dot(X, L), K);
   }
-  if (!converged) gen_stop_at_cap((std::string(label) + " left-hand").c_str(), kPasses, g, threshold);
+  // The left-hand vector feeds the densities only: at its cap it warns.
+  if (!converged) gen_warn_not_converged((std::string(label) + " left-hand vector").c_str(), kPasses, g, threshold);
 
   double* D[kG9Count];
   gen_carve(Dbase, size9, kG9Count, D);

@@ -692,8 +692,10 @@ void run_doubles(const DoublesOps& ops, const char* S, const char* H, const char
     }
     diagonal_update(Z, R, Fcc, Foo, Fvv, s);
   }
-  corr_stop_unless_converged(converged, (std::string("Full-space ") + ops.name + " multipliers").c_str(),
-                             kMultiplierLimit, residual, kThreshold);
+  // The multipliers feed the densities only: at their limit they warn.
+  if (!converged)
+    std::printf(" warning: full-space %s multipliers not converged in %d iterations\n", ops.name,
+                kMultiplierLimit);
   ops.densities(Wm, Dm, Pm, Hm, Vm, Cm, T2, Z.co, Z.cv, Z.ov, Z.t2, N, Nc, No);
   const double ED = (dot(Hm, Dm, n2) + nuclear_repulsion) + dot(Vm, Pm, n4);
   std::printf(" E(D)=%15.10lf\n", ED);

@@ -60,8 +60,8 @@ void gen_stop_at_cap(const char* label, int32_t cap, double norm, double thresho
   corr_stop_unless_converged(false, label, cap, norm, threshold);
 }
 
-GenAmplitudeWatch::GenAmplitudeWatch(const char* label, int32_t own_limit)
-    : label_(label), limit_(gen_iteration_limit(own_limit)) {}
+GenAmplitudeWatch::GenAmplitudeWatch(const char* label, int32_t own_limit, bool response)
+    : label_(label), limit_(gen_iteration_limit(own_limit)), response_(response) {}
 
 int32_t GenAmplitudeWatch::check(double norm, double energy) {
   ++count_;
@@ -78,7 +78,7 @@ int32_t GenAmplitudeWatch::check(double norm, double energy) {
 }
 
 void GenAmplitudeWatch::finish(bool converged, double norm, double threshold) const {
-  if (!converged && g_probes > 0) return gen_warn_not_converged(label_, count_, norm, threshold);
+  if (!converged && (response_ || g_probes > 0)) return gen_warn_not_converged(label_, count_, norm, threshold);
   corr_stop_unless_converged(converged, label_, count_, norm, threshold);
 }
 

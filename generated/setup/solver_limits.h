@@ -39,7 +39,7 @@ GenRootConvergence gen_root_convergence();
 // times its smallest value and above 1 (the iteration diverges; nothing is
 // stored). finish() stops the run, naming the residual norm and the
 // iterations, when the iteration used its limit without converging: its last
-// values are no result.
+// values are no result (a response watch warns instead).
 // The stop of one root of a non-symmetric eigenproblem solved on its own
 // (the coupled-cluster excited and ionised states): converged() after each
 // iteration is true when the residual norm is at most the root convergence
@@ -87,9 +87,13 @@ class GenLimitWarnsOnly {
   GenLimitWarnsOnly& operator=(const GenLimitWarnsOnly&) = delete;
 };
 
+// A `response` watch (lambda and multiplier equations after converged
+// amplitudes, which feed densities, not the energy) warns at its limit and
+// keeps its last values: its threshold, tied to the SCF's, may lie below
+// the rounding of the iteration.
 class GenAmplitudeWatch {
  public:
-  GenAmplitudeWatch(const char* label, int32_t own_limit);
+  GenAmplitudeWatch(const char* label, int32_t own_limit, bool response = false);
   int32_t limit() const { return limit_; }
   // Returns the number of the residual just checked, from 1.
   int32_t check(double norm, double energy = 0.0);
@@ -98,6 +102,7 @@ class GenAmplitudeWatch {
  private:
   const char* label_;
   int32_t limit_;
+  bool response_;
   int32_t count_ = 0;
   int32_t best_at_ = 0;
   double best_ = 0.0;

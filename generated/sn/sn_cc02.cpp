@@ -246,11 +246,18 @@ void check_denominators(const double* Foo, const double* Fvv, int32_t No, int32_
                         p, q);
 }
 
-// The stop of a loop at its cap: the sum of its two norms is what the test
-// compares.
+// The stop of the orbital and amplitude loop at its cap: the sum of its two
+// norms is what the test compares.
 void stop_capped(const char* loop, double g1, double g2) {
   corr_stop_unless_converged(false, (std::string("The ") + loop + " of SN_CC02").c_str(), kPasses, g1 + g2,
                              kThreshold);
+}
+
+// The multipliers feed the densities only: at their cap they warn.
+void warn_capped(const char* loop, double g1, double g2) {
+  std::printf(" warning: the %s of SN_CC02 stopped after %d passes with residual norms %.3e, %.3e (threshold "
+              "%.0e on their sum)\n",
+              loop, kPasses, g1, g2, kThreshold);
 }
 
 }  // namespace
@@ -317,7 +324,10 @@ void oo_sn_cc02(const char* S, const char* H, const char* V, const char* C, cons
       std::fflush(stdout);
       check_norms(g1, g2, "multiplier loop", it);
       if (g1 + g2 < kThreshold) break;
-      if (it == kPasses - 1) stop_capped("multiplier loop", g1, g2);
+      if (it == kPasses - 1) {
+        warn_capped("multiplier loop", g1, g2);
+        break;
+      }
       gk_s_amp_t1_update(Z1, R1, Foo, Fvv, 0.0, No, Nv);
       gk_s_amp_t2_update(Z2, R2, Foo, Fvv, 0.0, No, Nv);
     }

@@ -926,11 +926,18 @@ void check_denominators(const double* F_cc, const double* F_oo, const double* F_
   }
 }
 
-// The stop of a loop at its cap: the sum of its four norms is what the test
-// compares.
+// The stop of the orbital and amplitude loop at its cap: the sum of its
+// four norms is what the test compares.
 void stop_capped(const char* loop, const double* g) {
   corr_stop_unless_converged(false, (std::string("The ") + loop + " of SN_CC02C").c_str(), kPasses,
                              g[0] + g[1] + g[2] + g[3], kThreshold);
+}
+
+// The multipliers feed the densities only: at their cap they warn.
+void warn_capped(const char* loop, const double* g) {
+  std::printf(" warning: the %s of SN_CC02C stopped after %d passes with residual norms %.3e, %.3e, %.3e, %.3e "
+              "(threshold %.0e on their sum)\n",
+              loop, kPasses, g[0], g[1], g[2], g[3], kThreshold);
 }
 
 double norm(const double* x, int64_t n) { return std::sqrt(vec_dot(x, x, n)); }
@@ -1018,7 +1025,10 @@ void oo_sn_cc02c(const char* S, const char* H, const char* V, const char* C, con
       std::fflush(stdout);
       check_norms(gn, "multiplier loop", it, phase2_lost);
       if (gn[0] + gn[1] + gn[2] + gn[3] < kThreshold) break;
-      if (it == kPasses - 1) stop_capped("multiplier loop", gn);
+      if (it == kPasses - 1) {
+        warn_capped("multiplier loop", gn);
+        break;
+      }
       jacobi_steps(Z, Y, F_cc, F_oo, F_vv, Nc, No, Nv);
     }
     mem_release(blocks.h[0]);

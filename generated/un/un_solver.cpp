@@ -259,8 +259,11 @@ void oo_un_solve(const char* ci_Hnn, const char* ci_Vnnnn, const char* Ca_name, 
     update(Z, G, d);
   }
   mem_release(blocks);
-  corr_stop_unless_converged(done, "Unrestricted orbital-optimised CC02C response", kIterationLimit,
-                             ((g[0] + g[1]) + g[2]) + g[3], kThreshold);
+  // The response feeds the densities only: at its limit it warns.
+  if (!done)
+    std::printf(" warning: unrestricted orbital-optimised CC02C response equations not converged in %d iterations "
+                "(g=%10.8lf,%10.8lf,%10.8lf,%10.8lf); the densities use the last multipliers\n",
+                kIterationLimit, g[0], g[1], g[2], g[3]);
   oo_un_densities(Dnn, Pnnnn, Ca, Cb, T2aa, T2bb, T2ab, Z.co_a, Z.co_b, Z.cv_a, Z.cv_b, Z.ov_a, Z.ov_b, Z.aa, Z.bb,
                   Z.ab, N, Nc, Noa, Nob);
   rec_write(ci_Dnn, 0, Dnn, 8 * n2);

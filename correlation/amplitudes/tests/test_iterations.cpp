@@ -149,8 +149,9 @@ struct CcsdScheme {
   ~CcsdScheme() { cc_select_ccsd_scheme(0); }
 };
 
-// The response iterations at converged amplitudes: a limit of 1 leaves the
-// first-order start -Y/D and stops the run; DIIS over 8 sets and the plain
+// The response iterations at converged amplitudes (they feed the densities,
+// not the energy): a limit of 1 returns the first-order start -Y/D with one
+// warning; DIIS over 8 sets and the plain
 // iteration (depth 1) reach the same Z, DIIS in fewer passes (the depth the
 // caller asks for is that of the reference scheme; the quick one keeps 16
 // where the store has room).
@@ -162,13 +163,12 @@ TEST(WaterResponse, FirstOrderStartAndDiisAgree) {
     const ClosedAmplitudeMethod m = singles ? ClosedAmplitudeMethod::kCcsd : ClosedAmplitudeMethod::kCcd;
     run_iterations(m, s, false, settings_iterations(s, 100, 8, reference));
     const char* Y1 = singles ? "ci.Fvo" : nullptr;
-    std::string out = fatal_output([&] {
+    std::string out = printed([&] {
       cc_iterate_closed_response(singles, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0, Y1, "ci.Rvvoo", 1,
                                  settings_iterations(s, 1, 8, reference));
     });
     const std::string name = singles ? "E1(CCSD)" : "E1(CCD)";
-    EXPECT_NE(out.find("\n " + name + " not converged: the residual norm is still "), std::string::npos) << out;
-    EXPECT_NE(out.find(", after 1 iterations; no energy is reported\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" warning: " + name + " is not converged after 1 iterations"), std::string::npos) << out;
     const std::vector<double> Z0 = get("ci.Zvvoo", s.vvoo()), K = get("ci.Rvvoo", s.vvoo());
     const std::vector<double> eo = get("ci.eo", s.No), ev = get("ci.ev", s.Nv);
     const int64_t p = 1 + s.Nv * (0 + s.Nv * (2 + s.No * 3));
