@@ -25,6 +25,7 @@
 #include "correlation/residuals/relaxation.h"
 #include "correlation/residuals/residuals.h"
 #include "correlation/residuals/triples.h"
+#include "correlation/solvers.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/quarter.h"
@@ -457,11 +458,8 @@ AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* l
     diis_step(d, bl, n, &Block::T);
   }
   msg_transfer(&r.E, 1, 2, 0, 'b');
-  if (run_state.master && !r.converged) {
-    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
-                method_name(m), r.passes, r.norm, s.threshold);
-    std::fflush(stdout);
-  }
+  if (!r.converged) release_history(bl);
+  corr_stop_unless_converged(r.converged, method_name(m), r.passes, r.norm, s.threshold);
   r.total = s.reference + r.E;
   if (m == OpenAmplitudeMethod::kCcsd) {
     // The spin-resolved linear energies and norms of the final amplitudes.
@@ -565,12 +563,13 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
     if (k == s.iterations - 1) break;
     diis_step(d, bl, n, &Block::Z);
   }
+  release_history(bl);
+  // The response feeds the densities, not the energy: at its limit it warns.
   if (run_state.master && !converged) {
     std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
                 passes, norm, s.threshold);
     std::fflush(stdout);
   }
-  release_history(bl);
 }
 
 // Zeroes a record of the triples outputs (they add to what they are given).

@@ -21,6 +21,7 @@
 #include "scf/canonical.h"
 #include "scf/change_builds.h"
 #include "scf/diis_steps.h"
+#include "scf/hf_scf.h"
 #include "scf/occupations.h"
 #include "scf/post_scf.h"
 #include "scf/restart.h"
@@ -269,10 +270,11 @@ bool settled_on_whole_build(const N4Run& r, int32_t iteration, double enn, DftN4
   return *g < r.in.data.convergence[0];
 }
 
-// The iterations; true when the orbital gradient fell below the threshold.
-// In the default arithmetic the larger closed shells step by DIIS
-// (scf/diis_steps.h) and end on the build that converged.
-bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
+// The iterations; true when the orbital gradient fell below the threshold,
+// with the number of iterations run in `passes`. In the default arithmetic
+// the larger closed shells step by DIIS (scf/diis_steps.h) and end on the
+// build that converged.
+bool iterate(const N4Run& r, double enn, DftN4Energies* e, int32_t* passes) {
   const ScfData& s = r.in.data;
   const int32_t limit = s.iterations[0];
   const bool fast = !rt_reference_kernels();
@@ -333,6 +335,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
       std::fflush(stdout);
       previous = e->total;
     }
+    *passes = k + 1;
     if (stop) break;
     if (final_iteration) {
       // a convergence seen on a build from the density change stands when
@@ -365,7 +368,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
 
 }  // namespace
 
-int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
+void dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
   N4Run r(in);
   const ScfData& s = in.data;
   for (const char* label : kTimedSections) tim_section(label, '0');
@@ -397,7 +400,8 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
     scf_diis_steps_begin(&diis, "Ca", "Cb", r.n, r.na, r.nb, r.restricted);
     r.diis = &diis;
   }
-  const bool converged = iterate(r, enn, &e);
+  int32_t passes = 0;
+  const bool converged = iterate(r, enn, &e, &passes);
   if (accelerated) scf_diis_steps_end(diis);
   if (master()) {
     if (!converged) std::printf(" no convergence!\n");
@@ -409,6 +413,8 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
   scf_energy_weighted_density("W", "Fa", "Fb", "Ca", "Cb", r.n, r.na, r.nb, r.restricted);
   tim_section("SCF Equations", '+');
   for (const char* label : kReportedSections) tim_section(label, 'r');
+  if (!converged && master()) rec_free("QNN");
+  scf_stop_unless_converged(converged, s.convergence[0], passes);
   if (!r.restricted) {
     double s2 = 0;
     scf_spin_squared("S", "Ca", "Cb", &s2, r.n, r.na, r.nb);
@@ -438,11 +444,6 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
   ks_print_analysis(in.theory, in.options);
   if (energies != nullptr) *energies = e;
 
-  if (in.level >= 1 && !converged) {
-    if (master()) std::printf("\n SCF is far from convergence\n");
-    if (master()) rec_free("QNN");
-    run_fatal_stop();
-  }
   if (in.level >= 1) {
     const int32_t closed = r.closed ? 1 : 0;
     jk_one_electron_gradient("Molecule", "Basis", in.ecp, "D", "W", "Gradient", in.field, 1, 1, in.four, r.cutoff);
@@ -454,7 +455,6 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
   }
   if (in.level >= 2) dft_run_four_index_hessian(in);
   if (master()) rec_free("QNN");
-  return converged ? 1 : 0;
 }
 
 }  // namespace kelvane
