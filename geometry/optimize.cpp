@@ -709,6 +709,17 @@ void opt_step_internal() {
     put_array("Opt.Hx", H.data(), tri(n3));
   } else {
     get_array("Opt.Hx", H.data(), tri(n3));
+    // The model start is the Cartesian form B^T diag(k) B of an internal-
+    // coordinate Hessian at no gradient. At the first gradient its Cartesian
+    // form also holds the gradient term sum_k g_k d2q_k/dx2: the step removes
+    // that term again (key "gradient") and the transport to the new geometry
+    // takes the kept Hessian for the whole Cartesian one.
+    if (step == 0 && get<int32_t>("haveE", 2) == 0) {
+      Vec g0(nn);
+      icoord_internal_from_cartesian(g0.data(), gx.data(), x, B.data(), w.data(), list.data(), n3, n);
+      icoord_gradient_curvature(H.data(), C.data(), g0.data(), list.data(), n3, n, 0);
+      put_array("Opt.Hx", H.data(), tri(n3));
+    }
   }
   // 4. Trust test and update.
   double f = 0.0;
@@ -945,9 +956,11 @@ void opt_step_internal() {
     icoord_constrained_step_basis(Vp.data(), B.data(), w.data(), nullptr, list.data(), &mp, n3, n, 0);
     la_multiply_blocked(Vp.data(), Vp.data(), P.data(), n3, mp, n3, 1, -1, 0, 1.0, 0.0);
     Vec O(tri(n3));
-    icoord_transport_cartesian_hessian(O.data(), Hc.data(), gx.data(), P.data(), q1.data(),
-                                       B1.data(), C1.data(), q.data(), B.data(), C.data(), w.data(),
-                                       list.data(), n3, n);
+    // The Hessian, the gradient and the projector belong to the old
+    // geometry, the source of the transport; the new one is its target.
+    icoord_transport_cartesian_hessian(O.data(), Hc.data(), gx.data(), P.data(), q.data(), B.data(),
+                                       C.data(), q1.data(), B1.data(), C1.data(), w.data(), list.data(),
+                                       n3, n);
     put_array("Opt.Hx", O.data(), tri(n3));
     if (saddle) {
       Vec t(N3);
