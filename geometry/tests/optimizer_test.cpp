@@ -1,7 +1,8 @@
 // The internal-coordinate optimiser on surfaces whose gradient and Hessian
 // are known exactly: the internal gradient and the gradient change its
 // model predicts against finite differences, the Hessian carried to a new
-// geometry and the trust test on the surface the model Hessian describes.
+// geometry, the trust test on the surface the model Hessian describes, and
+// the saddle orders that the two kinds of step follow.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 
 #include "geometry/coordinate_sets.h"
 #include "geometry/internal.h"
+#include "geometry/model_hessian.h"
 #include "geometry/optimize.h"
 #include "geometry/transforms.h"
 #include "molecule/icoord_kernels.h"
@@ -285,6 +287,68 @@ TEST(OptimizerModel, TrustTestHoldsOnTheSurfaceOfTheModelHessian) {
   const std::vector<double> e = numbers_after(out, "MOL> Energy =");
   ASSERT_EQ(e.size(), 1u) << out;
   EXPECT_LT(e[0], 1e-8);
+}
+
+// A bent 6-12 trimer with its Hessian (that of the saddle-search cases).
+const double kTrimer[9] = {0.0, 0.0, 0.0, 1.02, 0.0, 0.0, -0.924433942777, 0.431070626976, 0.0};
+
+void evaluate_pairs(int32_t) {
+  opt_theory_6_12("Energy", "Gradient", "Molecule");
+  ++evaluations;
+}
+
+TEST(OptimizerSaddle, OrdersTheStepsFollow) {
+  ensure_pool();
+  struct Row {
+    int cartesian, saddle;
+    const char* refusal;  // null: the search runs
+  };
+  const char* internal_order = "but steps in internal coordinates follow one mode uphill: give saddle=1, or "
+                               "cartesian=1 for orders up to 3 (group \"optimize\")";
+  const char* internal_range = "is not a saddle order: give saddle= from 0 (a minimum) to 1 in internal "
+                               "coordinates, or up to 3 with cartesian=1 (group \"optimize\")";
+  const char* cartesian_range = "is not a saddle order of the 3 free directions (the rigid motions left out): "
+                                "give saddle= from 0 (a minimum) to 3 (group \"optimize\")";
+  const Row rows[] = {{0, 0, nullptr},         {0, 1, nullptr},         {0, 2, internal_order},
+                      {0, 3, internal_order},  {0, 100, internal_order}, {0, -1, internal_range},
+                      {0, -5, internal_range}, {1, 0, nullptr},         {1, 1, nullptr},
+                      {1, 2, nullptr},         {1, 3, nullptr},         {1, 4, cartesian_range},
+                      {1, 100, cartesian_range}, {1, -1, cartesian_range}, {1, -5, cartesian_range}};
+  // Energy, gradient and Hessian of the trimer (bohr, hartree).
+  const double e = -2.006687430679;
+  const double g[9] = {-0.1096504925, -0.4946035527, 0.0, 1.2630698800, -0.0205599192, 0.0, -1.1534193874, 0.5151634719, 0.0};
+  const double h[45] = {84.9641623279, -17.3845971951, 10.4013329727, 0.0, 0.0, 2.2947691969, -46.5353756529, 0.0, 0.0,
+                        46.2238266885, 0.0, -1.1473845873, 0.0, 0.0796424815, 1.1774233033, 0.0, 0.0, -1.1473845873, 0.0,
+                        0.0, 1.1950796130, -38.4287866639, 17.3845971951, 0.0, 0.3115489866, -0.0796424815, 0.0,
+                        38.1172376773, 17.3845971951, -9.2539483743, 0.0, -0.0796424815, -0.0300387049, 0.0,
+                        -17.3049547136, 9.2839870791, 0.0, 0.0, -1.1473845873, 0.0, 0.0, -0.0476950257, 0.0, 0.0,
+                        1.1950796353};
+  for (const Row& row : rows) {
+    std::ostringstream in;
+    in.precision(17);
+    in << "$optimize saddle=" << row.saddle << " cartesian=" << row.cartesian << " steps=2 $end\n"
+       << "$molecule units=b multiplicity=2 cartesian\n";
+    for (int a = 0; a < 3; ++a) in << " 1 " << kTrimer[3 * a] << " " << kTrimer[3 * a + 1] << " " << kTrimer[3 * a + 2] << "\n";
+    in << "$end\n";
+    prepare(in.str(), 1);
+    rec_write("Energy", 0, &e, 8);
+    rec_write("Gradient", 0, g, sizeof g);
+    rec_write("Hessian", 0, h, sizeof h);
+    bool stopped = false;
+    const std::string out = optimize(evaluate_pairs, &stopped);
+    const std::string what = "cartesian=" + std::to_string(row.cartesian) + " saddle=" + std::to_string(row.saddle);
+    EXPECT_TRUE(stopped) << what;  // two steps end no search
+    if (row.refusal != nullptr) {
+      const std::string line = "\n optimize: saddle=" + std::to_string(row.saddle) + " ";
+      EXPECT_NE(out.find(line), std::string::npos) << what << "\n" << out;
+      EXPECT_NE(out.find(row.refusal), std::string::npos) << what << "\n" << out;
+      EXPECT_EQ(evaluations, 0) << what;
+    } else {
+      EXPECT_EQ(out.find(" optimize: saddle="), std::string::npos) << what << "\n" << out;
+      EXPECT_EQ(evaluations, 2) << what << "\n" << out;
+      EXPECT_NE(out.find("did not converge within its 2 steps"), std::string::npos) << what;
+    }
+  }
 }
 
 }  // namespace optimizer_test
