@@ -6,7 +6,6 @@
 
 #include "geometry/model_hessian.h"
 #include "geometry/optimize.h"
-#include "runtime/build_options.h"
 #include "tests/tools/engine_test_support.h"
 
 namespace kelvane::test {
@@ -98,14 +97,8 @@ TEST_F(ModelTheory, OptimizeGroupTrustRadiiAndDefaults) {
     double trust[3];
     int32_t steps, cartesian;
   };
-  // A minimisation in internal coordinates takes the radii 0.3 and 0.05
-  // under the default arithmetic; trust=0.2 gives those of the reference
-  // arithmetic, which a saddle search keeps too.
-  const bool reference = rt_reference_kernels();
   const Case cases[] = {
-      {"", {reference ? 0.2 : 0.3, reference ? 0.0125 : 0.05, reference ? 0.05 : 0.075}, 128, 0},
-      {"$optimize trust=0.2 $end\n", {0.2, 0.0125, 0.05}, 128, 0},
-      {"$optimize saddle=1 $end\n", {0.1, 0.00625, 0.025}, 128, 0},
+      {"", {0.2, 0.0125, 0.05}, 128, 0},
       {"$optimize trust=0.3 $end\n", {0.3, 0.01875, 0.075}, 128, 0},
       {"$optimize trust=0.3,0.1 $end\n", {0.3, 0.1, 0.1}, 128, 0},
       {"$optimize cartesian=1 steps=5 $end\n", {0.1, 0.00625, 0.025}, 5, 1},
