@@ -28,7 +28,6 @@
 #include "molecule/molecule.h"
 #include "molecule/output.h"
 #include "molecule/quaternion.h"
-#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -331,16 +330,6 @@ void opt_read_optimize_group() {
     std::printf("\n optimize: trust=%g,%g, a trust radius cannot be negative (0 takes the default)\n",
                 trust[0], trust[1]);
     run_fatal_stop();
-  }
-  // A minimisation of task OPTIMIZE in internal coordinates takes the radii
-  // 0.3 and 0.05 under the default arithmetic: from distorted starts they
-  // take fewer gradients than 0.2 and 0.0125 (which trust=0.2 gives), as the
-  // model Hessian's steps along soft torsions stay short and a small radius
-  // grows back slowly.
-  const bool optimize = std::strcmp(task, "OPTIMIZE") == 0 || std::strcmp(task, "OPTIMIZE+HESSIAN") == 0;
-  if (trust[0] == 0.0 && trust[1] == 0.0 && optimize && !cartesian && !saddle && !rt_reference_kernels()) {
-    trust[0] = 0.3;
-    trust[1] = 0.05;
   }
   if (trust[0] == 0.0) trust[0] = cartesian ? (saddle ? 0.05 : 0.1) : (saddle ? 0.1 : 0.2);
   if (trust[1] == 0.0) trust[1] = trust[0] / 16.0;
