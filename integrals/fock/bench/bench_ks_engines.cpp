@@ -171,6 +171,19 @@ BENCHMARK(BM_DirectCoulombExchangeHybridChange)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// The exchange part of a hybrid's gradient (fraction 0.2): in the default
+// arithmetic over the grouped quartets, under KELVANE_KERNELS=reference
+// shell quartet by shell quartet.
+void BM_ExchangeGradient(benchmark::State& state) {
+  Caffeine& c = system();
+  const std::vector<double> zero(3 * static_cast<size_t>(c.bas->natom), 0.0);
+  for (auto _ : state) {
+    rec_write("Gx", 0, zero.data(), 8 * static_cast<int64_t>(zero.size()));
+    jk_exchange_gradient_records("Molecule", "Basis", "Da", "Db", "Gx", "QNN", nullptr, 1, 0.2, 1e-10);
+  }
+}
+BENCHMARK(BM_ExchangeGradient)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Atoms 7 and 6 of caffeine are carbons 1.4 angstrom apart; group 0 of each
 // is its 1s2s group, shells 0 and 1.
 void BM_GroupQuartetCarbons(benchmark::State& state) {
