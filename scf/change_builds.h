@@ -8,12 +8,12 @@
 // move, most quartets drop out. Such builds carry the screening's noise,
 // which a tight convergence can reach: where the gradient stops falling
 // after one of them near that noise, the builds are whole ones to the end.
-// The noise of the builds from the change is that of the early ones, where
-// the densities still move much: once the gradient is below kRefresh
-// convergence thresholds, one whole build (a refresh) clears it, and the
-// builds from the change after it, of small changes, add little, so that
-// the last iteration's whole build confirms a convergence seen on them.
-// A last iteration that does not confirm it goes on from its whole build.
+// A last iteration whose whole build does not confirm a convergence seen
+// on a build from the change goes on with builds from the change, counted
+// from that whole build: it has cleared the noise of the builds before it,
+// and those after it, of small changes, add little, so that the next whole
+// build confirms (C10H22 RHF cc-pVDZ: three whole builds where whole builds
+// to the end took four, C20H42 six).
 // The reference arithmetic builds whole every time.
 #pragma once
 
@@ -29,12 +29,10 @@ struct ScfChangeBuilds {
   // ... when it is below this many integral cutoffs (above, the
   // quasi-Newton steps' own ups and downs are no stall)
   static constexpr double kNoise = 100.0;
-  static constexpr double kRefresh = 100.0;
   static constexpr int32_t kWholeOnly = -2;
   int32_t count = -1;  // builds since the last whole one; -1: none yet; kWholeOnly
   double previous_gradient = 0;
-  bool whole_next = false;  // the next build whole, the builds from the change going on from it
-  bool refreshed = false;   // the refresh was made
+  bool whole_next = false;   // the next build whole, the builds from the change going on from it
   int32_t whole_builds = 0;  // whole builds so far
 };
 
@@ -55,16 +53,11 @@ inline bool scf_change_build_done(ScfChangeBuilds* b, bool from_change) {
   return true;
 }
 
-// The gradient g of the iteration just built, with the integral cutoff and
-// (where the builds refresh, above 0) the convergence threshold.
-inline void scf_change_build_gradient(ScfChangeBuilds* b, double g, double cutoff, double threshold = 0) {
+// The gradient g of the iteration just built, with the integral cutoff.
+inline void scf_change_build_gradient(ScfChangeBuilds* b, double g, double cutoff) {
   if (b->count > 0 && g < ScfChangeBuilds::kNoise * cutoff && g > ScfChangeBuilds::kStalled * b->previous_gradient)
     b->count = ScfChangeBuilds::kWholeOnly;
   b->previous_gradient = g;
-  if (threshold > 0 && b->count > 0 && !b->refreshed && g < ScfChangeBuilds::kRefresh * threshold) {
-    b->whole_next = true;
-    b->refreshed = true;
-  }
 }
 
 // Whole builds from now on (the last iteration).

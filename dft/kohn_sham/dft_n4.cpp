@@ -174,8 +174,15 @@ void exchange_from_stored(const N4Run& r) {
 // operator times a). The whole builds keep the pair-density J that
 // defines this energy. J of the change from the four-index integrals
 // carries their screening (1e-8 of E_J on caffeine at 1e-10) times the
-// size of the change only.
-bool one_pass_changes(const N4Run& r) { return !rt_reference_kernels() && r.a != 0 && r.op == nullptr; }
+// size of the change only. Above a cutoff of kOnePassCutoff that moves the
+// converged orbitals too far: the dipole of benzene B3LYP/STO-3G at 1e-8
+// came out 3e-8 a.u. from the reference arithmetic's (the symmetry
+// breaking of its screening), beyond the 1e-9 the two may differ; there J
+// of the change stays the pair-density build.
+constexpr double kOnePassCutoff = 1e-9;
+bool one_pass_changes(const N4Run& r) {
+  return !rt_reference_kernels() && r.a != 0 && r.op == nullptr && r.cutoff <= kOnePassCutoff;
+}
 
 // the blocks the direct builds keep (the default arithmetic)
 const char* const kKeptBlocks = "n4Kept";
