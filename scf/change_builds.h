@@ -8,12 +8,16 @@
 // move, most quartets drop out. Such builds carry the screening's noise,
 // which a tight convergence can reach: where the gradient stops falling
 // after one of them near that noise, the builds are whole ones to the end.
-// A last iteration whose whole build does not confirm a convergence seen
-// on a build from the change goes on with builds from the change, counted
-// from that whole build: it has cleared the noise of the builds before it,
-// and those after it, of small changes, add little, so that the next whole
-// build confirms (C10H22 RHF cc-pVDZ: three whole builds where whole builds
-// to the end took four, C20H42 six).
+// The noise that the builds from the change add up to is what a whole
+// build at the end must confirm a convergence through: once the gradient
+// is below kRefresh convergence thresholds, one whole build (a refresh)
+// clears it, and the few builds from the change after it add little, so
+// that the last iteration's whole build confirms a convergence seen on
+// them (C20H42 RHF cc-pVDZ: three whole builds in 13 iterations; whole
+// builds to the end after a convergence that the last whole build did not
+// confirm took six, going on from the change after it 19 iterations). A
+// last iteration that does not confirm it goes on with builds from the
+// change from its whole build.
 // The reference arithmetic builds whole every time.
 #pragma once
 
@@ -29,10 +33,12 @@ struct ScfChangeBuilds {
   // ... when it is below this many integral cutoffs (above, the
   // quasi-Newton steps' own ups and downs are no stall)
   static constexpr double kNoise = 100.0;
+  static constexpr double kRefresh = 100.0;
   static constexpr int32_t kWholeOnly = -2;
   int32_t count = -1;  // builds since the last whole one; -1: none yet; kWholeOnly
   double previous_gradient = 0;
-  bool whole_next = false;   // the next build whole, the builds from the change going on from it
+  bool whole_next = false;  // the next build whole, the builds from the change going on from it
+  bool refreshed = false;   // the refresh was made
   int32_t whole_builds = 0;  // whole builds so far
 };
 
@@ -53,11 +59,16 @@ inline bool scf_change_build_done(ScfChangeBuilds* b, bool from_change) {
   return true;
 }
 
-// The gradient g of the iteration just built, with the integral cutoff.
-inline void scf_change_build_gradient(ScfChangeBuilds* b, double g, double cutoff) {
+// The gradient g of the iteration just built, with the integral cutoff and
+// (where the builds refresh, above 0) the convergence threshold.
+inline void scf_change_build_gradient(ScfChangeBuilds* b, double g, double cutoff, double threshold = 0) {
   if (b->count > 0 && g < ScfChangeBuilds::kNoise * cutoff && g > ScfChangeBuilds::kStalled * b->previous_gradient)
     b->count = ScfChangeBuilds::kWholeOnly;
   b->previous_gradient = g;
+  if (threshold > 0 && b->count > 0 && !b->refreshed && g < ScfChangeBuilds::kRefresh * threshold) {
+    b->whole_next = true;
+    b->refreshed = true;
+  }
 }
 
 // Whole builds from now on (the last iteration).

@@ -129,7 +129,7 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
     double g = 0;
     scf_orbital_gradient(r.gradient, r.fa, r.fb, r.ca, r.cb, &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
     scf_share_gradient_or_stop(&g, master ? *r.total : 0.0, it);
-    if (r.changes != nullptr) scf_change_build_gradient(r.changes, g, r.cutoff);
+    if (r.changes != nullptr) scf_change_build_gradient(r.changes, g, r.cutoff, r.threshold);
     double limit = 0.5;
     scf_quasi_newton_step(r.step, r.gradient, r.history, &limit, &pairs, m, it > 0);
     const double t = tim_section("SCF Equations", 't');

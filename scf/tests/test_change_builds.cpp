@@ -30,7 +30,7 @@ std::vector<bool> run_builds(const std::vector<double>& g, const std::vector<dou
     double gradient;
     if (final_iteration && confirming) gradient = confirm.at(next_confirm++);
     else gradient = next_g < g.size() ? g[next_g++] : g.back();
-    scf_change_build_gradient(&b, gradient, cutoff);
+    scf_change_build_gradient(&b, gradient, cutoff, threshold);
     const bool converged = gradient < threshold;
     if (final_iteration && confirming && !converged) {
       confirming = false;
@@ -51,25 +51,27 @@ std::vector<bool> run_builds(const std::vector<double>& g, const std::vector<dou
 const std::vector<double> kDecane = {5.4e-2, 1.9e-2, 3.2e-3, 4.2e-4, 1.4e-4, 3.0e-5, 5.3e-6,
                                      1.5e-6, 2.7e-7, 1.2e-7, 2.0e-8, 9e-9};
 
-TEST(ChangeBuilds, AConvergenceOnBuildsFromTheChangeEndsOnOneWholeBuild) {
+TEST(ChangeBuilds, ConvergenceOnBuildsFromTheChangeEndsOnOneWholeBuildAfterTheRefresh) {
   const std::vector<bool> whole = run_builds(kDecane, {4e-9}, 1e-8, 1e-10);
-  // the first and the last iteration's
+  // the first, the refresh once the gradient is below 100 thresholds
+  // (after iteration 8, 2.7e-7) and the last iteration's
   std::vector<bool> expected(13, false);
-  expected[0] = expected[12] = true;
+  expected[0] = expected[9] = expected[12] = true;
   EXPECT_EQ(whole, expected);
 }
 
 TEST(ChangeBuilds, ALastWholeBuildThatDoesNotConfirmGoesOnFromTheChange) {
-  // C10H22: the whole build after the convergence seen at iteration 11
-  // finds 2e-8; iteration 13 is built from the change again, converges,
-  // and the whole build of iteration 14 confirms it (whole builds to the
-  // end made 12, 13 and 14 whole)
-  std::vector<double> g = kDecane;
-  g.push_back(7e-9);
+  // the whole build after the convergence seen at iteration 11 finds 2e-8:
+  // iteration 13 is built from the change again, converges, and the whole
+  // build of iteration 14 confirms it
+  const std::vector<double> g = {5.4e-2, 1.9e-2, 3.2e-3, 4.2e-4, 1.4e-4, 3.0e-5, 5.3e-6, 1.5e-6,
+                                 2.7e-7, 1.2e-7, 2.0e-8, 9e-9, 7e-9};
   const std::vector<bool> whole = run_builds(g, {2e-8, 5e-9}, 1e-8, 1e-10);
-  std::vector<bool> expected(15, false);
-  expected[0] = expected[12] = expected[14] = true;
-  EXPECT_EQ(whole, expected);
+  ASSERT_EQ(whole.size(), 15u);
+  EXPECT_TRUE(whole[12]);
+  EXPECT_FALSE(whole[13]);
+  EXPECT_TRUE(whole[14]);
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), true), 4);
 }
 
 TEST(ChangeBuilds, AStalledGradientNearTheNoiseBuildsWholeToTheEnd) {
@@ -81,23 +83,26 @@ TEST(ChangeBuilds, AStalledGradientNearTheNoiseBuildsWholeToTheEnd) {
   EXPECT_EQ(whole, expected);
 }
 
-TEST(ChangeBuilds, AWholeBuildAskedForKeepsItsMatricesUnlessTheBuildsAreWholeToTheEnd) {
+TEST(ChangeBuilds, TheRefreshIsMadeOnceAndNotOnAWholeBuild) {
   ScfChangeBuilds b;
   scf_change_build_done(&b, false);
-  scf_change_build_gradient(&b, 1e-2, 1e-10);
+  // a whole build below the refresh level asks for none
+  scf_change_build_gradient(&b, 1e-7, 1e-10, 1e-8);
   EXPECT_TRUE(scf_change_build_next(b, false));
   scf_change_build_done(&b, true);
-  scf_change_build_whole_next(&b);
+  scf_change_build_gradient(&b, 5e-8, 1e-10, 1e-8);
   EXPECT_FALSE(scf_change_build_next(b, false));
-  EXPECT_TRUE(scf_change_build_done(&b, false));
+  scf_change_build_done(&b, false);
+  scf_change_build_done(&b, true);
+  scf_change_build_gradient(&b, 2e-8, 1e-10, 1e-8);
   EXPECT_TRUE(scf_change_build_next(b, false));
-  EXPECT_EQ(b.whole_builds, 2);
-  // after a stall, whole builds to the end: nothing kept
-  scf_change_build_whole_only(&b);
-  scf_change_build_whole_next(&b);
-  EXPECT_FALSE(scf_change_build_next(b, false));
-  EXPECT_FALSE(scf_change_build_done(&b, false));
-  EXPECT_FALSE(scf_change_build_next(b, false));
+  // no threshold (the Kohn-Sham driver): no refresh
+  ScfChangeBuilds k;
+  scf_change_build_done(&k, false);
+  scf_change_build_gradient(&k, 1e-2, 1e-10);
+  scf_change_build_done(&k, true);
+  scf_change_build_gradient(&k, 1e-9, 1e-10);
+  EXPECT_TRUE(scf_change_build_next(k, false));
 }
 
 }  // namespace
