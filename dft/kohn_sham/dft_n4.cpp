@@ -379,7 +379,12 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
     scf_share_gradient_or_stop(&g, master() ? e->total : 0.0, k);
     const bool settled =
         diis != nullptr && !final_iteration && g < s.convergence[0] && settled_on_whole_build(r, k, enn, e, &g);
-    scf_change_build_gradient(&r.changes, g, r.cutoff);
+    // one-pass builds: J of the change from the four-index integrals, J of
+    // the whole density the pair-density build's, which part by the
+    // screening of the first (1e-11 of E_J) times the change since the
+    // last whole build; a whole build once the gradient is below 100
+    // thresholds brings that near nothing for the last builds
+    scf_change_build_gradient(&r.changes, g, r.cutoff, one_pass_changes(r) ? s.convergence[0] : 0.0);
     if (g < s.convergence[0]) converged = true;
     const bool stop = settled || (final_iteration && (!confirming || converged || k + 1 >= limit));
     double x = s.xmax;
