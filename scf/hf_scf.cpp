@@ -76,7 +76,7 @@ void build_direct(const HfRun& r) {
   if (incremental) scf_change_build_densities(records);
   jk_direct_coulomb_exchange(r.molecule, r.basis, incremental ? kChange[0] : r.da, incremental ? kChange[1] : r.db,
                              r.fj, r.ka, r.kb, r.estimates, r.blocks, r.integral_counts, closed ? 1 : 0,
-                             incremental ? ScfChangeBuilds::kCutoffFactor * r.cutoff : r.cutoff);
+                             incremental ? scf_change_build_cutoff(*r.changes, r.cutoff) : r.cutoff);
   if (r.changes != nullptr) scf_change_build_matrices(r.changes, incremental, records);
   if (!master) return;
   double* zero = mem_take(np);

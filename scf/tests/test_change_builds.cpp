@@ -90,8 +90,12 @@ TEST(ChangeBuilds, TheRefreshIsMadeOnceAndNotOnAWholeBuild) {
   scf_change_build_gradient(&b, 1e-7, 1e-10, 1e-8);
   EXPECT_TRUE(scf_change_build_next(b, false));
   scf_change_build_done(&b, true);
+  // before the refresh the builds from the change take the whole build's
+  // cut-off, after it a tenth of it
+  EXPECT_EQ(scf_change_build_cutoff(b, 1e-10), 1e-10);
   scf_change_build_gradient(&b, 5e-8, 1e-10, 1e-8);
   EXPECT_FALSE(scf_change_build_next(b, false));
+  EXPECT_EQ(scf_change_build_cutoff(b, 1e-10), ScfChangeBuilds::kCutoffFactor * 1e-10);
   scf_change_build_done(&b, false);
   scf_change_build_done(&b, true);
   scf_change_build_gradient(&b, 2e-8, 1e-10, 1e-8);
