@@ -131,6 +131,9 @@ void cc_iterate_closed_response(int32_t singles, const char* vvvv, const char* l
 // residual norm.  0: by the kernel setting (the default), 1: always the
 // reference scheme, 2: always the quick one.  For tests and benchmarks.
 void cc_select_ccsd_scheme(int32_t which);
+// Whether the quick scheme runs now (the open-shell UCCSD iterations and
+// their response take it too).
+bool cc_quick_ccsd_scheme();
 
 // One excited state on converged CCSD amplitudes ("ci.Tvo", "ci.Tvvoo"):
 // the right eigenvector U ("ci.Uvo", "ci.Uvvoo"; "ci.Uvo" holds the singles
