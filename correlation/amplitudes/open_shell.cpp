@@ -201,6 +201,32 @@ std::vector<Shape> density_records(const Counts& n) {
   return out;
 }
 
+// The records of the response builder's kept intermediates (see
+// OpenResponseKept), shaped as the scratch they stand for.
+std::vector<Shape> response_kept_records(const Counts& n) {
+  std::vector<Shape> out;
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{0, 1}, std::pair{1, 0}})
+    out.push_back({"ci.Kvovo" + blk(x, x) + blk(y, y), n.Nv[x], n.Nv[y], n.No[x], n.No[y]});
+  out.push_back({"ci.Kvovoabab", n.Nv[0], n.Nv[0], n.No[1], n.No[1]});
+  out.push_back({"ci.Kvovobaba", n.Nv[1], n.Nv[1], n.No[0], n.No[0]});
+  for (int s = 0; s < 2; ++s) {
+    const std::string x = kSpin[s];
+    out.push_back({"ci.Koo" + x, n.No[s], n.No[s], 0, 0});
+    out.push_back({"ci.Kvv" + x, n.Nv[s], n.Nv[s], 0, 0});
+    out.push_back({"ci.Kvo" + x, n.Nv[s], n.No[s], 0, 0});
+    out.push_back({"ci.KSvo" + x, n.Nv[s], n.No[s], 0, 0});
+  }
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{0, 1}, std::pair{1, 0}})
+    out.push_back({"ci.Kvooo" + blk(x, y), n.Nv[x], n.No[y], n.No[x], n.No[y]});
+  return out;
+}
+
+// The bytes a record of `declare` takes on this node.
+int64_t shape_bytes(const Shape& x) {
+  if (x.c == 0 && x.d == 0) return 8 * int64_t{x.a} * x.b;
+  return ten_node_part_bytes(x.a, x.b, x.c, x.d, 1, run_state.nodes, run_state.node, run_state.master);
+}
+
 // One block of the amplitude vector: its records, counts, weight and the
 // orbital energies of its two electrons (singles: one).
 struct Block {
@@ -409,9 +435,8 @@ Diis quick_diis(const std::vector<Block>& bl, const Counts& n) {
   d.preconditioned = true;
   int64_t set = 0;
   for (const Block& b : bl)
-    set += b.singles ? 8 * int64_t{n.Nv[b.e1]} * n.No[b.e1]
-                     : ten_node_part_bytes(n.Nv[b.e1], n.Nv[b.e2], n.No[b.e1], n.No[b.e2], 1, run_state.nodes,
-                                           run_state.node, run_state.master);
+    set += shape_bytes(b.singles ? Shape{b.T, n.Nv[b.e1], n.No[b.e1], 0, 0}
+                                 : Shape{b.T, n.Nv[b.e1], n.Nv[b.e2], n.No[b.e1], n.No[b.e2]});
   const int64_t more = 2 * (kQuickDepth - kDepth) * set;
   if (tensor::agree_min(rec_free_space() >= more + more / 4 ? 1 : 0) == 1) d.depth = kQuickDepth;
   return d;
@@ -583,6 +608,20 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
     v[2] = "ci.Rvvvvab";
   }
   const char* const* q = kScratch;
+  // The response builder's fixed intermediates, kept from its first pass
+  // where every node's store has room for them.
+  const std::vector<Shape> kept_shapes = response_kept_records(n);
+  int64_t kept_bytes = 0;
+  for (const Shape& x : kept_shapes) kept_bytes += shape_bytes(x);
+  const bool keep =
+      singles && tensor::agree_min(rec_free_space() >= kept_bytes + kept_bytes / 4 ? 1 : 0) == 1;
+  OpenResponseKept kept{{"ci.Kvovoaaaa", "ci.Kvovobbbb", "ci.Kvovoaabb", "ci.Kvovobbaa", "ci.Kvovoabab",
+                         "ci.Kvovobaba"},
+                        {"ci.Kooa", "ci.Koob", "ci.Kvva", "ci.Kvvb"},
+                        {"ci.Kvoooaa", "ci.Kvooobb", "ci.Kvoooab", "ci.Kvoooba"},
+                        {"ci.Kvoa", "ci.Kvob"},
+                        {"ci.KSvoa", "ci.KSvob"}};
+  if (keep) declare(kept_shapes);
   bool converged = false;
   double norm = 0.0;
   int32_t passes = 0;
@@ -606,7 +645,7 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
           "ci.Gvoa", "ci.Gvob", "ci.Gvvooaa", "ci.Gvvoobb", "ci.Gvvooab", "ci.Avvooaa", "ci.Avvoobb", "ci.Avvooab",
           "ci.Avvooba", "ci.Uvvooaa", "ci.Uvvoobb", "ci.Uvvooab", q[0], q[1], q[2], "ci.Qvoooaa", "ci.Qvooobb",
           "ci.Qvoooba", "ci.Qvoooab", q[3], q[4], q[5], q[6], q[7], q[8], q[9], q[10], q[11], q[12], "ci.Qvoa",
-          "ci.Qvob", n.No[0], n.No[1], n.Nv[0], n.Nv[1], vvvv ? 1 : 0);
+          "ci.Qvob", n.No[0], n.No[1], n.Nv[0], n.Nv[1], vvvv ? 1 : 0, keep ? &kept : nullptr);
     if (!vvvv)
       cc_ladder_ao_direct_open(list, n.Ca, n.Cb, "ci.Znnooaa", "ci.Znnoobb", "ci.Znnooab", "ci.Ynnooaa",
                                "ci.Ynnoobb", "ci.Ynnooab", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Gvvooaa",
@@ -634,6 +673,7 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
                 passes, norm, threshold);
     std::fflush(stdout);
   }
+  if (keep) release(kept_shapes);
   release_history(bl);
 }
 
