@@ -621,6 +621,8 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
                         {"ci.Kvoooaa", "ci.Kvooobb", "ci.Kvoooab", "ci.Kvoooba"},
                         {"ci.Kvoa", "ci.Kvob"},
                         {"ci.KSvoa", "ci.KSvob"}};
+  // The quick scheme's builder joins the two equal ring products.
+  kept.join_rings = d.preconditioned ? 1 : 0;
   if (keep) declare(kept_shapes);
   bool converged = false;
   double norm = 0.0;

@@ -323,13 +323,14 @@ void cc_residual_ccsd_response_open(
   } else {
     t = kept->ring_trace;
   }
+  const bool join = kept != nullptr && kept->join_rings != 0;
   cc_open_trace_terms(Z, G, QR, t, n);
-  cc_open_ring_products(Z, G, QR, n);
+  cc_open_ring_products(Z, G, QR, n, 1.0, join ? 2.0 : 1.0);
   cc_open_hole_quadratic(K, T, Z, G, Q, n);
   cc_open_ring_intermediates(T, Z, Q, n);
   t = cc_open_ring_traces(Q, n);
   cc_open_trace_terms(K, G, Q, t, n);
-  cc_open_ring_products(K, G, Q, n);
+  if (!join) cc_open_ring_products(K, G, Q, n);
   cc_open_hole_quadratic(Z, T, K, G, Q, n);
 
   // Two T1 on one (vv|oo) integral, differentiated: Z in the place of the

@@ -175,6 +175,11 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
 // three-occupied intermediates of the (vv|vo) integrals and A (Qvoooaa,
 // Qvooobb, Qvoooab, Qvoooba), vooo_traces their traces and vooo_singles
 // the singles of the (vo|oo) integrals and A (both shaped as Qvoa, Qvob).
+// join_rings nonzero (the default arithmetic) takes the ring products of the
+// (vv|oo) integrals with the rings of T2 and Z2 as those of Z2 with the kept
+// rings of T2 and the integrals, which they equal once the same-spin blocks
+// are closed (T2 antisymmetric in its same-spin blocks): those products are
+// formed once, at twice their weight, and the second set is not.
 struct OpenResponseKept {
   const char* ring[6];
   const char* ring_traces[4];
@@ -183,6 +188,7 @@ struct OpenResponseKept {
   const char* vooo_singles[2];
   double ring_trace = 0.0;
   int32_t formed = 0;
+  int32_t join_rings = 0;
 };
 
 // ---------------------------------------------------------------- open shell
