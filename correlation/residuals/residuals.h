@@ -179,7 +179,8 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
 // (vv|oo) integrals with the rings of T2 and Z2 as those of Z2 with the kept
 // rings of T2 and the integrals, which they equal once the same-spin blocks
 // are closed (T2 antisymmetric in its same-spin blocks): those products are
-// formed once, at twice their weight, and the second set is not.
+// formed once, at twice their weight, and the second set is not; of the
+// rings of T2 and Z2 only their traces remain, formed from the pair itself.
 struct OpenResponseKept {
   const char* ring[6];
   const char* ring_traces[4];
