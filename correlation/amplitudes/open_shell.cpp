@@ -39,7 +39,7 @@ namespace kelvane {
 namespace {
 
 constexpr int32_t kDepth = 5;  // the open-shell iterations' fixed DIIS depth
-constexpr int32_t kQuickDepth = 16;  // the quick scheme's where the stores have room
+constexpr int32_t kQuickDepth = 16;  // the quick scheme's depth where the stores have room
 const char* const kSpin[2] = {"a", "b"};
 
 std::string blk(int x, int y) { return std::string(kSpin[x]) + kSpin[y]; }
