@@ -55,7 +55,10 @@ in 6-31G (the water of the generated cases): CCSDT with all electrons
 correlated (s_ccsdt against NWChem's TCE) and CISDTQ with the oxygen 1s
 frozen (s_cisdtq against psi4's detci at excitation level 4 and the TCE);
 compare their CPU times, as NWChem spends wall time outside its process's
-work.
+work. The allyl radical's UHF-CCSD(T) with a frozen core times the
+open-shell coupled cluster against psi4's ccenergy (its UHF code) and the
+TCE; Kelvane's open-shell energy also runs the response and the relaxed
+density, which the others do not.
 """
 import math
 import os
@@ -131,6 +134,24 @@ WATER_TRIMER = "\n".join(
                        ("H", 3.76368260, -2.21425403, 1.00846104), ("H", 2.30598330, 0.07098445, -0.03942473),
                        ("O", 0.29127930, 3.00875625, 0.20308515), ("H", -1.21253048, 1.95820900, 0.10303324),
                        ("H", 0.10002049, 4.24958115, -1.10222079)])
+
+
+def allyl():
+    """The allyl radical C3H5 (C2v) in angstrom: C-C 1.39, CCC 124 degrees,
+    C-H 1.08, the terminal CH2 groups at 120 degrees in the molecular
+    plane (xy), the central C-H along -y."""
+    cc, ch, half = 1.39, 1.08, math.radians(62.0)
+    c1 = (cc * math.sin(half), cc * math.cos(half))
+    toward = math.atan2(-c1[1], -c1[0])  # from a terminal carbon to the central one
+    lines = ["C 0.000000 0.000000 0.000000"]
+    lines += ["C %.6f %.6f 0.000000" % (x * c1[0], c1[1]) for x in (1.0, -1.0)]
+    lines.append("H 0.000000 %.6f 0.000000" % -ch)
+    for x in (1.0, -1.0):
+        for turn in (120.0, -120.0):
+            a = toward + math.radians(turn)
+            lines.append("H %.6f %.6f 0.000000" % (x * (c1[0] + ch * math.cos(a)), c1[1] + ch * math.sin(a)))
+    return "\n".join(lines)
+
 
 CAFFEINE = structure_file(os.path.join(TOP, "integrals", "bench", "caffeine_direct.inp"))
 NAPHTHALENE = structure_file(os.path.join(TOP, "correlation", "bench", "naphthalene_mp2_gradient.inp"))
@@ -310,6 +331,15 @@ JOBS = {
                       system=EXACT_EXCHANGE_ROOM),
         psi4_input(NAPHTHALENE, "set scf_type direct", "energy('b3lyp')"),
         nwchem_input(NAPHTHALENE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft energy")),
+    # the allyl radical: UHF-CCSD(T) with a frozen core, psi4's ccenergy
+    # (its UHF coupled cluster) and the TCE
+    "allyl-uccsd(t)": (
+        kelvane_input("task=energy theory=ccsd4t basis=cc-pvdz.bas", allyl(), "$scf convergence=1e-8 $end\n")
+        .replace("$molecule units=a", "$molecule multiplicity=2 units=a"),
+        psi4_input(allyl(), "set scf_type pk\nset reference uhf\nset freeze_core true", "energy('ccsd(t)')",
+                   charge_line="0 2"),
+        nwchem_input(allyl(), "scf\n uhf\n doublet\n thresh 1e-8\nend\ntce\n freeze atomic\n ccsd(t)\nend\n"
+                              "task tce energy")),
     "water-631g-ccsdt": (
         kelvane_water_631g("task=energy theory=s_ccsdt", "$scf core=0 convergence=1e-10 $end\n"),
         None,
