@@ -41,7 +41,8 @@ enum MmCoverageKind : int32_t {
   kMmNoBondRow = 1,
   kMmShortBond = 2,
   kMmNoValueRow = 3,
-  kMmUntrainedAngle = 4
+  kMmUntrainedAngle = 4,
+  kMmUnrecordedAngle = 5
 };
 
 // The first pair a set does not describe, and how many there are.
@@ -86,9 +87,11 @@ int32_t mm_find_coverage_gaps(MmCoverageGap* gap, const MmData* model, const int
 // MM: the bonded angles (pairs of listed bonds at one centre that the
 // angle terms take) whose "ec" row has a count of 0 in trained (one count
 // per "ec" row, -1 where the set records none). Returns the number of such
-// angles (the first in *gap; i and j the outer atoms).
+// angles (the first in *gap; i and j the outer atoms); those whose row has
+// no count (-1) go to *unrecorded (kind kMmUnrecordedAngle) when given.
 int32_t mm_find_angle_gaps(MmCoverageGap* gap, const MmData* model, const int32_t* trained, const int32_t* groups,
-                           const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots, int32_t n);
+                           const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots, int32_t n,
+                           MmCoverageGap* unrecorded = nullptr);
 // Reads group "$mmangles" of the open set file (from its start; the file's
 // position is kept), the lines "X vx C vy Y count" of its angle rows, into
 // counts (one per "ec" row, -1 where none is given). Returns 1, 0 when the

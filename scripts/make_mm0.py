@@ -67,6 +67,12 @@ aromatic rings, amides, H2. In five steps:
    b0 and b1, the objective is quadratic and the fit ends at its minimum
    in two iterations.
 
+After "$mm0data" come the records of what the training molecules held
+(theory MM0 warns on a molecule outside them): group "$mmangles", their
+angles in the classes of the MM set (angle_record), and groups "$mmrings"
+and "$mmbonds", their ring kinds and bond environments as the typing runs
+print them (environment_record).
+
 Every run happens in a temporary folder; the output folder receives the data
 file only (and data/ff/reference/ the reference files). The fitted set is
 written with fixed formats, so a rebuild from the same references on the
@@ -330,11 +336,14 @@ def compact(group):
     return text
 
 
-def fit_all(doc, stages, fit, start_model, file_name, header, footer=""):
+def fit_all(doc, stages, fit, start_model, file_name, header, footer="", check=None, fatal=True):
     """The command line of a set's rebuild: KELVANE [OUTPUT] refits every
     stage and writes file_name (header, the fitted set, footer) into OUTPUT
     (default data/); KELVANE --stage K WORK prints the set after stage K
-    alone, fitted in WORK."""
+    alone, fitted in WORK. With check (the script's name), the rebuild then
+    runs the conditioning check (the fits again on references moved by
+    PERTURBATION, which fit() must apply through perturbed()) and, when it
+    flags the set, exits with status 3 (with fatal) or only says so."""
     args = sys.argv[1:]
     os.environ.setdefault("basis", os.path.join(ROOT, "basis"))
     if len(args) == 4 and args[1] == "--stage":
@@ -348,12 +357,18 @@ def fit_all(doc, stages, fit, start_model, file_name, header, footer=""):
         sys.exit(doc)
     kelvane = os.path.abspath(args[0])
     output = os.path.abspath(args[1]) if len(args) == 2 else os.path.join(ROOT, "data")
-    with tempfile.TemporaryDirectory() as work:
-        model = start_model(kelvane, work)
-        for name, molecules in stages:
-            model = fit(kelvane, work, name, molecules, model)
+
+    def rebuild():
+        with tempfile.TemporaryDirectory() as work:
+            model = start_model(kelvane, work)
+            for name, molecules in stages:
+                model = fit(kelvane, work, name, molecules, model)
+        return model
+    model = rebuild()
     with open(os.path.join(output, file_name), "w", encoding="ascii") as f:
         f.write(header + model + footer)
+    if check and not conditioning_check(check, rebuild, model) and fatal:
+        sys.exit(3)
 
 
 def fragment_library(splits=()):
@@ -403,6 +418,139 @@ def fragment_library(splits=()):
         lines += [" @ %s %d 2 2 0" % (name, kind), " %d 2 %s * : %s %d" % (a[0], ends(1, a[1]), a[2], value),
                   " %d 1 %s * : %s %d" % (b[0], ends(1, b[1]), b[2], value)]
     return "\n".join(lines + ["$end"]) + "\n"
+
+
+def typed_rows(typed_text):
+    """Bonds {(i, j): value} and type names of a typed "$molecule" group."""
+    lines = [l for l in typed_text.split("\n") if "type=" in l]
+    names = [re.search(r"type=(\S+)", l).group(1) for l in lines]
+    bonds = {}
+    for i, l in enumerate(lines):
+        if "k=" in l:
+            for j, v in re.findall(r"(\d+)(?:\((\d+)\))?", re.search(r"k=(\S+)", l).group(1)):
+                bonds[tuple(sorted((i, int(j) - 1)))] = int(v or 1)
+    return names, bonds
+
+
+def mm_rows(typed, atoms_of):
+    """Bond rows {(a, v, b): lengths (bohr)}, arms {(centre, v, arm)} and
+    angles {(x, v1, centre, v2, y)} of the typed molecules, in the canonical
+    order of the types (the later type of the list first)."""
+    order = [n for _, _, n in FF_TYPES]
+    key = lambda n: -order.index(n)  # noqa: E731
+    lengths, arms, angles = {}, set(), set()
+    for m, text in typed.items():
+        names, bonds = typed_rows(text)
+        atoms = atoms_of(m)
+        near = [[] for _ in names]
+        for (i, j), v in bonds.items():
+            a, b = sorted((i, j), key=lambda x: key(names[x]))
+            lengths.setdefault((names[a], v, names[b]), []).append(math.dist(atoms[i][1], atoms[j][1]) / 0.529177249)
+            near[i].append((j, v))
+            near[j].append((i, v))
+        for c, arms_c in enumerate(near):
+            if len(arms_c) < 2:
+                continue
+            for x, v in arms_c:
+                arms.add((names[c], v, names[x]))
+            for p, (x, vx) in enumerate(arms_c):
+                for y, vy in arms_c[p + 1:]:
+                    (x, vx), (y, vy) = sorted(((x, vx), (y, vy)), key=lambda t: (key(names[t[0]]), -t[1]))
+                    angles.add((names[x], vx, names[c], vy, names[y]))
+    return lengths, arms, angles
+
+
+def all_angles(arms):
+    """Every pair of arms that a centre type has in the training set, as
+    angle rows (x, vx, centre, vy, y) in the canonical order."""
+    order = [n for _, _, n in FF_TYPES]
+    found = set()
+    for c in set(a[0] for a in arms):
+        ends = sorted(((v, x) for cc, v, x in arms if cc == c), key=lambda t: (-order.index(t[1]), -t[0]))
+        for p, (vx, x) in enumerate(ends):
+            for vy, y in ends[p:]:
+                found.add((x, vx, c, vy, y))
+    return found
+
+
+def ring_arm(centre, value, end):
+    """Whether the arm centre-end of bond value `value` is a bond of a
+    five-ring: one of the ring's values (with furan's ring C-O), or a bond of
+    its N-H nitrogen NA to another ring atom (value 1)."""
+    if value in (FIVE_RING_SINGLE_VALUE, FIVE_RING_DOUBLE_VALUE, FIVE_RING_OXYGEN_VALUE):
+        return True
+    return value == 1 and "NA" in (centre, end) and {centre, end} <= {"NA", "CA", "N2"}
+
+
+def angle_class(row):
+    """Angle rows share their parameters by centre type, by how many of
+    their two arms end in hydrogen (H-C-H, H-C-X, X-C-Y), so that an angle
+    the training set lacks (H-C(=O)-C of an aldehyde) takes those of its
+    class, and by where the angle lies at a five-ring: 1 for an angle of two
+    of its ring bonds, 2 for the angle of a ring bond and a bond out of the
+    ring (of the ring's values or at the N-H nitrogen NA), 0 elsewhere: the
+    ring angles of pyrrole and imidazole (near 108 degrees) in the class of
+    the benzene and pyridine ones (120) softened those until pyridine's MM
+    optimisation collapsed. At a ring fusion (purine's C4=C5, of the bond
+    value of FUSED_ENVIRONMENTS) the fused bond is a bond of both rings: its angle with
+    another five-ring bond is a five-ring angle, with any other arm a
+    six-ring angle, in the class of the six-rings."""
+    x, vx, c, vy, y = row
+    fused = [v == FUSED_ENVIRONMENTS[0][3] for v in (vx, vy)]
+    ring = [ring_arm(c, vx, x), ring_arm(c, vy, y)]
+    if any(fused):
+        other = 1 if fused[0] else 0
+        five = 1 if (ring[other] or fused[other]) else 0
+    elif any(ring) or "NA" in (x, c, y):
+        five = 1 if all(ring) else 2
+    else:
+        five = 0
+    return c, (x == "H") + (y == "H"), five
+
+
+
+
+def angle_record(typed, angles, molecules=FF_MOLECULES, note="; the row keeps its start terms"):
+    """Group "$mmangles": for every angle row (of the MM set's classes), how
+    many training molecules have an angle of its class (the rows of one
+    class share their parameters, fitted on those molecules' angles). A row
+    of a class that none has keeps its start terms in the MM set; theory MM
+    stops at such an angle, MM0 (which has no angle terms, and whose bond
+    rows took the training molecules' angles in) warns."""
+    classes = {}
+    for m in molecules:
+        _, _, a_m = mm_rows({m: typed[m]}, read_ff_structure)
+        for key in set(angle_class(a) for a in a_m):
+            classes[key] = classes.get(key, 0) + 1
+    text = ("$mmangles\n# Training molecules with an angle of each angle row's class (0: no training\n"
+            "# molecule had the class%s).\n" % note)
+    for row in sorted(angles):
+        text += " %-4s %d %-4s %d %-4s %3d\n" % (row + (classes.get(angle_class(row), 0),))
+    return text + "$end\n"
+
+
+
+
+def environment_record(environments, molecules):
+    """Groups "$mmrings" and "$mmbonds": the ring kinds and bond
+    environments (the lines "env>" that the typing runs printed, the
+    program's own definition of them, see mm/environments.h) of the training
+    molecules, each with the number of training molecules that have it; a
+    ring or bond environment that they do not list lies outside the set
+    (MM stops, MM0 warns)."""
+    counts = {"ring": {}, "bond": {}}
+    for m in molecules:
+        for kind, key in set(environments[m]):
+            counts[kind][key] = counts[kind].get(key, 0) + 1
+    text = ("$mmrings\n# Training molecules with a ring of each kind: its size, then s for a\n"
+            "# saturated and u for an unsaturated ring atom, round the ring.\n")
+    text += "".join(" %-10s %3d\n" % (k, c) for k, c in sorted(counts["ring"].items()))
+    text += ("$end\n$mmbonds\n# Training molecules with a bond in each environment: its types and bond\n"
+             "# value, then at each end the neighbours that set it apart (the other\n"
+             "# neighbours of a nitrogen or oxygen, the nitrogens and oxygens beside a\n"
+             "# carbon; - for none).\n")
+    text += "".join(" %-28s %3d\n" % (k, c) for k, c in sorted(counts["bond"].items()))
+    return text + "$end\n"
 
 
 def read_ff_structure(name):
@@ -496,7 +644,9 @@ def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES):
     library with the fragment lines of splits), then the start set: atom energies of the B3LYP atoms, one bond
     row per type pair and bond value found (ro the mean distance), one
     geminal row per type pair of a hydrogen and a heavy atom bonded to one
-    centre."""
+    centre. Returns the set, the typed molecules, the rows and each
+    molecule's rings and bond environments [(kind, key)] as the typing run
+    printed them."""
     types = "".join(" %s\n" % n if n != last else " %s = @%d\n" % (n, z)
                     for z, _, n in FF_TYPES for last in [[t[2] for t in FF_TYPES if t[0] == z][-1]])
     atoms = "".join(" %-3s %.10f 1.0 %.1f\n" % (n, reference_energy("atom-" + SYMBOL[z]), FF_RADII[z])
@@ -505,12 +655,13 @@ def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES):
     probe = head + "$end\n" + fragment_library(splits)
     with open(os.path.join(work, "types.dat"), "w", encoding="ascii") as f:
         f.write(probe)
-    rows, typed = {}, {}
+    rows, typed, environments = {}, {}, {}
     for m in [x for s in stages for x in s]:
         atoms_m = read_ff_structure(m)
-        out = run(kelvane, work, "type.inp", "$control task=energy theory=mm0 basis=./types.dat $end\n"
+        out = run(kelvane, work, "type.inp", "$control task=energy theory=mm0 basis=./types.dat print=environment $end\n"
                   + molecule_group(atoms_m).replace("units=a", "units=a connect=3"))
         typed[m] = typed_group(out, m)
+        environments[m] = re.findall(r"^env> (ring|bond) (.*?)\s*$", out, re.M)
         for key, i, j in pairs_of(typed[m]):
             rows.setdefault(key, []).append(math.dist(atoms_m[i][1], atoms_m[j][1]) / ANGSTROM)
     # The fit that brings each row (the first whose molecules hold it).
@@ -529,7 +680,7 @@ def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES):
         else:
             text += " %-3s 0 %-3s 0.0 %.1f %.1f 0.0\n" % (a, b, GEMINAL[1], GEMINAL[0])
     model = head + "bond { ro ar b0 b1 }\n" + text + "$end\n"
-    return model, typed, sorted(rows)
+    return model, typed, sorted(rows), environments
 
 
 def reaction_term(left, right, weight):
@@ -711,9 +862,14 @@ def main():
     kelvane, output, only, refresh = rebuild_arguments(__doc__)
     write_references(kelvane, refresh, [m for s in MM0_STAGES[:only] for m in s])
 
+    record = []
+
     def fit():
         with tempfile.TemporaryDirectory() as work:
-            model, typed, rows = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES)
+            model, typed, rows, environments = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES)
+            _, arms, _ = mm_rows(typed, read_ff_structure)
+            record[:] = [angle_record(typed, all_angles(arms), MM0_MOLECULES, "")
+                         + environment_record(environments, MM0_MOLECULES)]
             fitted = set()
             for stage in range(len(MM0_STAGES) if only is None else only):
                 model, new = ff_fit(kelvane, work, stage, model, rows, fitted, typed)
@@ -724,7 +880,7 @@ def main():
         print(model, end="")
         return
     with open(os.path.join(output, FILE_NAME), "w", encoding="ascii") as f:
-        f.write(FF_HEADER + model + fragment_library(MM0_SPLITS))
+        f.write(FF_HEADER + model + record[0] + fragment_library(MM0_SPLITS))
     if not conditioning_check("make_mm0", fit, model):
         sys.exit(3)
 
