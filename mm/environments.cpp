@@ -91,7 +91,14 @@ std::string element_of(const int32_t* z, int32_t a) { return mol_element_symbol(
 
 std::string ring_word(size_t size) {
   static const char* const words[] = {"three", "four", "five", "six", "seven", "eight", "nine", "ten"};
-  return size >= 3 && size <= 10 ? words[size - 3] : std::to_string(size);
+  return (size >= 3 && size <= 10 ? words[size - 3] : std::to_string(size)) + "-ring";
+}
+
+// "a five-ring", "an eight-ring", "an 18-ring".
+std::string a_ring(size_t size) {
+  const std::string word = ring_word(size);
+  const bool vowel = word[0] == 'e' || word.rfind("11-", 0) == 0 || word.rfind("18-", 0) == 0 || word[0] == '8';
+  return (vowel ? "an " : "a ") + word;
 }
 
 // The type names of the atoms as the typing wrote them (a ":" charge suffix
@@ -212,6 +219,30 @@ std::vector<MmRing> mm_find_rings(const MmBondGraph& g, const int32_t* atomic_nu
   return rings;
 }
 
+std::vector<MmRingFusion> mm_ring_fusions(const std::vector<MmRing>& rings) {
+  // The rings of every bond (its atoms in order), then the pairs of rings
+  // of one bond, each pair once at its first shared bond.
+  std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> of_bond;
+  for (size_t r = 0; r < rings.size(); ++r) {
+    const std::vector<int32_t>& a = rings[r].atoms;
+    for (size_t k = 0; k < a.size(); ++k)
+      of_bond[std::minmax(a[k], a[(k + 1) % a.size()])].push_back(static_cast<int32_t>(r));
+  }
+  std::vector<MmRingFusion> found;
+  std::set<std::pair<int32_t, int32_t>> seen;
+  for (const auto& [bond, held] : of_bond)
+    for (size_t p = 0; p < held.size(); ++p)
+      for (size_t q = p + 1; q < held.size(); ++q) {
+        if (!seen.insert({held[p], held[q]}).second) continue;
+        std::string a = rings[held[p]].kind, b = rings[held[q]].kind;
+        if (b < a) std::swap(a, b);
+        const size_t sa = a.find(' '), sb = b.find(' ');
+        found.push_back({a.substr(0, sa) + "+" + b.substr(0, sb) + " " + a.substr(sa + 1) + "+" + b.substr(sb + 1),
+                         held[p], held[q], bond.first, bond.second});
+      }
+  return found;
+}
+
 std::vector<MmBondEnvironment> mm_bond_environments(const MmBondGraph& g, const int32_t* atomic_numbers,
                                                     const std::vector<std::string>& types, int32_t n) {
   // The neighbours of end a (other than b) that set the bond apart.
@@ -318,11 +349,13 @@ void mm_check_environments(const Molecule* mol, const char* label, bool angles_u
   if (g.partners.empty()) return;
   const std::vector<std::string> types = type_names(mol);
   const std::vector<MmRing> rings = mm_find_rings(g, mol->atomic_number, n);
+  const std::vector<MmRingFusion> fusions = mm_ring_fusions(rings);
   const std::vector<MmBondEnvironment> bonds = mm_bond_environments(g, mol->atomic_number, types, n);
   char options[64] = {};
   if (rec_exists("PRINT")) rec_read("PRINT", 0, options, sizeof options - 1);
   if (out_find_print_option(options, "ENVIRONMENT") == 1) {
     for (const MmRing& r : rings) std::printf("env> ring %s\n", r.kind.c_str());
+    for (const MmRingFusion& f : fusions) std::printf("env> ring %s\n", f.kind.c_str());
     for (const MmBondEnvironment& b : bonds) std::printf("env> bond %s\n", b.key.c_str());
   }
   const int32_t* z = mol->atomic_number;
@@ -343,11 +376,23 @@ void mm_check_environments(const Molecule* mol, const char* label, bool angles_u
         elements += (elements.empty() ? "" : "-") + element_of(z, a);
       }
       report(wording,
-             "the " + ring_word(first->atoms.size()) + "-ring of atoms " + atoms + " (" + elements + ") is of the kind " +
+             "the " + ring_word(first->atoms.size()) + " of atoms " + atoms + " (" + elements + ") is of the kind " +
                  first->kind +
                  " (its size, then s for a saturated and u for an unsaturated ring atom, round the ring)",
              count, "ring");
     }
+    const MmRingFusion* fused = nullptr;
+    count = 0;
+    for (const MmRingFusion& f : fusions)
+      if (record.find(f.kind) == record.end() && count++ == 0) fused = &f;
+    if (fused)
+      report(wording,
+             "the bond of atoms " + std::to_string(fused->i + 1) + " and " + std::to_string(fused->j + 1) + " (" +
+                 element_of(z, fused->i) + "-" + element_of(z, fused->j) + ") is shared by " +
+                 a_ring(rings[fused->ring_a].atoms.size()) + " and " + a_ring(rings[fused->ring_b].atoms.size()) +
+                 ", a ring fusion of the kind " + fused->kind +
+                 " (the two rings' kinds)",
+             count, "fusion");
   }
 
   if (!rec_exists("cov.bonds")) {

@@ -12,7 +12,8 @@
 //     saturated (the ring's shape: ideal angles and strain), a line
 //     "5 suuuu 7" (s a saturated atom, its bonded neighbours as many as its
 //     valence; u an unsaturated one; the pattern read round the ring, the
-//     least of its rotations and reflections);
+//     least of its rotations and reflections), and the fusions of two rings
+//     that share a bond, "5+6 suuuu+uuuuuu 1";
 //   - group "$mmbonds": bond environments, a bond's types and bond value
 //     with, at each end, the neighbours that set it apart: every other
 //     neighbour of a nitrogen or oxygen end (alcohol, ether, secondary
@@ -57,6 +58,17 @@ struct MmRing {
 // without one count as saturated).
 std::vector<MmRing> mm_find_rings(const MmBondGraph& g, const int32_t* atomic_numbers, int32_t n);
 
+// Two of those rings that share a bond (a ring fusion: naphthalene, purine,
+// decalin, the faces of cubane), of the kind of the two rings' kinds joined
+// by "+" ("5+6 suuuu+uuuuuu", the lesser kind first); i-j the first shared
+// bond, i < j. The record of rings lists these kinds too.
+struct MmRingFusion {
+  std::string kind;
+  int32_t ring_a, ring_b;  // indices into the rings
+  int32_t i, j;
+};
+std::vector<MmRingFusion> mm_ring_fusions(const std::vector<MmRing>& rings);
+
 // A bond environment (see above) of the bond i-j, i < j.
 struct MmBondEnvironment {
   std::string key;
@@ -90,7 +102,8 @@ void mm_store_environment_records(std::FILE* file, bool angles);
 // one warning line names it (with the angles when angles_unrecorded: an MM
 // set without its angle record). With print option "ENVIRONMENT" every
 // ring and bond environment of the molecule is printed as a line "env>
-// ring KIND" or "env> bond KEY" (what the rebuild scripts count).
+// ring KIND" (rings and ring fusions) or "env> bond KEY" (what the rebuild
+// scripts count).
 void mm_check_environments(const Molecule* mol, const char* label, bool angles_unrecorded);
 
 }  // namespace kelvane

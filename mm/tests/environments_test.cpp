@@ -139,6 +139,35 @@ TEST(MmEnvironments, RingKinds) {
   EXPECT_TRUE(r6[0].atoms[4] <= 1 && r6[0].atoms[5] <= 1);
 }
 
+TEST(MmEnvironments, RingFusions) {
+  // Naphthalene's two six-rings share the bond 0-5; benzene has no fusion;
+  // cubane's faces share their edges.
+  const EnvGraph n = env_naphthalene();
+  const std::vector<MmRing> rings = mm_find_rings(env_graph_of(n), n.z.data(), static_cast<int32_t>(n.z.size()));
+  const std::vector<MmRingFusion> fused = mm_ring_fusions(rings);
+  ASSERT_EQ(fused.size(), 1u);
+  EXPECT_EQ(fused[0].kind, "6+6 uuuuuu+uuuuuu");
+  EXPECT_EQ(fused[0].i, 0);
+  EXPECT_EQ(fused[0].j, 5);
+  const EnvGraph b = ring_of(6, 6, 1);
+  EXPECT_TRUE(mm_ring_fusions(mm_find_rings(env_graph_of(b), b.z.data(), 12)).empty());
+  const EnvGraph c = env_cubane();
+  const std::vector<MmRingFusion> faces = mm_ring_fusions(mm_find_rings(env_graph_of(c), c.z.data(), 16));
+  EXPECT_GE(faces.size(), 3u);
+  for (const MmRingFusion& f : faces) EXPECT_EQ(f.kind, "4+4 ssss+ssss");
+  // A five-ring with an N-H fused to a six-ring of unsaturated atoms (a
+  // purine's skeleton): the lesser kind first.
+  EnvGraph p;
+  p.z = {7, 6, 7, 6, 6, 6, 7, 6, 7};
+  p.types.assign(9, "");
+  const int32_t bonds[10][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {4, 6}, {6, 7}, {7, 8}, {8, 3}};
+  for (const auto& e : bonds) p.bonds.push_back({e[0], e[1], 1});
+  for (int32_t a : {1, 5, 7, 8}) add_hydrogens(&p, a, 1);
+  const std::vector<MmRingFusion> purine = mm_ring_fusions(mm_find_rings(env_graph_of(p), p.z.data(), 13));
+  ASSERT_EQ(purine.size(), 1u);
+  EXPECT_EQ(purine[0].kind, "5+6 suuuu+uuuuuu");
+}
+
 TEST(MmEnvironments, BondEnvironmentKeys) {
   struct Case {
     const char* name;
