@@ -80,6 +80,12 @@ MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
 # angle at its N-H nitrogen NA, take zero_cosine's).
 ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5, "CA": -0.5, "N2": -0.5,
                "C2": -1.0}
+# Centres whose angle terms are zero at 180 degrees keep c2 at 0: a term
+# c0 + c1 P1 (c1 (1 + cos) under the constraint) bends them, and with c2 free
+# the classes had a direction the energies do not see (zero value and
+# curvature at 180 degrees both kept), along which the third fit stepped
+# without end once 2-butyne's C-C#C angles joined it.
+LINEAR_CENTRES = ("C2",)
 # Bond values of the MM set's own (its fragment library's lines, placed
 # before the diene's and the ring's): the C-H bond of a carbonyl carbon
 # (formyl: aldehydes, formamide, H2CO) and the C-C bond of a methyl carbon
@@ -105,15 +111,21 @@ MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated mo
              "# library below types them).\n" % len(mm0.FF_MOLECULES) + mm0.ARITHMETIC_LINE)
 
 
+# The angles (degrees) at which the angle terms of the ring classes are
+# zero: at a five-ring the pentagon's 108 for the ring angle and 126 for the
+# angle of a ring bond and a bond out of the ring; at a three- and a
+# four-ring the ring's 60 and 90, and 118 and 114 out of it (cyclopropane's
+# and cyclobutane's H-C-C).
+RING_ZERO_ANGLE = {1: 108.0, 2: 126.0, 3: 60.0, 4: 90.0, 13: 118.0, 14: 114.0}
+
+
 def zero_cosine(key):
     """The cosine at which the angle terms of a class are zero: the centre
-    type's (ZERO_COSINE), at a five-ring the pentagon's 108 degrees for the
-    ring angle and 126 for the angle of a ring bond and a bond out of the
-    ring."""
-    centre, hydrogens, five = key
-    if not five:
+    type's (ZERO_COSINE), or that of its ring class (RING_ZERO_ANGLE)."""
+    centre, hydrogens, ring = key
+    if not ring:
         return ZERO_COSINE[centre]
-    return math.cos(math.radians(108.0 if five == 1 else 126.0))
+    return math.cos(math.radians(RING_ZERO_ANGLE[ring]))
 
 
 def mm_start_model(typed, atoms_of):
@@ -131,7 +143,7 @@ def mm_start_model(typed, atoms_of):
     text += "ec { c0 c1 c2 m }\n"
     for x, vx, c, vy, y in sorted(angles):
         z = zero_cosine(mm0.angle_class((x, vx, c, vy, y)))
-        c1, c2 = 0.05, 0.05
+        c1, c2 = 0.05, 0.0 if c in LINEAR_CENTRES else 0.05
         c0 = c1 * z + c2 * (3 * z * z - 1) / 2
         text += " %s %d %s %d %s %.10f %.2f %.2f -1\n" % (x, vx, c, vy, y, -c0, c1, c2)
     return text + "$end\n", angles
@@ -185,20 +197,23 @@ def mm_stage_input(stage, typed, angles, fitted, work):
                                      if c != "b0" or row not in held) + "\n"
 
     for key in sorted(set(mm0.angle_class(r[1:]) for r in present if r[0] == "ec")):
-        # The five-ring classes keep their start terms (c1 = c2 = 0.05, zero
-        # at the pentagon's angles): a ring's angles are tied by its
-        # closure, the energies see only their combinations, and fitted,
-        # imidazole's N2 ring angle turned concave (c2 -2.0) and its
-        # optimisation did not converge.
+        # The ring classes keep their start terms (c1 = c2 = 0.05, zero at
+        # the ring's angles): a ring's angles are tied by its closure, the
+        # energies see only their combinations, and fitted, imidazole's N2
+        # ring angle turned concave (c2 -2.0) and its optimisation did not
+        # converge. The ring bonds' own rows carry the strain.
         if ("ec",) + key in fitted or key[2]:
             continue
         new.append(("ec",) + key)
         rows = ["ec[%s:%d:%s:%d:%s]" % r for r in classes[key]]
-        for column in ("c0", "c1", "c2"):
+        for column in ("c0", "c1") if key[0] in LINEAR_CENTRES else ("c0", "c1", "c2"):
             parameters += " " + " = ".join(r + column for r in rows) + "\n"
         z = zero_cosine(key)
-        functions += " %sc0 + %.16g %sc1 + %.16g %sc2 @ 0 0 10000 0\n" % (rows[0], z, rows[0], (3 * z * z - 1) / 2,
-                                                                          rows[0])
+        if key[0] in LINEAR_CENTRES:
+            functions += " %sc0 + %.16g %sc1 @ 0 0 10000 0\n" % (rows[0], z, rows[0])
+        else:
+            functions += " %sc0 + %.16g %sc1 + %.16g %sc2 @ 0 0 10000 0\n" % (rows[0], z, rows[0],
+                                                                              (3 * z * z - 1) / 2, rows[0])
     return names, parameters, functions, reactions, new
 
 

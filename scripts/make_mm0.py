@@ -36,15 +36,17 @@ aromatic rings, amides, H2. In five steps:
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
    C=C keeps 1). A molecule input asks for this typing with connect=3 in
    the head of its "$molecule" group.
-2. Structures: the 44 training molecules of data/ff/*.xyz (Angstrom), each
+2. Structures: the 46 training molecules of data/ff/*.xyz (Angstrom; see
+   FF_STAGES and MM0_STAGES for the lists of both sets), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
 3. Reference data (with --references, or when data/ff/reference/ lacks a
    file): B3LYP/def2-SVP energies and gradients of every structure and of
    the ground-state atoms, into data/ff/reference/ (the fits' inputs, kept
-   in the tree: 136 runs, two at a time, about eleven minutes on two pinned
-   cores). Without --references the kept files are used as they are.
+   in the tree), for the training molecules of both force fields (those of
+   the MM set alone too, MM_ONLY). Without --references the kept files are
+   used as they are.
 4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
    bond row (sech well, ro the mean bonded distance of the training
    structures) for every type pair and bond value the typing finds in the
@@ -54,8 +56,9 @@ aromatic rings, amides, H2. In five steps:
    and to the hydrogenation energies of the training molecules at their
    listed structures (weight 10), each keeping what the ones before fitted:
    b0, b1 and ar of the rows of (1) the hydrides H2, CH4, NH3, H2O, (2)
-   the other saturated molecules (with n-butane and isobutane, and
-   1-propanol, which the alcohol C-H row needs beside methanol); b0 and b1
+   the other saturated molecules (with n-butane and isobutane,
+   1-propanol, which the alcohol C-H row needs beside methanol, and
+   n-propylamine); b0 and b1
    of the rows of (3) the
    unsaturated ones, and of every row of bond value 2, whose width ar is
    held at FF_FIXED_WIDTH. With ar
@@ -108,20 +111,49 @@ JOBS = int(os.environ.get("MAKE_MODELS_JOBS", "2"))
 ANGSTROM = 0.529177249  # Angstrom per bohr
 # The fits: molecules of data/ff/ in order; each fits the rows that its
 # molecules hold and the fits before it did not.
+#
+# 1-propanol joined the MM0 set's saturated fit first, the one molecule that
+# the C-H rows of a carbon bearing an oxygen need beside methanol: with
+# methanol alone the energies see the C-H and C-O rows of its carbon only in
+# the one combination 3 C-H + C-O (so do those of dimethyl ether), and their
+# split is left to chance; 1-propanol's CH2-O (2 C-H + C-O) fixes it. The
+# molecules after it hold kinds that the sets' records of bond environments
+# and rings (mm/environments.h) found missing, none of them a held-out or
+# coverage test molecule: a C-C bond beside an alcohol oxygen (1-propanol,
+# now in the MM set too) and beside an amine nitrogen (n-propylamine) and a
+# methyl on an alkyne carbon (2-butyne) in both sets; three- and four-rings
+# without and with an oxygen or nitrogen (methylcyclopropane, methyloxirane,
+# aziridine, methylcyclobutane, oxetane, azetidine; SMALL_RINGS) in the MM
+# set's saturated fit alone (MM_ONLY). MM0, whose bond rows carry the angles
+# too, did not take the rings: fitted with them (and the saturated five- and
+# six-rings below), its in-sample errors grew past 30 kcal/mol without a word
+# (purine -41, cyclohexane +39, methylcyclobutane +43), so it keeps warning
+# on them. Saturated five- and six-rings (cyclopentane, cyclohexane,
+# tetrahydropyran, pyrrolidine, piperidine), a vicinal diol
+# (1,2-propanediol), an ether beyond dimethyl ether (diethyl ether), a
+# tertiary amine (trimethylamine), a secondary and a tertiary amide
+# (N-methylformamide, N,N-dimethylacetamide), a phenol and an aromatic N-N
+# bond (3-methylpyridazine) have structures and references in data/ff/ but
+# are in no fit: the rings', the diol's and the ether's angles at their
+# saturated carbons share one class with those of the open chains (C-C-C,
+# C-C-O), and fitted on them that class turned concave (every term
+# negative), so that the MM optimisations of isobutane and 2-propanol
+# collapsed two methyls onto each other; with the amides and the rest the
+# MM set's third fit put acetone 14 and 3-methylpyridazine 33 kcal/mol off
+# in sample (an amide's C-C beside its carbonyl shares acetone's row, the
+# N-N bond's CA-N2 rows pyridine's). They wait for bond values and angle
+# classes of their own.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
-             ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10"],
+             ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
+              "C3H7NH2",
+              "C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
-              "C6H5NH2", "C3H3N2CH3", "C4H4O"]]
+              "C6H5NH2", "C3H3N2CH3", "C4H4O", "CH3CCCH3"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
-# The MM0 set's fits: these, with 1-propanol in the second (saturated) fit,
-# the one molecule that the C-H rows of a carbon bearing an oxygen need
-# beside methanol: with methanol alone the energies see the C-H and C-O rows
-# of its carbon only in the one combination 3 C-H + C-O (so do those of
-# dimethyl ether), and their split is left to chance; 1-propanol's CH2-O
-# (2 C-H + C-O) fixes it.
-MM0_STAGES = [FF_STAGES[0], FF_STAGES[1] + ["C3H7OH"], FF_STAGES[2]]
+MM_ONLY = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH")
+MM0_STAGES = [[m for m in stage if m not in MM_ONLY] for stage in FF_STAGES]
 MM0_MOLECULES = [m for stage in MM0_STAGES for m in stage]
 # Hydrogenation energies of training molecules at their listed structures,
 # a term of the fit that holds the molecules of its stage.
@@ -157,7 +189,19 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C6H5NH2": 1, "CH4": 1}, {"C6H6": 1, "CH3NH2": 1}),
                 ({"C3H3N2CH3": 1, "CH4": 1}, {"C3H4N2": 1, "C2H6": 1}),
                 # Furan's bond separation.
-                ({"C4H4O": 1, "CH4": 4, "H2O": 1}, {"CH3OH": 2, "C2H4": 2, "C2H6": 1})]
+                ({"C4H4O": 1, "CH4": 4, "H2O": 1}, {"CH3OH": 2, "C2H4": 2, "C2H6": 1}),
+                # The kinds added last: bond separations of 1-propanol and
+                # n-propylamine onto ethane, methanol and methylamine, and of
+                # 2-butyne onto ethane and acetylene.
+                ({"C3H7OH": 1, "CH4": 2}, {"C2H6": 2, "CH3OH": 1}),
+                ({"C3H7NH2": 1, "CH4": 2}, {"C2H6": 2, "CH3NH2": 1}),
+                ({"CH3CCCH3": 1, "CH4": 2}, {"C2H6": 2, "C2H2": 1}),
+                # The small rings' bond separations (their strain).
+                ({"C3H5CH3": 1, "CH4": 4}, {"C2H6": 4}), ({"C4H7CH3": 1, "CH4": 5}, {"C2H6": 5}),
+                ({"C2H3OCH3": 1, "CH4": 3, "H2O": 1}, {"C2H6": 2, "CH3OH": 2}),
+                ({"oxetane": 1, "CH4": 3, "H2O": 1}, {"C2H6": 2, "CH3OH": 2}),
+                ({"C2H4NH": 1, "CH4": 2, "NH3": 1}, {"C2H6": 1, "CH3NH2": 2}),
+                ({"C3H6NH": 1, "CH4": 3, "NH3": 1}, {"C2H6": 2, "CH3NH2": 2})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -231,7 +275,7 @@ FUSED_ENVIRONMENTS = [("azole-azine", (CA, CA), 56, 9)]
 # Six-rings of three-connected carbons and two-connected nitrogens (the ring
 # positions of the nitrogens): their carbons are aromatic (CA) and every
 # ring bond takes value 1 (CA-CA, the CA-N2 row fitted on pyridine).
-AROMATIC_RINGS = [("ring", ()), ("azine", (0,)), ("diazine13", (0, 2)), ("diazine14", (0, 3))]
+AROMATIC_RINGS = [("ring", ()), ("azine", (0,)), ("diazine13", (0, 2)), ("diazine14", (0, 3)), ("diazine12", (0, 1))]
 # Five-rings with one N-H nitrogen (three-connected, the pyrrole type, NA)
 # at position 0 and the two-connected nitrogens (pyridine type, N2) at the
 # listed positions; the other positions are three-connected carbons (CA).
@@ -250,6 +294,16 @@ FIVE_RING_OXYGENS = ("furan",)
 FIVE_RING_SINGLE_VALUE = 7
 FIVE_RING_DOUBLE_VALUE = 8
 FIVE_RING_OXYGEN_VALUE = 10
+# Three- and four-rings of saturated atoms (four-connected carbons, an N-H
+# nitrogen, an ether oxygen): their ring bonds take values of their own, so
+# that the strain of the ring has rows of its own (with the rows of open
+# chains cyclopropane came out 301 kcal/mol off in MM), and in the MM set
+# the angles at their atoms form classes of their own (zero at the ring's
+# angle, angle_class). The elements round the ring; the atoms keep their
+# types.
+SMALL_RINGS = [("cyclopropane", (6, 6, 6)), ("oxirane", (6, 6, 8)), ("aziridine", (6, 6, 7)),
+               ("cyclobutane", (6, 6, 6, 6)), ("oxetane", (6, 6, 6, 8)), ("azetidine", (6, 6, 6, 7))]
+SMALL_RING_VALUES = {3: 11, 4: 12}
 # Longest bonded distance per element pair (Angstrom): H2 bonds, the
 # geminal pairs do not.
 FF_BOND_LENGTHS = [(1, 1, 0.90), (6, 1, 1.25), (7, 1, 1.20), (8, 1, 1.15), (6, 6, 1.75), (7, 6, 1.70),
@@ -414,6 +468,12 @@ def fragment_library(splits=()):
             head = "8 %d %d 0 * : O2" if oxygen else "7 %d %d -1 * : NA"
             atom = head if k == 0 else "7 %d %d 0 * : N2" if k in nitrogens else "6 %d %d -1 * : CA"
             lines += [(" " + atom + " %d %d") % (((k - 1) % 5 + 1, (k + 1) % 5 + 1) + values)]
+    saturated = {6: ("-2", "C4"), 7: ("-1", "N3"), 8: ("0", "O2")}
+    for name, ring in SMALL_RINGS:
+        size, value = len(ring), SMALL_RING_VALUES[len(ring)]
+        lines += [" @ %s 0 %d %d 0" % (name, size, 2 * size)]
+        lines += [" %d %d %d %s * : %s %d %d" % (z, (k - 1) % size + 1, (k + 1) % size + 1, saturated[z][0],
+                                                 saturated[z][1], value, value) for k, z in enumerate(ring)]
     for name, (a, b), kind, value in FUSED_ENVIRONMENTS:
         lines += [" @ %s %d 2 2 0" % (name, kind), " %d 2 %s * : %s %d" % (a[0], ends(1, a[1]), a[2], value),
                   " %d 1 %s * : %s %d" % (b[0], ends(1, b[1]), b[2], value)]
@@ -491,11 +551,20 @@ def angle_class(row):
     ring (of the ring's values or at the N-H nitrogen NA), 0 elsewhere: the
     ring angles of pyrrole and imidazole (near 108 degrees) in the class of
     the benzene and pyridine ones (120) softened those until pyridine's MM
-    optimisation collapsed. At a ring fusion (purine's C4=C5, of the bond
-    value of FUSED_ENVIRONMENTS) the fused bond is a bond of both rings: its angle with
+    optimisation collapsed. The angles at the atoms of a three- or
+    four-ring (SMALL_RINGS) form classes of their own: 3 or 4 for the angle of
+    two ring bonds, 13 or 14 for a ring bond and a bond out of the ring. At a
+    ring fusion (purine's C4=C5, of the bond value of FUSED_ENVIRONMENTS) the
+    fused bond is a bond of both rings: its angle with
     another five-ring bond is a five-ring angle, with any other arm a
     six-ring angle, in the class of the six-rings."""
     x, vx, c, vy, y = row
+    small = [v in SMALL_RING_VALUES.values() for v in (vx, vy)]
+    if any(small):
+        # The angle of two bonds of a three- or four-ring (3, 4), or of a ring
+        # bond and a bond out of the ring (13, 14).
+        size = [k for k, v in SMALL_RING_VALUES.items() if v in (vx, vy)][0]
+        return c, (x == "H") + (y == "H"), size if all(small) else 10 + size
     fused = [v == FUSED_ENVIRONMENTS[0][3] for v in (vx, vy)]
     ring = [ring_arm(c, vx, x), ring_arm(c, vy, y)]
     if any(fused):
@@ -860,7 +929,10 @@ def ff_fit(kelvane, work, stage, model, rows, fitted_before, typed):
 
 def main():
     kelvane, output, only, refresh = rebuild_arguments(__doc__)
-    write_references(kelvane, refresh, [m for s in MM0_STAGES[:only] for m in s])
+    # The reference data of both sets' training molecules (data/ff/reference/
+    # is shared; --references of the full rebuild recomputes them all).
+    write_references(kelvane, refresh, [m for s in MM0_STAGES[:only] for m in s]
+                     + ([m for m in FF_MOLECULES if m not in MM0_MOLECULES] if only is None else []))
 
     record = []
 

@@ -416,13 +416,128 @@ COVERAGE = {"acetamide": ACETAMIDE, "propionitrile": PROPIONITRILE, "pyrazine": 
             "cubane": cubane(), "cyclobutadiene": cyclobutadiene(), "cot_planar": carbon_ring(8, 1.40, 1)}
 COVERAGE_FOLDER = os.path.join(HERE, "coverage")
 
+# Training molecules of the kinds the coverage checks found missing (a C-C
+# bond beside an amine nitrogen, a methyl on an alkyne carbon, saturated
+# five- and six-rings with and without O or N, ethers beyond dimethyl
+# ether, a vicinal diol, secondary and tertiary amines and amides, a phenol,
+# an aromatic N-N bond), none of them a held-out or coverage test molecule.
+def unit_vector(u):
+    n = math.sqrt(sum(a * a for a in u))
+    return tuple(a / n for a in u)
+
+
+def tetrahedral_pair(p, a, b, d):
+    """Two substituents d A from ring atom p (ring neighbours a and b), above
+    and below the ring, at the tetrahedral angle to each other."""
+    u = unit_vector(tuple((p[k] - a[k]) + (p[k] - b[k]) for k in range(3)))
+    n = unit_vector(cross(sub(a, p), sub(b, p)))
+    t = math.radians(54.75)
+    return [tuple(p[k] + d * (math.cos(t) * u[k] + s * math.sin(t) * n[k]) for k in range(3)) for s in (1.0, -1.0)]
+
+
+def methyl_cartesian(c, b, r=1.09):
+    """Three hydrogens on carbon c bonded to atom b (cartesian)."""
+    v = unit_vector(sub(c, b))
+    w = unit_vector(cross(v, (0.3, 0.5, 0.8)))
+    x = cross(v, w)
+    t = math.radians(180.0 - 109.47)
+    return [(1, tuple(c[k] + r * (math.cos(t) * v[k] + math.sin(t) * (math.cos(f) * w[k] + math.sin(f) * x[k]))
+                      for k in range(3))) for f in (0.0, 2.0944, 4.1888)]
+
+
+def saturated_ring(elements, bond=1.53, pucker=0.25):
+    """A puckered ring (alternating out of plane, an envelope for five) of the
+    given elements, two hydrogens on every carbon and one on a nitrogen."""
+    size = len(elements)
+    radius = bond / (2 * math.sin(math.pi / size))
+    ring = []
+    for k in range(size):
+        a = 2 * math.pi * k / size
+        z = pucker * ((1 if k % 2 else -1) if size % 2 == 0 else (1.6 if k == 0 else 0.0))
+        ring.append((radius * math.cos(a), radius * math.sin(a), z))
+    rows = [(z, p) for z, p in zip(elements, ring)]
+    for k, z in enumerate(elements):
+        pair = tetrahedral_pair(ring[k], ring[k - 1], ring[(k + 1) % size], 1.09 if z == 6 else 1.01)
+        rows += [(1, q) for q in (pair if z == 6 else pair[:1] if z == 7 else [])]
+    return rows
+
+
+C3H7NH2 = [(6, []), (6, [(0, 1.53)]), (6, [(1, 1.53), (0, 112.0)]), (7, [(2, 1.47), (1, 112.0), (0, 180.0)]),
+           (1, [(3, 1.01), (2, 110.0), (1, 60.0)]), (1, [(3, 1.01), (2, 110.0), (1, -60.0)])] \
+    + methyl(0, 1, 2) + [(1, [(1, 1.095), (0, 109.5), (2, d)]) for d in (121.5, -121.5)] \
+    + [(1, [(2, 1.095), (3, 109.5), (1, d)]) for d in (121.5, -121.5)]
+CH3CCCH3 = [(6, (0, 0, 0.60)), (6, (0, 0, -0.60)), (6, (0, 0, 2.06)), (6, (0, 0, -2.06))] \
+    + methyl_cartesian((0, 0, 2.06), (0, 0, 0.60)) + methyl_cartesian((0, 0, -2.06), (0, 0, -0.60))
+NC3H9 = [(7, []), (6, [(0, 1.46)]), (6, [(0, 1.46), (1, 111.0)]), (6, [(0, 1.46), (1, 111.0), (2, 124.0)])] \
+    + methyl(1, 0, 2) + methyl(2, 0, 3) + methyl(3, 0, 1)
+HCONHCH3 = [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.36), (1, 125.0)]), (1, [(0, 1.10), (1, 122.0), (2, 180.0)]),
+            (6, [(2, 1.45), (0, 121.0), (1, 0.0)]), (1, [(2, 1.01), (0, 119.0), (1, 180.0)])] + methyl(4, 2, 0)
+CH3CONC2H6 = [(6, []), (8, [(0, 1.23)]), (7, [(0, 1.37), (1, 122.0)]), (6, [(0, 1.52), (1, 121.0), (2, 180.0)]),
+              (6, [(2, 1.46), (0, 121.0), (1, 0.0)]), (6, [(2, 1.46), (0, 121.0), (1, 180.0)])] \
+    + methyl(3, 0, 1, 0.0) + methyl(4, 2, 0) + methyl(5, 2, 0)
+C3H8O2 = [(6, []), (6, [(0, 1.52)]), (8, [(0, 1.42), (1, 109.0)]), (8, [(1, 1.42), (0, 109.0), (2, 60.0)]),
+          (1, [(2, 0.96), (0, 108.5), (1, 180.0)]), (1, [(3, 0.96), (1, 108.5), (0, 180.0)]),
+          (6, [(1, 1.52), (0, 110.0), (3, 120.0)]), (1, [(1, 1.095), (0, 109.0), (3, -120.0)])] \
+    + [(1, [(0, 1.095), (1, 110.0), (2, d)]) for d in (120.0, -120.0)] + methyl(6, 1, 0)
+C4H10O = [(8, []), (6, [(0, 1.42)]), (6, [(0, 1.42), (1, 112.0)]), (6, [(1, 1.52), (0, 108.5), (2, 180.0)]),
+          (6, [(2, 1.52), (0, 108.5), (1, 180.0)])] \
+    + [(1, [(1, 1.095), (0, 109.5), (3, d)]) for d in (121.5, -121.5)] \
+    + [(1, [(2, 1.095), (0, 109.5), (4, d)]) for d in (121.5, -121.5)] + methyl(3, 1, 0) + methyl(4, 2, 0)
+C6H5OH = ring6([], [(8, 1.36, 0.0)])
+C6H5OH = C6H5OH + [(1, (1.39 + 1.36 + 0.96 * math.cos(math.radians(71.0)), 0.96 * math.sin(math.radians(71.0)), 0.0))]
+
+
+# 3-methylpyridazine from pyridazine's B3LYP/def2-SVP optimum
+# (bench/models/coverage/) with a methyl in place of the hydrogen on C3:
+# from a regular hexagon the SCF of the first step fell into a state 0.4 Eh
+# above the ground state and the optimisation stretched the N-N bond.
+C4H3N2CH3 = [(7, (1.342068, 0.009121, 0.0)), (7, (0.678933, 1.157705, 0.0)), (6, (-0.654786, 1.151946, 0.0)),
+             (6, (-1.422285, -0.020473, 0.0)), (6, (-0.728872, -1.221498, 0.0)), (6, (0.670222, -1.143035, 0.0)),
+             (1, (-2.514192, 0.022118, 0.0)), (1, (-1.237941, -2.188413, 0.0)), (1, (1.289324, -2.046282, 0.0)),
+             (6, (-1.302266, 2.505005, 0.0))] + methyl_cartesian((-1.302266, 2.505005, 0.0), (-0.654786, 1.151946, 0.0))
+
+
+def small_ring(elements, bond, methyl=False):
+    """A planar three- or four-ring of the given elements (two hydrogens on
+    each carbon, one on a nitrogen, none on an oxygen); with methyl, a methyl
+    in place of the first hydrogen of the first carbon."""
+    size = len(elements)
+    radius = bond / (2 * math.sin(math.pi / size))
+    ring = [(radius * math.cos(2 * math.pi * k / size), radius * math.sin(2 * math.pi * k / size), 0.0)
+            for k in range(size)]
+    rows = [(z, p) for z, p in zip(elements, ring)]
+    placed = False
+    for k, z in enumerate(elements):
+        pair = tetrahedral_pair(ring[k], ring[k - 1], ring[(k + 1) % size], 1.09 if z == 6 else 1.01)
+        for q in pair if z == 6 else pair[:1] if z == 7 else []:
+            if methyl and z == 6 and not placed:
+                c = tuple(ring[k][i] + (q[i] - ring[k][i]) * 1.51 / 1.09 for i in range(3))
+                rows += [(6, c)] + methyl_cartesian(c, ring[k])
+                placed = True
+            else:
+                rows.append((1, q))
+    return rows
+
+
+TRAINING_ADDED = {"C3H7NH2": C3H7NH2, "CH3CCCH3": CH3CCCH3, "C5H10": saturated_ring([6] * 5),
+                  "C6H12": saturated_ring([6] * 6), "C5H10O": saturated_ring([8, 6, 6, 6, 6, 6], 1.48),
+                  "C4H8NH": saturated_ring([7, 6, 6, 6, 6], 1.50), "C5H10NH": saturated_ring([7, 6, 6, 6, 6, 6], 1.50),
+                  "NC3H9": NC3H9, "HCONHCH3": HCONHCH3, "CH3CONC2H6": CH3CONC2H6, "C3H8O2": C3H8O2,
+                  "C4H10O": C4H10O, "C6H5OH": C6H5OH, "C4H3N2CH3": C4H3N2CH3,
+                  # Three- and four-rings without and with an O or N (the
+                  # coverage test molecules cyclopropane, cyclobutane and
+                  # oxirane left out).
+                  "C3H5CH3": small_ring([6, 6, 6], 1.51, True), "C2H3OCH3": small_ring([6, 6, 8], 1.46, True),
+                  "C2H4NH": small_ring([6, 6, 7], 1.48), "C4H7CH3": small_ring([6, 6, 6, 6], 1.55, True),
+                  "oxetane": small_ring([6, 6, 6, 8], 1.50), "C3H6NH": small_ring([6, 6, 6, 7], 1.52)}
+
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
             "CH2NH": CH2NH, "HCONH2": HCONH2, "C6H6": C6H6, "C4H6": C4H6, "CH3CN": CH3CN, "C3H6O": ACETONE,
             "CH3COOH": CH3COOH, "N2H4": N2H4, "H2O2": H2O2, "NH2OH": NH2OH, "C5H5N": C5H5N, "C6H5CHO": C6H5CHO,
             "HCOOCH3": HCOOCH3, "CH4N2O": CH4N2O, "C3H3N": C3H3N, "C4H10": C4H10, "iC4H10": ISOBUTANE,
             "C3H4N2": C3H4N2, "C4H4NH": C4H4NH, "C5H4N4": C5H4N4, "C6H5CH3": C6H5CH3, "C6H5CN": C6H5CN,
-            "C3H3NNH": C3H3NNH, "C4H4O": C4H4O, "C6H5NH2": C6H5NH2, "C3H3N2CH3": C3H3N2CH3}
+            "C3H3NNH": C3H3NNH, "C4H4O": C4H4O, "C6H5NH2": C6H5NH2, "C3H3N2CH3": C3H3N2CH3, **TRAINING_ADDED}
 HELD_OUT = {"C3H8": C3H8, "C3H6": C3H6, "C3H4": C3H4, "CH3CHO": CH3CHO, "C2H5OH": C2H5OH, "C2H5NH2": C2H5NH2,
             "HCOOH": HCOOH, "C3H8O": C3H8O, "CH3OCH3": CH3OCH3, "CH3COOCH3": CH3COOCH3,
             "CH3CONHCH3": CH3CONHCH3, "C3H5CHO": C3H5CHO, "C5H12": C5H12, "C4H4N2": C4H4N2, "C4H5N": C4H5N}

@@ -30,12 +30,11 @@ For the QM set (data/qm-sto3g.dat):
   gives the H-H, C-H and O-H pair functions of the shipped file to 1e-8.
 
 For the MM set (data/mm-b3lyp.dat):
-- the examples examples/mm_ethylamine.inp and examples/mm_methylhydrazine.inp
-  (not training molecules, typed by the set's fragment library) stop: the
-  first at its C-C bond beside the amine nitrogen, an environment that no
-  training molecule has (the set's record of bond environments), the second
-  at its C-N-N angle, whose class no training molecule has (the set's angle
-  record);
+- the example examples/mm_ethylamine.inp (not a training molecule, typed by
+  the set's fragment library) gives the recorded energy, and three gradient
+  components match central differences; examples/mm_methylhydrazine.inp
+  (an N-N bond) stops at its C-N-N angle, whose class no training molecule
+  has (the set's angle record);
 - the rebuild's three fits (scripts/make_mm.py --stage 3, from the kept
   B3LYP reference data of data/ff/reference/; eight seconds) give every
   bond and angle row of the shipped file to 1e-8.
@@ -68,7 +67,8 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
-ETHANOL_ENERGY = -154.9220888802
+ETHANOL_ENERGY = -154.9272642262
+ETHYLAMINE_ENERGY = -135.0646390229
 ACETALDEHYDE_ENERGY = -150.8860068773
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
@@ -83,13 +83,10 @@ EXAMPLES = [
     ("nddo1_formamide.inp", FORMAMIDE_ENERGY, 2e-4, [(3, 0), (2, 1), (6, 1)]),
     ("mm0_ethanol.inp", ETHANOL_ENERGY, 5e-5, [(3, 0), (1, 2), (4, 1)]),
     ("qm_acetaldehyde.inp", ACETALDEHYDE_ENERGY, 2e-4, [(2, 2), (3, 0), (5, 1)]),
-
+    ("mm_ethylamine.inp", ETHYLAMINE_ENERGY, 2e-4, [(3, 0), (2, 2), (4, 1)]),
 ]
-# Examples that the shipped sets do not describe: the stop's text (the
-# ethylamine example's C-C bond beside an amine nitrogen is of an
-# environment no training molecule of the MM set has).
-STOPPING_EXAMPLES = [("mm_methylhydrazine.inp", " MM: the angle of atoms 1, 2 and 3 (C-N-N, at atom 2)"),
-                     ("mm_ethylamine.inp", " MM: the bond of atoms 1 and 2 (C-C) has the environment C4 1 C4 - N3")]
+# Examples that the shipped sets do not describe: the stop's text.
+STOPPING_EXAMPLES = [("mm_methylhydrazine.inp", " MM: the angle of atoms 1, 2 and 3 (C-N-N, at atom 2)")]
 # The orbital energies of the NDDO example, from the run that made the shipped
 # set (printed to 1e-8), and how far they may lie from those of the Gaussian
 # functions: the three-centre tables (fitted to a weighted error of 0.03125)
