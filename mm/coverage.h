@@ -14,7 +14,8 @@
 // A set may also record, in group "$mmangles", how many of its training
 // molecules had an angle of each angle row's parameter class; an angle whose
 // row has a count of 0 takes terms that no training molecule fixed (MM
-// stops; MM0 has no angle terms, so nothing to check there).
+// stops). The records of rings, bond environments and, for MM0, angles are
+// checked in environments.h.
 #pragma once
 
 #include <cstdint>
