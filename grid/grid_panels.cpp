@@ -222,16 +222,22 @@ void grid_gather_panel_density(double* dsub, const double* D, int64_t ldd, const
   for (int32_t j = 0; j < Kb; ++j) {
     const double* row = D + functions[j] * ldd;
     double* __restrict t = dsub + int64_t{j} * Kp;
+    if (lower_doubled) {
+      for (int32_t r = 0; r < nruns && runs[r] < j; ++r) {
+        const int32_t k0 = runs[r], n = (runs[r + 1] < j ? runs[r + 1] : j) - k0;
+        const double* __restrict from = row + functions[k0];
+        for (int32_t k = 0; k < n; ++k) t[k0 + k] = 2.0 * from[k];
+      }
+      t[j] = row[functions[j]];
+      for (int32_t k = j + 1; k < Kp; ++k) t[k] = 0.0;
+      continue;
+    }
     for (int32_t r = 0; r < nruns; ++r) {
       const int32_t k0 = runs[r], n = runs[r + 1] - k0;
       const double* __restrict from = row + functions[k0];
       for (int32_t k = 0; k < n; ++k) t[k0 + k] = from[k];
     }
     for (int32_t k = Kb; k < Kp; ++k) t[k] = 0.0;
-    if (lower_doubled) {
-      for (int32_t k = 0; k < j; ++k) t[k] = 2.0 * t[k];
-      for (int32_t k = j + 1; k < Kb; ++k) t[k] = 0.0;
-    }
   }
 }
 

@@ -2,7 +2,8 @@
 // functions) on the grid the adaptive construction builds at the default
 // settings (NEW partition, accuracy 1e-8, 64 / 56 radial shells, Slater
 // exchange of a made-up density): the whole energy and matrix driver for
-// B3LYP and for Slater exchange ("points/s"), and its steps on the driver's
+// B3LYP and for Slater exchange ("points/s"), the adaptive construction at
+// two accuracies, and the driver's steps on its
 // own blocks of points (ordered in space, 32 to 64 points each): the panel
 // basis values of each form beside the values of the per-point layout, and,
 // on one block of typical size, the panel densities, the potential rows,
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -198,6 +200,7 @@ Block& block() {
 void counters(benchmark::State& state, const Block& b, double madds) {
   state.counters["Kb"] = b.Kb;
   state.counters["np"] = b.np;
+  state.counters["runs"] = b.nruns;
   if (madds > 0) state.counters["madd/s"] = benchmark::Counter(madds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -286,8 +289,39 @@ void BM_PanelProducts(benchmark::State& state) {
   counters(state, b, (which == 0 ? 1.0 : 0.5) * b.Kb * b.Kb * b.npp);
 }
 
+// The adaptive construction of the setup's grid (Slater exchange of D) at
+// accuracy 10^-arg, grid 2 at 1e-5, the default radial shells ("points":
+// those of grid 1).
+void BM_NaphthaleneAdaptiveGrid(benchmark::State& state) {
+  Setup& s = setup();
+  Grid* g = grid_allocate(18, s.grid->nshells);
+  g->accuracy[0] = std::pow(10.0, -static_cast<double>(state.range(0)));
+  g->accuracy[1] = 1e-5;
+  g->cutoff[0] = 0.01 * g->accuracy[0];
+  g->cutoff[1] = 1e-7;
+  g->partition = -1;
+  g->use43 = 1;
+  for (int32_t a = 0; a < 18; ++a) {
+    g->shell_count[a] = s.grid->shell_count[a];
+    g->radial_scale[a] = s.grid->radial_scale[a];
+  }
+  grid_set_atom_codes(g);
+  std::FILE* saved = stdout;
+  stdout = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    FunctionalDescriptor f = bench_descriptor("S");
+    grid_construct_adaptive(s.basis, g, s.D.data(), nullptr, &f, 1, 1);
+    benchmark::DoNotOptimize(g->npoints[0]);
+  }
+  std::fclose(stdout);
+  stdout = saved;
+  state.counters["points"] = static_cast<double>(g->npoints[0]);
+  mem_release(g);
+}
+
 BENCHMARK(BM_NaphthaleneXcEnergyMatrix_B3LYP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaphthaleneXcEnergyMatrix_S)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NaphthaleneAdaptiveGrid)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NaphthalenePanelValues)->DenseRange(-2, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanelDensities)->DenseRange(0, 1);
 BENCHMARK(BM_PanelPotentialRows);
