@@ -747,9 +747,10 @@ template <int ORDER>
         stored[s] = 1;
       }
     }
-    bool any = false;
+    // The largest degree of the shells that some point stores (a NaN counts
+    // as not zero); the harmonics up to it.
+    int32_t lstored = -1;
     for (int32_t s = 0; s < S; ++s) {
-      // Whether some point stores the shell (a NaN counts as not zero).
       int32_t nonzero = 0;
       if (stored[s]) {
         const double* g = radial + int64_t{G} * s * B;
@@ -757,12 +758,12 @@ template <int ORDER>
           for (int32_t p = 0; p < np; ++p) nonzero += g[o * B + p] != 0.0;
       }
       stored[s] = nonzero > 0;
-      any = any || nonzero > 0;
+      if (nonzero > 0 && block->shell_l[s] > lstored) lstored = block->shell_l[s];
     }
-    if (!any) continue;
+    if (lstored < 0) continue;
     for (int c = 0; c < 3; ++c)
       for (int32_t p = 0; p < np; ++p) mono[(1 + c) * B + p] = d[c * B + p];
-    grid_block_harmonics<ORDER>(harmonic, mono, block->lmax, np);
+    grid_block_harmonics<ORDER>(harmonic, mono, lstored, np);
     const int32_t first = basis->atom_function_offset[atom];
     for (int32_t s = 0; s < S; ++s) {
       if (!stored[s]) continue;
