@@ -465,8 +465,9 @@ int32_t panel_values(BlockWork& b, const Basis* basis, const int32_t* list, int3
 //                           doubled: rho = phi . (T phi);
 //   rho, grad rho           chains over the functions, point by point;
 //   R_s                     the weighted potential rows (Kb x npp);
-//   M = R_s Phi^T + Phi R_s^T   its lower triangle (local: R_s Phi^T with
-//                           R_s = w v_rho phi), scattered into V_s.
+//   M = R_s Phi^T + Phi R_s^T   its lower triangle as one product over 2 npp
+//                           terms (local: R_s Phi^T with R_s = w v_rho
+//                           phi), scattered into V_s.
 void panel_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t np, const double* const* D,
                  double* const* V, const FunctionalDescriptor* f, int32_t closed, EnergyTally& tally) {
   const bool gradient = b.h == 4;
@@ -502,12 +503,18 @@ void panel_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t 
       for (int c = 0; c < (gradient ? 4 : 1); ++c) rec[4 * s + c] = sums[(4 * s + c) * npp + p];
   }
   block_energies(b, np, closed, f, tally);
-  double* P = b.phi;   // Phi^T: npp x Kp
-  double* R = b.r;     // R_s: Kb x npp
-  double* RT = b.phit;  // R_s^T: npp x Kp
+  // A = [R_s | Phi] (Kb rows of 2 npp) and B = [Phi^T ; R_s^T] (2 npp rows
+  // of Kp): the lower triangle of A B is that of R_s Phi^T + Phi R_s^T
+  // (local: A = R_s, B = Phi^T, npp terms).
+  const int64_t lda = gradient ? 2 * npp : npp;
+  double* A = b.r;
+  double* P = b.phi;
+  double* RT = P + int64_t{npp} * Kp;
   double* M = b.m;
   double* a = sums;  // the coefficients of the rows, 4 npp
   grid_panel_transpose(P, Kp, planes[0], npp, Kb, Kp, npp);
+  if (gradient)
+    for (int32_t j = 0; j < Kb; ++j) vec_copy(A + j * lda + npp, planes[0] + int64_t{j} * npp, npp);
   for (int32_t s = 0; s < b.spins; ++s) {
     for (int32_t p = 0; p < npp; ++p) {
       const double* v = b.potentials + 8 * int64_t{p} + 4 * s;
@@ -519,12 +526,9 @@ void panel_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t 
         a[p] = p < np ? w * v[0] : 0.0;
       }
     }
-    grid_panel_potential_rows(R, npp, planes, npp, a, Kb, npp, gradient);
-    grid_fma_products(R, npp, P, Kp, M, Kp, Kb, Kp, npp, false, kProductsLowerC);
-    if (gradient) {
-      grid_panel_transpose(RT, Kp, R, npp, Kb, Kp, npp);
-      grid_fma_products(planes[0], npp, RT, Kp, M, Kp, Kb, Kp, npp, true, kProductsLowerC);
-    }
+    grid_panel_potential_rows(A, lda, planes, npp, a, Kb, npp, gradient);
+    if (gradient) grid_panel_transpose(RT, Kp, A, lda, Kb, Kp, npp);
+    grid_fma_products(A, lda, P, Kp, M, Kp, Kb, Kp, static_cast<int32_t>(lda), false, kProductsLowerC);
     grid_scatter_panel_lower(V[s], M, Kp, b.functions, b.runs, nruns, Kb);
   }
 }
@@ -889,15 +893,16 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   b.block_number = 0;
   // Dense blocks padded to multiples of four functions or points.
   const int64_t padded = int64_t{kBlock} * (nbf + 4);
-  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + padded * (spins + 3) + 35 * int64_t{kBlock} +
+  // (The panel form takes two of them for r and two for phi.)
+  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + padded * (spins + 5) + 35 * int64_t{kBlock} +
                                   int64_t{nbf + 4} * (nbf + 4) + int64_t{nbf} * (nbf + 4) + 1);
   b.points = work;
   b.weights = b.points + 3 * kBlock;
   b.values = b.weights + kBlock;
   b.q = b.values + cap * h;
   b.r = b.q + padded * spins;
-  b.phi = b.r + padded;
-  b.phit = b.phi + padded;
+  b.phi = b.r + 2 * padded;
+  b.phit = b.phi + 2 * padded;
   b.potentials = b.phit + padded;
   b.records = b.potentials + 9 * int64_t{kBlock};
   b.densities = b.records + 16 * int64_t{kBlock};
