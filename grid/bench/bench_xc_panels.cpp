@@ -270,23 +270,27 @@ void BM_PanelScatterLower(benchmark::State& state) {
 }
 
 // The block's products: Q = D_sub Phi (0), the local form with the lower
-// triangle of D_sub (1), and the lower triangle of R Phi^T (2).
+// triangle of D_sub (1), and the matrix update as the driver forms it, the
+// lower triangle of [R | Phi] [Phi^T ; R^T] over 2 npp terms (2).
 void BM_PanelProducts(benchmark::State& state) {
   Block& b = block();
   const auto which = state.range(0);
-  std::vector<double> Q(int64_t{b.Kb} * b.npp), P(int64_t{b.npp} * b.Kp), M(int64_t{b.Kb} * b.Kp);
-  grid_panel_transpose(P.data(), b.Kp, b.planes[0], b.npp, b.Kb, b.Kp, b.npp);
+  const int32_t len = 2 * b.npp;
+  std::vector<double> Q(int64_t{b.Kb} * b.npp), A(int64_t{b.Kb} * len), B(int64_t{len} * b.Kp),
+      M(int64_t{b.Kb} * b.Kp);
+  for (int32_t j = 0; j < b.Kb; ++j)
+    for (int32_t p = 0; p < b.npp; ++p) A[j * len + p] = A[j * len + b.npp + p] = b.planes[0][j * b.npp + p];
+  grid_panel_transpose(B.data(), b.Kp, A.data(), len, b.Kb, b.Kp, len);
   for (auto _ : state) {
     if (which == 2)
-      grid_fma_products(b.planes[0], b.npp, P.data(), b.Kp, M.data(), b.Kp, b.Kb, b.Kp, b.npp, false,
-                        kProductsLowerC);
+      grid_fma_products(A.data(), len, B.data(), b.Kp, M.data(), b.Kp, b.Kb, b.Kp, len, false, kProductsLowerC);
     else
       grid_fma_products(b.dsub.data(), b.Kp, b.planes[0], b.npp, Q.data(), b.npp, b.Kb, b.npp, b.Kb, false,
                         which == 1 ? kProductsLowerA : kProductsFull);
     benchmark::DoNotOptimize(Q.data());
     benchmark::DoNotOptimize(M.data());
   }
-  counters(state, b, (which == 0 ? 1.0 : 0.5) * b.Kb * b.Kb * b.npp);
+  counters(state, b, (which == 1 ? 0.5 : 1.0) * b.Kb * b.Kb * b.npp);
 }
 
 // The adaptive construction of the setup's grid (Slater exchange of D) at
