@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "linalg/transpose_tile_avx2.h"
 #include "runtime/build_options.h"
 
 #if defined(__x86_64__)
@@ -119,17 +120,7 @@ void transpose_plain(double* out, int64_t ldo, const double* in, int64_t ldi, in
   const int32_t K4 = Kb & ~3;
   for (int32_t j0 = 0; j0 < K4; j0 += 4) {
     const double* r = in + j0 * ldi;
-    for (int32_t p0 = 0; p0 < npp; p0 += 4) {
-      const __m256d a = _mm256_loadu_pd(r + p0), b = _mm256_loadu_pd(r + ldi + p0),
-                    c = _mm256_loadu_pd(r + 2 * ldi + p0), d = _mm256_loadu_pd(r + 3 * ldi + p0);
-      const __m256d t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
-      const __m256d t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
-      double* o = out + p0 * ldo + j0;
-      _mm256_storeu_pd(o, _mm256_permute2f128_pd(t0, t2, 0x20));
-      _mm256_storeu_pd(o + ldo, _mm256_permute2f128_pd(t1, t3, 0x20));
-      _mm256_storeu_pd(o + 2 * ldo, _mm256_permute2f128_pd(t0, t2, 0x31));
-      _mm256_storeu_pd(o + 3 * ldo, _mm256_permute2f128_pd(t1, t3, 0x31));
-    }
+    for (int32_t p0 = 0; p0 < npp; p0 += 4) la_transpose_tile4_avx2(out + p0 * ldo + j0, ldo, r + p0, ldi);
   }
   if (K4 < Kp)
     for (int32_t p = 0; p < npp; ++p)

@@ -19,6 +19,22 @@ using namespace grid_test;
 
 using BasisValues = GeneralBasisTest;
 
+// A pool of n points for the block tests: random within 6 bohr (seed), the
+// nuclei at points first, first + step, ..., one far beyond every extent at
+// point far, and points cluster ... n - 1 close to the first nucleus, within
+// every shell's reach.
+std::vector<double> block_test_points(const Basis* bas, int32_t N, int32_t n, uint32_t seed, int32_t first,
+                                      int32_t step, int32_t far, int32_t cluster) {
+  std::vector<double> pool = random_numbers(3 * n, seed);
+  for (double& x : pool) x *= 6.0;
+  for (int32_t a = 0; a < N; ++a)
+    for (int c = 0; c < 3; ++c) pool[3 * (first + step * a) + c] = bas->xyz[3 * a + c];
+  pool[3 * far] = 95.0;
+  for (int32_t p = cluster; p < n; ++p)
+    for (int c = 0; c < 3; ++c) pool[3 * p + c] = bas->xyz[c] + pool[3 * p + c] / 12.0;
+  return pool;
+}
+
 // Value of basis function f (global index) at p from a value table, 0 when absent.
 double component(const PointValues& pv, int32_t f, int c) {
   for (int32_t i = 0; i < pv.n; ++i)
@@ -257,16 +273,10 @@ TEST_F(BasisValues, BlockFormsEqualTheReferenceBitForBit) {
   // points scattered, at the nuclei, clustered at one, beyond every extent,
   // with a NaN coordinate; atom lists all, one, none; then a shell whose value
   // vanishes at the nucleus.
-  std::vector<double> pool = random_numbers(3 * 130, 21);
-  for (double& x : pool) x *= 6.0;
-  for (int32_t a = 0; a < sys.N; ++a)
-    for (int c = 0; c < 3; ++c) pool[3 * (5 + 7 * a) + c] = sys.bas->xyz[3 * a + c];
-  pool[3 * 66] = 95.0;
+  // Points 80 ... 129 clustered, so that the eight- and four-point groups
+  // are taken.
+  std::vector<double> pool = block_test_points(sys.bas, sys.N, 130, 21, 5, 7, 66, 80);
   pool[3 * 70 + 1] = std::nan("");
-  // Points 80 ... 129 close to the first nucleus, within every shell's
-  // reach, so that the eight- and four-point groups are taken.
-  for (int32_t p = 80; p < 130; ++p)
-    for (int c = 0; c < 3; ++c) pool[3 * p + c] = sys.bas->xyz[c] + pool[3 * p + c] / 12.0;
   const std::vector<std::vector<int32_t>> lists = {list, {0, -1}, {-1}};
   using Form = std::function<int32_t(int32_t, const Basis*, const double*, int32_t, const int32_t*, double*,
                                      int32_t*, int32_t*, int32_t*)>;
@@ -323,13 +333,7 @@ TEST_F(BasisValues, PanelsHoldTheBlockValuesBitForBit) {
   // the shell that vanishes at the nucleus. Every form of the panels gives
   // the same bits; each function stored at a point by the block routine
   // has its value there, every other entry and the padding is zero.
-  std::vector<double> pool = random_numbers(3 * 64, 31);
-  for (double& x : pool) x *= 6.0;
-  for (int32_t a = 0; a < sys.N; ++a)
-    for (int c = 0; c < 3; ++c) pool[3 * (3 + 5 * a) + c] = sys.bas->xyz[3 * a + c];
-  pool[3 * 20] = 95.0;
-  for (int32_t p = 32; p < 64; ++p)
-    for (int c = 0; c < 3; ++c) pool[3 * p + c] = sys.bas->xyz[c] + pool[3 * p + c] / 12.0;
+  const std::vector<double> pool = block_test_points(sys.bas, sys.N, 64, 31, 3, 5, 20, 32);
   const std::vector<std::vector<int32_t>> lists = {list, {0, -1}, {-1}};
   const int32_t nbf = sys.bas->nfunc;
   auto check = [&](const char* what) {
