@@ -39,6 +39,8 @@ struct ScfDiisSteps {
 // dispersion coefficients, the counts of screened blocks of a direct MP2)
 // part from the reference arithmetic's by the 1e-8 the orbitals keep at
 // convergence, beyond what the two arithmetics may differ.
+// dft_n4 takes them for an energy alone (a gradient moves with the orbitals
+// the steps stop at: see its steps_by_diis).
 inline bool scf_diis_steps_apply(int32_t restricted, int32_t na, int32_t nb, int32_t n) {
   return restricted && na == nb && static_cast<int64_t>(na) * (n - na) >= ScfDiisSteps::kMinRotations;
 }

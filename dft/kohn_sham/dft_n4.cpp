@@ -329,8 +329,8 @@ bool settled_on_whole_build(const N4Run& r, int32_t iteration, double enn, DftN4
 
 // The iterations; true when the orbital gradient fell below the threshold,
 // with the number of iterations run in `passes`. In the default arithmetic
-// the larger closed shells step by DIIS (scf/diis_steps.h) and end on the
-// build that converged.
+// the larger closed shells of an energy alone step by DIIS (scf/diis_steps.h,
+// steps_by_diis) and end on the build that converged.
 bool iterate(const N4Run& r, double enn, DftN4Energies* e, int32_t* passes) {
   const ScfData& s = r.in.data;
   const int32_t limit = s.iterations[0];
@@ -442,6 +442,23 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e, int32_t* passes) {
   return flag != 0;
 }
 
+// Whether the SCF steps by DIIS (the default arithmetic, the larger closed
+// shells): for an energy alone. The DIIS steps stop, below the threshold,
+// at other orbitals than the quasi-Newton steps of the reference
+// arithmetic; the energy, stationary in the orbitals, parts from the
+// reference's by the square of the orbital gradient left, but what is not
+// stationary in them moves to first order: a gradient (distorted benzene
+// B3LYP/def2-SVP at the 1e-6 threshold: 7.2e-7 Eh/bohr; 9.7e-8 at 1e-7,
+// 2.5e-9 at 1e-8), the Hessian after it, the molecular basis functions of
+// task MBF (E0 of butane 3e-5 Eh apart). No tighter convergence of the
+// DIIS steps brings them within the 1e-9 the two arithmetics may differ:
+// the reference's own gradient lies 2.3e-7 from the converged one there.
+// The quasi-Newton steps of the default arithmetic follow the reference's
+// (1e-11 Eh/bohr on that benzene).
+bool steps_by_diis(const N4Run& r) {
+  return !rt_reference_kernels() && r.in.level == 0 && scf_diis_steps_apply(r.restricted, r.na, r.nb, r.n);
+}
+
 }  // namespace
 
 void dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
@@ -471,7 +488,7 @@ void dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
   }
   DftN4Energies e;
   ScfDiisSteps diis;
-  const bool accelerated = !rt_reference_kernels() && scf_diis_steps_apply(r.restricted, r.na, r.nb, r.n);
+  const bool accelerated = steps_by_diis(r);
   if (accelerated) {
     scf_diis_steps_begin(&diis, "Ca", "Cb", r.n, r.na, r.nb, r.restricted);
     r.diis = &diis;
