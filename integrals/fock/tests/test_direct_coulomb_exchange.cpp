@@ -173,7 +173,7 @@ TEST_F(DirectCoulombExchange, AHybridsWeightScreensTheExchangeByItsFraction) {
   EXPECT_LT(a * off(K1, K0), 1.5 * off(K6, K0) + 1e-9);
 }
 
-// The blocks of the grouped quartets kept from one build to the next in a
+// The blocks of the group quartets kept from one build to the next in a
 // lent record: a build that reads them gives the bits of one that computes
 // them again, and another geometry, threshold or a larger density never
 // reads those of an earlier build that do not hold for it (the default
@@ -247,6 +247,34 @@ TEST_F(KeptGroupBlocks, ReadBlocksGiveTheBitsOfComputedOnes) {
     EXPECT_LT(jk_group_block_cache_values(), kept) << bytes;
     EXPECT_EQ(build(1e-10, false, m), first) << bytes;
   }
+}
+
+TEST_F(KeptGroupBlocks, EveryBlockIsReadBackFromTheRecord) {
+  // water cc-pVDZ: oxygen's 1s and 2s make the group quartets of several
+  // members, the other shells those of one member that the batches take
+  load_water(0.0);
+  const int64_t m = system_.np;
+  const std::vector<double> first = build(1e-10, true, m);
+  const std::vector<double> zeros(static_cast<size_t>(kLentBytes / 8), 0.0);
+  // the kept values overwritten with zeros: a build that reads every block
+  // from the record gives J = K = 0; one that keeps nothing, the bits of
+  // the first build
+  if (rec_exists("keptTest")) rec_write("keptTest", 0, zeros.data(), kLentBytes);
+  const std::vector<double> read = build(1e-10, false, m);
+  if (rt_reference_kernels()) {
+    EXPECT_EQ(read, first);
+    return;
+  }
+  ASSERT_TRUE(lent_);
+  EXPECT_EQ(read, std::vector<double>(2 * m, 0.0));
+  // with a record too small for all of them, what was kept is read and the
+  // rest computed
+  ASSERT_TRUE(jk_direct_keep_blocks("keptTest", 8 * jk_group_block_cache_values() / 3));
+  EXPECT_EQ(build(1e-10, true, m), first);
+  rec_write("keptTest", 0, zeros.data(), kLentBytes);
+  const std::vector<double> part = build(1e-10, false, m);
+  EXPECT_NE(part, first);
+  EXPECT_NE(part, read);
 }
 
 TEST_F(KeptGroupBlocks, AnotherGeometryOrThresholdReadsNoEarlierBlocks) {
