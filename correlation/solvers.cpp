@@ -303,7 +303,7 @@ void corr_subspace_linear_step(const char* solutions, const char* rhs, const cha
                                const char* preconditioner, const char* subspace, const char* projections,
                                double* solution_norms, double* residual_norms, const double* threshold,
                                const double* trust_radius, int32_t* nsub, int32_t* nnew, int32_t nrhs,
-                               int32_t len) {
+                               int32_t len, double* model_changes) {
   if (run_state.master) {
     const int64_t L = len, ns = *nsub, N = ns + *nnew;
     std::vector<double> p(L), F(std::max(nrhs, 1) * L), b(L);
@@ -345,6 +345,12 @@ void corr_subspace_linear_step(const char* solutions, const char* rhs, const cha
           for (int64_t i = 0; i < N; ++i) y[i] = e[i] != 0.0 ? -g[i] / e[i] : 0.0;
         }
         for (int64_t i = 0; i < N; ++i) vec_axpy(c.data() + r * N, V.data() + i * N, y[i], N);
+        if (model_changes != nullptr) {
+          // g . y + 1/2 y . e y in the eigenbasis of the subspace matrix.
+          double change = 0.0;
+          for (int64_t i = 0; i < N; ++i) change += y[i] * (g[i] + 0.5 * e[i] * y[i]);
+          model_changes[r] = change;
+        }
       }
       std::vector<double> X(nrhs * L, 0.0), R(nrhs * L, 0.0);
       for (int64_t k = 0; k < N; ++k) {

@@ -97,12 +97,14 @@ int32_t corr_missing_root_configurations(int64_t* chosen, int32_t room, const do
 // One step of the subspace solver of A x_r = -f_r (with a trust radius:
 // (A + s_r) x_r = -f_r, s_r >= 0). The first call (nsub + nnew = 0) writes
 // the preconditioned right-hand sides as the first basis vectors.
-// solution_norms and trust_radius may be null.
+// solution_norms and trust_radius may be null; with model_changes (master)
+// each right-hand side's f_r . x_r + 1/2 x_r . A x_r of the subspace
+// solution, the change of the quadratic model.
 void corr_subspace_linear_step(const char* solutions, const char* rhs, const char* basis, const char* products,
                                const char* preconditioner, const char* subspace, const char* projections,
                                double* solution_norms, double* residual_norms, const double* threshold,
                                const double* trust_radius, int32_t* nsub, int32_t* nnew, int32_t nrhs,
-                               int32_t len);
+                               int32_t len, double* model_changes = nullptr);
 
 // Classical Gram-Schmidt of `count` candidates (len each) against the first
 // nbasis vectors of `basis`, then in order against the accepted ones; a

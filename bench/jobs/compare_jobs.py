@@ -55,7 +55,10 @@ in 6-31G (the water of the generated cases): CCSDT with all electrons
 correlated (s_ccsdt against NWChem's TCE) and CISDTQ with the oxygen 1s
 frozen (s_cisdtq against psi4's detci at excitation level 4 and the TCE);
 compare their CPU times, as NWChem spends wall time outside its process's
-work.
+work. The allyl radical's UHF-CCSD(T) with a frozen core times the
+open-shell coupled cluster against psi4's ccenergy (its UHF code) and the
+TCE; Kelvane's open-shell energy also runs the response and the relaxed
+density, which the others do not.
 """
 import math
 import os
@@ -132,6 +135,24 @@ WATER_TRIMER = "\n".join(
                        ("O", 0.29127930, 3.00875625, 0.20308515), ("H", -1.21253048, 1.95820900, 0.10303324),
                        ("H", 0.10002049, 4.24958115, -1.10222079)])
 
+
+def allyl():
+    """The allyl radical C3H5 (C2v) in angstrom: C-C 1.39, CCC 124 degrees,
+    C-H 1.08, the terminal CH2 groups at 120 degrees in the molecular
+    plane (xy), the central C-H along -y."""
+    cc, ch, half = 1.39, 1.08, math.radians(62.0)
+    c1 = (cc * math.sin(half), cc * math.cos(half))
+    toward = math.atan2(-c1[1], -c1[0])  # from a terminal carbon to the central one
+    lines = ["C 0.000000 0.000000 0.000000"]
+    lines += ["C %.6f %.6f 0.000000" % (x * c1[0], c1[1]) for x in (1.0, -1.0)]
+    lines.append("H 0.000000 %.6f 0.000000" % -ch)
+    for x in (1.0, -1.0):
+        for turn in (120.0, -120.0):
+            a = toward + math.radians(turn)
+            lines.append("H %.6f %.6f 0.000000" % (x * (c1[0] + ch * math.cos(a)), c1[1] + ch * math.sin(a)))
+    return "\n".join(lines)
+
+
 CAFFEINE = structure_file(os.path.join(TOP, "integrals", "bench", "caffeine_direct.inp"))
 NAPHTHALENE = structure_file(os.path.join(TOP, "correlation", "bench", "naphthalene_mp2_gradient.inp"))
 N2 = "N 0.0 0.0 0.0\nN 0.0 0.0 1.0975768"  # 2.074 bohr
@@ -196,6 +217,22 @@ def nwchem_water_631g(tasks):
 # The room of Kelvane's exact-exchange DFT jobs: the other programs' 4 GB.
 EXACT_EXCHANGE_ROOM = "$system disk=-3500 $end\n"
 
+def b3lyp_exact(structure, task="energy", basis="cc-pvdz", grids=None):
+    """B3LYP with exact Coulomb and exchange integrals (Kelvane's dft_n4,
+    psi4's direct SCF, NWChem's DFT); grids: the three programs' grid
+    settings (Kelvane's group, psi4's options, NWChem's grid name) in place
+    of their defaults."""
+    kelvane_grid, psi4_grid, nwchem_grid = grids or ("", "", "")
+    library = {"cc-pvdz": "cc-pvdz.bas", "6-31g*": "6-31gs.bas"}[basis]
+    extra = {} if basis == "cc-pvdz" else {"basis": basis}
+    call = "%s('b3lyp')" % task
+    return (kelvane_input("task=%s theory=dft_n4 basis=%s" % (task, library), structure,
+                          "$dft functional=b3lyp $end\n" + kelvane_grid, system=EXACT_EXCHANGE_ROOM),
+            psi4_input(structure, "set scf_type direct" + ("\n" + psi4_grid if psi4_grid else ""), call, **extra),
+            nwchem_input(structure, "dft\n xc b3lyp\n%s convergence energy 1e-8 density 1e-8\nend\ntask dft %s"
+                         % (" grid %s\n" % nwchem_grid if nwchem_grid else "", task), **extra))
+
+
 # name: (Kelvane input, psi4 input, nwchem input); a None skips that program.
 JOBS = {
     "benzene-ccsd(t)": (
@@ -238,11 +275,7 @@ JOBS = {
         ("memory 4 gb\nmolecule {\n0 1\n%s\nunits angstrom\n}\nset basis 6-31g\nset scf_type pk\n"
          "energy('fci')\n%s" % (WATER, PSI4_PRINT)),
         None),
-    "benzene-b3lyp-exact": (
-        kelvane_input("task=energy theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n",
-                      system=EXACT_EXCHANGE_ROOM),
-        psi4_input(BENZENE, "set scf_type direct", "energy('b3lyp')"),
-        nwchem_input(BENZENE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft energy")),
+    "benzene-b3lyp-exact": b3lyp_exact(BENZENE),
     "benzene-b3lyp-fitted": (
         kelvane_input("task=energy theory=ridft basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
         psi4_input(BENZENE, "set scf_type df", "energy('b3lyp')"),
@@ -294,22 +327,23 @@ JOBS = {
                    "energy('ccsd(t)')", basis="aug-cc-pvdz"),
         nwchem_input(WATER_TRIMER, "scf\n thresh 1e-8\nend\nccsd\n freeze core atomic\nend\ntask ccsd(t) energy",
                      basis="aug-cc-pvdz")),
-    "benzene-b3lyp-exact-gradient": (
-        kelvane_input("task=gradient theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n",
-                      system=EXACT_EXCHANGE_ROOM),
-        psi4_input(BENZENE, "set scf_type direct", "gradient('b3lyp')"),
-        nwchem_input(BENZENE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft gradient")),
-    "caffeine-b3lyp-6-31gs-exact": (
-        kelvane_input("task=energy theory=dft_n4 basis=6-31gs.bas", CAFFEINE, "$dft functional=b3lyp $end\n",
-                      system=EXACT_EXCHANGE_ROOM),
-        psi4_input(CAFFEINE, "set scf_type direct", "energy('b3lyp')", basis="6-31g*"),
-        nwchem_input(CAFFEINE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft energy",
-                     basis="6-31g*")),
-    "naphthalene-b3lyp-exact": (
-        kelvane_input("task=energy theory=dft_n4 basis=cc-pvdz.bas", NAPHTHALENE, "$dft functional=b3lyp $end\n",
-                      system=EXACT_EXCHANGE_ROOM),
-        psi4_input(NAPHTHALENE, "set scf_type direct", "energy('b3lyp')"),
-        nwchem_input(NAPHTHALENE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft energy")),
+    "benzene-b3lyp-exact-gradient": b3lyp_exact(BENZENE, task="gradient"),
+    "caffeine-b3lyp-6-31gs-exact": b3lyp_exact(CAFFEINE, basis="6-31g*"),
+    "naphthalene-b3lyp-exact": b3lyp_exact(NAPHTHALENE),
+    # the same on fine grids: Kelvane's lies within 1e-8 Eh of its finest
+    # (accuracy=1e-12 nadd=150), NWChem's xfine and psi4's 99 x 590
+    "naphthalene-b3lyp-exact-fine": b3lyp_exact(NAPHTHALENE, grids=("$grid accuracy=1e-11 nadd=100 $end\n",
+                                                                    "set dft_radial_points 99\n"
+                                                                    "set dft_spherical_points 590", "xfine")),
+    # the allyl radical: UHF-CCSD(T) with a frozen core, psi4's ccenergy
+    # (its UHF coupled cluster) and the TCE
+    "allyl-uccsd(t)": (
+        kelvane_input("task=energy theory=ccsd4t basis=cc-pvdz.bas", allyl(), "$scf convergence=1e-8 $end\n")
+        .replace("$molecule units=a", "$molecule multiplicity=2 units=a"),
+        psi4_input(allyl(), "set scf_type pk\nset reference uhf\nset freeze_core true", "energy('ccsd(t)')",
+                   charge_line="0 2"),
+        nwchem_input(allyl(), "scf\n uhf\n doublet\n thresh 1e-8\nend\ntce\n freeze atomic\n ccsd(t)\nend\n"
+                              "task tce energy")),
     "water-631g-ccsdt": (
         kelvane_water_631g("task=energy theory=s_ccsdt", "$scf core=0 convergence=1e-10 $end\n"),
         None,

@@ -659,6 +659,7 @@ AmplitudeIterationResult cc_iterate_ccsdsd(const char* vvvv, const char* list, c
 }
 
 void cc_select_ccsd_scheme(int32_t which) { g_ccsd_scheme = which; }
+bool cc_quick_ccsd_scheme() { return quick_ccsd_scheme(); }
 
 int32_t cc_pass_state(double norm, double energy, double threshold) {
   if (!std::isfinite(norm) || !std::isfinite(energy)) return 2;

@@ -1,7 +1,8 @@
 // Basis values on points: each derivative order against central differences
 // of the order below (l up to 4, general contractions), the screening edge
 // cases, the block form, the single-point and block routines against their
-// reference forms bit for bit, and the point densities.
+// reference forms bit for bit, the panels against the block form, and the
+// point densities.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -310,6 +311,72 @@ TEST_F(BasisValues, BlockFormsEqualTheReferenceBitForBit) {
             EXPECT_EQ(o.index, r.index) << at;
             EXPECT_EQ(o.offsets, r.offsets) << at;
             EXPECT_EQ(o.starts, r.starts) << at;
+          }
+        }
+  };
+  basis_variants(sys, check);
+}
+
+TEST_F(BasisValues, PanelsHoldTheBlockValuesBitForBit) {
+  // Blocks of 1 ... 64 points: scattered, at the nuclei, beyond every
+  // extent, clustered at the first nucleus; atom lists all, one, none; then
+  // the shell that vanishes at the nucleus. Every form of the panels gives
+  // the same bits; each function stored at a point by the block routine
+  // has its value there, every other entry and the padding is zero.
+  std::vector<double> pool = random_numbers(3 * 64, 31);
+  for (double& x : pool) x *= 6.0;
+  for (int32_t a = 0; a < sys.N; ++a)
+    for (int c = 0; c < 3; ++c) pool[3 * (3 + 5 * a) + c] = sys.bas->xyz[3 * a + c];
+  pool[3 * 20] = 95.0;
+  for (int32_t p = 32; p < 64; ++p)
+    for (int c = 0; c < 3; ++c) pool[3 * p + c] = sys.bas->xyz[c] + pool[3 * p + c] / 12.0;
+  const std::vector<std::vector<int32_t>> lists = {list, {0, -1}, {-1}};
+  const int32_t nbf = sys.bas->nfunc;
+  auto check = [&](const char* what) {
+    for (int32_t np : {1, 3, 4, 5, 17, 21, 33, 48, 63, 64})
+      for (int32_t order = 0; order < 2; ++order)
+        for (size_t l = 0; l < lists.size(); ++l) {
+          // Points from the far one on for the small blocks, the cluster
+          // for the large ones.
+          const double* points = &pool[3 * (np <= 21 ? 20 : 64 - np)];
+          const int32_t K = grid_values_per_function(order), ldp = 68, width = (np + 3) & ~3;
+          std::vector<double> v(static_cast<size_t>(np) * nbf * K);
+          std::vector<int32_t> index(static_cast<size_t>(np) * nbf), offsets(np * lists[l].size()), starts(np + 1);
+          grid_basis_values_block(order, sys.bas, points, np, lists[l].data(), v.data(), index.data(),
+                                  offsets.data(), starts.data());
+          std::vector<double> first;
+          for (int form = -1; form <= 2; ++form) {
+            std::vector<double> panel(static_cast<size_t>(K) * nbf * ldp, -1.0);
+            std::vector<int32_t> functions(nbf, -1);
+            double* planes[4];
+            for (int32_t c = 0; c < K; ++c) planes[c] = panel.data() + static_cast<size_t>(c) * nbf * ldp;
+            const int32_t Kb =
+                form < 0 ? grid_basis_panels(order, sys.bas, points, np, lists[l].data(), planes, ldp, width,
+                                             functions.data())
+                         : grid_basis_panels_form(form, order, sys.bas, points, np, lists[l].data(), planes, ldp,
+                                                  width, functions.data());
+            if (Kb == -1) continue;  // not on this processor
+            const std::string at = std::string(what) + " form " + std::to_string(form) + " order " +
+                                   std::to_string(order) + " points " + std::to_string(np) + " list " +
+                                   std::to_string(l);
+            std::vector<int32_t> stored(index.begin(), index.begin() + starts[np]);
+            std::sort(stored.begin(), stored.end());
+            stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
+            ASSERT_EQ(std::vector<int32_t>(functions.begin(), functions.begin() + Kb), stored) << at;
+            for (int32_t j = 0; j < Kb; ++j)
+              for (int32_t c = 0; c < K; ++c) {
+                const double* row = planes[c] + static_cast<size_t>(j) * ldp;
+                for (int32_t p = 0; p < width; ++p) {
+                  double expected = 0.0;
+                  for (int32_t k = p < np ? starts[p] : 0; p < np && k < starts[p + 1]; ++k)
+                    if (index[k] == functions[j]) expected = v[static_cast<size_t>(k) * K + c];
+                  ASSERT_TRUE(row[p] == expected)
+                      << at << " function " << functions[j] << " component " << c << " point " << p;
+                }
+              }
+            panel.resize(static_cast<size_t>(K) * nbf * ldp);
+            if (first.empty()) first = panel;
+            EXPECT_EQ(0, std::memcmp(first.data(), panel.data(), sizeof(double) * panel.size())) << at;
           }
         }
   };
