@@ -338,6 +338,8 @@ GroupBlockCache* jk_group_block_cache(const ShellGroups& groups, AtomBasis* cons
 
 bool jk_group_block_room() { return !lent_full; }
 
+bool jk_group_block_whole_members() { return !rt_reference_kernels(); }
+
 GroupBlockCursor jk_group_block_cursor(GroupBlockCache* c, int32_t A, int32_t B) {
   GroupPairBlocks* p = &c->pairs[jk_pair_index(A, B)];
   return {p, lent_at, 0, p->entries.size()};

@@ -133,6 +133,11 @@ GroupBlockCache* jk_group_block_cache(const ShellGroups& groups, AtomBasis* cons
 // Whether the lent record has room left for further blocks (once a block
 // did not fit, none is kept until the caches are emptied).
 bool jk_group_block_room();
+// Whether the builds that keep blocks compute every member of a group
+// quartet, kept or not (the default arithmetic): the grouped kernel's
+// values of a member depend on which other members it computes beside it,
+// so that the builds then give the same bits whatever the room.
+bool jk_group_block_whole_members();
 // Empties this thread's caches (the record stays lent).
 void jk_group_block_cache_empty();
 // Empties this thread's caches and ends the lending (the caller then frees
@@ -421,10 +426,10 @@ inline void jk_group_next_pass_prefetch(const GroupPairLists& ab, const GroupPai
 // from this thread's cache for the groups and `threshold`
 // (jk_group_block_cache) where an earlier build kept them; while the lent
 // record has room, the others are computed from lists built at the cache's
-// list_threshold (those of the grouped kernel for all of their members)
-// and kept; once it has none, as without a cache (from lists at
-// pair_threshold, the surviving members only). Nothing where no record is
-// lent.
+// list_threshold and kept; once it has none, as without a cache (from lists
+// at pair_threshold). Nothing kept where no record is lent. The grouped
+// kernel computes every member of a group quartet, whether its block is
+// kept, read or neither, lent or not (jk_group_block_whole_members).
 template <class Walk, class Weight, class Visit>
 void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, const double* centres,
                                    const double* estimates, const double* norms, const int32_t* sizes,
@@ -450,6 +455,7 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
   // queue runs when full and before the lists its quartets read go away
   // (taken before the list cache measures the memory left to it)
   const bool queued = batched && jk_group_queue_wanted(derivatives);
+  const bool whole_members = kRows && kReadOnly && derivatives == 0 && keep_blocks && jk_group_block_whole_members();
   GroupQuartetQueue queue = queued ? jk_group_queue_take(threshold) : GroupQuartetQueue{};
   // the blocks to be kept take lists of their own where the cache's pair
   // threshold is not this build's
@@ -578,9 +584,9 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
                 lo_cd = std::min(lo_cd, w.kept_cd[k]);
                 hi_cd = std::max(hi_cd, w.kept_cd[k]);
               }
-              // a kept block, or one to be kept: every member (a block
-              // computed now and one kept earlier are then the same bits)
-              if (values != nullptr || keep) lo_ab = mab0, hi_ab = mab1 - 1, lo_cd = mcd0, hi_cd = mcd1 - 1;
+              // every member (a block computed now, one kept earlier and one
+              // computed once the room ran out are then the same bits)
+              if (whole_members) lo_ab = mab0, hi_ab = mab1 - 1, lo_cd = mcd0, hi_cd = mcd1 - 1;
               const int32_t size_c = sizes[fC + cd.member_a[mcd0]], size_d = sizes[fD + cd.member_b[mcd0]];
               const int32_t ncd = size_c * size_d;
               const int32_t columns = (hi_cd - lo_cd + 1) * ncd;
