@@ -272,11 +272,12 @@ void scf_hf_direct(const char* molecule, const char* basis, const char* overlap,
       for (const char* name : {kPrevious[0], kPrevious[1], kSums[0], kSums[1], kSums[2], kChange[0], kChange[1]})
         declare(name, np);
   }
-  // The default arithmetic's builds keep their dearest blocks from build to
-  // build in half of the room the store has left on each node, up to what
-  // they can use, where the store is held in memory (a store of files
-  // lends nothing: the record is freed at once).
-  const int64_t kept_bytes = incremental ? std::min<int64_t>(jk_direct_keep_blocks_most(), rec_free_space() / 2) : 0;
+  // The default arithmetic's builds keep their integral blocks from build to
+  // build in the room the store has left on each node, where the store is
+  // held in memory (a store of files lends nothing: the record is freed at
+  // once), so that a job given the room of the stored integrals reads them
+  // back in its later builds.
+  const int64_t kept_bytes = incremental ? jk_direct_keep_blocks_bytes(rec_free_space()) : 0;
   if (kept_bytes >= 1024) {
     rec_allocate(kKeptBlocks, kept_bytes);
     if (!jk_direct_keep_blocks(kKeptBlocks, kept_bytes)) rec_free(kKeptBlocks);

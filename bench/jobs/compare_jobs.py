@@ -34,9 +34,12 @@ the SCF convergence is 1e-8 in every program (Kelvane's orbital gradient,
 psi4's energy and density, NWChem's orbital gradient or, for DFT, energy and
 density); psi4 runs caffeine in-core (PK) where memory allows; the other
 programs get 4 GB (psi4 "memory", NWChem "memory total"), and Kelvane's
-exact-exchange DFT jobs the same room (a record store of 3.5 GB in memory
-beside its 256 MB pool), where NWChem keeps every integral in memory and
-Kelvane's dft_n4 stores its exchange integrals; the MP2
+exact-exchange DFT jobs and integral-direct HF jobs the same room (a record
+store of 3.5 GB in memory beside its 256 MB pool), where NWChem keeps every
+integral in memory, Kelvane's dft_n4 stores its exchange integrals and its
+integral-direct HF keeps the integral blocks it computes from one build to
+the next while they fit (psi4 is given 14 GB for its in-core PK build of
+caffeine, 8 GB for the alkanes'); the MP2
 energy taken from NWChem is its MP2, not its SCS-MP2. Run it on an otherwise quiet machine, or pin it
 (`taskset -c N python3 compare_jobs.py ...`): the figures of
 docs/benchmarks.md say how they were taken. Not run in CI (the whole set
@@ -214,8 +217,10 @@ def nwchem_water_631g(tasks):
             "basis cartesian\n * library 6-31g\nend\nscf\n thresh 1e-10\nend\n%s\n" % (WATER_631G, tasks))
 
 
-# The room of Kelvane's exact-exchange DFT jobs: the other programs' 4 GB.
+# The room of Kelvane's exact-exchange DFT and integral-direct HF jobs: the
+# other programs' 4 GB.
 EXACT_EXCHANGE_ROOM = "$system disk=-3500 $end\n"
+DIRECT_HF_ROOM = EXACT_EXCHANGE_ROOM
 
 def b3lyp_exact(structure, task="energy", basis="cc-pvdz", grids=None):
     """B3LYP with exact Coulomb and exchange integrals (Kelvane's dft_n4,
@@ -281,28 +286,34 @@ JOBS = {
         psi4_input(BENZENE, "set scf_type df", "energy('b3lyp')"),
         None),
     "caffeine-rhf-direct": (
-        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", CAFFEINE, "$integral direct=1 $end\n"),
+        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", CAFFEINE, "$integral direct=1 $end\n",
+                      system=DIRECT_HF_ROOM),
         # psi4's users get the in-core PK build where memory allows
         psi4_input(CAFFEINE, "set scf_type pk", "energy('scf')", memory="14 gb"),
         nwchem_input(CAFFEINE, "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
     "c4h10-rhf-direct": (
-        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(4), "$integral direct=1 $end\n"),
+        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(4), "$integral direct=1 $end\n",
+                      system=DIRECT_HF_ROOM),
         psi4_input(alkane(4), "set scf_type pk", "energy('scf')", memory="8 gb"),
         nwchem_input(alkane(4), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
     "c6h14-rhf-direct": (
-        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(6), "$integral direct=1 $end\n"),
+        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(6), "$integral direct=1 $end\n",
+                      system=DIRECT_HF_ROOM),
         psi4_input(alkane(6), "set scf_type pk", "energy('scf')", memory="8 gb"),
         nwchem_input(alkane(6), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
     "c8h18-rhf-direct": (
-        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(8), "$integral direct=1 $end\n"),
+        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(8), "$integral direct=1 $end\n",
+                      system=DIRECT_HF_ROOM),
         psi4_input(alkane(8), "set scf_type pk", "energy('scf')", memory="8 gb"),
         nwchem_input(alkane(8), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
     "c10h22-rhf-direct": (
-        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(10), "$integral direct=1 $end\n"),
+        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(10), "$integral direct=1 $end\n",
+                      system=DIRECT_HF_ROOM),
         None,
         nwchem_input(alkane(10), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
     "c20h42-rhf-direct": (
-        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(20), "$integral direct=1 $end\n"),
+        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(20), "$integral direct=1 $end\n",
+                      system=DIRECT_HF_ROOM),
         None,
         nwchem_input(alkane(20), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
     "benzene-rhf-stored": (

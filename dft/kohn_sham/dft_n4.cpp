@@ -348,12 +348,10 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e, int32_t* passes) {
   int64_t top = -1;
   mem_hook(&top, 0, 't');
   store_exchange_integrals(r);
-  // the direct builds from the change keep their dearest blocks from build
+  // the direct builds from the change keep their integral blocks from build
   // to build in half of the room the store has left, where it is held in
   // memory (as the integral-direct HF SCF's)
-  const int64_t kept_bytes = one_pass_changes(r) && !r.stored
-                                 ? std::min<int64_t>(jk_direct_keep_blocks_most(), rec_free_space() / 2)
-                                 : 0;
+  const int64_t kept_bytes = one_pass_changes(r) && !r.stored ? jk_direct_keep_blocks_bytes(rec_free_space() / 2) : 0;
   if (kept_bytes >= 1024) {
     rec_allocate(kKeptBlocks, kept_bytes);
     if (!jk_direct_keep_blocks(kKeptBlocks, kept_bytes)) rec_free(kKeptBlocks);

@@ -2,6 +2,7 @@
 // shell quartets with density-weighted screening.
 #include "integrals/fock/direct_coulomb_exchange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -115,7 +116,9 @@ bool jk_direct_keep_blocks(const char* record, int64_t bytes) {
 
 void jk_direct_keep_blocks_end() { jk_group_block_cache_release(); }
 
-int64_t jk_direct_keep_blocks_most() { return 8 * kGroupBlockCacheDoubles + 8; }
+int64_t jk_direct_keep_blocks_bytes(int64_t room) {
+  return std::min(room - room / 8, 8 * kGroupBlockCacheDoubles + 8);
+}
 
 void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const double* centres, double* accumulators,
                                        const double* densities, const double* estimates, const double* norms,

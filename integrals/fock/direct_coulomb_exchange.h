@@ -30,17 +30,19 @@ void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const c
                                 int64_t* integrals, int32_t closed_shell, double threshold,
                                 double exchange_weight = 1.0);
 
-// In the default arithmetic the builds keep the blocks of the quartets of
-// the generally contracted shell groups (the dearest per integral) from
-// one build to the next, the same bits as computed again, in the record
-// `record` of this node (allocated by the caller, `bytes` long, in a store
-// held in memory) until jk_direct_keep_blocks_end; false, and nothing
-// kept, where the store holds it in files. Each node its own.
+// In the default arithmetic the builds keep the integral blocks of their
+// group quartets from one build to the next while they fit, the same bits
+// as computed again, in the record `record` of this node (allocated by the
+// caller, `bytes` long, in a store held in memory) until
+// jk_direct_keep_blocks_end; false, and nothing kept, where the store
+// holds it in files. Each node its own.
 bool jk_direct_keep_blocks(const char* record, int64_t bytes);
 // Ends the keeping; the caller then frees the record.
 void jk_direct_keep_blocks_end();
-// The most bytes the keeping can use.
-int64_t jk_direct_keep_blocks_most();
+// The bytes to lend out of `room` bytes of the store's free room: all but
+// an eighth of it (for the records written while the blocks are kept), at
+// most what the keeping can address.
+int64_t jk_direct_keep_blocks_bytes(int64_t room);
 
 // The quartets of the bra atom pairs this node owns, contracted into the
 // interleaved accumulator sets (Coulomb, then exchange per spin) of the

@@ -251,17 +251,17 @@ void jk_group_pair_cache_close(GroupPairCache* cache) {
 
 namespace {
 
-// Two caches: an SCF's incremental builds screen at a smaller threshold
-// than its first and last builds. The one used least recently goes first.
+// Two caches: an SCF's builds from the change after its refresh screen at
+// a smaller threshold than its whole builds. They share the lent record.
 constexpr int kGroupBlockCaches = 2;
 thread_local GroupBlockCache group_block_caches[kGroupBlockCaches];
 thread_local int64_t group_block_calls = 0;
-thread_local GroupBlockCache* group_block_last = nullptr;  // the cache that holds the lent record
-thread_local bool group_block_overflowed = false;           // a cache ran out of room
-// the lent record: its name, where it lies in memory, its doubles
+// the lent record: its name, where it lies in memory, its doubles, those
+// the caches use and whether a block found no room
 thread_local char lent_record[32] = {};
 thread_local const double* lent_at = nullptr;
-thread_local int64_t lent_doubles = 0, lent_pad = 0;
+thread_local int64_t lent_doubles = 0, lent_pad = 0, lent_used = 0;
+thread_local bool lent_full = false;
 
 // What the kept blocks belong to: the number of atoms, the record-pair
 // threshold, the centres and, per atom, what its pair lists are built from.
@@ -287,9 +287,14 @@ bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
-void empty_blocks(GroupBlockCache* c) {
-  for (GroupPairBlocks& p : c->pairs) p = GroupPairBlocks{};
-  c->doubles = 0;
+// Empties every cache's blocks (their identities stay) and frees the room.
+void empty_blocks() {
+  for (GroupBlockCache& c : group_block_caches) {
+    for (GroupPairBlocks& p : c.pairs) p = GroupPairBlocks{};
+    c.doubles = 0;
+  }
+  lent_used = 0;
+  lent_full = false;
 }
 
 }  // namespace
@@ -300,17 +305,21 @@ GroupBlockCache* jk_group_block_cache(const ShellGroups& groups, AtomBasis* cons
   for (int32_t A = 0; A < natoms; ++A)
     most = std::max<int64_t>(most, groups.atom_first[A + 1] - groups.atom_first[A]);
   most *= most;
-  // keys below 2^62: natoms^2 most^2 of them
+  // keys below 2^32: natoms^2 most^2 of them
   const double span = std::pow(static_cast<double>(natoms), 2) * static_cast<double>(most) * most;
-  if (lent_at == nullptr || natoms <= 0 || span >= 0x1p62) return nullptr;
+  if (lent_at == nullptr || natoms <= 0 || span >= 0x1p32) return nullptr;
   std::vector<double> id = block_identity(atom_basis, centres, natoms, threshold);
   GroupBlockCache* c = nullptr;
   for (GroupBlockCache& k : group_block_caches)
     if (same_bits(id, k.identity)) c = &k;
   if (c == nullptr) {
+    // an unused cache, else (a third threshold, or another geometry or
+    // basis: the blocks of the others no longer serve an SCF's builds) the
+    // one used least recently, all emptied
     c = group_block_caches;
     for (GroupBlockCache& k : group_block_caches)
       if (k.last_call < c->last_call) c = &k;
+    if (!c->identity.empty()) empty_blocks();
     *c = GroupBlockCache{};
     c->identity = std::move(id);
     c->natoms = natoms;
@@ -320,21 +329,20 @@ GroupBlockCache* jk_group_block_cache(const ShellGroups& groups, AtomBasis* cons
   } else if (pair_threshold < c->list_threshold) {
     // blocks from shorter lists than this build asks for: computed again
     // from lists at its pair threshold
-    empty_blocks(c);
+    empty_blocks();
     c->list_threshold = pair_threshold;
   }
   c->last_call = ++group_block_calls;
-  // The caches take turns in the whole lent record: a cache that takes over
-  // from the other starts empty (an SCF's incremental builds, the most of
-  // its builds, then have all of the room).
-  if (c != group_block_last) {
-    for (GroupBlockCache& k : group_block_caches) empty_blocks(&k);
-    group_block_last = c;
-  }
-  // Once a cache could not keep every block of a build, none serves for
-  // the rest of the lending: computing every member of the group quartets
-  // from the longer lists costs more than the kept blocks save.
-  return group_block_overflowed ? nullptr : c;
+  return c;
+}
+
+bool jk_group_block_room() { return !lent_full; }
+
+bool jk_group_block_whole_members() { return !rt_reference_kernels(); }
+
+GroupBlockCursor jk_group_block_cursor(GroupBlockCache* c, int32_t A, int32_t B) {
+  GroupPairBlocks* p = &c->pairs[jk_pair_index(A, B)];
+  return {p, lent_at, 0, p->entries.size()};
 }
 
 bool jk_group_block_cache_lend(const char* record, int64_t bytes) {
@@ -347,14 +355,14 @@ bool jk_group_block_cache_lend(const char* record, int64_t bytes) {
   std::strcpy(lent_record, record);
   lent_pad = pad;
   lent_at = reinterpret_cast<const double*>(static_cast<const char*>(start) + pad);
-  lent_doubles = (bytes - pad) / 8;
+  lent_doubles = std::min((bytes - pad) / 8, kGroupBlockCacheDoubles);
   return true;
 }
 
 void jk_group_block_cache_empty() {
   for (GroupBlockCache& c : group_block_caches) c = GroupBlockCache{};
-  group_block_last = nullptr;
-  group_block_overflowed = false;
+  lent_used = 0;
+  lent_full = false;
 }
 
 void jk_group_block_cache_release() {
@@ -372,18 +380,26 @@ int64_t jk_group_block_cache_values() {
 
 const double* jk_group_block_keep(GroupBlockCache* c, GroupBlockCursor* cursor, uint64_t key, const double* block,
                                   int64_t count) {
-  if (c->doubles + count > lent_doubles) {
-    group_block_overflowed = true;
+  if (lent_full || lent_used + count > lent_doubles) {
+    lent_full = true;
     return nullptr;
   }
-  rec_write(lent_record, lent_pad + 8 * c->doubles, block, 8 * count);
-  const double* kept = lent_at + c->doubles;
+  rec_write(lent_record, lent_pad + 8 * lent_used, block, 8 * count);
+  const double* kept = lent_at + lent_used;
+  cursor->pair->entries.push_back(key << 32 | static_cast<uint64_t>(lent_used));
+  lent_used += count;
   c->doubles += count;
-  // in its place among the keys (at the end but in the first build)
-  GroupPairBlocks& p = *cursor->pair;
-  p.keys.insert(p.keys.begin() + static_cast<int64_t>(cursor->next), key);
-  p.at.insert(p.at.begin() + static_cast<int64_t>(cursor->next), kept);
   return kept;
+}
+
+void jk_group_block_cursor_close(GroupBlockCursor* cursor) {
+  std::vector<uint64_t>& e = cursor->pair->entries;
+  if (e.size() == cursor->sorted) return;
+  const auto middle = e.begin() + static_cast<int64_t>(cursor->sorted);
+  // (the keys are distinct: the places decide nothing)
+  std::sort(middle, e.end());
+  std::inplace_merge(e.begin(), middle, e.end());
+  cursor->sorted = e.size();
 }
 
 GroupQuartetQueue jk_group_queue_take(double threshold) {
@@ -393,10 +409,13 @@ GroupQuartetQueue jk_group_queue_take(double threshold) {
   queue.batch = mem_take<HermiteBatchQuartet>(2 * kGroupQueueQuartets);
   queue.class_of = mem_take<int32_t>(2 * kGroupQueueQuartets);
   queue.order = queue.class_of + kGroupQueueQuartets;
+  queue.keys = mem_take<uint64_t>(kGroupQueueQuartets);
+  queue.kept = mem_take<const double*>(kGroupQueueQuartets);
   queue.values = mem_take(kGroupQueueValues);
   queue.slot_keys = mem_take<int64_t>(kGroupQueueSlots);
-  queue.slot_class = mem_take<int32_t>(kGroupQueueSlots + kGroupQueueClasses + 1);
+  queue.slot_class = mem_take<int32_t>(kGroupQueueSlots + 2 * (kGroupQueueClasses + 1));
   queue.class_first = queue.slot_class + kGroupQueueSlots;
+  queue.run_first = queue.class_first + kGroupQueueClasses + 1;
   for (int32_t k = 0; k < kGroupQueueSlots; ++k) queue.slot_keys[k] = -1;
   return queue;
 }
@@ -405,7 +424,7 @@ bool jk_group_queue_wanted(int32_t derivatives) { return derivatives == 0 && !rt
 
 bool jk_group_queue_add(GroupQuartetQueue* queue, const DirectQuartet& q, const PrimitivePair* cd, int32_t ncd_prims,
                         const double* cd_columns, const PrimitivePair* ab, int32_t nab_prims,
-                        const double* ab_columns) {
+                        const double* ab_columns, uint64_t block_key, const double* kept_block) {
   if (queue->count == kGroupQueueQuartets || queue->used + q.count > kGroupQueueValues) return false;
   // the class: the orders of the two lists and the sizes of the two sides
   const int64_t nab = static_cast<int64_t>(q.size_a) * q.size_b, ncd = static_cast<int64_t>(q.size_c) * q.size_d;
@@ -417,6 +436,7 @@ bool jk_group_queue_add(GroupQuartetQueue* queue, const DirectQuartet& q, const 
     if (queue->classes == kGroupQueueClasses) return false;
     queue->slot_keys[slot] = key;
     queue->slot_class[slot] = queue->classes;
+    queue->run_first[queue->classes] = 0;
     queue->class_first[queue->classes++] = 0;
   }
   const int32_t c = queue->slot_class[slot];
@@ -424,34 +444,46 @@ bool jk_group_queue_add(GroupQuartetQueue* queue, const DirectQuartet& q, const 
   queue->quartets[k] = q;
   queue->batch[k] = {cd, ab, cd_columns, ab_columns, ncd_prims, nab_prims, queue->values + queue->used};
   queue->class_of[k] = c;
+  queue->keys[k] = block_key;
+  queue->kept[k] = kept_block;
+  queue->run_first[c] += kept_block == nullptr ? 1 : 0;
   queue->class_first[c] += 1;
   queue->used += q.count;
   return true;
 }
 
+// (the batches' next places take the slots' class numbers)
+static_assert(kGroupQueueSlots >= 2 * kGroupQueueClasses);
+
 void jk_group_queue_sort(GroupQuartetQueue* queue) {
-  // the counts to the starts, then each quartet to the next place of its class
-  int32_t* first = queue->class_first;
-  int32_t start = 0;
-  for (int32_t c = 0; c < queue->classes; ++c) {
-    const int32_t n = first[c];
-    first[c] = start;
-    start += n;
-  }
-  first[queue->classes] = start;
+  // the counts to the starts, then each quartet to the next place of its
+  // class (and, computed, of its class's batch)
+  const auto starts = [&](int32_t* first) {
+    int32_t start = 0;
+    for (int32_t c = 0; c < queue->classes; ++c) {
+      const int32_t n = first[c];
+      first[c] = start;
+      start += n;
+    }
+    first[queue->classes] = start;
+  };
+  starts(queue->class_first);
+  starts(queue->run_first);
   int32_t* next = queue->slot_class;  // the slots are no longer read
-  for (int32_t c = 0; c < queue->classes; ++c) next[c] = first[c];
+  int32_t* next_run = next + kGroupQueueClasses;
+  for (int32_t c = 0; c < queue->classes; ++c) next[c] = queue->class_first[c], next_run[c] = queue->run_first[c];
   HermiteBatchQuartet* sorted = queue->batch + kGroupQueueQuartets;
   for (int32_t k = 0; k < queue->count; ++k) {
-    const int32_t at = next[queue->class_of[k]]++;
-    queue->order[at] = k;
-    sorted[at] = queue->batch[k];
+    const int32_t c = queue->class_of[k];
+    queue->order[next[c]++] = k;
+    if (queue->kept[k] == nullptr) sorted[next_run[c]++] = queue->batch[k];
   }
 }
 
 void jk_group_queue_run_class(GroupQuartetQueue* queue, int32_t c) {
-  const int32_t first = queue->class_first[c], count = queue->class_first[c + 1] - first;
-  const DirectQuartet& q = queue->quartets[queue->order[first]];
+  const int32_t first = queue->run_first[c], count = queue->run_first[c + 1] - first;
+  if (count == 0) return;
+  const DirectQuartet& q = queue->quartets[queue->order[queue->class_first[c]]];
   eri_four_centre_hermite_batch(queue->batch + kGroupQueueQuartets + first, count, q.size_c * q.size_d,
                                 q.size_a * q.size_b, queue->threshold);
 }

@@ -82,26 +82,30 @@ GroupPairLists jk_group_pair_cached(GroupPairCache* cache, const ShellGroups& gr
 void jk_group_pair_cache_release(const GroupPairLists& lists, bool temporary);
 void jk_group_pair_cache_close(GroupPairCache* cache);
 
-// The blocks of the grouped quartets of the Coulomb and exchange builds
-// (the group quartets that go through eri_four_centre_hermite_groups, each
-// with all of its members) kept from one build to the next: an SCF
-// recomputes the same blocks in every build, and the group quartets of
-// heavily contracted shells cost the most per integral. The blocks hold
-// for one basis on one geometry at one record-pair threshold, from lists
-// built at list_threshold (the smallest pair threshold that the builds
-// asked for since the blocks were first kept: the lists are never shorter
-// than a build asks for); a block is the same bits whether it is kept or
-// computed again. They are kept only in a record that the caller lends
-// (jk_group_block_cache_lend), of a store held in memory, so that they
-// take the room the job was given: the two caches take turns in all of it,
-// and once one runs out of room none serves until the next lending.
+// The blocks of the group quartets of the Coulomb and exchange builds kept
+// from one build to the next: an SCF recomputes the same blocks in every
+// build. Every group quartet's block is kept while there is room: those
+// that go through eri_four_centre_hermite_groups with all of their members,
+// those of one member on either side as the class batches give them. The
+// blocks hold for one basis on one geometry at one record-pair threshold,
+// from lists built at list_threshold (the smallest pair threshold that the
+// builds asked for since the blocks were first kept: the lists are never
+// shorter than a build asks for); a block is the same bits whether it is
+// kept or computed again. They are kept only in a record that the caller
+// lends (jk_group_block_cache_lend), of a store held in memory, so that they
+// take the room the job was given: the caches share it, each keeping what
+// comes while room is left; once it runs out they still give what they
+// hold, and the blocks they do not hold are computed as without a cache.
 // Nothing lent: no cache, the builds as they were.
-constexpr int64_t kGroupBlockCacheDoubles = int64_t{1} << 25;  // the most worth lending (256 MB)
-// The kept blocks of one bra atom pair: their keys ascending (the order in
-// which the walk meets the group quartets) and where each block lies.
+// The most doubles a lending can address (32-bit places).
+constexpr int64_t kGroupBlockCacheDoubles = int64_t{1} << 32;
+// The kept blocks of one bra atom pair: for each, its key (high 32 bits)
+// and its place in the lent record in doubles (low 32 bits), ascending by
+// key (the order in which the walk meets the group quartets) up to
+// `sorted`; blocks kept during a walk follow unsorted until the walk
+// leaves the bra atom pair (jk_group_block_cursor_close).
 struct GroupPairBlocks {
-  std::vector<uint64_t> keys;
-  std::vector<const double*> at;
+  std::vector<uint64_t> entries;
 };
 struct GroupBlockCache {
   std::vector<double> identity;  // natoms, threshold, the centres and the atoms' bases
@@ -117,15 +121,23 @@ struct GroupBlockCache {
 bool jk_group_block_cache_lend(const char* record, int64_t bytes);
 // The cache of this thread for the blocks of atom_basis on `centres` at
 // the record-pair threshold `threshold` (a thread keeps two, for two
-// thresholds: an SCF's incremental builds screen more finely than its
-// first and last; a third threshold or another basis or geometry takes
-// the one used least recently, emptied), emptied first when its blocks
-// come from lists built at a pair threshold above pair_threshold (its
-// list_threshold then pair_threshold). Null where no record is lent, a
-// cache ran out of room in this lending or the group quartets cannot be
-// numbered in 64 bits.
+// thresholds: an SCF's builds from the change after its refresh screen more
+// finely than its whole builds; a third threshold or another basis or
+// geometry empties both and takes the one used least recently), emptied
+// (with the other) first when its blocks come from lists built at a pair
+// threshold above pair_threshold (its list_threshold then
+// pair_threshold). Null where no record is lent or the group quartets
+// cannot be numbered in 32 bits.
 GroupBlockCache* jk_group_block_cache(const ShellGroups& groups, AtomBasis* const* atom_basis, const double* centres,
                                       int32_t natoms, double threshold, double pair_threshold);
+// Whether the lent record has room left for further blocks (once a block
+// did not fit, none is kept until the caches are emptied).
+bool jk_group_block_room();
+// Whether the builds that keep blocks compute every member of a group
+// quartet, kept or not (the default arithmetic): the grouped kernel's
+// values of a member depend on which other members it computes beside it,
+// so that the builds then give the same bits whatever the room.
+bool jk_group_block_whole_members();
 // Empties this thread's caches (the record stays lent).
 void jk_group_block_cache_empty();
 // Empties this thread's caches and ends the lending (the caller then frees
@@ -139,27 +151,33 @@ inline uint64_t jk_group_block_key(const GroupBlockCache& c, int32_t C, int32_t 
   const uint64_t n = static_cast<uint64_t>(c.natoms), g = static_cast<uint64_t>(c.group_pairs);
   return ((static_cast<uint64_t>(C) * n + D) * g + kab) * g + kcd;
 }
+// No key: a queued quartet whose block is not to be kept.
+constexpr uint64_t kNoGroupBlockKey = ~uint64_t{0};
 // The walk's place in the kept blocks of one bra atom pair: the keys
-// asked for ascend, so that each one is looked for from the last on.
+// asked for ascend, so that each one is looked for from the last on among
+// those kept before the walk came to the pair.
 struct GroupBlockCursor {
   GroupPairBlocks* pair;
-  size_t next;
+  const double* base;  // where the lent record's blocks start
+  size_t next, sorted;
 };
-inline GroupBlockCursor jk_group_block_cursor(GroupBlockCache* c, int32_t A, int32_t B) {
-  return {&c->pairs[jk_pair_index(A, B)], 0};
-}
+GroupBlockCursor jk_group_block_cursor(GroupBlockCache* c, int32_t A, int32_t B);
 // The kept block of `key` (above the keys asked for before), or null.
 inline const double* jk_group_block_find(GroupBlockCursor* cursor, uint64_t key) {
-  const std::vector<uint64_t>& keys = cursor->pair->keys;
+  const uint64_t* entries = cursor->pair->entries.data();
   size_t k = cursor->next;
-  while (k < keys.size() && keys[k] < key) ++k;
+  const size_t end = cursor->sorted;
+  while (k < end && (entries[k] >> 32) < key) ++k;
   cursor->next = k;
-  return k < keys.size() && keys[k] == key ? cursor->pair->at[k] : nullptr;
+  return k < end && (entries[k] >> 32) == key ? cursor->base + (entries[k] & 0xffffffffu) : nullptr;
 }
-// Keeps the `count` values of `block` under `key` (just looked for, not
-// found); returns the kept copy, or null when the caches are full.
+// Keeps the `count` values of `block` under `key` (looked for in this
+// walk, not found); returns the kept copy, or null when there is no room.
 const double* jk_group_block_keep(GroupBlockCache* c, GroupBlockCursor* cursor, uint64_t key, const double* block,
                                   int64_t count);
+// Puts the blocks kept in this walk of the cursor's bra atom pair among
+// the others (in key order).
+void jk_group_block_cursor_close(GroupBlockCursor* cursor);
 
 // Most functions of one shell group of the direct loops.
 constexpr int32_t kDirectGroupFunctions = 16;
@@ -280,7 +298,9 @@ template <class Weight>
 // batch (eri_four_centre_hermite_batch): each with its quartet fields, its
 // lists and its block (nab ncd values, (ab | cd) with cd fastest) in
 // `values`, and its class (the orders of its two lists and its sizes),
-// numbered as the classes first arrive.
+// numbered as the classes first arrive. A quartet whose block was kept
+// takes its place and room as the others do (so that the queue runs and
+// visits in the same order) but is not computed.
 constexpr int32_t kGroupQueueQuartets = 1024;
 constexpr int64_t kGroupQueueValues = 65536;
 constexpr int64_t kGroupQueueBlock = 256;  // the largest block a queue takes
@@ -291,10 +311,13 @@ struct GroupQuartetQueue {
   HermiteBatchQuartet* batch;
   int32_t* class_of;
   int32_t* order;  // the quartets class by class (jk_group_queue_sort), each class in arrival order
+  uint64_t* keys;  // the key under which each quartet's block is kept (kNoGroupBlockKey: none)
+  const double** kept;  // each quartet's kept block, null where it is computed
   double* values;
   int64_t* slot_keys;    // kGroupQueueSlots keys (-1 free) and their class numbers
   int32_t* slot_class;
   int32_t* class_first;  // kGroupQueueClasses + 1: the counts, then where each class starts in order
+  int32_t* run_first;    // the same of the quartets computed
   int32_t count = 0, classes = 0;
   int64_t used = 0;
   double threshold = 0.0;  // the record-pair screen of the passes
@@ -307,14 +330,17 @@ bool jk_group_queue_wanted(int32_t derivatives);
 // Appends quartet q (its block of q.count <= kGroupQueueBlock values) with
 // the lists of the group quartet (the bra the cd list, the ket the ab list,
 // as the walk's passes take them); false when the queue is full (nothing
-// appended).
+// appended); block_key, the key under which its block is to be kept;
+// kept_block, its block kept earlier (not computed then).
 bool jk_group_queue_add(GroupQuartetQueue* queue, const DirectQuartet& q, const PrimitivePair* cd, int32_t ncd_prims,
                         const double* cd_columns, const PrimitivePair* ab, int32_t nab_prims,
-                        const double* ab_columns);
+                        const double* ab_columns, uint64_t block_key = kNoGroupBlockKey,
+                        const double* kept_block = nullptr);
 // Lists the queued quartets class by class in order (class c at
 // class_first[c] .. class_first[c + 1] - 1).
 void jk_group_queue_sort(GroupQuartetQueue* queue);
-// The blocks of the quartets of class c (after jk_group_queue_sort).
+// The blocks of the quartets of class c that are not kept (after
+// jk_group_queue_sort).
 void jk_group_queue_run_class(GroupQuartetQueue* queue, int32_t c);
 // Empties the queue.
 void jk_group_queue_clear(GroupQuartetQueue* queue);
@@ -396,12 +422,14 @@ inline void jk_group_next_pass_prefetch(const GroupPairLists& ab, const GroupPai
 // owned by node `own` in packed order are the walk of
 // jk_direct_group_quartets.
 // keep_blocks (plain integrals, a visit that takes (quartet, block, row)
-// with the block read only): the blocks of the group quartets that go
-// through the grouped kernel are computed for all of their members and kept
-// in this thread's cache for the groups and `threshold`
-// (jk_group_block_cache), or read from there when kept by an earlier build
-// (from lists built at the cache's list_threshold; everything else from
-// lists at pair_threshold); nothing where no record is lent.
+// with the block read only): the blocks of the group quartets are read
+// from this thread's cache for the groups and `threshold`
+// (jk_group_block_cache) where an earlier build kept them; while the lent
+// record has room, the others are computed from lists built at the cache's
+// list_threshold and kept; once it has none, as without a cache (from lists
+// at pair_threshold). Nothing kept where no record is lent. The grouped
+// kernel computes every member of a group quartet, whether its block is
+// kept, read or neither, lent or not (jk_group_block_whole_members).
 template <class Walk, class Weight, class Visit>
 void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, const double* centres,
                                    const double* estimates, const double* norms, const int32_t* sizes,
@@ -427,13 +455,17 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
   // queue runs when full and before the lists its quartets read go away
   // (taken before the list cache measures the memory left to it)
   const bool queued = batched && jk_group_queue_wanted(derivatives);
+  const bool whole_members = kRows && kReadOnly && derivatives == 0 && keep_blocks && jk_group_block_whole_members();
   GroupQuartetQueue queue = queued ? jk_group_queue_take(threshold) : GroupQuartetQueue{};
-  // the grouped quartets of kept blocks take lists of their own where the
-  // cache's pair threshold is not this build's (the batches keep this build's)
-  const double kept_threshold = kept_blocks != nullptr ? kept_blocks->list_threshold : pair_threshold;
+  // the blocks to be kept take lists of their own where the cache's pair
+  // threshold is not this build's
+  const double kept_threshold =
+      kept_blocks != nullptr && jk_group_block_room() ? kept_blocks->list_threshold : pair_threshold;
   const bool two_lists = kept_threshold != pair_threshold;
   GroupPairCache cache;
   jk_group_pair_cache_open(&cache, natoms, two_lists ? 2 : 1);
+  // the kept blocks of the bra atom pair
+  GroupBlockCursor cursor{};
   const auto run_queue = [&] {
     if (queue.count == 0) return;
     jk_group_queue_sort(&queue);
@@ -443,7 +475,13 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
       for (int32_t k = queue.class_first[c]; k < queue.class_first[c + 1]; ++k) {
         const int32_t at = queue.order[k];
         const DirectQuartet& q = queue.quartets[at];
+        if (queue.kept[at] != nullptr) {
+          if constexpr (kRows && kReadOnly) visit(q, queue.kept[at], static_cast<int64_t>(q.size_c) * q.size_d);
+          continue;
+        }
         double* values = queue.batch[at].out;
+        if (queue.keys[at] != kNoGroupBlockKey)
+          jk_group_block_keep(kept_blocks, &cursor, queue.keys[at], values, q.count);
         if constexpr (kRows)
           visit(q, values, static_cast<int64_t>(q.size_c) * q.size_d);
         else
@@ -457,7 +495,7 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
       const GroupPairLists ab =
           jk_group_pair_cached(&cache, groups, atom_basis, centres, A, B, pair_threshold, derivatives, &ab_temporary);
       bool abk_temporary = false, cdk_temporary = false;
-      GroupBlockCursor cursor = kept_blocks != nullptr ? jk_group_block_cursor(kept_blocks, A, B) : GroupBlockCursor{};
+      if (kept_blocks != nullptr) cursor = jk_group_block_cursor(kept_blocks, A, B);
       const GroupPairLists abk = two_lists ? jk_group_pair_cached(&cache, groups, atom_basis, centres, A, B,
                                                                   kept_threshold, derivatives, &abk_temporary, 1)
                                            : ab;
@@ -513,6 +551,11 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
                 kept = jk_group_quartet_screen(w, ket, mab0, mab1, mcd0, mcd1, same, threshold, weight);
               }
               if (kept == 0) continue;
+              // the block of the group quartet kept by an earlier build
+              const uint64_t key = kept_blocks != nullptr ? jk_group_block_key(*kept_blocks, C, D, kab, kcd) : 0;
+              const double* values = kept_blocks != nullptr ? jk_group_block_find(&cursor, key) : nullptr;
+              // else, while there is room, computed to be kept
+              const bool keep = values == nullptr && kept_blocks != nullptr && jk_group_block_room();
               if (queued && mab1 - mab0 == 1 && mcd1 - mcd0 == 1) {
                 const int32_t size_c = sizes[fC + cd.member_a[mcd0]], size_d = sizes[fD + cd.member_b[mcd0]];
                 const int64_t count = static_cast<int64_t>(nab) * size_c * size_d;
@@ -521,9 +564,13 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
                   jk_group_member_quartet(&q, w.bra[mab0], ket[mcd0], fA, fB, fC, fD);
                   *blocks += 1;
                   *integrals += count;
+                  // (a kept block waits in the queue too: the visits keep their order)
+                  const GroupPairLists& ab_lists = keep ? abk : ab;
+                  const GroupPairLists& cd_lists = keep ? cdk : cd;
                   const auto add = [&] {
-                    return jk_group_queue_add(&queue, q, cd.lists[kcd], ncd_prims, cd.columns[kcd], ab.lists[kab],
-                                              nab_prims, ab.columns[kab]);
+                    return jk_group_queue_add(&queue, q, cd_lists.lists[kcd], cd_lists.counts[kcd],
+                                              cd_lists.columns[kcd], ab_lists.lists[kab], ab_lists.counts[kab],
+                                              ab_lists.columns[kab], keep ? key : kNoGroupBlockKey, values);
                   };
                   if (!add()) {
                     run_queue();
@@ -537,22 +584,20 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
                 lo_cd = std::min(lo_cd, w.kept_cd[k]);
                 hi_cd = std::max(hi_cd, w.kept_cd[k]);
               }
-              // with kept blocks, every member (a block computed now and
-              // one kept earlier are then the same bits)
-              if (kept_blocks != nullptr) lo_ab = mab0, hi_ab = mab1 - 1, lo_cd = mcd0, hi_cd = mcd1 - 1;
+              // every member (a block computed now, one kept earlier and one
+              // computed once the room ran out are then the same bits)
+              if (whole_members) lo_ab = mab0, hi_ab = mab1 - 1, lo_cd = mcd0, hi_cd = mcd1 - 1;
               const int32_t size_c = sizes[fC + cd.member_a[mcd0]], size_d = sizes[fD + cd.member_b[mcd0]];
               const int32_t ncd = size_c * size_d;
               const int32_t columns = (hi_cd - lo_cd + 1) * ncd;
               const int64_t group_values = static_cast<int64_t>(hi_ab - lo_ab + 1) * nab * columns;
-              const uint64_t key = kept_blocks != nullptr ? jk_group_block_key(*kept_blocks, C, D, kab, kcd) : 0;
-              const double* values = kept_blocks != nullptr ? jk_group_block_find(&cursor, key) : nullptr;
               if (values == nullptr) {
                 // the next pass's first read (the smallest member prefactors of
                 // its outer list) is fetched while this one runs
                 jk_group_next_pass_prefetch(ab, cd, kab, kcd, ngA * ab.nb, ngC * cd.nb);
-                // kept blocks: from the lists of the cache's pair threshold
-                const GroupPairLists& ab_lists = kept_blocks != nullptr ? abk : ab;
-                const GroupPairLists& cd_lists = kept_blocks != nullptr ? cdk : cd;
+                // blocks to be kept: from the lists of the cache's pair threshold
+                const GroupPairLists& ab_lists = keep ? abk : ab;
+                const GroupPairLists& cd_lists = keep ? cdk : cd;
                 // (ab set | cd set) with the cd sets fastest
                 const HermiteMemberRange cd_members{mcd1 - mcd0, ncd, lo_cd - mcd0, hi_cd - lo_cd + 1,
                                                     cd_lists.columns[kcd]};
@@ -566,8 +611,7 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
                   eri_four_centre_hermite_groups(group_block, cd_lists.lists[kcd], ab_lists.lists[kab],
                                                  cd_lists.counts[kcd], ab_lists.counts[kab], cd_members, ab_members,
                                                  threshold);
-                if (kept_blocks != nullptr)
-                  values = jk_group_block_keep(kept_blocks, &cursor, key, group_block, group_values);
+                if (keep) values = jk_group_block_keep(kept_blocks, &cursor, key, group_block, group_values);
               }
               const int64_t count = static_cast<int64_t>(nab) * ncd;
               *blocks += kept;
@@ -610,12 +654,13 @@ void jk_direct_group_quartets_walk(Walk&& walk, AtomBasis* const* atom_basis, co
             }
           }
           // (the lists taken last released first)
+          if (!same && (cd_temporary || cdk_temporary)) run_queue();
           if (!same && two_lists) jk_group_pair_cache_release(cdk, cdk_temporary);
-          if (!same && cd_temporary) run_queue();
           if (!same) jk_group_pair_cache_release(cd, cd_temporary);
         }
       }
       run_queue();
+      if (kept_blocks != nullptr) jk_group_block_cursor_close(&cursor);
       if (two_lists) jk_group_pair_cache_release(abk, abk_temporary);
       jk_group_pair_cache_release(ab, ab_temporary);
   });

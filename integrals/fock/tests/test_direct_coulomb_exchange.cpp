@@ -120,16 +120,27 @@ std::vector<driver_test::TestAtom> two_waters() {
   return atoms;
 }
 
+// The two waters in cc-pVDZ with their integral estimates.
+void load_two_waters(System* s) {
+  s->load(two_waters(), driver_test::shipped_library("cc-pvdz.bas"));
+  printed([] { intd_ao_integral_records("Molecule", "Basis", "QNN", nullptr, nullptr, 0, 1, 0, 1e-10); });
+}
+
+// The two waters and, in "Da", a density of elements up to 0.1 (returned).
+std::vector<double> two_waters_with_density(System* s) {
+  load_two_waters(s);
+  std::vector<double> D = pack(random_symmetric(s->n, 5), s->n);
+  for (double& x : D) x *= 0.1;
+  write_packed("Da", D);
+  return D;
+}
+
 TEST_F(DirectCoulombExchange, DensityScreeningKeepsTheEnergyTerms) {
   // The screening at the default threshold skips quartets but moves Tr(D J)
   // and Tr(D K) by far less than 1e-8.
   System s;
-  s.load(two_waters(), driver_test::shipped_library("cc-pvdz.bas"));
+  const std::vector<double> D = two_waters_with_density(&s);
   const int64_t n = s.n, m = s.np;
-  printed([] { intd_ao_integral_records("Molecule", "Basis", "QNN", nullptr, nullptr, 0, 1, 0, 1e-10); });
-  std::vector<double> D = pack(random_symmetric(n, 5), n);
-  for (double& x : D) x *= 0.1;
-  write_packed("Da", D);
   direct(1, 1e-14);
   const std::vector<double> J0 = read_doubles("FJ", m), K0 = read_doubles("FKa", m);
   const int64_t all = integrals_[1];
@@ -149,12 +160,8 @@ TEST_F(DirectCoulombExchange, AHybridsWeightScreensTheExchangeByItsFraction) {
   // unscreened terms as those of the six norms (at 1e-8 the kernels' own
   // screen moves Tr(D J) by 1e-7).
   System s;
-  s.load(two_waters(), driver_test::shipped_library("cc-pvdz.bas"));
+  const std::vector<double> D = two_waters_with_density(&s);
   const int64_t n = s.n, m = s.np;
-  printed([] { intd_ao_integral_records("Molecule", "Basis", "QNN", nullptr, nullptr, 0, 1, 0, 1e-10); });
-  std::vector<double> D = pack(random_symmetric(n, 5), n);
-  for (double& x : D) x *= 0.1;
-  write_packed("Da", D);
   const double a = 0.2;
   direct(1, 1e-14);
   const std::vector<double> J0 = read_doubles("FJ", m), K0 = read_doubles("FKa", m);
@@ -173,7 +180,7 @@ TEST_F(DirectCoulombExchange, AHybridsWeightScreensTheExchangeByItsFraction) {
   EXPECT_LT(a * off(K1, K0), 1.5 * off(K6, K0) + 1e-9);
 }
 
-// The blocks of the grouped quartets kept from one build to the next in a
+// The blocks of the group quartets kept from one build to the next in a
 // lent record: a build that reads them gives the bits of one that computes
 // them again, and another geometry, threshold or a larger density never
 // reads those of an earlier build that do not hold for it (the default
@@ -249,6 +256,34 @@ TEST_F(KeptGroupBlocks, ReadBlocksGiveTheBitsOfComputedOnes) {
   }
 }
 
+TEST_F(KeptGroupBlocks, EveryBlockIsReadBackFromTheRecord) {
+  // water cc-pVDZ: oxygen's 1s and 2s make the group quartets of several
+  // members, the other shells those of one member that the batches take
+  load_water(0.0);
+  const int64_t m = system_.np;
+  const std::vector<double> first = build(1e-10, true, m);
+  const std::vector<double> zeros(static_cast<size_t>(kLentBytes / 8), 0.0);
+  // the kept values overwritten with zeros: a build that reads every block
+  // from the record gives J = K = 0; one that keeps nothing, the bits of
+  // the first build
+  if (rec_exists("keptTest")) rec_write("keptTest", 0, zeros.data(), kLentBytes);
+  const std::vector<double> read = build(1e-10, false, m);
+  if (rt_reference_kernels()) {
+    EXPECT_EQ(read, first);
+    return;
+  }
+  ASSERT_TRUE(lent_);
+  EXPECT_EQ(read, std::vector<double>(2 * m, 0.0));
+  // with a record too small for all of them, what was kept is read and the
+  // rest computed
+  ASSERT_TRUE(jk_direct_keep_blocks("keptTest", 8 * jk_group_block_cache_values() / 3));
+  EXPECT_EQ(build(1e-10, true, m), first);
+  rec_write("keptTest", 0, zeros.data(), kLentBytes);
+  const std::vector<double> part = build(1e-10, false, m);
+  EXPECT_NE(part, first);
+  EXPECT_NE(part, read);
+}
+
 TEST_F(KeptGroupBlocks, AnotherGeometryOrThresholdReadsNoEarlierBlocks) {
   load_water(0.0);
   const int64_t m = system_.np;
@@ -269,13 +304,87 @@ TEST_F(KeptGroupBlocks, AnotherGeometryOrThresholdReadsNoEarlierBlocks) {
   EXPECT_EQ(moved, build(1e-10, true, m));
 }
 
+TEST_F(KeptGroupBlocks, EveryRoomGivesTheBitsOfBuildsThatKeepNothing) {
+  // An SCF's builds: the density changes from build to build, so that each
+  // build meets group quartets the earlier ones screened out. In a record
+  // that holds all of the blocks, a part of them (the room runs out in the
+  // middle of a build) or none, every build gives the J and K of the builds
+  // without a lent record, bit for bit. The densities share their largest
+  // shell-pair norm (oxygen's first s function, 1) and with it the pair
+  // threshold of the lists; the rest grow, then shrink.
+  System s;
+  load_two_waters(&s);
+  const int64_t n = s.n, m = s.np;
+  const int32_t ns = s.bas->nshell;
+  std::vector<std::vector<double>> densities;
+  for (const double scale : {1e-5, 1e-3, 0.05, 0.02}) {
+    std::vector<double> D = pack(random_symmetric(n, 11 + densities.size()), n);
+    for (double& x : D) x *= scale;
+    D[0] = 1.0;
+    std::vector<double> norms(static_cast<size_t>(ns) * (ns + 1) / 2, 0.0);
+    jk_shell_pair_density_norms(D.data(), norms.data(), s.bas->shell_function_offset, ns, 0);
+    EXPECT_EQ(*std::max_element(norms.begin(), norms.end()), 1.0) << scale;
+    densities.push_back(D);
+  }
+  // the builds in order, the second density once more at the end (read back)
+  const int order[5] = {0, 1, 2, 3, 1};
+  const auto builds = [&] {
+    std::vector<std::vector<double>> jk;
+    for (const int k : order) {
+      write_packed("Da", densities[k]);
+      jk.push_back(build(1e-10, false, m));
+    }
+    return jk;
+  };
+  const std::vector<std::vector<double>> plain = builds();
+  const auto same_bits = [](const std::vector<double>& jk, const std::vector<double>& expected, size_t b) {
+    EXPECT_TRUE(jk == expected) << "build " << b << ": off by up to " << max_difference(jk, expected);
+  };
+  lend();
+  if (rt_reference_kernels()) {
+    EXPECT_FALSE(lent_);
+    EXPECT_EQ(builds(), plain);
+    return;
+  }
+  ASSERT_TRUE(lent_) << "the test store holds its records in memory";
+  // the whole record first: how many values all of the blocks take
+  const std::vector<std::vector<double>> all = builds();
+  const int64_t every = jk_group_block_cache_values();
+  EXPECT_TRUE(jk_group_block_room());
+  EXPECT_GT(every, 0);
+  for (size_t b = 0; b < all.size(); ++b) same_bits(all[b], plain[b], b);
+  // the later builds kept blocks of their own: the first kept fewer
+  ASSERT_TRUE(jk_direct_keep_blocks("keptTest", kLentBytes));
+  write_packed("Da", densities[0]);
+  build(1e-10, false, m);
+  EXPECT_LT(jk_group_block_cache_values(), every);
+  struct Room {
+    const char* name;
+    int64_t bytes;
+  };
+  for (const Room& room : {Room{"all", kLentBytes}, Room{"part", 8 * every / 3}, Room{"none", 16}}) {
+    SCOPED_TRACE(room.name);
+    ASSERT_TRUE(jk_direct_keep_blocks("keptTest", room.bytes));
+    const std::vector<std::vector<double>> jk = builds();
+    for (size_t b = 0; b < jk.size(); ++b) same_bits(jk[b], plain[b], b);
+    const int64_t kept = jk_group_block_cache_values();
+    if (room.bytes == kLentBytes) {
+      EXPECT_EQ(kept, every);
+      EXPECT_TRUE(jk_group_block_room());
+    } else {
+      EXPECT_LE(8 * kept, room.bytes);
+      EXPECT_EQ(kept > 0, room.bytes > 16);
+      EXPECT_FALSE(jk_group_block_room());
+    }
+  }
+}
+
 TEST_F(KeptGroupBlocks, ALargerDensityReadsNoBlocksOfShorterLists) {
   // two waters 9 bohr apart: the lists between them lose records as the
   // pair threshold (the threshold over the density's largest norm) grows
   System s;
-  s.load(two_waters(), driver_test::shipped_library("cc-pvdz.bas"));
+  load_two_waters(&s);
   const int64_t n = s.n, m = s.np;
-  printed([] { intd_ao_integral_records("Molecule", "Basis", "QNN", nullptr, nullptr, 0, 1, 0, 1e-10); });
   const std::vector<double> D = pack(random_symmetric(n, 7), n);
   lend();
   if (!rt_reference_kernels()) {
