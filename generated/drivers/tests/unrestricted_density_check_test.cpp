@@ -29,6 +29,11 @@ TEST(UnrestrictedDensityCheck, NumericalBlocksEqualTheAnalyticOnes) {
   gradient_test::System s;
   s.load({{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, 1, "sto-3g.bas");
   s.scf(5, 4, 0);
+  // The plain steps of the reference arithmetic take CCD past the solvers'
+  // own cap of 32 iterations here, where the run's limit applies: give the
+  // iterations the room of a run's "$ci iterations=100".
+  const int32_t limit = 100;
+  rec_write("ci_Niter", 0, &limit, sizeof limit);
   struct Switches {
     Switches() {
       for (bool& g : gen_density_check_groups) g = true;
