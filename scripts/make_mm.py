@@ -104,7 +104,8 @@ LINEAR_CENTRES = ("C2",)
 # oxygen (O-C-C-O: a vicinal diol, glycol ethers) gets the value
 # VICINAL_VALUE, a row of its own fitted on 1,2-propanediol: on the C-C row
 # of the open chains that molecule came out 9.6 kcal/mol above B3LYP in its
-# own fit. The rings' lines come later and keep the ring bonds' values.
+# own fit (a trial with diethyl ether too), with it 0.4. The rings' lines
+# come later and keep the ring bonds' values.
 VICINAL_VALUE = 15
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
