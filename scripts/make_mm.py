@@ -99,9 +99,19 @@ LINEAR_CENTRES = ("C2",)
 # line): methyl vinyl ketone's CH3-C(=O) took the allyl value before and,
 # with the energies of 2-butene's row, came out 45 kcal/mol off in its
 # hydrogenation (a fault seen on the second held-out set).
+#
+# The C-C bond of two saturated carbons that each bear an ether or alcohol
+# oxygen (O-C-C-O: a vicinal diol, glycol ethers) gets the value
+# VICINAL_VALUE, a row of its own fitted on 1,2-propanediol: on the C-C row
+# of the open chains that molecule came out 9.6 kcal/mol above B3LYP in its
+# own fit (a trial with diethyl ether too), with it 0.4. The rings' lines
+# come later and keep the ring bonds' values.
+VICINAL_VALUE = 15
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
-             " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1")
+             " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",
+             " @ vicinal 0 4 6 0", " 8 2 -1 * : O2 1", " 6 1 3 -2 * : C4 1 %d" % VICINAL_VALUE,
+             " 6 2 4 -2 * : C4 %d 1" % VICINAL_VALUE, " 8 3 -1 * : O2 1")
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
@@ -115,8 +125,12 @@ MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated mo
 # zero: at a five-ring the pentagon's 108 for the ring angle and 126 for the
 # angle of a ring bond and a bond out of the ring; at a three- and a
 # four-ring the ring's 60 and 90, and 118 and 114 out of it (cyclopropane's
-# and cyclobutane's H-C-C).
-RING_ZERO_ANGLE = {1: 108.0, 2: 126.0, 3: 60.0, 4: 90.0, 13: 118.0, 14: 114.0}
+# and cyclobutane's H-C-C); at a saturated five- and six-ring 104 and 111.5,
+# and 111 and 109.5 out of them (the mean angles of the B3LYP optima of
+# cyclopentane and pyrrolidine, cyclohexane, tetrahydropyran and
+# piperidine).
+RING_ZERO_ANGLE = {1: 108.0, 2: 126.0, 3: 60.0, 4: 90.0, 13: 118.0, 14: 114.0, 5: 104.0, 6: 111.5, 15: 111.0,
+                   16: 109.5}
 
 
 def zero_cosine(key):

@@ -36,8 +36,9 @@ aromatic rings, amides, H2. In five steps:
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
    C=C keeps 1). A molecule input asks for this typing with connect=3 in
    the head of its "$molecule" group.
-2. Structures: the 46 training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets), each
+2. Structures: the 48 training molecules of data/ff/*.xyz (Angstrom; see
+   FF_STAGES and MM0_STAGES for the lists of both sets; the MM set has 60),
+   each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
@@ -57,8 +58,8 @@ aromatic rings, amides, H2. In five steps:
    listed structures (weight 10), each keeping what the ones before fitted:
    b0, b1 and ar of the rows of (1) the hydrides H2, CH4, NH3, H2O, (2)
    the other saturated molecules (with n-butane and isobutane,
-   1-propanol, which the alcohol C-H row needs beside methanol, and
-   n-propylamine); b0 and b1
+   1-propanol, which the alcohol C-H row needs beside methanol,
+   n-propylamine and 1,2-propanediol); b0 and b1
    of the rows of (3) the
    unsaturated ones, and of every row of bond value 2, whose width ar is
    held at FF_FIXED_WIDTH. With ar
@@ -128,31 +129,37 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # too, did not take the rings: fitted with them (and the saturated five- and
 # six-rings below), its in-sample errors grew past 30 kcal/mol without a word
 # (purine -41, cyclohexane +39, methylcyclobutane +43), so it keeps warning
-# on them. Saturated five- and six-rings (cyclopentane, cyclohexane,
-# tetrahydropyran, pyrrolidine, piperidine), a vicinal diol
-# (1,2-propanediol), an ether beyond dimethyl ether (diethyl ether), a
-# tertiary amine (trimethylamine), a secondary and a tertiary amide
-# (N-methylformamide, N,N-dimethylacetamide), a phenol and an aromatic N-N
-# bond (3-methylpyridazine) have structures and references in data/ff/ but
-# are in no fit: the rings', the diol's and the ether's angles at their
-# saturated carbons share one class with those of the open chains (C-C-C,
-# C-C-O), and fitted on them that class turned concave (every term
-# negative), so that the MM optimisations of isobutane and 2-propanol
-# collapsed two methyls onto each other; with the amides and the rest the
-# MM set's third fit put acetone 14 and 3-methylpyridazine 33 kcal/mol off
-# in sample (an amide's C-C beside its carbonyl shares acetone's row, the
-# N-N bond's CA-N2 rows pyridine's). They wait for bond values and angle
-# classes of their own.
+# on them.
+#
+# The second round: the saturated five- and six-rings (cyclopentane,
+# pyrrolidine, cyclohexane, tetrahydropyran, piperidine) in the MM set's
+# saturated fit, with ring bond values and angle classes of their own
+# (SMALL_RINGS; sharing the open chains' C-C-C and C-C-O class, that class
+# had turned concave and the MM optimisations of isobutane and 2-propanol
+# collapsed), and trimethylamine there too (the C-N-C class; in MM0, with
+# one C-N row for every amine, its bond separation came out 18 kcal/mol
+# off); phenol (the aryl C-O) and 1,2-propanediol (the vicinal C-C, a bond
+# value of its own in the MM set, make_mm.py's VICINAL_VALUE) in both sets.
+# Diethyl ether, N-methylformamide, N,N-dimethylacetamide and
+# 3-methylpyridazine have structures and references in data/ff/ but are in
+# no fit: with diethyl ether the MM set's C-O-C class grew twenty times
+# stiffer and its C-C-C class nearly flat, and n-butane's optimisation no
+# longer converged; with the amides and the rest the MM set's third fit
+# had put acetone 14 and 3-methylpyridazine 33 kcal/mol off in sample (an
+# amide's C-C beside its carbonyl shares acetone's row, the N-N bond's
+# CA-N2 rows pyridine's). They wait for bond values of their own.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
-              "C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH"],
+              "C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH",
+              "C5H10", "C4H8NH", "C6H12", "C5H10O", "C5H10NH", "NC3H9", "C3H8O2"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
-              "C6H5NH2", "C3H3N2CH3", "C4H4O", "CH3CCCH3"]]
+              "C6H5NH2", "C3H3N2CH3", "C4H4O", "CH3CCCH3", "C6H5OH"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
-MM_ONLY = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH")
+MM_ONLY = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH",
+           "C5H10", "C4H8NH", "C6H12", "C5H10O", "C5H10NH", "NC3H9")
 MM0_STAGES = [[m for m in stage if m not in MM_ONLY] for stage in FF_STAGES]
 MM0_MOLECULES = [m for stage in MM0_STAGES for m in stage]
 # Hydrogenation energies of training molecules at their listed structures,
@@ -201,7 +208,16 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C2H3OCH3": 1, "CH4": 3, "H2O": 1}, {"C2H6": 2, "CH3OH": 2}),
                 ({"oxetane": 1, "CH4": 3, "H2O": 1}, {"C2H6": 2, "CH3OH": 2}),
                 ({"C2H4NH": 1, "CH4": 2, "NH3": 1}, {"C2H6": 1, "CH3NH2": 2}),
-                ({"C3H6NH": 1, "CH4": 3, "NH3": 1}, {"C2H6": 2, "CH3NH2": 2})]
+                ({"C3H6NH": 1, "CH4": 3, "NH3": 1}, {"C2H6": 2, "CH3NH2": 2}),
+                # The saturated five- and six-rings' bond separations,
+                # phenol's exchange of its hydroxyl onto benzene, and the
+                # bond separations of trimethylamine and 1,2-propanediol.
+                ({"C5H10": 1, "CH4": 5}, {"C2H6": 5}), ({"C6H12": 1, "CH4": 6}, {"C2H6": 6}),
+                ({"C4H8NH": 1, "CH4": 4, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2}),
+                ({"C5H10NH": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
+                ({"C5H10O": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
+                ({"C6H5OH": 1, "CH4": 1}, {"C6H6": 1, "CH3OH": 1}),
+                ({"NC3H9": 1, "NH3": 2}, {"CH3NH2": 3}), ({"C3H8O2": 1, "CH4": 3}, {"C2H6": 2, "CH3OH": 2})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -294,7 +310,7 @@ FIVE_RING_OXYGENS = ("furan",)
 FIVE_RING_SINGLE_VALUE = 7
 FIVE_RING_DOUBLE_VALUE = 8
 FIVE_RING_OXYGEN_VALUE = 10
-# Three- and four-rings of saturated atoms (four-connected carbons, an N-H
+# Three- to six-rings of saturated atoms (four-connected carbons, an N-H
 # nitrogen, an ether oxygen): their ring bonds take values of their own, so
 # that the strain of the ring has rows of its own (with the rows of open
 # chains cyclopropane came out 301 kcal/mol off in MM), and in the MM set
@@ -302,8 +318,18 @@ FIVE_RING_OXYGEN_VALUE = 10
 # angle, angle_class). The elements round the ring; the atoms keep their
 # types.
 SMALL_RINGS = [("cyclopropane", (6, 6, 6)), ("oxirane", (6, 6, 8)), ("aziridine", (6, 6, 7)),
-               ("cyclobutane", (6, 6, 6, 6)), ("oxetane", (6, 6, 6, 8)), ("azetidine", (6, 6, 6, 7))]
-SMALL_RING_VALUES = {3: 11, 4: 12}
+               ("cyclobutane", (6, 6, 6, 6)), ("oxetane", (6, 6, 6, 8)), ("azetidine", (6, 6, 6, 7)),
+               # Saturated five- and six-rings, with one oxygen or N-H
+               # nitrogen or none: their ring angles (104 and 111 degrees)
+               # and ring bonds have rows and classes of their own, apart
+               # from the open chains' (sharing them, the chains' C-C-C and
+               # C-C-O class turned concave in the MM set's fit). A ring the
+               # training set lacks (THF's five-ring ether) takes a bond
+               # value without a row.
+               ("cyclopentane", (6, 6, 6, 6, 6)), ("oxolane", (6, 6, 6, 6, 8)), ("pyrrolidine", (6, 6, 6, 6, 7)),
+               ("cyclohexane", (6, 6, 6, 6, 6, 6)), ("oxane", (6, 6, 6, 6, 6, 8)),
+               ("piperidine", (6, 6, 6, 6, 6, 7))]
+SMALL_RING_VALUES = {3: 11, 4: 12, 5: 13, 6: 14}
 # Longest bonded distance per element pair (Angstrom): H2 bonds, the
 # geminal pairs do not.
 FF_BOND_LENGTHS = [(1, 1, 0.90), (6, 1, 1.25), (7, 1, 1.20), (8, 1, 1.15), (6, 6, 1.75), (7, 6, 1.70),
@@ -551,9 +577,10 @@ def angle_class(row):
     ring (of the ring's values or at the N-H nitrogen NA), 0 elsewhere: the
     ring angles of pyrrole and imidazole (near 108 degrees) in the class of
     the benzene and pyridine ones (120) softened those until pyridine's MM
-    optimisation collapsed. The angles at the atoms of a three- or
-    four-ring (SMALL_RINGS) form classes of their own: 3 or 4 for the angle of
-    two ring bonds, 13 or 14 for a ring bond and a bond out of the ring. At a
+    optimisation collapsed. The angles at the atoms of a saturated ring of
+    three to six atoms (SMALL_RINGS) form classes of their own: the ring's
+    size for the angle of two ring bonds, 10 plus the size for a ring bond
+    and a bond out of the ring. At a
     ring fusion (purine's C4=C5, of the bond value of FUSED_ENVIRONMENTS) the
     fused bond is a bond of both rings: its angle with
     another five-ring bond is a five-ring angle, with any other arm a
@@ -561,8 +588,8 @@ def angle_class(row):
     x, vx, c, vy, y = row
     small = [v in SMALL_RING_VALUES.values() for v in (vx, vy)]
     if any(small):
-        # The angle of two bonds of a three- or four-ring (3, 4), or of a ring
-        # bond and a bond out of the ring (13, 14).
+        # The angle of two bonds of a saturated ring (its size, 3 to 6), or of
+        # a ring bond and a bond out of the ring (10 plus the size).
         size = [k for k, v in SMALL_RING_VALUES.items() if v in (vx, vy)][0]
         return c, (x == "H") + (y == "H"), size if all(small) else 10 + size
     fused = [v == FUSED_ENVIRONMENTS[0][3] for v in (vx, vy)]

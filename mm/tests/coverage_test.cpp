@@ -306,18 +306,24 @@ TEST(ModelCoverage, MmAnglesOfUntrainedClassesOfTheShippedSet) {
   std::vector<int32_t> trained(d->rows[kMmRowEc]);
   EXPECT_EQ(mm_read_angle_record(f, d, trained.data()), 1);
   std::fclose(f);
-  // Every angle row has a count; the X-N3-Y class (C-N-C, C-N-N) has none.
+  // Every angle row has a count. The X-N3-Y class (C-N-C, C-N-N) has
+  // trimethylamine's; the class of an angle at a saturated carbon between a
+  // pyrrole-type nitrogen and another heavy atom (NA-C4-C4 of 1-ethylpyrrole)
+  // has none.
   for (int32_t r = 0; r < d->rows[kMmRowEc]; ++r) EXPECT_GE(trained[r], 0) << "row " << r;
   const std::vector<TypedAngles> cases = {
       {"hydrazine (training molecule)", {"N3", "N3", "H", "H", "H", "H"},
        {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}}, 0, {-1, -1, -1}},
       {"methylamine (training molecule)", {"C4", "N3", "H", "H", "H", "H", "H"},
        {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {1, 6}}, 0, {-1, -1, -1}},
-      {"methylhydrazine: C-N-N", {"C4", "N3", "N3", "H", "H", "H", "H", "H", "H"},
-       {{0, 1}, {1, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 6}, {2, 7}, {2, 8}}, 1, {0, 1, 2}},
-      {"trimethylamine: three C-N-C", {"N3", "C4", "C4", "C4", "H", "H", "H", "H", "H", "H", "H", "H", "H"},
+      {"methylhydrazine: C-N-N in the trained X-N3-Y class", {"C4", "N3", "N3", "H", "H", "H", "H", "H", "H"},
+       {{0, 1}, {1, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 6}, {2, 7}, {2, 8}}, 0, {-1, -1, -1}},
+      {"trimethylamine (training molecule)", {"N3", "C4", "C4", "C4", "H", "H", "H", "H", "H", "H", "H", "H", "H"},
        {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 7}, {2, 8}, {2, 9}, {3, 10}, {3, 11}, {3, 12}},
-       3, {1, 0, 2}},
+       0, {-1, -1, -1}},
+      // The ethyl of 1-ethylpyrrole (the ring left out): its N-C-C angle.
+      {"1-ethylpyrrole: NA-C4-C4", {"NA", "C4", "C4", "H", "H", "H", "H", "H"},
+       {{0, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 6}, {2, 7}}, 1, {0, 1, 2}},
   };
   for (const TypedAngles& c : cases) {
     SCOPED_TRACE(c.name);

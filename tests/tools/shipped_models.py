@@ -33,8 +33,8 @@ For the MM set (data/mm-b3lyp.dat):
 - the example examples/mm_ethylamine.inp (not a training molecule, typed by
   the set's fragment library) gives the recorded energy, and three gradient
   components match central differences; examples/mm_methylhydrazine.inp
-  (an N-N bond) stops at its C-N-N angle, whose class no training molecule
-  has (the set's angle record);
+  (an N-N bond) stops at its C-N bond beside the N-N, whose environment no
+  training molecule has (the set's record of bond environments);
 - the rebuild's three fits (scripts/make_mm.py --stage 3, from the kept
   B3LYP reference data of data/ff/reference/; eight seconds) give every
   bond and angle row of the shipped file to 1e-8.
@@ -67,8 +67,8 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
-ETHANOL_ENERGY = -154.9272642262
-ETHYLAMINE_ENERGY = -135.0646390229
+ETHANOL_ENERGY = -154.9294009077
+ETHYLAMINE_ENERGY = -135.0647320193
 ACETALDEHYDE_ENERGY = -150.8860068773
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
@@ -86,7 +86,7 @@ EXAMPLES = [
     ("mm_ethylamine.inp", ETHYLAMINE_ENERGY, 2e-4, [(3, 0), (2, 2), (4, 1)]),
 ]
 # Examples that the shipped sets do not describe: the stop's text.
-STOPPING_EXAMPLES = [("mm_methylhydrazine.inp", " MM: the angle of atoms 1, 2 and 3 (C-N-N, at atom 2)")]
+STOPPING_EXAMPLES = [("mm_methylhydrazine.inp", " MM: the bond of atoms 1 and 2 (C-N) has the environment C4 1 N3 - H,N3")]
 # The orbital energies of the NDDO example, from the run that made the shipped
 # set (printed to 1e-8), and how far they may lie from those of the Gaussian
 # functions: the three-centre tables (fitted to a weighted error of 0.03125)
