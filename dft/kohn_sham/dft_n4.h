@@ -90,9 +90,12 @@ void dft_add_xc_gradient(const char* gradient, const char* alpha, const char* be
 // exchange-correlation energies.
 void dft_add_coulomb_hessian(const char* hessian, const char* density, const char* molecule, const char* basis,
                              double cutoff);
-void dft_add_exchange_hessian(const char* hessian, const char* alpha, const char* beta, const char* molecule,
-                              const char* basis, const CoulombAttenuation* attenuation, int32_t closed, double scale,
-                              double cutoff);
+// The exchange term takes the shell-pair estimates of record `estimates`
+// ("QNN") for its screened quartets in the default arithmetic; the
+// reference arithmetic runs every class quartet.
+void dft_add_exchange_hessian(const char* hessian, const char* alpha, const char* beta, const char* estimates,
+                              const char* molecule, const char* basis, const CoulombAttenuation* attenuation,
+                              int32_t closed, double scale, double cutoff);
 void dft_add_xc_hessian(const char* hessian, const char* alpha, const char* beta, const char* molecule,
                         const char* basis, const char* grid, const FunctionalDescriptor& functional, int32_t closed);
 

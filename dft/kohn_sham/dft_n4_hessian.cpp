@@ -62,7 +62,8 @@ void explicit_terms(const Stage& st) {
   jk_one_electron_hessian("Molecule", "Basis", st.in.ecp, "D", "W", "Hessian", st.in.four, st.cutoff);
   dft_add_coulomb_hessian("Hessian", "D", "Molecule", "Basis", st.cutoff);
   if (st.a != 0)
-    dft_add_exchange_hessian("Hessian", "Da", "Db", "Molecule", "Basis", st.op, closed, st.a, st.cutoff);
+    dft_add_exchange_hessian("Hessian", "Da", "Db", "QNN", "Molecule", "Basis", st.op, closed, st.a,
+                             st.cutoff);
   dft_add_xc_hessian("Hessian", "Da", "Db", "Molecule", "Basis", "Grid", st.in.functional, closed);
   if (st.in.functional.c6_flag != 0)
     dft_add_c6_hessian("Hessian", "Da", "Db", "Molecule", "Basis", "Grid", st.in.functional, closed);

@@ -459,12 +459,8 @@ void jk_exchange_hessian_direct(double* hessian, const double* densities, const 
           vec_fill(values, 0.0, 78);
           eri_shell_quartet_deriv2(G, values, attenuation, bra, ket, bA, bB, bC, bD, nbra, nket, A.l, B.l, C.l, D.l,
                                    threshold);
-          const int32_t atom[4] = {A.atom, B.atom, C.atom, D.atom};
-          for (int k = 0; k < 4; ++k) jk_hessian_add_atom_block(H, values + 6 * k, atom[k]);
-          // AB, AC, BC, AD, BD, CD
-          const int pairs[6][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
-          for (int k = 0; k < 6; ++k)
-            jk_hessian_add_atom_pair_block(H, values + 24 + 9 * k, atom[pairs[k][0]], atom[pairs[k][1]]);
+          const int32_t atoms[4] = {A.atom, B.atom, C.atom, D.atom};
+          jk_hessian_add_quartet_blocks(H, values, atoms);
           mem_release(ket);
         }
       mem_release(bra);

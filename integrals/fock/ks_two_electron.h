@@ -24,6 +24,10 @@ void jk_hessian_add_atom_block(double* hessian, const double* values, int32_t a)
 // Adds the mixed block v[3k + l] = d2E / d(b_k) d(a_l); a = b folds the
 // block and its transpose onto the atom's diagonal block.
 void jk_hessian_add_atom_pair_block(double* hessian, const double* values, int32_t a, int32_t b);
+// Adds the 78 second derivatives of a shell quartet (quartet_derivatives.h:
+// the blocks of its four centres, then of the pairs AB, AC, BC, AD, BD, CD)
+// with centre k on atom atoms[k].
+void jk_hessian_add_quartet_blocks(double* hessian, const double* values, const int32_t* atoms);
 
 // ------------------------------------------------- pair-density Coulomb
 // All members are collective: the master passes the packed densities and the
@@ -95,6 +99,14 @@ void jk_exchange_derivative_matrices_direct(double* accumulators, const double* 
 // permutational symmetry would save a factor of eight.
 void jk_exchange_hessian_direct(double* hessian, const double* densities, const CoulombAttenuation* attenuation,
                                 const Basis* basis, int32_t restricted, double factor, double threshold);
+// The same second derivatives over the screened unique shell quartets of
+// the integral-direct loop (the work prepared by jk_direct_prepare_sets for
+// one or two sets, the screening of the exchange gradient), each quartet's
+// pair density contracted into one second-derivative pass of its
+// function-pair lists (eri_four_centre_hermite_hessian).
+void jk_exchange_hessian_screened(double* hessian, const double* densities, const CoulombAttenuation* attenuation,
+                                  const Basis* basis, const DirectWork& work, int32_t restricted, double factor,
+                                  double threshold);
 
 // Record form of the exchange build: reads `sets` packed densities one after
 // another from record `densities` (master, broadcast) and writes factor times
