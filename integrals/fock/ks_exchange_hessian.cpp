@@ -29,7 +29,7 @@ void jk_exchange_hessian_screened(double* hessian, const double* densities, cons
   tim_section("Two-Electron 2nd Derivatives", '-');
   threshold *= kSecondDerivativeScreen;
   const int32_t ns = basis->nshell;
-  const int64_t nd = restricted ? 1 : 2, npairs = static_cast<int64_t>(ns) * (ns + 1) / 2;
+  const int64_t npairs = static_cast<int64_t>(ns) * (ns + 1) / 2;
   const int64_t n3 = 3 * static_cast<int64_t>(basis->natom), nh = n3 * (n3 + 1) / 2;
   int32_t largest = 0;
   for (int32_t s = 0; s < ns; ++s) largest = w.sizes[s] > largest ? w.sizes[s] : largest;
@@ -52,15 +52,7 @@ void jk_exchange_hessian_screened(double* hessian, const double* densities, cons
   jk_direct_atom_pair_quartets(
       basis->blocks, basis->xyz, w.est, w.sizes, basis->atom_shell_offset, w.owners, run_state.node, &blocks,
       &integrals, basis->natom, pair_threshold, threshold, 2, weight, [&](const DirectQuartet& q) {
-        const auto at = [&](int32_t x, int32_t y) { return densities + nd * offsets[x * ns + y]; };
-        vec_fill(gamma, 0.0, q.count);
-        if (restricted)
-          jk_exchange_pair_density(gamma, at(q.sb, q.sd), at(q.sb, q.sc), at(q.sa, q.sd), at(q.sa, q.sc), q.size_d,
-                                   q.size_c, q.size_b, q.size_a);
-        else
-          jk_exchange_pair_density_uhf(gamma, at(q.sb, q.sd), at(q.sb, q.sc), at(q.sa, q.sd), at(q.sa, q.sc),
-                                       q.size_d, q.size_c, q.size_b, q.size_a);
-        vec_scale(gamma, q.factor * factor, q.count);
+        jk_exchange_quartet_pair_density(gamma, densities, offsets, ns, q, restricted, factor);
         vec_fill(values, 0.0, kQuartetHessianSize);
         // the bra is the (c d) list, first centre D; the ket (a b), first centre B
         eri_four_centre_hermite_hessian(values, gamma, attenuation, q.list_cd, q.list_ab, q.ncd_prims, q.nab_prims,

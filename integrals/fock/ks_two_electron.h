@@ -15,6 +15,7 @@ namespace kelvane {
 
 struct Basis;
 struct CoulombAttenuation;
+struct DirectQuartet;
 struct DirectWork;
 
 // ---------------------------------------------------------- Hessian blocks
@@ -142,5 +143,11 @@ void jk_exchange_pair_density(double* G, const double* d_bd, const double* d_bc,
                               const double* d_ac, int32_t nd, int32_t nc, int32_t nb, int32_t na);
 void jk_exchange_pair_density_uhf(double* G, const double* d_bd, const double* d_bc, const double* d_ad,
                                   const double* d_ac, int32_t nd, int32_t nc, int32_t nb, int32_t na);
+// gamma (q.count values, cleared first) = the pair density of one quartet of
+// the direct loop from the shell-blocked densities (one set restricted, two
+// interleaved otherwise; shell-pair offsets of ns shells) times the
+// quartet's degeneracy factor and `factor`.
+void jk_exchange_quartet_pair_density(double* gamma, const double* densities, const int32_t* offsets, int32_t ns,
+                                      const DirectQuartet& q, int32_t restricted, double factor);
 
 }  // namespace kelvane
