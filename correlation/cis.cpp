@@ -223,20 +223,29 @@ struct Master {
   double *d, *dx, *S, *Scopy, *V, *lam, *Y, *b, *X, *AX, *R, *r;
 };
 
-// After a pass: the accepted candidates (m.R) are appended when they fit
-// (tested before anything is written); otherwise the current solutions
-// (m.X) restart the basis for the final pass. count is the master's,
-// broadcast here.
+// After pass `pass` of the iteration `what`: the accepted candidates (m.R)
+// are appended when they fit (tested before anything is written); otherwise
+// the current solutions (m.X) restart the basis for the final pass.
+// Candidates beyond the subspace limit of the roots (`roots`) end the run:
+// the roots reached are no result; those of the orbital response, which
+// feeds the densities only, give a warning and the final pass. count is the
+// master's, broadcast here.
 void next_basis(const Cis& c, const char* basis, const Master& m, int32_t count, int64_t* nsub, int32_t* nnew,
-                int32_t* final_pass) {
+                int32_t* final_pass, bool roots, int32_t pass) {
   msg_transfer(&count, 1, 1, 0, 'b');
-  if (count > 0 && c.maxsub < *nsub + count && run_state.master) {
+  const bool full = count > 0 && c.maxsub < *nsub + count;
+  if (roots) {
+    double worst = 0.0;
+    if (full && run_state.master)
+      for (int32_t k = 0; k < c.nroots; ++k) worst = std::max(worst, m.r[k]);
+    corr_stop_unless_converged(!full, "CIS", pass + 1, worst, c.threshold, "the largest residual element");
+  } else if (full && run_state.master) {
     std::printf(" warning: the singles iteration reached its subspace limit of %d vectors before convergence; "
                 "the final pass uses the vectors reached\n",
                 c.maxsub);
     std::fflush(stdout);
   }
-  if (count == 0 || c.maxsub < *nsub + count) {
+  if (count == 0 || full) {
     if (run_state.master)
       for (int32_t k = 0; k < c.nroots; ++k) write_vec(basis, k, c.L, m.X + k * c.L);
     *nsub = 0;
@@ -419,7 +428,7 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
     const double seconds = tim_section("CI-Singles", 't');
     if (run_state.master) print_pass(pass, nsub, m.r, nr, seconds, m.lam);
     if (final_pass != 0) break;
-    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass);
+    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass, true, pass);
     ++pass;
   }
 
@@ -598,7 +607,7 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
     const double seconds = tim_section("CI-Singles", 't');
     if (run_state.master) print_pass(pass, nsub, m.r, nr, seconds, nullptr);
     if (final_pass != 0) break;
-    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass);
+    next_basis(c, TCISM, m, count, &nsub, &nnew, &final_pass, false, pass);
     ++pass;
   }
 
@@ -731,7 +740,7 @@ void corr_cism(const char* list, const char* Ca, const char* Cb, const char* ea,
   }
   // The basis and product records hold the vectors a last step may append
   // beyond maxsub.
-  const int64_t room = int64_t{maxsub} + nr;
+  const int64_t room = int64_t{maxsub} + 3 * int64_t{nr};
   bool own_dat = false, own_fat = false;
   if (run_state.master) {
     rec_allocate(TCIS, 8 * L * nr);
@@ -773,28 +782,34 @@ void corr_cism(const char* list, const char* Ca, const char* Cb, const char* ea,
   }
   const SpinBlock sb = {C2, e2, na, nvb, 0, DaT, FaT, nullptr, nullptr, nullptr};
   corr_unit_start_vectors(TK, Evo, static_cast<int32_t>(L), nr);
-  int32_t nsub = 0, nnew = nr;
+  int32_t nsub = 0, nnew = nr, steps = 0;
   const double E0 = run_state.master && energies != nullptr ? energies[0] : 0.0;
   while (true) {
-    if (run_state.master)
-      for (int32_t j = 0; j < nnew; ++j) {
-        read_vec(TK, nsub + j, L, b);
-        transition_density(c, sb, b, c.M2);
-        rec_write(DaT, 8 * j * NN, c.M2, 8 * NN);
-      }
-    tim_section("Integral Transformation", '-');
-    jk_exchange_stored_multi_square(FaT, DaT, list, n, nnew);
-    tim_section("Integral Transformation", '+');
-    if (run_state.master)
-      for (int32_t j = 0; j < nnew; ++j) {
-        read_vec(TK, nsub + j, L, b);
-        rec_read(FaT, 8 * j * NN, c.M2, 8 * NN);
-        ov_block(c, sb, c.M2, y, 1.0, 0.0);
-        for (int64_t t = 0; t < L; ++t) y[t] += d[t] * b[t];
-        write_vec(GK, nsub + j, L, y);
-      }
+    // The products of the new vectors, nr at a time (the transition records
+    // hold nr matrices).
+    for (int32_t first = nsub; first < nsub + nnew; first += nr) {
+      const int32_t count = std::min(nr, nsub + nnew - first);
+      if (run_state.master)
+        for (int32_t j = 0; j < count; ++j) {
+          read_vec(TK, first + j, L, b);
+          transition_density(c, sb, b, c.M2);
+          rec_write(DaT, 8 * j * NN, c.M2, 8 * NN);
+        }
+      tim_section("Integral Transformation", '-');
+      jk_exchange_stored_multi_square(FaT, DaT, list, n, count);
+      tim_section("Integral Transformation", '+');
+      if (run_state.master)
+        for (int32_t j = 0; j < count; ++j) {
+          read_vec(TK, first + j, L, b);
+          rec_read(FaT, 8 * j * NN, c.M2, 8 * NN);
+          ov_block(c, sb, c.M2, y, 1.0, 0.0);
+          for (int64_t t = 0; t < L; ++t) y[t] += d[t] * b[t];
+          write_vec(GK, first + j, L, y);
+        }
+    }
     corr_davidson_step(TCIS, TK, GK, Evo, HKK, w.data(), g.data(), &threshold, &nsub, &nnew,
                        static_cast<int32_t>(L), nr, nr, 1);
+    ++steps;
     if (run_state.master) {
       std::printf(" K=%3d: E=", nsub);
       for (int32_t k = 0; k < nr; ++k) std::printf("%10.8lf,", w[k]);
@@ -806,9 +821,10 @@ void corr_cism(const char* list, const char* Ca, const char* Cb, const char* ea,
     }
     if (!(nnew > 0 && nsub + nnew <= maxsub)) break;
   }
-  if (nnew > 0 && run_state.master)
-    std::printf(" warning: the spin-flip singles iteration stopped at its subspace limit of %d vectors "
-                "before convergence\n", maxsub);
+  double worst = 0.0;
+  if (run_state.master)
+    for (int32_t k = 0; k < nr; ++k) worst = std::max(worst, g[k]);
+  corr_stop_unless_converged(nnew == 0, "Spin-flip CIS", steps, worst, threshold);
   (void)D;
   (void)DaN;
   (void)DbN;

@@ -172,10 +172,11 @@ void corr_doubles_sum_everywhere(double* x, int64_t count);
 // The convergence test of one iteration (g <= threshold), shared by all
 // nodes; a norm or estimate that is not finite stops with a message.
 int32_t corr_doubles_converged(double g, double estimate, double threshold, const char* method, int32_t iteration);
-// The closing lines (master): a warning when not converged, " T0" for CI
+// The closing lines: the stop of a run that did not converge (residual the
+// last residual norm; every node calls it), then on the master " T0" for CI
 // (norm = <T|T>), the estimate added to *energy and " Total Energy".
-void corr_doubles_finish(const char* method, int32_t ci, int32_t converged, int32_t max_iterations, double norm,
-                         double estimate, double* energy, double* correlation);
+void corr_doubles_finish(const char* method, int32_t ci, int32_t converged, int32_t max_iterations, double residual,
+                         double threshold, double norm, double estimate, double* energy, double* correlation);
 
 // The second-order block "E2aa = ... T2 = ..." from the energy parts and
 // squared norms of the blocks aa, bb, ab (master prints).

@@ -24,6 +24,7 @@
 #include "correlation/doubles.h"
 #include "correlation/doubles_records.h"
 #include "correlation/list_kernels.h"
+#include "correlation/solvers.h"
 #include "correlation/transform.h"
 #include "linalg/diis.h"
 #include "linalg/matrix.h"
@@ -58,10 +59,10 @@ int32_t corr_doubles_converged(double g, double estimate, double threshold, cons
   return converged;
 }
 
-void corr_doubles_finish(const char* method, int32_t ci, int32_t converged, int32_t max_iterations, double norm,
-                         double estimate, double* energy, double* correlation) {
+void corr_doubles_finish(const char* method, int32_t ci, int32_t converged, int32_t max_iterations, double residual,
+                         double threshold, double norm, double estimate, double* energy, double* correlation) {
+  corr_stop_unless_converged(converged != 0, method, max_iterations, residual, threshold);
   if (!run_state.master) return;
-  if (!converged) std::printf(" Warning: %s did not converge in %d iterations\n", method, max_iterations);
   if (ci) std::printf(" T0  = %12.8lf\n", std::sqrt(1.0 / (1.0 + norm)));
   *energy += estimate;
   if (correlation != nullptr) *correlation = estimate;
@@ -505,7 +506,7 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
   double B[10] = {0}, w[4] = {0};
   int32_t slot = 0, m = 0;
 
-  double E_it = 0, Nlast = 0;
+  double E_it = 0, Nlast = 0, residual = 0;
   int32_t converged = 0;
   for (int32_t it = 0; it < max_iterations; ++it) {
     corr_doubles_print_iteration_heading(it);
@@ -545,6 +546,7 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
     if (run_state.nodes > 1) msg_transfer(g, 3, 2, 0, 'b');
     E_it = g[1];
     Nlast = g[2];
+    residual = g[0];
     tim_section(kResidualTimer, '+');
     converged = corr_doubles_converged(g[0], E_it, threshold, method, it);
     if (converged || it == max_iterations - 1) break;
@@ -552,7 +554,8 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
     corr_doubles_record_diis_extrapolate(B, w, &slot, &m, !coupled, no, nv);
     corr_doubles_apply_denominator("Tvovopq", "Gvovopq", ea, 1.0, -1.0, nc, no, nv, -1);
   }
-  corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, Nlast, E_it, energy, correlation);
+  corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, residual, threshold, Nlast, E_it, energy,
+                      correlation);
   tim_section(kLadderTimer, 'r');
   tim_section(kResidualTimer, 'r');
   rec_free("GpqK");

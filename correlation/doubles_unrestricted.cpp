@@ -410,7 +410,7 @@ void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char*
   corr_doubles_record_dots_unrestricted(T, T, &Nb[0], &Nb[1], &Nb[2], c);
   corr_doubles_print_second_order(Eb, Nb);
 
-  double E_it = 0, Nlast = 0;
+  double E_it = 0, Nlast = 0, residual = 0;
   int32_t converged = 0;
   for (int32_t it = 0; it < max_iterations; ++it) {
     corr_doubles_print_iteration_heading(it);
@@ -427,6 +427,7 @@ void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char*
     if (run_state.nodes > 1) msg_transfer(g, 3, 2, 0, 'b');
     E_it = g[1];
     Nlast = g[2];
+    residual = g[0];
     converged = corr_doubles_converged(g[0], E_it, threshold, method, it);
     if (converged || it == max_iterations - 1) break;
     corr_doubles_apply_denominator_unrestricted(T, G, ea, eb, nc, c, -1, 1.0, -1.0);
@@ -434,7 +435,8 @@ void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char*
   if (!coupled)
     for (const char* t : ci_timers) tim_section(t, 'r');
   // CI prints the reference weight c0 = (1 + <T|T>)^(-1/2) of the last evaluation
-  corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, Nlast, E_it, energy, correlation);
+  corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, residual, threshold, Nlast, E_it, energy,
+                      correlation);
   if (coupled) {
     tim_section(cc_timers[2], 'r');
   } else {

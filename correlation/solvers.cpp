@@ -16,6 +16,11 @@ namespace kelvane {
 
 namespace {
 
+// Estimates or Ritz values closer than this are taken as one degenerate
+// level (partners of a symmetry that the orbitals and the grid keep to about
+// this).
+constexpr double kDegenerate = 1e-6;
+
 void read_vec(const char* name, int64_t slot, int64_t len, double* x) {
   if (len > 0) rec_read(name, 8 * slot * len, x, 8 * len);
 }
@@ -149,7 +154,7 @@ int32_t corr_missing_root_configurations(int64_t* chosen, int32_t room, const do
   // A unit vector is taken as held by the subspace when at least 90% of its
   // square lies in it: a root several configurations share can be missed
   // even where each of them has half its weight in the subspace.
-  constexpr double kHeld = 0.9, kDegenerate = 1e-6;
+  constexpr double kHeld = 0.9;
   std::vector<int64_t> cand;
   for (int64_t t = 0; t < count; ++t)
     if (weight[t] < kHeld && d[t] - margin < highest) cand.push_back(t);
@@ -201,6 +206,15 @@ void corr_cis_initial_vectors(const char* vectors, const char* diagonal, const c
   write_unit_vectors(vectors, chosen.data(), nvec, len);
 }
 
+int32_t corr_whole_degenerate_count(const double* d, int64_t len, int32_t nvec) {
+  if (nvec <= 0 || len <= nvec) return static_cast<int32_t>(std::min<int64_t>(std::max(nvec, 0), len));
+  std::vector<double> sorted(d, d + len);
+  std::sort(sorted.begin(), sorted.end());
+  int64_t count = nvec;
+  while (count < len && sorted[count] - sorted[count - 1] <= kDegenerate) ++count;
+  return static_cast<int32_t>(count);
+}
+
 void corr_unit_start_vectors(const char* vectors, const char* diagonal, int32_t len, int32_t nvec) {
   if (!run_state.master) return;
   std::vector<double> d(std::max(len, 1));
@@ -210,6 +224,12 @@ void corr_unit_start_vectors(const char* vectors, const char* diagonal, int32_t 
   std::vector<int64_t> chosen(std::max(nvec, 1));
   for (int32_t k = 0; k < nvec; ++k) chosen[k] = order[k];
   write_unit_vectors(vectors, chosen.data(), nvec, len);
+}
+
+int32_t corr_davidson_block(const double* e, int32_t nroots, int64_t nbasis) {
+  int64_t block = std::min<int64_t>(2 * int64_t{nroots}, nbasis);
+  while (block < nbasis && block < 3 * int64_t{nroots} && e[block] - e[block - 1] <= kDegenerate) ++block;
+  return static_cast<int32_t>(block);
 }
 
 void corr_davidson_step(const char* roots, const char* basis, const char* products, const char* diagonal,
@@ -226,20 +246,26 @@ void corr_davidson_step(const char* roots, const char* basis, const char* produc
     la_eigen_symmetric(Sc.data(), V.data(), e.data(), static_cast<int32_t>(N));
     const int32_t nr = static_cast<int32_t>(std::min<int64_t>(nroots, N));
     for (int32_t k = 0; k < nr; ++k) eigenvalues[k] = e[k];
+    // The block of Ritz pairs that get directions: the requested roots and
+    // the further pairs of corr_davidson_block, which may still fall below
+    // the highest root. A further pair takes part while its value lowered
+    // by its residual norm lies below the highest root.
+    const int32_t nw = nr > 0 ? corr_davidson_block(e.data(), nr, N) : 0;
+    const double highest = nr > 0 ? e[nr - 1] : 0.0;
     std::vector<double> d(L), X(group * L), R(group * L), b(L);
     read_vec(diagonal, 0, L, d.data());
     if (mode == 2)
       for (double& x : d) x *= x;
     int32_t count = 0;
-    for (int32_t h = 0; h < nr; h += static_cast<int32_t>(group)) {
-      const int32_t m = static_cast<int32_t>(std::min<int64_t>(group, nr - h));
+    for (int32_t h = 0; h < nw; h += static_cast<int32_t>(group)) {
+      const int32_t m = static_cast<int32_t>(std::min<int64_t>(group, nw - h));
       vec_fill(X.data(), 0.0, m * L);
       vec_fill(R.data(), 0.0, m * L);
       for (int64_t i = 0; i < N; ++i) {
         read_vec(basis, i, L, b.data());
         for (int32_t j = 0; j < m; ++j) vec_axpy(X.data() + j * L, b.data(), V[(h + j) * N + i], L);
       }
-      for (int32_t j = 0; j < m; ++j) write_vec(roots, h + j, L, X.data() + j * L);
+      for (int32_t j = 0; j < m && h + j < nr; ++j) write_vec(roots, h + j, L, X.data() + j * L);
       for (int64_t i = 0; i < N; ++i) {
         read_vec(products, i, L, b.data());
         for (int32_t j = 0; j < m; ++j) vec_axpy(R.data() + j * L, b.data(), V[(h + j) * N + i], L);
@@ -249,8 +275,9 @@ void corr_davidson_step(const char* roots, const char* basis, const char* produc
       for (int32_t j = 0; j < m; ++j) {
         double* r = R.data() + j * L;
         vec_axpy(r, X.data() + j * L, -e[h + j], L);
-        residual_norms[h + j] = std::sqrt(vec_dot(r, r, L));
-        if (*threshold >= residual_norms[h + j]) continue;
+        const double norm = std::sqrt(vec_dot(r, r, L));
+        if (h + j < nr) residual_norms[h + j] = norm;
+        if (*threshold >= norm || (h + j >= nr && !(e[h + j] - norm < highest))) continue;
         for (int64_t t = 0; t < L; ++t) r[t] /= d[t];
         if (cands != j) vec_copy(R.data() + cands * L, r, L);
         ++cands;
@@ -276,7 +303,7 @@ void corr_subspace_linear_step(const char* solutions, const char* rhs, const cha
                                const char* preconditioner, const char* subspace, const char* projections,
                                double* solution_norms, double* residual_norms, const double* threshold,
                                const double* trust_radius, int32_t* nsub, int32_t* nnew, int32_t nrhs,
-                               int32_t len) {
+                               int32_t len, double* model_changes) {
   if (run_state.master) {
     const int64_t L = len, ns = *nsub, N = ns + *nnew;
     std::vector<double> p(L), F(std::max(nrhs, 1) * L), b(L);
@@ -318,6 +345,12 @@ void corr_subspace_linear_step(const char* solutions, const char* rhs, const cha
           for (int64_t i = 0; i < N; ++i) y[i] = e[i] != 0.0 ? -g[i] / e[i] : 0.0;
         }
         for (int64_t i = 0; i < N; ++i) vec_axpy(c.data() + r * N, V.data() + i * N, y[i], N);
+        if (model_changes != nullptr) {
+          // g . y + 1/2 y . e y in the eigenbasis of the subspace matrix.
+          double change = 0.0;
+          for (int64_t i = 0; i < N; ++i) change += y[i] * (g[i] + 0.5 * e[i] * y[i]);
+          model_changes[r] = change;
+        }
       }
       std::vector<double> X(nrhs * L, 0.0), R(nrhs * L, 0.0);
       for (int64_t k = 0; k < N; ++k) {
@@ -376,6 +409,14 @@ void corr_response_flat_stop(const char* what, int32_t iterations, double g) {
               "curvature (g = %.3e); the solution of the smallest residual is used\n",
               what, iterations, g);
   std::fflush(stdout);
+}
+
+void corr_stop_unless_converged(bool converged, const char* name, int64_t iterations, double norm, double threshold,
+                                const char* measure) {
+  if (converged) return;
+  run_fatal_stop_printf("\n %s not converged: %s is still %.3e, above %.3e, after %lld iterations; no energy is"
+                        " reported\n",
+                        name, measure, norm, threshold, static_cast<long long>(iterations));
 }
 
 void corr_response_limit_warning(int32_t limit, double g, double threshold) {

@@ -23,6 +23,12 @@ void corr_cis_initial_vectors(const char* vectors, const char* diagonal, const c
                               const char* beta_energies, int32_t ncore, int32_t noa, int32_t nob, int32_t nva,
                               int32_t nvb, int32_t closed, int32_t nvec, int32_t print);
 
+// The number of start vectors on the smallest of the len entries of d that
+// the first nvec of them take with every entry degenerate with the last
+// one: a start space that cuts a degenerate level keeps one partner of a
+// symmetry and not the other. At most len.
+int32_t corr_whole_degenerate_count(const double* d, int64_t len, int32_t nvec);
+
 // nvec unit vectors on the smallest entries of the diagonal record.
 void corr_unit_start_vectors(const char* vectors, const char* diagonal, int32_t len, int32_t nvec);
 
@@ -30,12 +36,24 @@ void corr_unit_start_vectors(const char* vectors, const char* diagonal, int32_t 
 // `roots`, eigenvalues and residual norms to the arrays, new preconditioned
 // (divided by the diagonal, its square in mode 2) and orthonormalised
 // residuals appended to `basis` for the roots whose residual norm is above
-// *threshold. When none is, the directions of corr_davidson_missing_directions
-// (at most nroots) are appended instead, so a caller that iterates while
-// nnew > 0 goes on until no root can be missing.
+// *threshold, and for the further Ritz pairs of corr_davidson_block whose
+// value lowered by their residual norm still lies below the highest root
+// (a pair that a poor start space puts above it may converge below it).
+// When no direction is found, those of corr_davidson_missing_directions (at
+// most nroots) are appended instead, so a caller that iterates while nnew > 0
+// goes on until no root can be missing. A step appends at most 3 nroots
+// directions.
 void corr_davidson_step(const char* roots, const char* basis, const char* products, const char* diagonal,
                         const char* subspace, double* eigenvalues, double* residual_norms, const double* threshold,
                         int32_t* nsub, int32_t* nnew, int32_t len, int32_t nroots, int32_t batch, int32_t mode);
+
+// The number of Ritz pairs (of nbasis, eigenvalues e ascending) that a step
+// for nroots roots works on: twice nroots, and more while the next pair is
+// degenerate with the last one, up to 3 nroots (at most nbasis). A block
+// that ends inside a degenerate level would give one partner a direction and
+// not the other, and a symmetry the subspace kept would be lost: a state
+// the block has not reached could then come in with one partner only.
+int32_t corr_davidson_block(const double* e, int32_t nroots, int64_t nbasis);
 
 // The guard of a converged Davidson iteration against missing roots. A
 // root whose configurations have little weight in the start vectors
@@ -79,12 +97,14 @@ int32_t corr_missing_root_configurations(int64_t* chosen, int32_t room, const do
 // One step of the subspace solver of A x_r = -f_r (with a trust radius:
 // (A + s_r) x_r = -f_r, s_r >= 0). The first call (nsub + nnew = 0) writes
 // the preconditioned right-hand sides as the first basis vectors.
-// solution_norms and trust_radius may be null.
+// solution_norms and trust_radius may be null; with model_changes (master)
+// each right-hand side's f_r . x_r + 1/2 x_r . A x_r of the subspace
+// solution, the change of the quadratic model.
 void corr_subspace_linear_step(const char* solutions, const char* rhs, const char* basis, const char* products,
                                const char* preconditioner, const char* subspace, const char* projections,
                                double* solution_norms, double* residual_norms, const double* threshold,
                                const double* trust_radius, int32_t* nsub, int32_t* nnew, int32_t nrhs,
-                               int32_t len);
+                               int32_t len, double* model_changes = nullptr);
 
 // Classical Gram-Schmidt of `count` candidates (len each) against the first
 // nbasis vectors of `basis`, then in order against the accepted ones; a
@@ -93,6 +113,14 @@ void corr_subspace_linear_step(const char* solutions, const char* rhs, const cha
 // number accepted. Master only.
 int32_t corr_orthonormalise_candidates(double* candidates, int32_t count, const char* basis, int64_t nbasis,
                                        int64_t len, double threshold, bool strict, double* work);
+
+// The end of an amplitude or CI iteration: unless `converged` (the same on
+// every node), the master prints "\n <name> not converged: <measure> is
+// still <norm>, above <threshold>, after <iterations> iterations; no energy
+// is reported\n" and every node stops the run. The amplitudes or vectors of
+// a limit reached are no result, as the orbitals of an SCF are not.
+void corr_stop_unless_converged(bool converged, const char* name, int64_t iterations, double norm, double threshold,
+                                const char* measure = "the residual norm");
 
 // One conjugate-gradient update of the MP2 orbital responses on the master:
 // step = (p . r)/(p . q) (0 when p . q vanishes, so that a zero right-hand

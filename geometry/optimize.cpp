@@ -150,16 +150,33 @@ Molecule* step_begin() {
   return nullptr;
 }
 
+// The order of a saddle search (the number of modes followed uphill):
+// steps in internal coordinates follow one mode, Cartesian steps up to all
+// `free` directions. An order the steps cannot follow, or a negative one,
+// stops the run naming the orders each kind of step takes.
+void require_saddle_order(int32_t saddle, int32_t cartesian, int32_t free) {
+  if (saddle >= 0 && saddle <= (cartesian ? free : 1)) return;
+  if (cartesian)
+    std::printf("\n optimize: saddle=%d is not a saddle order of the %d free directions (the rigid motions "
+                "left out): give saddle= from 0 (a minimum) to %d (group \"optimize\")\n", saddle, free, free);
+  else if (saddle > 1)
+    std::printf("\n optimize: saddle=%d asks for a saddle point of order %d, but steps in internal coordinates "
+                "follow one mode uphill: give saddle=1, or cartesian=1 for orders up to %d (group \"optimize\")\n",
+                saddle, saddle, free);
+  else
+    std::printf("\n optimize: saddle=%d is not a saddle order: give saddle= from 0 (a minimum) to 1 in internal "
+                "coordinates, or up to %d with cartesian=1 (group \"optimize\")\n", saddle, free);
+  run_fatal_stop();
+}
+
 // A saddle search follows the modes follow to follow + count - 1 (from 0)
-// of the `modes` directions of its Hessian: any other choice stops the run,
-// naming the key and the range it may take.
+// of the `modes` directions of its Hessian (count within them, see
+// require_saddle_order): any other choice stops the run, naming the key and
+// the range it may take.
 void require_followed_modes(int32_t follow, int32_t count, int32_t modes, const char* directions) {
   const int64_t last = static_cast<int64_t>(follow) + count;
   if (follow >= 0 && last <= modes) return;
-  if (count > modes)
-    std::printf("\n optimize: saddle=%d follows more modes than the %d %s: give saddle= of at most %d "
-                "(group \"optimize\")\n", count, modes, directions, modes);
-  else if (count > 1 && follow >= 0)
+  if (count > 1 && follow >= 0)
     std::printf("\n optimize: follow=%lld with saddle=%d asks for modes %lld to %lld of the %d %s: give follow= "
                 "from 1 to %d (group \"optimize\")\n",
                 static_cast<long long>(follow) + 1, count, static_cast<long long>(follow) + 1,
@@ -658,6 +675,8 @@ void opt_step_internal() {
         print_coordinate_table(list.data(), n, q.data());
       }
     } else {
+      Vec R(6 * N3);
+      require_saddle_order(saddle, 0, n3 - opt_rigid_motion_vectors(R.data(), x, n3));
       require_followed_modes(follow, 1, m, "independent coordinate combinations");
       if (have == 0) {
         std::printf(" H for saddle: a transition-state search (saddle=1 in group '$optimize') starts along a mode of a\n"
@@ -709,6 +728,17 @@ void opt_step_internal() {
     put_array("Opt.Hx", H.data(), tri(n3));
   } else {
     get_array("Opt.Hx", H.data(), tri(n3));
+    // The model start is the Cartesian form B^T diag(k) B of an internal-
+    // coordinate Hessian at no gradient. At the first gradient its Cartesian
+    // form also holds the gradient term sum_k g_k d2q_k/dx2: the step removes
+    // that term again (key "gradient") and the transport to the new geometry
+    // takes the kept Hessian for the whole Cartesian one.
+    if (step == 0 && get<int32_t>("haveE", 2) == 0) {
+      Vec g0(nn);
+      icoord_internal_from_cartesian(g0.data(), gx.data(), x, B.data(), w.data(), list.data(), n3, n);
+      icoord_gradient_curvature(H.data(), C.data(), g0.data(), list.data(), n3, n, 0);
+      put_array("Opt.Hx", H.data(), tri(n3));
+    }
   }
   // 4. Trust test and update.
   double f = 0.0;
@@ -945,9 +975,11 @@ void opt_step_internal() {
     icoord_constrained_step_basis(Vp.data(), B.data(), w.data(), nullptr, list.data(), &mp, n3, n, 0);
     la_multiply_blocked(Vp.data(), Vp.data(), P.data(), n3, mp, n3, 1, -1, 0, 1.0, 0.0);
     Vec O(tri(n3));
-    icoord_transport_cartesian_hessian(O.data(), Hc.data(), gx.data(), P.data(), q1.data(),
-                                       B1.data(), C1.data(), q.data(), B.data(), C.data(), w.data(),
-                                       list.data(), n3, n);
+    // The Hessian, the gradient and the projector belong to the old
+    // geometry, the source of the transport; the new one is its target.
+    icoord_transport_cartesian_hessian(O.data(), Hc.data(), gx.data(), P.data(), q.data(), B.data(),
+                                       C.data(), q1.data(), B1.data(), C1.data(), w.data(), list.data(),
+                                       n3, n);
     put_array("Opt.Hx", O.data(), tri(n3));
     if (saddle) {
       Vec t(N3);
@@ -992,13 +1024,14 @@ void opt_step_cartesian() {
                 "available in this build\n", mol->cells);
     run_fatal_stop();
   }
-  const int32_t ns = saddle ? (saddle > 1 ? saddle : 1) : 0;
+  const int32_t ns = saddle;
   Vec H(tri(n3));
   Vec R(6 * N3);
   const int32_t r = opt_rigid_motion_vectors(R.data(), mol->xyz, n3);
   const int32_t nf = n3 - r;
 
   if (step < 0) {
+    require_saddle_order(saddle, 1, nf);
     if (ns > 0) require_followed_modes(follow, ns, nf, "free directions (the rigid motions left out)");
     const int32_t have = get<int32_t>("haveE", 2);
     if (have != 0)

@@ -385,7 +385,7 @@ void icoord_transport_cartesian_hessian(double* O, const double* X, const double
   vec_multiply_elementwise(t, t, w, n);
   vec_fill(D, 0.0, nb);
   icoord_curvature_product(H1, h, D, list);
-  // 2. O = X - (D^T W B1 + B1^T W D + sum t_k d2q_k (new)).
+  // 2. O = X - (D^T W B1 + B1^T W D + sum t_k d2q_k (geometry 1)).
   vec_fill(O, 0.0, packed);
   icoord_cartesian_metric(O, B1, D, w, list, n3, n, 0);
   icoord_cartesian_metric(O, D, B1, w, list, n3, n, 0);
@@ -437,7 +437,7 @@ void icoord_transport_cartesian_hessian(double* O, const double* X, const double
   vec_axpy(a, b, 1.0, n);
   vec_multiply_elementwise(a, a, w, n);
   vec_axpy(t, a, 1.0, n);
-  // 10. O += sum t_k d2q_k (old geometry).
+  // 10. O += sum t_k d2q_k (geometry 0).
   icoord_gradient_curvature(O, H0, t, list, n3, n, 0);
   mem_release(Y);
 }

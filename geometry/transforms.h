@@ -79,10 +79,12 @@ void icoord_internal_gradient_change(double* out, const double* s, const double*
                                      const double* B, const double* H, const double* w,
                                      const InternalCoordinate* list, int32_t n3, int32_t n);
 
-// The Cartesian Hessian X of the old geometry (values q0, blocks B0, H0)
-// carried to the new one (q1, B1, H1), keeping its internal-coordinate part;
-// v the old Cartesian gradient, P the projector of the step basis (packed).
-// O packed, lower triangle written.
+// The Cartesian Hessian X of geometry 1 (values q1, blocks B1, H1) carried
+// to geometry 0 (q0, B0, H0), keeping its internal-coordinate part: the
+// gradient term of geometry 1 comes off, that of geometry 0 goes on. v is
+// the Cartesian gradient and P the projector of the step basis (packed) of
+// geometry 1, where X belongs; an optimiser step passes its old geometry as
+// geometry 1 and the new one as geometry 0. O packed, lower triangle written.
 void icoord_transport_cartesian_hessian(double* O, const double* X, const double* v,
                                         const double* P, const double* q1, const double* B1,
                                         const double* H1, const double* q0, const double* B0,

@@ -641,6 +641,209 @@ int32_t grid_basis_values_block_reference(int32_t order, const Basis* basis, con
                            point_offsets);
 }
 
+// ------------------------------------------------------------ panels
+
+namespace {
+
+// One function's row of a panel: the values (and the first derivatives) of
+// radial parts g0 (and g1) times one harmonic's components H (rows B
+// apart) at points 0 .. np - 1, the products of radial_derivatives and
+// product lane by lane.
+template <int ORDER>
+[[gnu::always_inline]] inline void panel_row(double* __restrict v0, double* __restrict v1, double* __restrict v2,
+                                             double* __restrict v3, const double* __restrict g0,
+                                             const double* __restrict g1, const double* __restrict d,
+                                             const double* __restrict H, int32_t np) {
+  constexpr int64_t B = kAngBatchPoints;
+  if constexpr (ORDER == 0) {
+    for (int32_t p = 0; p < np; ++p) v0[p] = g0[p] * H[p];
+  } else {
+    for (int32_t p = 0; p < np; ++p) {
+      const double R0 = g0[p], R1 = d[p] * g1[p], R2 = d[B + p] * g1[p], R3 = d[2 * B + p] * g1[p];
+      const double S0 = H[p], S1 = H[B + p], S2 = H[2 * B + p], S3 = H[3 * B + p];
+      v0[p] = R0 * S0;
+      v1[p] = R1 * S0 + R0 * S1;
+      v2[p] = R2 * S0 + R0 * S2;
+      v3[p] = R3 * S0 + R0 * S3;
+    }
+  }
+}
+
+// The panels of one block (grid_basis_panels), atom by atom: the
+// displacements and squared distances of all np points; the exponential of
+// every primitive whose extent holds some point, at all points (zero
+// beyond its extent), contracted into the radial parts of the shells as in
+// the block routine; the harmonics of the points; then for every shell
+// that is not zero at some point its 2l + 1 functions, each a row of np
+// products (zero where the radial parts vanish) followed by zeros up to
+// `width`.
+template <int ORDER>
+[[gnu::always_inline]] inline int32_t panels_of_order(const Basis* basis, const double* points, int32_t np,
+                                                      const int32_t* list, double* const* planes, int64_t ldp,
+                                                      int32_t width, int32_t* functions) {
+  constexpr int K = kValues<ORDER>;
+  constexpr int G = ORDER + 1;
+  constexpr int64_t B = kAngBatchPoints;
+  static_assert(ORDER <= 1, "panels of values and first derivatives");
+  int32_t shells = 1;
+  for (int32_t i = 0; list[i] >= 0; ++i)
+    if (basis->blocks[list[i]]->nshell > shells) shells = basis->blocks[list[i]]->nshell;
+  const int32_t l = basis->lmax < 9 ? basis->lmax : 9;
+  double* scratch = mem_take<double>(B * kPointMonomialsSize + int64_t{(l + 1) * (l + 1)} * K * B + 8 * B +
+                                     int64_t{G} * shells * B + shells + 1);
+  double* mono = scratch;
+  double* harmonic = mono + B * kPointMonomialsSize;
+  double* e = harmonic + int64_t{(l + 1) * (l + 1)} * K * B;
+  double* r2 = e + B;
+  double* d = r2 + B;        // 3 B
+  double* xyz = d + 3 * B;   // 3 B: the points by coordinate
+  double* radial = xyz + 3 * B;  // G S B: order o of shell s at (G s + o) B
+  auto* stored = reinterpret_cast<int32_t*>(radial + int64_t{G} * shells * B);
+  const bool fast_exp = !rt_reference_kernels();
+  for (int c = 0; c < 3; ++c)
+    for (int32_t p = 0; p < np; ++p) xyz[c * B + p] = points[3 * p + c];
+  int32_t Kb = 0;
+  for (int32_t i = 0; list[i] >= 0; ++i) {
+    const int32_t atom = list[i];
+    const AtomBasis* block = basis->blocks[atom];
+    if (block->nprim <= 0) continue;
+    const double* C = basis->xyz + 3 * atom;
+    double nearest = block->prim_extent[0];
+    for (int c = 0; c < 3; ++c)
+      for (int32_t p = 0; p < np; ++p) d[c * B + p] = xyz[c * B + p] - C[c];
+    for (int32_t p = 0; p < np; ++p) {
+      const double q = d[p] * d[p] + d[B + p] * d[B + p] + d[2 * B + p] * d[2 * B + p];
+      r2[p] = q;
+      nearest = q < nearest ? q : nearest;
+    }
+    if (nearest > block->prim_extent[0]) continue;
+    const int32_t S = block->nshell;
+    for (int32_t s = 0; s < S; ++s) stored[s] = 0;
+    for (int32_t j = 0; j < block->nprim; ++j) {
+      const double alpha = block->exponents[j];
+      const double ext = block->prim_extent[j];
+      if (nearest > ext) break;
+      // Zero beyond the primitive's extent (which adds nothing, as the
+      // single-point routine skips the primitive there).
+      grid_masked_exponentials(e, r2, np, alpha, ext, fast_exp);
+      const double m2a = -2.0 * alpha;
+      const double* c = block->coef1 + static_cast<int64_t>(j) * S;
+      for (int32_t s = 0; s < S; ++s) {
+        if (c[s] == 0.0) continue;
+        const double cs = c[s];
+        double* __restrict g0 = radial + static_cast<int64_t>(G * s) * B;
+        double* __restrict g1 = g0 + B;
+        // The sums start with their first term (0 + x would only turn a -0
+        // into +0, which no later sum of the values can tell apart).
+        if (!stored[s]) {
+          for (int32_t p = 0; p < np; ++p) g0[p] = cs * e[p];
+          if constexpr (ORDER >= 1)
+            for (int32_t p = 0; p < np; ++p) g1[p] = cs * (m2a * e[p]);
+        } else {
+          for (int32_t p = 0; p < np; ++p) g0[p] += cs * e[p];
+          if constexpr (ORDER >= 1)
+            for (int32_t p = 0; p < np; ++p) g1[p] += cs * (m2a * e[p]);
+        }
+        stored[s] = 1;
+      }
+    }
+    // The largest degree of the shells that some point stores (a NaN counts
+    // as not zero); the harmonics up to it.
+    int32_t lstored = -1;
+    for (int32_t s = 0; s < S; ++s) {
+      int32_t nonzero = 0;
+      if (stored[s]) {
+        const double* g = radial + int64_t{G} * s * B;
+        for (int o = 0; o < G; ++o)
+          for (int32_t p = 0; p < np; ++p) nonzero += g[o * B + p] != 0.0;
+      }
+      stored[s] = nonzero > 0;
+      if (nonzero > 0 && block->shell_l[s] > lstored) lstored = block->shell_l[s];
+    }
+    if (lstored < 0) continue;
+    for (int c = 0; c < 3; ++c)
+      for (int32_t p = 0; p < np; ++p) mono[(1 + c) * B + p] = d[c * B + p];
+    grid_block_harmonics<ORDER>(harmonic, mono, lstored, np);
+    const int32_t first = basis->atom_function_offset[atom];
+    for (int32_t s = 0; s < S; ++s) {
+      if (!stored[s]) continue;
+      const double* g0 = radial + int64_t{G} * s * B;
+      const double* g1 = g0 + B;
+      const int32_t ls = block->shell_l[s];
+      const int32_t index = first + block->shell_offset[s];
+      for (int32_t q = 0; q <= 2 * ls; ++q) {
+        const double* H = harmonic + int64_t{ls * ls + q} * K * B;
+        const int64_t row = int64_t{Kb} * ldp;
+        panel_row<ORDER>(planes[0] + row, ORDER ? planes[1] + row : nullptr, ORDER ? planes[2] + row : nullptr,
+                         ORDER ? planes[3] + row : nullptr, g0, g1, d, H, np);
+        for (int c = 0; c < K; ++c)
+          for (int32_t p = np; p < width; ++p) planes[c][row + p] = 0.0;
+        functions[Kb++] = index + q;
+      }
+    }
+  }
+  mem_release(scratch);
+  return Kb;
+}
+
+using PanelsFn = int32_t (*)(int32_t, const Basis*, const double*, int32_t, const int32_t*, double* const*, int64_t,
+                             int32_t, int32_t*);
+
+[[gnu::always_inline]] inline int32_t panels_dispatch(int32_t order, const Basis* basis, const double* points,
+                                                      int32_t np, const int32_t* list, double* const* planes,
+                                                      int64_t ldp, int32_t width, int32_t* functions) {
+  return order == 0 ? panels_of_order<0>(basis, points, np, list, planes, ldp, width, functions)
+                    : panels_of_order<1>(basis, points, np, list, planes, ldp, width, functions);
+}
+
+int32_t panels_plain(int32_t order, const Basis* basis, const double* points, int32_t np, const int32_t* list,
+                     double* const* planes, int64_t ldp, int32_t width, int32_t* functions) {
+  return panels_dispatch(order, basis, points, np, list, planes, ldp, width, functions);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] int32_t panels_avx2(int32_t order, const Basis* basis, const double* points, int32_t np,
+                                            const int32_t* list, double* const* planes, int64_t ldp, int32_t width,
+                                            int32_t* functions) {
+  return panels_dispatch(order, basis, points, np, list, planes, ldp, width, functions);
+}
+
+[[gnu::target("avx512f")]] int32_t panels_avx512(int32_t order, const Basis* basis, const double* points,
+                                                int32_t np, const int32_t* list, double* const* planes,
+                                                int64_t ldp, int32_t width, int32_t* functions) {
+  return panels_dispatch(order, basis, points, np, list, planes, ldp, width, functions);
+}
+#endif
+
+// Form 0: without processor extensions; 1: AVX2; 2: AVX-512; null where
+// the processor lacks the extension or the vector forms are turned off.
+PanelsFn panels_form(int32_t form) {
+  if (form == 0) return panels_plain;
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (form == 1 && RT_CPU_SUPPORTS("avx2")) return panels_avx2;
+  if (form == 2 && RT_CPU_SUPPORTS("avx512f")) return panels_avx512;
+#endif
+  return nullptr;
+}
+
+}  // namespace
+
+int32_t grid_basis_panels(int32_t order, const Basis* basis, const double* points, int32_t np,
+                          const int32_t* atom_list, double* const* planes, int64_t ldp, int32_t width,
+                          int32_t* functions) {
+  static const PanelsFn chosen = rt_widest_form(panels_form, 2);
+  return chosen(order, basis, points, np, atom_list, planes, ldp, width, functions);
+}
+
+int32_t grid_basis_panels_form(int32_t form, int32_t order, const Basis* basis, const double* points,
+                               int32_t np, const int32_t* atom_list, double* const* planes, int64_t ldp,
+                               int32_t width, int32_t* functions) {
+  const PanelsFn f = panels_form(form);
+  if (f == nullptr) return -1;
+  return f(order, basis, points, np, atom_list, planes, ldp, width, functions);
+}
+
 // ------------------------------------------------------------ point densities
 
 namespace {

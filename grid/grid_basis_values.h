@@ -79,6 +79,25 @@ int32_t grid_basis_values_block_reference(int32_t order, const Basis* basis, con
                                           int32_t* function_indices, int32_t* atom_offsets,
                                           int32_t* point_offsets);
 
+// The same values of a block of np <= 64 points as dense panels, one row
+// of points per function: the Kb functions that the single-point routine
+// stores at some point of the block, ascending, in `functions`, and
+// component c (order 0: the value; order 1: the value and the x, y, z
+// derivatives) of the function at position j at planes[c][j ldp + p] for p
+// < np, zero at the points where the single-point routine stores nothing
+// for the function, and zero from np up to `width` (np <= width <= ldp).
+// Every value stored equals grid_basis_values_block's bit for bit. Returns
+// Kb; rows: room for the functions of the listed atoms.
+int32_t grid_basis_panels(int32_t order, const Basis* basis, const double* points, int32_t np,
+                          const int32_t* atom_list, double* const* planes, int64_t ldp, int32_t width,
+                          int32_t* functions);
+// One form of it by number (0 plain, 1 AVX2, 2 AVX-512; all the same bits);
+// -1 where the processor lacks the form's extension or the vector forms are
+// turned off.
+int32_t grid_basis_panels_form(int32_t form, int32_t order, const Basis* basis, const double* points,
+                               int32_t np, const int32_t* atom_list, double* const* planes, int64_t ldp,
+                               int32_t width, int32_t* functions);
+
 // Density of the packed symmetric matrix D (over all functions of the
 // basis) at a point, from the output of a value routine (K values per
 // function, n functions with increasing indices): rho; the gradient (x, y,

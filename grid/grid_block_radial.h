@@ -49,6 +49,31 @@ inline double grid_exp_nonpositive(double x) {
   return p * scale;
 }
 
+// e[k] = exp(-alpha r2[k]) for k < n, and zero where r2[k] > ext: the
+// default arithmetic's exponential (fast), else the series above where
+// alpha ext <= 700 and the library's beyond.
+[[gnu::always_inline]] inline void grid_masked_exponentials(double* e, const double* r2, int32_t n, double alpha,
+                                                            double ext, bool fast) {
+  if (fast) {
+    for (int32_t k = 0; k < n; ++k) e[k] = -alpha * r2[k];
+    grid_exp(e, e, n);
+    for (int32_t k = 0; k < n; ++k) {
+      const int64_t mask = -static_cast<int64_t>(r2[k] <= ext);
+      e[k] = std::bit_cast<double>(std::bit_cast<int64_t>(e[k]) & mask);
+    }
+  } else if (alpha * ext <= 700.0) {
+    // Beyond the extent the exponential may come out as anything (its
+    // argument can fall below -700); the mask of all bits clears it.
+    for (int32_t k = 0; k < n; ++k) {
+      const double v = grid_exp_nonpositive(-alpha * r2[k]);
+      const int64_t mask = -static_cast<int64_t>(r2[k] <= ext);
+      e[k] = std::bit_cast<double>(std::bit_cast<int64_t>(v) & mask);
+    }
+  } else {
+    for (int32_t k = 0; k < n; ++k) e[k] = r2[k] <= ext ? std::exp(-alpha * r2[k]) : 0.0;
+  }
+}
+
 // Scratch of one atom's block, all arrays with room for kAngBatchPoints
 // points: mono the monomial record of the batch harmonics (slots 1 .. 3
 // receive the displacements x, y, z of the points taken), r2 their squared
@@ -187,24 +212,7 @@ template <int ORDER, bool SORTED = true>
       // All m points, zero beyond the primitive's extent (which adds
       // nothing, as the single-point routine skips the primitive there).
       if (nearest > ext) break;
-      if (fast) {
-        for (int32_t k = 0; k < m; ++k) e[k] = -alpha * r2[k];
-        grid_exp(e, e, m);
-        for (int32_t k = 0; k < m; ++k) {
-          const int64_t mask = -static_cast<int64_t>(r2[k] <= ext);
-          e[k] = std::bit_cast<double>(std::bit_cast<int64_t>(e[k]) & mask);
-        }
-      } else if (alpha * ext <= 700.0) {
-        // Beyond the extent the exponential may come out as anything (its
-        // argument can fall below -700); the mask of all bits clears it.
-        for (int32_t k = 0; k < m; ++k) {
-          const double v = grid_exp_nonpositive(-alpha * r2[k]);
-          const int64_t mask = -static_cast<int64_t>(r2[k] <= ext);
-          e[k] = std::bit_cast<double>(std::bit_cast<int64_t>(v) & mask);
-        }
-      } else {
-        for (int32_t k = 0; k < m; ++k) e[k] = r2[k] <= ext ? std::exp(-alpha * r2[k]) : 0.0;
-      }
+      grid_masked_exponentials(e, r2, m, alpha, ext, fast);
     }
     const double m2a = -2.0 * alpha;
     const double* c = block->coef1 + static_cast<int64_t>(j) * S;

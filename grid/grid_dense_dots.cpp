@@ -135,7 +135,7 @@ template <bool TA>
     for (int32_t j0 = 0; j0 < wi; j0 += kPlainChunk) {
       const int32_t j1 = wi - j0 < kPlainChunk ? wi : j0 + kPlainChunk, n = j1 - j0;
       for (int32_t j = 0; j < n; ++j) sums[j] = 0.0;
-      const int32_t terms = product_terms(len, j1, shape);
+      const int32_t terms = shape == kProductsLowerA ? (i + 1 < len ? i + 1 : len) : product_terms(len, j1, shape);
       for (int32_t l = 0; l < terms; ++l) {
         const double x = a_element<TA>(a, lda, i, l);
         const double* bl = b + l * ldb + j0;
@@ -307,10 +307,15 @@ void products_in_row_blocks(const double* a, int64_t lda, const double* b, int64
     const int32_t n = (last + 4) & ~3;
     return n < w ? n : w;
   };
+  // A lower triangular A: the terms up to the block's last row.
+  auto terms = [&](int32_t last) { return shape == kProductsLowerA && last + 1 < len ? last + 1 : len; };
+  const int32_t inner = shape == kProductsLowerA ? kProductsFull : shape;
   int32_t i = 0;
   for (; i + RMAX <= h; i += RMAX)
-    Form::template run<RMAX>(rows(i), lda, b, ldb, c + i * ldc, ldc, width(i + RMAX - 1), len, add, shape);
-  if (i < h) last_rows<RMAX - 1, Form>(h - i, rows(i), lda, b, ldb, c + i * ldc, ldc, width(h - 1), len, add, shape);
+    Form::template run<RMAX>(rows(i), lda, b, ldb, c + i * ldc, ldc, width(i + RMAX - 1), terms(i + RMAX - 1), add,
+                             inner);
+  if (i < h)
+    last_rows<RMAX - 1, Form>(h - i, rows(i), lda, b, ldb, c + i * ldc, ldc, width(h - 1), terms(h - 1), add, inner);
 }
 
 template <bool TA>

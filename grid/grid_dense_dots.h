@@ -33,10 +33,17 @@ void grid_dense_dots_lower(const double* a, int64_t lda, const double* b, int64_
 //   kProductsUpperB  B is upper triangular (B[l][j] = 0 for l > j): the
 //                    terms known to be zero may be left out;
 //   kProductsLowerC  only the elements j <= i are needed; others may be
-//                    written too (callers ignore them).
+//                    written too (callers ignore them);
+//   kProductsLowerA  A is lower triangular (A[i][l] = 0 for l > i): the
+//                    terms known to be zero may be left out.
 // Terms left out are exact zeros, so that leaving them out changes no bit
 // (a chain started at +0 never holds -0).
-enum GridProductsShape : int32_t { kProductsFull = 0, kProductsUpperB = 1, kProductsLowerC = 2 };
+enum GridProductsShape : int32_t {
+  kProductsFull = 0,
+  kProductsUpperB = 1,
+  kProductsLowerC = 2,
+  kProductsLowerA = 3
+};
 void grid_fma_products(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
                        int32_t h, int32_t w, int32_t len, bool add = false, int32_t shape = kProductsFull);
 

@@ -2,22 +2,22 @@
 // from packed density matrices over the molecular grid.
 //
 // The energy driver works on blocks of up to kBlock points that lie close
-// together in space (from the spheres of any atoms): the
-// basis values of the block in one call, the union of the functions
-// significant at some point of the block, the block of D over them gathered
-// once, the densities through dense products (Phi D_sub, then row dots with
-// Phi) and the matrix update Phi^T (w v Phi) scattered once per block into
-// the packed triangle.
+// together in space (from the spheres of any atoms): the basis values of
+// the block in one call, the union of the functions significant at some
+// point of the block, the block of D over them gathered once, the densities
+// through dense products and the matrix update scattered once per block
+// into the packed triangle. The reference arithmetic takes the values point
+// by point and dense dot tiles; the default one the panel form, the values
+// as rows over the block's points and fused products over the functions
+// (panel_block).
 #include <cmath>
 #include <cstring>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include "xc/functional.h"
 #include "grid/grid_basis_values.h"
 #include "grid/grid_dense_dots.h"
+#include "grid/grid_panels.h"
 #include "grid/grid_point_kernels.h"
 #include "grid/xc_dm.h"
 #include "grid/xc_dm_points.h"
@@ -56,6 +56,8 @@ struct BlockWork {
   // it was gathered over (count -1: none), so that a block over the same
   // functions as the one before reuses it.
   int32_t *gathered, gathered_count;
+  // The panel form's whole density matrices (nbf x nbf) of each spin.
+  double* dense[2];
 };
 
 struct EnergyTally {
@@ -148,25 +150,6 @@ void grid_xc_forget_block_values() {
 
 int64_t grid_xc_kept_block_value_bytes() { return store.used; }
 
-namespace {
-
-// move(j, k) for every k < j < n, in tiles of 8 x 8 (the writes of a
-// mirrored copy stay within a few cache lines).
-template <class Move>
-void below_diagonal_in_tiles(int32_t n, Move&& move) {
-  constexpr int32_t kTile = 8;
-  for (int32_t j0 = 0; j0 < n; j0 += kTile)
-    for (int32_t k0 = 0; k0 <= j0; k0 += kTile) {
-      const int32_t j1 = j0 + kTile < n ? j0 + kTile : n;
-      for (int32_t j = j0; j < j1; ++j) {
-        const int32_t k1 = k0 + kTile < j ? k0 + kTile : j;
-        for (int32_t k = k0; k < k1; ++k) move(j, k);
-      }
-    }
-}
-
-}  // namespace
-
 void grid_gather_block_density(double* dsub, const double* D, const int32_t* functions, int32_t Kb, int32_t Kp) {
   // Rows of the lower triangle as they lie in the packed matrix, then the
   // upper triangle mirrored in tiles of 8 x 8 (writes stay within a few
@@ -177,7 +160,7 @@ void grid_gather_block_density(double* dsub, const double* D, const int32_t* fun
     for (int32_t k = 0; k <= j; ++k) t[k] = row[functions[k]];
     for (int32_t k = Kb; k < Kp; ++k) t[k] = 0.0;
   }
-  below_diagonal_in_tiles(Kb, [&](int32_t j, int32_t k) { dsub[int64_t{k} * Kp + j] = dsub[int64_t{j} * Kp + k]; });
+  grid_below_diagonal_in_tiles(Kb, [&](int32_t j, int32_t k) { dsub[int64_t{k} * Kp + j] = dsub[int64_t{j} * Kp + k]; });
 }
 
 namespace {
@@ -234,153 +217,81 @@ void grid_block_gradient_records(double* records, const double* Q, int32_t Kb, c
 
 namespace {
 
-void potential_row_plain(double* r, const double* values, const int32_t* at, int32_t K, const double* a) {
-  const double a0 = a[0], ax = a[1], ay = a[2], az = a[3];
-  for (int32_t k = 0; k < K; ++k) {
-    const double* fk = values + 4 * int64_t{k};
-    r[at[k]] = a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];
+// The kept record of the next block when it holds the np points (bit for
+// bit): returns what follows its points and sets *count to its second head
+// word, and moves the cursor by bytes(count). Otherwise null, and the
+// records from here on are rebuilt.
+template <class Bytes>
+const double* kept_record(const double* points, int32_t np, int64_t* count, Bytes&& bytes) {
+  if (store.matching && store.cursor < store.used) {
+    const char* r = store.base + store.cursor;
+    int64_t head[2];
+    std::memcpy(head, r, sizeof head);
+    const auto* kept = reinterpret_cast<const double*>(r + 16);
+    if (head[0] == np && std::memcmp(kept, points, 24 * int64_t{np}) == 0) {
+      *count = head[1];
+      store.cursor += bytes(head[1]);
+      return kept + 3 * int64_t{np};
+    }
+    store.used = store.cursor;
   }
-}
-
-#if defined(__x86_64__)
-// Eight functions at a time: their 32 values transposed in registers to one
-// vector per component, the plain form's products and sums lane by lane,
-// the eight results scattered to their places; the rest as in the plain
-// form.
-[[gnu::target("avx512f")]] void potential_row_avx512(double* r, const double* values, const int32_t* at, int32_t K,
-                                                     const double* a) {
-  const __m512d a0 = _mm512_set1_pd(a[0]), ax = _mm512_set1_pd(a[1]), ay = _mm512_set1_pd(a[2]),
-                az = _mm512_set1_pd(a[3]);
-  // Components 0, 1 (low, high half) and 2, 3 of four functions from two
-  // vectors of two functions each; then the halves of two such pairs.
-  const __m512i even = _mm512_set_epi64(13, 9, 5, 1, 12, 8, 4, 0);
-  const __m512i odd = _mm512_set_epi64(15, 11, 7, 3, 14, 10, 6, 2);
-  const __m512i low = _mm512_set_epi64(11, 10, 9, 8, 3, 2, 1, 0);
-  const __m512i high = _mm512_set_epi64(15, 14, 13, 12, 7, 6, 5, 4);
-  int32_t k = 0;
-  for (; k + 8 <= K; k += 8) {
-    const double* f = values + 4 * int64_t{k};
-    const __m512d x0 = _mm512_loadu_pd(f), x1 = _mm512_loadu_pd(f + 8), x2 = _mm512_loadu_pd(f + 16),
-                  x3 = _mm512_loadu_pd(f + 24);
-    const __m512d t0 = _mm512_permutex2var_pd(x0, even, x1), t1 = _mm512_permutex2var_pd(x0, odd, x1);
-    const __m512d t2 = _mm512_permutex2var_pd(x2, even, x3), t3 = _mm512_permutex2var_pd(x2, odd, x3);
-    const __m512d c0 = _mm512_permutex2var_pd(t0, low, t2), c1 = _mm512_permutex2var_pd(t0, high, t2);
-    const __m512d c2 = _mm512_permutex2var_pd(t1, low, t3), c3 = _mm512_permutex2var_pd(t1, high, t3);
-    __m512d s = _mm512_add_pd(_mm512_mul_pd(a0, c0), _mm512_mul_pd(ax, c1));
-    s = _mm512_add_pd(s, _mm512_mul_pd(ay, c2));
-    s = _mm512_add_pd(s, _mm512_mul_pd(az, c3));
-    _mm512_i32scatter_pd(r, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k)), s, 8);
-  }
-  potential_row_plain(r, values + 4 * int64_t{k}, at + k, K - k, a);
-}
-
-// Four functions at a time: their 16 values transposed in registers to one
-// vector per component, the plain form's products and sums lane by lane
-// (no fused multiply-adds), the four results stored to their places.
-[[gnu::target("avx2")]] void potential_row_avx2(double* r, const double* values, const int32_t* at, int32_t K,
-                                                const double* a) {
-  const __m256d a0 = _mm256_set1_pd(a[0]), ax = _mm256_set1_pd(a[1]), ay = _mm256_set1_pd(a[2]),
-                az = _mm256_set1_pd(a[3]);
-  int32_t k = 0;
-  for (; k + 4 <= K; k += 4) {
-    const double* f = values + 4 * int64_t{k};
-    const __m256d x0 = _mm256_loadu_pd(f), x1 = _mm256_loadu_pd(f + 4), x2 = _mm256_loadu_pd(f + 8),
-                  x3 = _mm256_loadu_pd(f + 12);
-    // (f0c0 f1c0 f0c2 f1c2), (f0c1 f1c1 f0c3 f1c3), the same of f2, f3
-    const __m256d t0 = _mm256_unpacklo_pd(x0, x1), t1 = _mm256_unpackhi_pd(x0, x1);
-    const __m256d t2 = _mm256_unpacklo_pd(x2, x3), t3 = _mm256_unpackhi_pd(x2, x3);
-    const __m256d c0 = _mm256_permute2f128_pd(t0, t2, 0x20), c2 = _mm256_permute2f128_pd(t0, t2, 0x31);
-    const __m256d c1 = _mm256_permute2f128_pd(t1, t3, 0x20), c3 = _mm256_permute2f128_pd(t1, t3, 0x31);
-    __m256d s = _mm256_add_pd(_mm256_mul_pd(a0, c0), _mm256_mul_pd(ax, c1));
-    s = _mm256_add_pd(s, _mm256_mul_pd(ay, c2));
-    s = _mm256_add_pd(s, _mm256_mul_pd(az, c3));
-    const __m128d lo = _mm256_castpd256_pd128(s), hi = _mm256_extractf128_pd(s, 1);
-    _mm_storel_pd(r + at[k], lo);
-    _mm_storeh_pd(r + at[k + 1], lo);
-    _mm_storel_pd(r + at[k + 2], hi);
-    _mm_storeh_pd(r + at[k + 3], hi);
-  }
-  const double s0 = a[0], sx = a[1], sy = a[2], sz = a[3];
-  for (; k < K; ++k) {
-    const double* fk = values + 4 * int64_t{k};
-    r[at[k]] = s0 * fk[0] + sx * fk[1] + sy * fk[2] + sz * fk[3];
-  }
-}
-#endif
-
-using PotentialRowFn = void (*)(double*, const double*, const int32_t*, int32_t, const double*);
-
-// Form 0: plain; 2: AVX-512; null where the processor lacks the extension
-// or the vector forms are turned off.
-PotentialRowFn potential_row_form(int32_t form) {
-  if (form == 0) return potential_row_plain;
-#if defined(__x86_64__)
-  __builtin_cpu_init();
-  if (form == 1 && RT_CPU_SUPPORTS("avx2")) return potential_row_avx2;
-  if (form == 2 && RT_CPU_SUPPORTS("avx512f")) return potential_row_avx512;
-#endif
+  store.matching = false;
   return nullptr;
 }
 
-}  // namespace
-
-void grid_block_potential_row(double* r, const double* values, const int32_t* at, int32_t K, const double* a) {
-  static const PotentialRowFn chosen = rt_widest_form(potential_row_form, 2);
-  chosen(r, values, at, K, a);
+// A new record of `bytes` for the block (head np and count, then its
+// points): the place after the points, or null when the store has no room.
+double* new_kept_record(const double* points, int32_t np, int64_t count, int64_t bytes) {
+  if (store.base == nullptr || store.full || store.used + bytes > store.capacity) {
+    store.full = store.base != nullptr;
+    return nullptr;
+  }
+  char* r = store.base + store.used;
+  const int64_t head[2] = {np, count};
+  std::memcpy(r, head, sizeof head);
+  auto* kept = reinterpret_cast<double*>(r + 16);
+  std::memcpy(kept, points, 24 * int64_t{np});
+  store.used += bytes;
+  store.cursor = store.used;
+  return kept + 3 * int64_t{np};
 }
-
-bool grid_block_potential_row_form(int32_t form, double* r, const double* values, const int32_t* at, int32_t K,
-                                   const double* a) {
-  const PotentialRowFn f = potential_row_form(form);
-  if (f == nullptr) return false;
-  f(r, values, at, K, a);
-  return true;
-}
-
-namespace {
 
 // The basis values of a block (b.index and b.point_offsets filled): from
 // the kept record when it is the block's, else computed into b.values and
 // kept while the store has room.
 const double* block_values(BlockWork& b, const Basis* basis, const int32_t* list, int32_t np) {
   const int32_t h = b.h;
-  if (store.matching && store.cursor < store.used) {
-    char* r = store.base + store.cursor;
-    int64_t head[2];
-    std::memcpy(head, r, sizeof head);
-    const double* points = reinterpret_cast<const double*>(r + 16);
-    if (head[0] == np && std::memcmp(points, b.points, 24 * int64_t{np}) == 0) {
-      const int32_t total = static_cast<int32_t>(head[1]);
-      const double* values = points + 3 * int64_t{np};
-      const auto* ints = reinterpret_cast<const int32_t*>(values + int64_t{total} * h);
-      std::memcpy(b.index, ints, 4 * int64_t{total});
-      std::memcpy(b.point_offsets, ints + total, 4 * (int64_t{np} + 1));
-      store.cursor += record_bytes(np, total, h);
-      return values;
-    }
-    // A different block: the records from here on are rebuilt.
-    store.used = store.cursor;
+  auto bytes = [&](int64_t total) { return record_bytes(np, static_cast<int32_t>(total), h); };
+  int64_t count;
+  if (const double* values = kept_record(b.points, np, &count, bytes)) {
+    const auto total = static_cast<int32_t>(count);
+    const auto* ints = reinterpret_cast<const int32_t*>(values + int64_t{total} * h);
+    std::memcpy(b.index, ints, 4 * int64_t{total});
+    std::memcpy(b.point_offsets, ints + total, 4 * (int64_t{np} + 1));
+    return values;
   }
-  store.matching = false;
   const int32_t total = grid_basis_values_block(h == 1 ? 0 : 1, basis, b.points, np, list, b.values, b.index,
                                                 b.atom_offsets, b.point_offsets);
-  const int64_t bytes = record_bytes(np, total, h);
-  if (store.base == nullptr || store.full || store.used + bytes > store.capacity) {
-    store.full = store.base != nullptr;
-    return b.values;
+  if (double* values = new_kept_record(b.points, np, total, bytes(total))) {
+    std::memcpy(values, b.values, 8 * int64_t{total} * h);
+    auto* ints = reinterpret_cast<int32_t*>(values + int64_t{total} * h);
+    std::memcpy(ints, b.index, 4 * int64_t{total});
+    std::memcpy(ints + total, b.point_offsets, 4 * (int64_t{np} + 1));
   }
-  char* r = store.base + store.used;
-  const int64_t head[2] = {np, total};
-  std::memcpy(r, head, sizeof head);
-  auto* points = reinterpret_cast<double*>(r + 16);
-  std::memcpy(points, b.points, 24 * int64_t{np});
-  std::memcpy(points + 3 * int64_t{np}, b.values, 8 * int64_t{total} * h);
-  auto* ints = reinterpret_cast<int32_t*>(points + 3 * int64_t{np} + int64_t{total} * h);
-  std::memcpy(ints, b.index, 4 * int64_t{total});
-  std::memcpy(ints + total, b.point_offsets, 4 * (int64_t{np} + 1));
-  store.used += bytes;
-  store.cursor = store.used;
   return b.values;
+}
+
+// The functional at the block's points from their density records
+// (b.densities): the potentials and the energies summed in point order.
+void block_energies(BlockWork& b, int32_t np, int32_t closed, const FunctionalDescriptor* f, EnergyTally& tally) {
+  double* ex = b.densities + 8 * int64_t{kBlock};
+  double* ec = ex + kBlock;
+  xc_evaluate_points(ex, ec, b.potentials, b.densities, np, closed, f);
+  for (int32_t p = 0; p < np; ++p) {
+    const double w = b.weights[p];
+    tally.ex += w * ex[p];
+    tally.ec += w * ec[p];
+  }
 }
 
 // The functional at the block's points from the density products Q (rows of
@@ -408,14 +319,7 @@ void block_functional(BlockWork& b, const double* values, int32_t np, int32_t ld
       rec[4 * s] = r0;
     }
   }
-  double* ex = b.densities + 8 * int64_t{kBlock};
-  double* ec = ex + kBlock;
-  xc_evaluate_points(ex, ec, b.potentials, b.densities, np, closed, f);
-  for (int32_t p = 0; p < np; ++p) {
-    const double w = b.weights[p];
-    tally.ex += w * ex[p];
-    tally.ec += w * ec[p];
-  }
+  block_energies(b, np, closed, f, tally);
 }
 
 // r_p = w (v_rho phi / 2 + v . grad phi) of spin s at the functions of
@@ -428,11 +332,6 @@ void block_potential_row(double* r, int64_t stride, const BlockWork& b, const do
   const double* fs = b.potentials + 8 * int64_t{p} + 4 * s;
   const double w = b.weights[p];
   const double a0 = 0.5 * w * fs[0], ax = w * fs[1], ay = w * fs[2], az = w * fs[3];
-  if (stride == 1 && h == 4) {
-    const double a[4] = {a0, ax, ay, az};
-    grid_block_potential_row(r, v, at, K, a);
-    return;
-  }
   for (int32_t k = 0; k < K; ++k) {
     const double* fk = v + int64_t{k} * h;
     r[at[k] * stride] = a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];
@@ -512,21 +411,75 @@ void reference_block(BlockWork& b, const double* values, int32_t np, int32_t Kb,
   }
 }
 
-// The same in the default arithmetic: products of point rows with the
-// block of D (and of function rows with the weighted potentials), each
-// element one chain of fused multiply-adds over the shared index.
+// The energies of np points where nothing is significant: the functional
+// still sees zero densities.
+void zero_density_points(const double* weights, int32_t np, const FunctionalDescriptor* f, EnergyTally& tally) {
+  for (int32_t p = 0; p < np; ++p) {
+    double ra[8] = {}, ex, ec, fa[4], fb[4];
+    xc_evaluate(&ex, &ec, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                reinterpret_cast<const XcPointDensity*>(ra), reinterpret_cast<const XcPointDensity*>(ra), f, 1);
+    tally.ex += weights[p] * ex;
+    tally.ec += weights[p] * ec;
+  }
+}
+
+// ---------------------------------------------------------------- panel form
+
+// A kept panel record: np, Kb, then 3 np points, K Kb npp values (plane
+// after plane, rows of npp) and Kb function indices, rounded up to 8 bytes.
+int64_t panel_record_bytes(int32_t np, int32_t Kb, int32_t K) {
+  const int64_t npp = (np + 3) & ~3;
+  return 16 + 8 * (3 * int64_t{np} + int64_t{K} * Kb * npp) + (4 * int64_t{Kb} + 7) / 8 * 8;
+}
+
+// The panels of a block (rows of npp points, K planes) and its functions in
+// b.functions: from the kept record when it is the block's, else computed
+// into b.values (planes nbf npp apart) and kept while the store has room.
+// Returns Kb.
+int32_t panel_values(BlockWork& b, const Basis* basis, const int32_t* list, int32_t np, const double** planes) {
+  const int32_t K = b.h, npp = (np + 3) & ~3;
+  auto bytes = [&](int64_t Kb) { return panel_record_bytes(np, static_cast<int32_t>(Kb), K); };
+  int64_t count;
+  if (const double* values = kept_record(b.points, np, &count, bytes)) {
+    const auto Kb = static_cast<int32_t>(count);
+    for (int32_t c = 0; c < K; ++c) planes[c] = values + int64_t{c} * Kb * npp;
+    std::memcpy(b.functions, values + int64_t{K} * Kb * npp, 4 * int64_t{Kb});
+    return Kb;
+  }
+  double* out[4];
+  for (int32_t c = 0; c < K; ++c) out[c] = b.values + int64_t{c} * b.nbf * npp;
+  const int32_t Kb = grid_basis_panels(K == 1 ? 0 : 1, basis, b.points, np, list, out, npp, npp, b.functions);
+  for (int32_t c = 0; c < K; ++c) planes[c] = out[c];
+  if (double* values = new_kept_record(b.points, np, Kb, bytes(Kb))) {
+    for (int32_t c = 0; c < K; ++c) std::memcpy(values + int64_t{c} * Kb * npp, out[c], 8 * int64_t{Kb} * npp);
+    std::memcpy(values + int64_t{K} * Kb * npp, b.functions, 4 * int64_t{Kb});
+  }
+  return Kb;
+}
+
+// One block in the panel form of the default arithmetic, the values of the
+// block's Kb functions as rows over its points:
 //
-//   Q = Phi D_sub        (np x Kp): q_p = D_sub phi_p by the symmetry of D;
-//                        a local functional takes Phi T^T with T the lower
-//                        triangle of D_sub (off-diagonal elements doubled),
-//                        upper triangular, half the terms;
-//   G = Phi^T R          (Kb x Kp), R the rows r_p: V += G + G^T; local:
-//                        R = phi_p scaled, G symmetric, its lower triangle.
-void product_block(BlockWork& b, const double* values, int32_t np, int32_t Kb, const double* const* D,
-                   double* const* V, const FunctionalDescriptor* f, int32_t closed, EnergyTally& tally) {
-  const int32_t h = b.h;
-  const int32_t Kp = (Kb + 3) & ~3, npp = (np + 3) & ~3;
-  const int64_t plane = int64_t{np} * Kp;
+//   Q_s = D_s,sub Phi       (Kb x npp) a local functional takes the lower
+//                           triangle of D_sub, off-diagonal elements
+//                           doubled: rho = phi . (T phi);
+//   rho, grad rho           chains over the functions, point by point;
+//   R_s                     the weighted potential rows (Kb x npp);
+//   M = R_s Phi^T + Phi R_s^T   its lower triangle as one product over 2 npp
+//                           terms (local: R_s Phi^T with R_s = w v_rho
+//                           phi), scattered into V_s.
+void panel_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t np, const double* const* D,
+                 double* const* V, const FunctionalDescriptor* f, int32_t closed, EnergyTally& tally) {
+  const bool gradient = b.h == 4;
+  const int32_t npp = (np + 3) & ~3;
+  const double* planes[4];
+  const int32_t Kb = panel_values(b, basis, list, np, planes);
+  if (Kb == 0) {
+    zero_density_points(b.weights, np, f, tally);
+    return;
+  }
+  const int32_t Kp = (Kb + 3) & ~3;
+  const int32_t nruns = grid_block_runs(b.runs, b.functions, Kb);
   // One spin: the block of D stays from the block before when it has the
   // same functions.
   const bool same = b.spins == 1 && b.gathered_count == Kb &&
@@ -535,38 +488,48 @@ void product_block(BlockWork& b, const double* values, int32_t np, int32_t Kb, c
     std::memcpy(b.gathered, b.functions, sizeof(int32_t) * Kb);
     b.gathered_count = Kb;
   }
+  double* sums = b.records;  // 4 npp per spin
   for (int32_t s = 0; s < b.spins; ++s) {
-    double* B = b.dsub;
-    if (same) {
-      grid_fma_products(b.phi, Kp, B, Kp, b.q, Kp, np, Kp, Kb, false, h == 1 ? kProductsUpperB : kProductsFull);
-    } else if (h == 1) {
-      grid_gather_block_density_upper(B, D[s], b.functions, Kb, Kp);
-      grid_fma_products(b.phi, Kp, B, Kp, b.q + s * plane, Kp, np, Kp, Kb, false, kProductsUpperB);
-    } else {
-      grid_gather_block_density(B, D[s], b.functions, Kb, Kp);
-      grid_fma_products(b.phi, Kp, B, Kp, b.q + s * plane, Kp, np, Kp, Kb);
-    }
+    double* Q = b.q + s * int64_t{b.nbf} * npp;
+    if (!same) grid_gather_panel_density(b.dsub, b.dense[s], b.nbf, b.functions, b.runs, nruns, Kb, Kp, !gradient);
+    grid_fma_products(b.dsub, Kp, planes[0], npp, Q, npp, Kb, npp, Kb, false,
+                      gradient ? kProductsFull : kProductsLowerA);
+    grid_panel_densities(sums + 4 * s * npp, planes, npp, Q, npp, Kb, npp, gradient);
   }
-  block_functional(b, values, np, Kp, plane, f, closed, tally);
+  for (int32_t p = 0; p < np; ++p) {
+    double* rec = b.densities + 8 * int64_t{p};
+    for (int c = 0; c < 8; ++c) rec[c] = 0.0;
+    for (int32_t s = 0; s < b.spins; ++s)
+      for (int c = 0; c < (gradient ? 4 : 1); ++c) rec[4 * s + c] = sums[(4 * s + c) * npp + p];
+  }
+  block_energies(b, np, closed, f, tally);
+  // A = [R_s | Phi] (Kb rows of 2 npp) and B = [Phi^T ; R_s^T] (2 npp rows
+  // of Kp): the lower triangle of A B is that of R_s Phi^T + Phi R_s^T
+  // (local: A = R_s, B = Phi^T, npp terms).
+  const int64_t lda = gradient ? 2 * npp : npp;
+  double* A = b.r;
+  double* P = b.phi;
+  double* RT = P + int64_t{npp} * Kp;
+  double* M = b.m;
+  double* a = sums;  // the coefficients of the rows, 4 npp
+  grid_panel_transpose(P, Kp, planes[0], npp, Kb, Kp, npp);
+  if (gradient)
+    for (int32_t j = 0; j < Kb; ++j) vec_copy(A + j * lda + npp, planes[0] + int64_t{j} * npp, npp);
   for (int32_t s = 0; s < b.spins; ++s) {
-    double* R = b.r;
-    double* G = b.m;
-    if (h == 1) {
-      const double* scale = local_scales(b, np, npp, s);
-      for (int32_t p = 0; p < np; ++p) {
-        const double* x = b.phi + int64_t{p} * Kp;
-        double* y = R + int64_t{p} * Kp;
-        for (int32_t k = 0; k < Kp; ++k) y[k] = x[k] * scale[p];
+    for (int32_t p = 0; p < npp; ++p) {
+      const double* v = b.potentials + 8 * int64_t{p} + 4 * s;
+      const double w = p < np ? b.weights[p] : 0.0;
+      if (gradient) {
+        a[p] = p < np ? 0.5 * w * v[0] : 0.0;
+        for (int c = 1; c < 4; ++c) a[c * npp + p] = p < np ? w * v[c] : 0.0;
+      } else {
+        a[p] = p < np ? w * v[0] : 0.0;
       }
-      grid_fma_products_at(b.phi, Kp, R, Kp, G, Kp, Kb, Kp, np, false, kProductsLowerC);
-      scatter_block(V[s], b, Kb, [&](int32_t j, int32_t k) { return 2.0 * G[int64_t{j} * Kp + k]; });
-    } else {
-      vec_fill(R, 0.0, int64_t{np} * Kp);
-      for (int32_t p = 0; p < np; ++p) block_potential_row(R + int64_t{p} * Kp, 1, b, values, p, s);
-      grid_fma_products_at(b.phi, Kp, R, Kp, G, Kp, Kb, Kp, np);
-      scatter_block(V[s], b, Kb,
-                    [&](int32_t j, int32_t k) { return G[int64_t{j} * Kp + k] + G[int64_t{k} * Kp + j]; });
     }
+    grid_panel_potential_rows(A, lda, planes, npp, a, Kb, npp, gradient);
+    if (gradient) grid_panel_transpose(RT, Kp, A, lda, Kb, Kp, npp);
+    grid_fma_products(A, lda, P, Kp, M, Kp, Kb, Kp, static_cast<int32_t>(lda), false, kProductsLowerC);
+    grid_scatter_panel_lower(V[s], M, Kp, b.functions, b.runs, nruns, Kb);
   }
 }
 
@@ -574,6 +537,10 @@ void product_block(BlockWork& b, const double* values, int32_t np, int32_t Kb, c
 void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t np,
                   const double* const* D, double* const* V, const FunctionalDescriptor* f,
                   int32_t closed, EnergyTally& tally) {
+  if (!rt_reference_kernels()) {
+    panel_block(b, basis, list, np, D, V, f, closed, tally);
+    return;
+  }
   const int32_t h = b.h;
   const double* values = block_values(b, basis, list, np);
   // Union of the significant functions, ascending: the listed atoms' ranges
@@ -600,36 +567,23 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
   b.runs[nruns] = Kb;
   b.runs[nruns + 1] = b.nbf + 1;
   if (Kb == 0) {
-    // Nothing significant: the functional still sees zero densities.
-    for (int32_t p = 0; p < np; ++p) {
-      double ra[8] = {}, ex, ec, fa[4], fb[4];
-      xc_evaluate(&ex, &ec, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                  reinterpret_cast<const XcPointDensity*>(ra), reinterpret_cast<const XcPointDensity*>(ra), f, 1);
-      tally.ex += b.weights[p] * ex;
-      tally.ec += b.weights[p] * ec;
-    }
+    zero_density_points(b.weights, np, f, tally);
     return;
   }
   // Positions of every point's functions within the union and the dense
   // value rows phi (np x Kp, Kp = Kb rounded up to four, zero where a
   // function is not stored) with their transpose phiT (Kb x npp, npp = np
-  // rounded up to four; the reference arithmetic's).
+  // rounded up to four).
   for (int32_t k = 0; k < total; ++k) b.index[k] = b.position[b.index[k]];
   const int32_t Kp = (Kb + 3) & ~3, npp = (np + 3) & ~3;
   vec_fill(b.phi, 0.0, int64_t{np} * Kp);
   for (int32_t p = 0; p < np; ++p)
     for (int32_t k = b.point_offsets[p]; k < b.point_offsets[p + 1]; ++k) b.phi[int64_t{p} * Kp + b.index[k]] = values[int64_t{k} * h];
-  if (rt_reference_kernels()) {
-    // The reference takes phiT as well and gathers D in its own forms.
-    vec_fill(b.phit, 0.0, int64_t{Kb} * npp);
-    for (int32_t p = 0; p < np; ++p)
-      for (int32_t k = b.point_offsets[p]; k < b.point_offsets[p + 1]; ++k)
-        b.phit[int64_t{b.index[k]} * npp + p] = values[int64_t{k} * h];
-    b.gathered_count = -1;
-    reference_block(b, values, np, Kb, D, V, f, closed, tally);
-  } else {
-    product_block(b, values, np, Kb, D, V, f, closed, tally);
-  }
+  vec_fill(b.phit, 0.0, int64_t{Kb} * npp);
+  for (int32_t p = 0; p < np; ++p)
+    for (int32_t k = b.point_offsets[p]; k < b.point_offsets[p + 1]; ++k)
+      b.phit[int64_t{b.index[k]} * npp + p] = values[int64_t{k} * h];
+  reference_block(b, values, np, Kb, D, V, f, closed, tally);
 }
 
 // A space-filling order of directions: the Morton code of the direction
@@ -775,7 +729,7 @@ void grid_gather_block_density_upper(double* B, const double* D, const int32_t* 
     for (int32_t k = 0; k <= j; ++k) t[k] = row[functions[k]];
     for (int32_t k = j + 1; k < Kp; ++k) t[k] = 0.0;
   }
-  below_diagonal_in_tiles(Kb, [&](int32_t j, int32_t k) {
+  grid_below_diagonal_in_tiles(Kb, [&](int32_t j, int32_t k) {
     B[int64_t{k} * Kp + j] = 2.0 * B[int64_t{j} * Kp + k];
     B[int64_t{j} * Kp + k] = 0.0;
   });
@@ -939,15 +893,16 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   b.block_number = 0;
   // Dense blocks padded to multiples of four functions or points.
   const int64_t padded = int64_t{kBlock} * (nbf + 4);
-  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + padded * (spins + 3) + 35 * int64_t{kBlock} +
+  // (The panel form takes two of them for r and two for phi.)
+  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + padded * (spins + 5) + 35 * int64_t{kBlock} +
                                   int64_t{nbf + 4} * (nbf + 4) + int64_t{nbf} * (nbf + 4) + 1);
   b.points = work;
   b.weights = b.points + 3 * kBlock;
   b.values = b.weights + kBlock;
   b.q = b.values + cap * h;
   b.r = b.q + padded * spins;
-  b.phi = b.r + padded;
-  b.phit = b.phi + padded;
+  b.phi = b.r + 2 * padded;
+  b.phit = b.phi + 2 * padded;
   b.potentials = b.phit + padded;
   b.records = b.potentials + 9 * int64_t{kBlock};
   b.densities = b.records + 16 * int64_t{kBlock};
@@ -957,6 +912,15 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   if (!closed_shell) vec_fill(Vb, 0.0, M);
   const double* D[2] = {Da, Db};
   double* V[2] = {Va, Vb};
+  // The panel form reads the blocks of D from the whole matrices.
+  double* dense = nullptr;
+  if (!rt_reference_kernels()) {
+    dense = mem_take<double>(int64_t{spins} * nbf * nbf + 1);
+    for (int32_t s = 0; s < spins; ++s) {
+      b.dense[s] = dense + int64_t{s} * nbf * nbf;
+      grid_unpack_symmetric(b.dense[s], D[s], nbf);
+    }
+  }
   EnergyTally tally;
   int32_t node, nodes;
   grid_point_share(&node, &nodes);
@@ -1025,6 +989,7 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
     *Ex = tally_out[0];
     *Ec = tally_out[1];
   }
+  if (dense) mem_release(dense);
   mem_release(work);
   mem_release(ints);
   mem_release(sphere);

@@ -8,6 +8,8 @@
 
 #include "xc/functional.h"
 #include "grid/grid_basis_values.h"
+#include "grid/grid_dense_dots.h"
+#include "grid/grid_panels.h"
 #include "grid/grid_partition.h"
 #include "grid/grid_point_nuclear.h"
 #include "grid/xc_dm.h"
@@ -15,6 +17,7 @@
 #include "grid/xc_dm_walk.h"
 #include "xc/xc_evaluate.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -175,6 +178,11 @@ struct ShellBlocks {
   // The block's density records (8 per point), the functional's potentials
   // (8 per point), energies and weights.
   double *densities, *potentials, *ex, *ec, *weight;
+  // The panel form: the densities by point (4 rows per spin), the runs of
+  // the block's functions and the whole density matrices (nbf x nbf).
+  double* sums;
+  int32_t* runs;
+  double* dense[2];
   int64_t cap;
 };
 
@@ -183,7 +191,7 @@ ShellBlocks take_shell_blocks(int64_t nbf, int32_t N, int32_t h, int32_t spins) 
   ShellBlocks w;
   w.cap = int64_t{B} * nbf;
   w.order = mem_take<int32_t>(3 * int64_t{kLebedevMaxPoints} + 513 + 2 * w.cap + int64_t{B} * (N + 1) + B + 1 +
-                              2 * nbf + B);
+                              3 * nbf + B + 2);
   w.keys = w.order + kLebedevMaxPoints;
   w.index = w.keys + 2 * kLebedevMaxPoints + 513;
   w.at = w.index + w.cap;
@@ -192,9 +200,11 @@ ShellBlocks take_shell_blocks(int64_t nbf, int32_t N, int32_t h, int32_t spins) 
   w.position = w.point_offsets + B + 1;
   w.functions = w.position + nbf;
   w.chosen = w.functions + nbf;
+  w.runs = w.chosen + B;
   for (int64_t k = 0; k < nbf; ++k) w.position[k] = -1;
   w.points = mem_take<double>(3 * int64_t{B} + w.cap * h + spins * w.cap + (nbf + 4) * (nbf + 4) +
-                              2 * int64_t{B} * (nbf + 4) + 4 * nbf + kLebedevMaxPoints + 19 * int64_t{B} + 1);
+                              2 * int64_t{B} * (nbf + 4) + 4 * nbf + kLebedevMaxPoints + 27 * int64_t{B} +
+                              spins * nbf * nbf + 1);
   w.values = w.points + 3 * B;
   w.prod = w.values + w.cap * h;
   w.dsub = w.prod + spins * w.cap;
@@ -206,7 +216,42 @@ ShellBlocks take_shell_blocks(int64_t nbf, int32_t N, int32_t h, int32_t spins) 
   w.ex = w.potentials + 8 * B;
   w.ec = w.ex + B;
   w.weight = w.ec + B;
+  w.sums = w.weight + B;
+  w.dense[0] = w.sums + 8 * B;
+  w.dense[1] = w.dense[0] + (spins > 1 ? nbf * nbf : 0);
   return w;
+}
+
+// The densities (and with t = 1 their gradients) of the np points of a
+// block in the panel form, as the records of the block (8 per point, alpha
+// then beta): the values as rows over the points, the products with the
+// block of D (a local functional: with its lower triangle, off-diagonal
+// elements doubled) and the chains over the functions.
+void panel_densities(ShellBlocks& w, const Basis* basis, const int32_t* list, int32_t np, int32_t t, int32_t spins) {
+  const int32_t npp = (np + 3) & ~3, nbf = basis->nfunc;
+  const double* planes[4];
+  double* out[4];
+  for (int32_t c = 0; c < 4; ++c) planes[c] = out[c] = w.values + (t == 0 ? 0 : int64_t{c} * nbf * npp);
+  const int32_t Kb = grid_basis_panels(t, basis, w.points, np, list, out, npp, npp, w.functions);
+  const int32_t Kp = (Kb + 3) & ~3;
+  const int32_t nruns = grid_block_runs(w.runs, w.functions, Kb);
+  for (int32_t s = 0; s < spins; ++s) {
+    double* sums = w.sums + 4 * int64_t{s} * npp;
+    if (Kb == 0) {
+      vec_fill(sums, 0.0, 4 * int64_t{npp});
+      continue;
+    }
+    grid_gather_panel_density(w.dsub, w.dense[s], nbf, w.functions, w.runs, nruns, Kb, Kp, t == 0);
+    grid_fma_products(w.dsub, Kp, planes[0], npp, w.prod, npp, Kb, npp, Kb, false,
+                      t == 0 ? kProductsLowerA : kProductsFull);
+    grid_panel_densities(sums, planes, npp, w.prod, npp, Kb, npp, t != 0);
+  }
+  for (int32_t q = 0; q < np; ++q) {
+    double* rec = w.densities + 8 * int64_t{q};
+    for (int c = 0; c < 8; ++c) rec[c] = 0.0;
+    for (int32_t s = 0; s < spins; ++s)
+      for (int c = 0; c < (t == 0 ? 1 : 4); ++c) rec[4 * s + c] = w.sums[(4 * s + c) * int64_t{npp} + q];
+  }
 }
 
 void release_shell_blocks(ShellBlocks& w) {
@@ -288,6 +333,12 @@ void grid_construct_adaptive(Basis* basis, Grid* grid, const double* Da, const d
   grid_point_share(&node, &nodes);
   ShellBlocks blocks{};
   if (!adaptive_pointwise && N > 0) blocks = take_shell_blocks(nbf, N, K, closed_shell ? 1 : 2);
+  // The panel form in the default arithmetic, for the partitions that need
+  // no basis values for their weights.
+  const bool panels = blocks.order && !rt_reference_kernels() && grid->partition != 0;
+  if (panels)
+    for (int32_t s2 = 0; s2 < (closed_shell ? 1 : 2); ++s2)
+      grid_unpack_symmetric(blocks.dense[s2], s2 ? Db : Da, static_cast<int32_t>(nbf));
   for (int32_t p = 1; p <= 21; ++p) {
     if (N == 0) {
       if (run_state.master) {
@@ -320,6 +371,17 @@ void grid_construct_adaptive(Basis* basis, Grid* grid, const double* Da, const d
             for (int32_t q = 0; q < np; ++q) {
               blocks.chosen[q] = blocks.order[start + q];
               vec_copy(blocks.points + 3 * q, sphere + 3 * int64_t{blocks.chosen[q]}, 3);
+            }
+            if (panels) {
+              panel_densities(blocks, basis, list, np, t, closed_shell ? 1 : 2);
+              for (int32_t q = 0; q < np; ++q)
+                grid_point_weight(&blocks.weight[q], nullptr, nullptr, basis, grid, sh, blocks.points + 3 * q,
+                                  sphere_weights[blocks.chosen[q]], nullptr, nullptr, nullptr, K, scales, nullptr, 0);
+              xc_evaluate_points(blocks.ex, blocks.ec, blocks.potentials, blocks.densities, np, closed_shell,
+                                 functional);
+              for (int32_t q = 0; q < np; ++q)
+                blocks.energy[blocks.chosen[q]] = (blocks.ex[q] + blocks.ec[q]) * blocks.weight[q];
+              continue;
             }
             grid_basis_values_block(t == 0 ? 0 : 1, basis, blocks.points, np, list, blocks.values, blocks.index,
                                     blocks.atom_offsets, blocks.point_offsets);

@@ -204,19 +204,6 @@ void grid_gather_block_density_upper(double* B, const double* D, const int32_t* 
 void grid_block_gradient_records(double* records, const double* Q, int32_t Kb, const double* values,
                                  const int32_t* at, const int32_t* point_offsets, int32_t np);
 
-// The weighted potential row of a gradient functional at the K functions
-// of a point (four values each, value first, at values + 4 k):
-// r[at[k]] = ((a[0] f_k0 + a[1] f_k1) + a[2] f_k2) + a[3] f_k3, the other
-// elements of r left alone.
-void grid_block_potential_row(double* r, const double* values, const int32_t* at, int32_t K, const double* a);
-
-// One form of it by number, for the tests and benchmarks: 0 plain, 2 eight
-// functions to a vector (AVX-512); both give the same bits. False (nothing
-// done) where the processor lacks the form's extension or the vector forms
-// are turned off.
-bool grid_block_potential_row_form(int32_t form, double* r, const double* values, const int32_t* at, int32_t K,
-                                   const double* a);
-
 // Products with the packed D of the np points of a block (basis values of
 // grid_basis_values_block over `list`, h per function): for function k of
 // the block's values and component c < C, products[k C + c] = (D phi_c) at

@@ -293,7 +293,7 @@ void job_read_scf_groups() {
   int32_t d1small = 0;
   read_group_or_stop("scf", {{"restrict", 1, 1, &restricted},
                              {"core", 1, 2, core, 0, kInputIntegerLimit},
-                             {"occupation", 2, nbasis, occupation},
+                             {"occupation", 2, nbasis, occupation, 0, 2},
                              {"wv", 2, 1, &s.wv},
                              {"fraction", 2, 1, &s.fraction},
                              {"temperature", 2, 1, &s.temperature, 0, kInputUnbounded},

@@ -177,6 +177,16 @@ bool is_closed_state_method(const char* t) {
   return job_name_is_one_of(t, {"CIS0", "CISDI", "CCSDI", "CCSDSD", "CIS2", "CIS2X"});
 }
 // The settings of a closed-shell amplitude method from the "ci" group.
+// A CCSD single-point energy: the default arithmetic's quick scheme stops
+// at the untightened threshold where that is at most 1e-8 (the tasks that
+// difference energies keep the tightened one); -1 otherwise.  Closed and
+// open shells alike.
+double ccsd_quick_threshold(const MethodRun& r) {
+  if (r.level <= 0 && job_name_is_one_of(r.theory, {"CCSD", "CCSD4T", "CCSD4T#1", "CCSD4T#2"}) &&
+      r.convergence[1] <= 1e-8 && job_task_is("ENERGY"))
+    return r.convergence[1];
+  return -1.0;
+}
 AmplitudeIterationSettings closed_amplitude_settings(const MethodRun& r) {
   const ScfData& d = r.s.scf;
   AmplitudeIterationSettings s;
@@ -198,12 +208,7 @@ void run_closed_amplitudes(MethodRun& r) {
   s.nstates = r.s.state[2];
   s.energies = r.energies;
   s.state_depth = r.s.ci_ndiis[1];
-  // A CCSD single-point energy: the default arithmetic's quick scheme stops
-  // at the untightened threshold where that is at most 1e-8 (the tasks that
-  // difference energies keep the tightened one).
-  if (r.level <= 0 && job_name_is_one_of(r.theory, {"CCSD", "CCSD4T", "CCSD4T#1", "CCSD4T#2"}) &&
-      r.convergence[1] <= 1e-8 && job_task_is("ENERGY"))
-    s.quick_threshold = r.convergence[1];
+  s.quick_threshold = ccsd_quick_threshold(r);
   // CIS(2): the transition-moment table, not with the gradient.
   if (r.level <= 0) s.moments = "Sxyz";
   ClosedDensityRequest density;
@@ -235,6 +240,7 @@ void run_open_amplitudes(MethodRun& r) {
   s.iterations = r.s.ci_niter;
   s.threshold = r.convergence[0];
   s.reference = r.escf;
+  s.quick_threshold = ccsd_quick_threshold(r);
   OpenRunRequest q;
   if (open_amplitude_density(r)) q.density = r.level > 0 ? 2 : 1;
   q.degenerate = r.s.ci_ecut;

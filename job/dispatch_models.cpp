@@ -53,7 +53,11 @@ void run_nothing(int32_t, int32_t) {
 }
 void run_outside_program(int32_t level, int32_t) { job_energy_external_program(level); }
 void run_model_hessian(int32_t, int32_t) { opt_theory_h0("Energy", "Gradient", "Hessian", "Molecule"); }
-void run_pair_model(int32_t, int32_t) { opt_theory_6_12("Energy", "Gradient", "Molecule"); }
+void run_pair_model(int32_t level, int32_t) {
+  // The pair model has energies and gradients only.
+  if (level >= 2) job_stop_unavailable("theory", "6-12", "the Hessian of the pair model (task=hessian differentiates gradients)");
+  opt_theory_6_12("Energy", "Gradient", "Molecule");
+}
 void run_mma(int32_t level, int32_t) { mm_evaluate_mma("Energy", "Gradient", "Molecule", level); }
 void run_mm0(int32_t level, int32_t) { mm0_run_theory(level, 0); }
 void run_mm_serial(int32_t level, int32_t) { mm_evaluate(level, 0); }

@@ -575,8 +575,15 @@ void job_check_method_available(const MethodRun& r) {
   if (row != nullptr) {
     if (table->check != nullptr) table->check(*row, r);
     check_handler(row->handler, r);
-    if (row->ends_run) return;
   }
+  // No conventional method computes second derivatives: an evaluation that
+  // asks for them (exact=1 of '$optimize', an analytic task=hessian) would
+  // return the energy alone and leave the gradient and Hessian of an earlier
+  // structure in their records.
+  if (r.level >= 2)
+    job_stop_unavailable("theory", r.theory, "the analytic Hessian of the conventional methods (task=hessian "
+                         "differentiates gradients; '$optimize' exact=0 updates a model Hessian)");
+  if (row != nullptr && row->ends_run) return;
   if (reports_correlated_density(r) || (row != nullptr && row->reports_density))
     check_handler(kCorrelatedDensity, r);
   const bool generated = job_name_starts_with(r.theory, "R_");

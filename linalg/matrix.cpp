@@ -22,6 +22,7 @@
 #include "linalg/dot_tile.h"
 #include "linalg/dot_tile_avx2.h"
 #include "linalg/print.h"
+#include "linalg/transpose_tile_avx2.h"
 #include "linalg/vector.h"
 #include "runtime/build_options.h"
 #include "runtime/runtime.h"
@@ -430,17 +431,7 @@ bool overlaps(const double* x, int64_t nx, const double* y, int64_t ny) {
     const double* s2 = s1 + cs;
     const double* s3 = s2 + cs;
     int32_t r = 0;
-    for (; r + 4 <= rows; r += 4) {
-      const __m256d v0 = _mm256_loadu_pd(s0 + r), v1 = _mm256_loadu_pd(s1 + r);
-      const __m256d v2 = _mm256_loadu_pd(s2 + r), v3 = _mm256_loadu_pd(s3 + r);
-      const __m256d t0 = _mm256_unpacklo_pd(v0, v1), t1 = _mm256_unpackhi_pd(v0, v1);
-      const __m256d t2 = _mm256_unpacklo_pd(v2, v3), t3 = _mm256_unpackhi_pd(v2, v3);
-      double* d = buffer + r * padded + c0;
-      _mm256_storeu_pd(d, _mm256_permute2f128_pd(t0, t2, 0x20));
-      _mm256_storeu_pd(d + padded, _mm256_permute2f128_pd(t1, t3, 0x20));
-      _mm256_storeu_pd(d + 2 * padded, _mm256_permute2f128_pd(t0, t2, 0x31));
-      _mm256_storeu_pd(d + 3 * padded, _mm256_permute2f128_pd(t1, t3, 0x31));
-    }
+    for (; r + 4 <= rows; r += 4) la_transpose_tile4_avx2(buffer + r * padded + c0, padded, s0 + r, cs);
     for (; r < rows; ++r) {
       double* d = buffer + r * padded + c0;
       d[0] = s0[r];

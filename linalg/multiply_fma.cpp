@@ -24,6 +24,7 @@
 
 #include "linalg/matrix.h"
 #include "linalg/scratch.h"
+#include "linalg/transpose_tile_avx2.h"
 #include "linalg/vector.h"
 #include "runtime/build_options.h"
 
@@ -330,16 +331,7 @@ void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t 
     const double* s2 = s1 + ld;
     const double* s3 = s2 + ld;
     double* p = dst + r;
-    for (int32_t l = 0; l < d4; l += 4, p += 4 * R) {
-      const __m256d v0 = _mm256_loadu_pd(s0 + l), v1 = _mm256_loadu_pd(s1 + l);
-      const __m256d v2 = _mm256_loadu_pd(s2 + l), v3 = _mm256_loadu_pd(s3 + l);
-      const __m256d t0 = _mm256_unpacklo_pd(v0, v1), t1 = _mm256_unpackhi_pd(v0, v1);
-      const __m256d t2 = _mm256_unpacklo_pd(v2, v3), t3 = _mm256_unpackhi_pd(v2, v3);
-      _mm256_storeu_pd(p, _mm256_permute2f128_pd(t0, t2, 0x20));
-      _mm256_storeu_pd(p + R, _mm256_permute2f128_pd(t1, t3, 0x20));
-      _mm256_storeu_pd(p + 2 * R, _mm256_permute2f128_pd(t0, t2, 0x31));
-      _mm256_storeu_pd(p + 3 * R, _mm256_permute2f128_pd(t1, t3, 0x31));
-    }
+    for (int32_t l = 0; l < d4; l += 4, p += 4 * R) la_transpose_tile4_avx2(p, R, s0 + l, ld);
     for (int32_t l = d4; l < d; ++l, p += R)
       _mm256_storeu_pd(p, _mm256_setr_pd(s0[l], s1[l], s2[l], s3[l]));
   }

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "mm/environments.h"
 #include "mm/mm0.h"
 #include "mm/mm0_data.h"
 #include "mm/mm0_full.h"
@@ -15,7 +17,6 @@
 #include "mm/mm_engine.h"
 #include "mm/mm_kernels.h"
 #include "mm/mm_terms.h"
-#include "mm/model_tokens.h"
 #include "molecule/elements.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
@@ -223,8 +224,10 @@ int32_t mm_find_coverage_gaps(MmCoverageGap* gap, const MmData* model, const int
 }
 
 int32_t mm_find_angle_gaps(MmCoverageGap* gap, const MmData* model, const int32_t* trained, const int32_t* groups,
-                           const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots, int32_t n) {
+                           const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots, int32_t n,
+                           MmCoverageGap* unrecorded) {
   clear_gap(gap);
+  if (unrecorded) clear_gap(unrecorded);
   if (!trained || model->M <= 0 || model->rows[kMmRowEc] <= 0 || n < 3) return 0;
   std::vector<int32_t> offsets, partners, positions;
   if (!bond_positions(&offsets, &partners, &positions, model, groups, bond_partners, bond_values, bond_slots, n))
@@ -240,12 +243,14 @@ int32_t mm_find_angle_gaps(MmCoverageGap* gap, const MmData* model, const int32_
         const int32_t x = angle_arm(model, gz, groups[partners[ea]], positions[ea]);
         if (x < 0) continue;
         const int32_t row = mm_row_number_at(model, kMmRowEc, angle_offsets[gz] + packed_index(x, y));
-        if (row < 0 || trained[row] != 0 || gap->count++ > 0) continue;
-        gap->kind = kMmUntrainedAngle;
-        gap->i = partners[ea];
-        gap->centre = z;
-        gap->j = partners[ef];
-        gap->row = row;
+        if (row < 0 || trained[row] > 0) continue;
+        MmCoverageGap* into = trained[row] == 0 ? gap : unrecorded;
+        if (!into || into->count++ > 0) continue;
+        into->kind = trained[row] == 0 ? kMmUntrainedAngle : kMmUnrecordedAngle;
+        into->i = partners[ea];
+        into->centre = z;
+        into->j = partners[ef];
+        into->row = row;
       }
     }
   }
@@ -255,48 +260,28 @@ int32_t mm_find_angle_gaps(MmCoverageGap* gap, const MmData* model, const int32_
 int32_t mm_read_angle_record(std::FILE* file, const MmData* model, int32_t* counts) {
   const int32_t rows = model->rows[kMmRowEc];
   for (int32_t r = 0; r < rows; ++r) counts[r] = -1;
-  // The file's position is kept for the readers after this one.
-  const long at = std::ftell(file);
-  std::rewind(file);
-  int32_t status = inp_match_group(file, "mmangles", 1) != 0 ? 1 : 0;
-  ModelTokens in{file, {}, {}};
-  std::string token;
-  while (status == 1 && in.next(token) && !model_is_end(token)) {
-    if (token[0] == '#') {
-      in.skip_comment();
-      continue;
+  MmEnvironmentRecord lines;
+  const int32_t status = mm_read_environment_group(file, "mmangles", 6, &lines);
+  if (status != 1) return status;
+  for (const auto& [key, count] : lines) {
+    // Three types with the two bond values between them.
+    char names[3][65] = {};
+    int32_t atoms[5] = {}, row = -1;
+    if (std::sscanf(key.c_str(), "%64s %d %64s %d %64s", names[0], &atoms[1], names[1], &atoms[3], names[2]) == 5) {
+      for (int32_t k = 0; k < 3; ++k) atoms[2 * k] = mm_find_type(model, names[k], 0);
+      for (int32_t r = 0; r < rows && row < 0 && atoms[0] >= 0 && atoms[2] >= 0 && atoms[4] >= 0; ++r)
+        if (std::memcmp(mm_row_atoms(model, kMmRowEc, r), atoms, sizeof atoms) == 0) row = r;
     }
-    // One line: three types with the two bond values between them, then
-    // the count of training molecules.
-    std::string line = token, word;
-    int32_t atoms[5] = {mm_find_type(model, token.c_str(), 0), 0, 0, 0, 0}, count = -1;
-    bool read = atoms[0] >= 0;
-    for (int32_t a = 1; a < 6 && read; ++a) {
-      read = in.next(word);
-      if (!read) break;
-      line += " " + word;
-      if (a == 2 || a == 4) {
-        atoms[a] = mm_find_type(model, word.c_str(), 0);
-        read = atoms[a] >= 0;
-      } else {
-        read = model_parse_int(word, a == 5 ? &count : &atoms[a]) && (a < 5 || count >= 0);
-      }
-    }
-    int32_t row = -1;
-    for (int32_t r = 0; read && r < rows && row < 0; ++r)
-      if (std::memcmp(mm_row_atoms(model, kMmRowEc, r), atoms, sizeof atoms) == 0) row = r;
     if (row < 0) {
-      std::printf("\n the angle record (group '$mmangles') of the set cannot be read at '%s': each line names an "
-                  "angle row of group '$mmdata' (type, bond value, centre type, bond value, type) and the number "
-                  "of training molecules with an angle of its class\n",
-                  line.c_str());
-      status = -1;
-    } else {
-      counts[row] = count;
+      std::printf("\n the set's record (group '$mmangles') cannot be read at '%s %d': each line names an angle row "
+                  "of group '$mmdata' (type, bond value, centre type, bond value, type) and the number of training "
+                  "molecules with an angle of its class\n",
+                  key.c_str(), count);
+      return -1;
     }
+    counts[row] = count;
   }
-  std::fseek(file, at, SEEK_SET);
-  return status;
+  return 1;
 }
 
 void mm_store_angle_record(std::FILE* file, const MmData* model, const char* name) {
@@ -315,8 +300,10 @@ void mm0_check_coverage(const Molecule* mol, const Mm0Data* model) {
   mm0_assign_types(types.data(), nullptr, nullptr, mol->atomic_number, mol->type_name, model, n);
   MmCoverageGap gap;
   if (mm0_find_coverage_gaps(&gap, model, types.data(), mol->xyz, mol->atomic_number, mol->conn_index,
-                             mol->conn_value, mol->conn_length, n) == 0)
+                             mol->conn_value, mol->conn_length, n) == 0) {
+    mm_check_environments(mol, "MM0", false);
     return;
+  }
   char ti[33], tj[33], text[400];
   name_of(ti, model->type_names[gap.type_i][0]);
   name_of(tj, model->type_names[gap.type_j][0]);
@@ -328,33 +315,53 @@ void mm0_check_coverage(const Molecule* mol, const Mm0Data* model) {
               unbonded && model->bond_variant_count > 0
                   ? "; the set's bond rows need bonds: give connect=3 in the head of group '$molecule'"
                   : "");
+  mm_check_environments(mol, "MM0", false);
 }
 
 namespace {
 
-// MM: stops at the first bonded angle whose row the set's angle record gives
-// no training molecule (sets without the record are not checked).
-void check_angle_coverage(const Molecule* mol, const MmData* model, const int32_t* groups) {
-  if (!rec_exists("mmangles")) return;
-  int32_t rows = 0;
-  rec_read("mmangles", 0, &rows, 4);
-  if (rows != model->rows[kMmRowEc]) return;
-  std::vector<int32_t> trained(rows > 0 ? rows : 1, -1);
-  if (rows > 0) rec_read("mmangles", 4, trained.data(), 4 * static_cast<int64_t>(rows));
-  MmCoverageGap gap;
-  if (mm_find_angle_gaps(&gap, model, trained.data(), groups, mol->conn_index, mol->conn_value, mol->conn_length,
-                         mol->natom) == 0)
-    return;
+// The text of an angle gap: its atoms, their elements, the centre and the
+// types and bond values of its angle row.
+std::string angle_text(const Molecule* mol, const MmData* model, const MmCoverageGap& gap) {
   const int32_t* a = mm_row_atoms(model, kMmRowEc, gap.row);
   char t[3][33];
   for (int32_t k = 0; k < 3; ++k) name_of(t[k], mm_types(model)[a[2 * k]].name);
   const int32_t* z = mol->atomic_number;
-  std::printf("\n MM: the angle of atoms %d, %d and %d (%s-%s-%s, at atom %d) has the environment %s %d %s %d %s "
-              "(types and bond values of its angle row), whose class no molecule the set was fitted on had: the "
-              "row keeps its start terms; the set does not describe this molecule (%d such angle%s)\n",
-              gap.i + 1, gap.centre + 1, gap.j + 1, mol_element_symbol(z[gap.i]), mol_element_symbol(z[gap.centre]),
-              mol_element_symbol(z[gap.j]), gap.centre + 1, t[0], a[1], t[1], a[3], t[2], gap.count,
-              gap.count == 1 ? "" : "s");
+  char text[300];
+  std::snprintf(text, sizeof text, "the angle of atoms %d, %d and %d (%s-%s-%s, at atom %d) has the environment %s %d "
+                "%s %d %s (types and bond values of its angle row)",
+                gap.i + 1, gap.centre + 1, gap.j + 1, mol_element_symbol(z[gap.i]), mol_element_symbol(z[gap.centre]),
+                mol_element_symbol(z[gap.j]), gap.centre + 1, t[0], a[1], t[1], a[3], t[2]);
+  return text;
+}
+
+// MM: stops at the first bonded angle whose row the set's angle record gives
+// no training molecule. Where the record gives a row no count (a set
+// without the record, as task MM writes its fitted sets, or one whose record
+// lacks the row's line), what the angle was fitted on is not known: one
+// warning says that its coverage cannot be checked, and the run goes on (a
+// stop would refuse every set made by hand or by a fit).
+// Returns true when the set has no angle record at all and the molecule has
+// angles it would check (the caller's warning names it with the other
+// records the set lacks).
+bool check_angle_coverage(const Molecule* mol, const MmData* model, const int32_t* groups) {
+  int32_t rows = -1;
+  if (rec_exists("mmangles")) rec_read("mmangles", 0, &rows, 4);
+  const bool recorded = rows == model->rows[kMmRowEc];
+  std::vector<int32_t> trained(model->rows[kMmRowEc] > 0 ? model->rows[kMmRowEc] : 1, -1);
+  if (recorded && rows > 0) rec_read("mmangles", 4, trained.data(), 4 * static_cast<int64_t>(rows));
+  MmCoverageGap gap, unrecorded;
+  if (mm_find_angle_gaps(&gap, model, trained.data(), groups, mol->conn_index, mol->conn_value, mol->conn_length,
+                         mol->natom, &unrecorded) == 0) {
+    if (unrecorded.count == 0 || !recorded) return unrecorded.count > 0;
+    std::printf("\n MM warning: %s, for which the set's angle record (group '$mmangles') has no line: whether "
+                "the molecule's angles lie inside what the set was fitted on cannot be checked (%d such angle%s)\n",
+                angle_text(mol, model, unrecorded).c_str(), unrecorded.count, unrecorded.count == 1 ? "" : "s");
+    return false;
+  }
+  std::printf("\n MM: %s, whose class no molecule the set was fitted on had: the row keeps its start terms; the set "
+              "does not describe this molecule (%d such angle%s)\n",
+              angle_text(mol, model, gap).c_str(), gap.count, gap.count == 1 ? "" : "s");
   run_fatal_stop();
 }
 
@@ -376,7 +383,13 @@ void mm_check_coverage(const Molecule* mol, const MmData* model) {
   MmCoverageGap gap;
   if (mm_find_coverage_gaps(&gap, model, numbers.data(), groups.data(), mol->xyz, mol->atomic_number,
                             mol->conn_index, mol->conn_value, mol->conn_length, n) == 0) {
-    check_angle_coverage(mol, model, groups.data());
+    // A listed bond without a row the engine names itself, before anything
+    // that builds on the rows.
+    std::vector<int32_t> offsets, partners, positions;
+    if (!bond_positions(&offsets, &partners, &positions, model, groups.data(), mol->conn_index, mol->conn_value,
+                        mol->conn_length, n))
+      return;
+    mm_check_environments(mol, "MM", check_angle_coverage(mol, model, groups.data()));
     return;
   }
   char ti[33], tj[33], text[400];

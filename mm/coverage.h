@@ -14,7 +14,8 @@
 // A set may also record, in group "$mmangles", how many of its training
 // molecules had an angle of each angle row's parameter class; an angle whose
 // row has a count of 0 takes terms that no training molecule fixed (MM
-// stops; MM0 has no angle terms, so nothing to check there).
+// stops). The records of rings, bond environments and, for MM0, angles are
+// checked in environments.h.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +42,8 @@ enum MmCoverageKind : int32_t {
   kMmNoBondRow = 1,
   kMmShortBond = 2,
   kMmNoValueRow = 3,
-  kMmUntrainedAngle = 4
+  kMmUntrainedAngle = 4,
+  kMmUnrecordedAngle = 5
 };
 
 // The first pair a set does not describe, and how many there are.
@@ -86,9 +88,11 @@ int32_t mm_find_coverage_gaps(MmCoverageGap* gap, const MmData* model, const int
 // MM: the bonded angles (pairs of listed bonds at one centre that the
 // angle terms take) whose "ec" row has a count of 0 in trained (one count
 // per "ec" row, -1 where the set records none). Returns the number of such
-// angles (the first in *gap; i and j the outer atoms).
+// angles (the first in *gap; i and j the outer atoms); those whose row has
+// no count (-1) go to *unrecorded (kind kMmUnrecordedAngle) when given.
 int32_t mm_find_angle_gaps(MmCoverageGap* gap, const MmData* model, const int32_t* trained, const int32_t* groups,
-                           const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots, int32_t n);
+                           const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots, int32_t n,
+                           MmCoverageGap* unrecorded = nullptr);
 // Reads group "$mmangles" of the open set file (from its start; the file's
 // position is kept), the lines "X vx C vy Y count" of its angle rows, into
 // counts (one per "ec" row, -1 where none is given). Returns 1, 0 when the

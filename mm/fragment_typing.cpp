@@ -14,6 +14,16 @@
 
 namespace kelvane {
 
+int32_t par_atom_valence(int32_t z) {
+  switch (z) {
+    case 1: case 3: case 9: case 11: case 17: case 35: case 53: return 1;
+    case 8: case 16: case 34: return 2;
+    case 5: case 7: case 15: case 33: return 3;
+    case 6: case 14: case 32: return 4;
+    default: return 0;
+  }
+}
+
 namespace {
 
 constexpr double kAngstrom = 0.529177249;
@@ -140,16 +150,6 @@ bool context_pair(const MmFragEntry& e) {
 
 // ---------------------------------------------------------------- bond orders
 
-// The valence that makes an atom saturated (0: treated as saturated).
-int32_t valence(int32_t z) {
-  switch (z) {
-    case 1: case 3: case 9: case 11: case 17: case 35: case 53: return 1;
-    case 8: case 16: case 34: return 2;
-    case 5: case 7: case 15: case 33: return 3;
-    case 6: case 14: case 32: return 4;
-    default: return 0;
-  }
-}
 
 // Placement of multiple bonds: extra order (0..2) per undirected bond so
 // that every unsaturated atom of the component takes its missing valence.
@@ -479,7 +479,7 @@ int32_t par_classify_bond_orders(int8_t* kinds, const int32_t* partners_in, cons
   std::fill(kinds, kinds + entries, int8_t{0});
   std::vector<int32_t> missing(n, 0);
   for (int32_t a = 0; a < n; ++a)
-    missing[a] = valence(std::abs(atomic_numbers[a])) - (offsets_in[a + 1] - offsets_in[a]);
+    missing[a] = par_atom_valence(std::abs(atomic_numbers[a])) - (offsets_in[a + 1] - offsets_in[a]);
   // The subgraph of the unsaturated atoms (hypervalent atoms, missing < 0,
   // count as saturated), with one number per undirected bond.
   std::vector<int32_t> offsets(n + 1, 0), partners, edge, ends;

@@ -104,6 +104,10 @@ int32_t par_assign_atom_types(Molecule* molecule, const MmFrag* library, int32_t
                               std::string* untyped = nullptr, std::vector<std::string>* unnamed = nullptr,
                               std::vector<std::string>* unfused = nullptr);
 
+// The valence that makes an atom of atomic number z saturated (H 1, C 4,
+// N 3, O 2, ...; 0 for elements without one: treated as saturated).
+int32_t par_atom_valence(int32_t z);
+
 // Bond orders of a connectivity in compressed rows (partners, offsets;
 // atomic numbers per atom): for every directed entry, 1 when the bond is a
 // conjugated single bond, 2 when it joins two unsaturated atoms and is

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "mm/environments.h"
 #include "mm/mm_data.h"
 #include "molecule/basis_library.h"
 #include "runtime/runtime.h"
@@ -372,6 +373,8 @@ void mm_read_mm0data_file(const char* path, const char* data, const char* fragme
     std::printf("\n mm file: '%s'\n", path);
     std::fflush(stdout);
     mm0_read_data_group(f, "mm0data", model);
+    // What the set's training molecules held, for the theory's checks.
+    if (broadcast) mm_store_environment_records(f, true);
     mm_store_fragment_library(f, fragments);
     bas_close_library(f);
   }

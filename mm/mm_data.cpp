@@ -322,6 +322,8 @@ MmData* mm_read_mmdata_group(std::FILE* file, const char* group) {
   std::string token;
   auto fail = [&]() -> MmData* {
     std::printf("mm data error: %d '%s'\n", state, in.last.c_str());
+    const std::string missing = model_missing_end(in, group);
+    if (!missing.empty()) std::printf(" %s\n", missing.c_str());
     mem_release(d);
     return nullptr;
   };
@@ -332,7 +334,10 @@ MmData* mm_read_mmdata_group(std::FILE* file, const char* group) {
       in.skip_comment();
       continue;
     }
-    if (token[0] == '$') continue;  // a "$word" behind a comment
+    if (token[0] == '$') {
+      if (in.at_group_head()) return fail();
+      continue;  // a "$word" behind a comment
+    }
     if (token == "ta") {
       if (state != -2) return fail();
       int32_t entries = 0, number = 0, groups = -1;
@@ -409,6 +414,40 @@ MmData* mm_read_mmdata_group(std::FILE* file, const char* group) {
       }
     }
   }
+}
+
+// The name of a double of a row in the fitting's form ("qb[O:1:H]qb").
+std::string mm_row_parameter_name(const MmData* d, int32_t kind, int32_t row, int32_t column) {
+  const MmTermKind* t = mm_term_kind(const_cast<MmData*>(d), kind);
+  const int32_t* atoms = mm_row_atoms(d, kind, row);
+  std::string name = std::string(t->name, strnlen(t->name, 8)) + "[";
+  for (int32_t a = 0; a < t->atoms; ++a) {
+    if (a > 0) name += ":" + std::to_string(atoms[2 * a - 1]) + ":";
+    const MmType& type = mm_types(d)[atoms[2 * a]];
+    name += std::string(type.name, strnlen(type.name, 32));
+  }
+  return name + "]" + std::string(t->columns + 8 * column, strnlen(t->columns + 8 * column, 8));
+}
+
+// The double of the set's rows that is not finite, or else the largest in
+// size, by name and value.
+std::string mm_largest_parameter(const MmData* d, double* value) {
+  std::string name;
+  double largest = -1.0;
+  for (int32_t k = 0; k < kMmKinds; ++k) {
+    const MmTermKind* t = mm_term_kind(const_cast<MmData*>(d), k);
+    for (int32_t r = 0; r < d->rows[k]; ++r) {
+      const double* row = reinterpret_cast<const double*>(mm_row(d, k, r));
+      for (int32_t c = 0; c < t->doubles; ++c) {
+        const double size = std::isfinite(row[c]) ? std::fabs(row[c]) : HUGE_VAL;
+        if (size <= largest) continue;
+        largest = size;
+        *value = row[c];
+        name = mm_row_parameter_name(d, k, r, c);
+      }
+    }
+  }
+  return name;
 }
 
 // ---------------------------------------------------------------- tables

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace kelvane {
 
@@ -104,6 +105,11 @@ MmData* mm_read_mmdata_group(std::FILE* file, const char* group);
 // Fills the class counts and every table behind the rows; returns the
 // record (callers use the returned pointer).
 MmData* mm_build_index_tables(MmData* record);
+// The name of a double of a row in the fitting's form ("qb[O:1:H]qb"), and
+// the set's double that is not finite or else the largest in size (its
+// name; the value in *value): what a result that is no finite number names.
+std::string mm_row_parameter_name(const MmData* d, int32_t kind, int32_t row, int32_t column);
+std::string mm_largest_parameter(const MmData* d, double* value);
 // Writes the record as a group in the reader's grammar.
 void mm_write_mmdata_group(std::FILE* file, const char* header, const MmData* record);
 

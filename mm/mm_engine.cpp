@@ -892,6 +892,24 @@ void mm_check_derivatives(const double* field, const double* coordinates, const 
   if (hmax_out) *hmax_out = hmax;
 }
 
+namespace {
+
+// An energy or gradient that is no finite number comes from a parameter far
+// outside its range (the job's engine then stops the run): this names the
+// set's likeliest culprit, its parameter of the largest size.
+void name_largest_unless_finite(const char* theory, double e, const double* gradient, int64_t n3, const MmData* d) {
+  bool finite = std::isfinite(e);
+  for (int64_t k = 0; k < n3 && finite; ++k) finite = std::isfinite(gradient[k]);
+  if (finite) return;
+  double value = 0.0;
+  const std::string name = mm_largest_parameter(d, &value);
+  std::printf("\n %s: the %s is not a finite number; the set's parameter of the largest size is %s = %g: give it a "
+              "value within range\n",
+              theory, std::isfinite(e) ? "gradient" : "energy", name.c_str(), value);
+}
+
+}  // namespace
+
 void mm_evaluate(int32_t level, int32_t engine) {
   if (engine != 0 && engine != 1) {
     std::printf("\n MM: engine %d? (0 for theory MM_1, 1 for MM)\n", engine);
@@ -922,6 +940,7 @@ void mm_evaluate(int32_t level, int32_t engine) {
                          mol->conn_value, d, mol->conn_length, n);
     tim_section("MM", '+');
     if (run_state.master) {
+      name_largest_unless_finite("MM", e, gradient.data(), n3, d);
       rec_write("Energy", 0, &e, 8);
       rec_write("Dipole", 0, dipole, 24);
       rec_write("Gradient", 0, gradient.data(), 8 * n3);
@@ -939,6 +958,7 @@ void mm_evaluate(int32_t level, int32_t engine) {
     if (level < 0)
       mm_check_derivatives(field, mol->xyz, mol->atomic_number, mol->type_name, mol->conn_index, mol->conn_value, d,
                            mol->conn_length, n);
+    name_largest_unless_finite("MM_1", e, gradient.data(), level >= 1 ? n3 : 0, d);
     rec_write("Energy", 0, &e, 8);
     rec_write("Dipole", 0, dipole, 24);
     rec_write("Gradient", 0, gradient.data(), 8 * n3);

@@ -123,40 +123,6 @@ int32_t resolve_all(FitParameterSlot* slots, Data* d, int32_t count, Resolve res
   return count;
 }
 
-// The name of a double of a row in the fitting's form ("qb[O:1:H]qb").
-std::string row_parameter_name(MmData* d, int32_t kind, int32_t row, int32_t column) {
-  const MmTermKind* t = mm_term_kind(d, kind);
-  const int32_t* atoms = mm_row_atoms(d, kind, row);
-  std::string name = std::string(t->name, strnlen(t->name, 8)) + "[";
-  for (int32_t a = 0; a < t->atoms; ++a) {
-    if (a > 0) name += ":" + std::to_string(atoms[2 * a - 1]) + ":";
-    const MmType& type = mm_types(d)[atoms[2 * a]];
-    name += std::string(type.name, strnlen(type.name, 32));
-  }
-  return name + "]" + std::string(t->columns + 8 * column, strnlen(t->columns + 8 * column, 8));
-}
-
-// The double of the set's rows that is not finite, or else the largest in
-// size, by name and value.
-std::string largest_parameter(MmData* d, double* value) {
-  std::string name;
-  double largest = -1.0;
-  for (int32_t k = 0; k < kMmKinds; ++k) {
-    const MmTermKind* t = mm_term_kind(d, k);
-    for (int32_t r = 0; r < d->rows[k]; ++r) {
-      const double* row = reinterpret_cast<const double*>(mm_row(d, k, r));
-      for (int32_t c = 0; c < t->doubles; ++c) {
-        const double size = std::isfinite(row[c]) ? std::fabs(row[c]) : HUGE_VAL;
-        if (size <= largest) continue;
-        largest = size;
-        *value = row[c];
-        name = row_parameter_name(d, k, r, c);
-      }
-    }
-  }
-  return name;
-}
-
 bool all_finite(const double* x, int64_t n) {
   if (!x) return true;
   for (int64_t k = 0; k < n; ++k)
@@ -189,7 +155,7 @@ bool all_finite(const double* x, int64_t n) {
         break;
       }
   const char* what = name.empty() ? "The set's parameter of the largest size" : "The fitted parameter";
-  if (name.empty()) name = largest_parameter(d, &value);
+  if (name.empty()) name = mm_largest_parameter(d, &value);
   std::printf("\n MM fit: the energy or gradient of a training structure is not a finite number at the current "
               "parameters; the fit stops. %s is %s = %g: give it a value within range\n",
               what, name.c_str(), value);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mm/coverage.h"
+#include "mm/environments.h"
 #include "mm/fragment_typing.h"
 #include "mm/mm0_data.h"
 #include "mm/mm_data.h"
@@ -67,7 +68,10 @@ void mm_read_mmdata_file(const char* path, const char* data, const char* fragmen
   rec_write(data, 0, d, d->total);
   std::printf(" nd=%d\n", d->total);
   // What the set's angle rows were fitted on, where it records that.
-  if (std::strcmp(data, "mmdata") == 0) mm_store_angle_record(f, d, "mmangles");
+  if (std::strcmp(data, "mmdata") == 0) {
+    mm_store_angle_record(f, d, "mmangles");
+    mm_store_environment_records(f, false);
+  }
   mem_release(d);
   mm_store_fragment_library(f, fragments);
   bas_close_library(f);

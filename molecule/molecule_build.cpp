@@ -178,6 +178,13 @@ Molecule* build(std::FILE* file, const char* group, int32_t occurrence, int32_t 
   if (!split_electrons(E, head.multiplicity, &mol->alpha, &mol->beta)) {
     std::printf(" illegal charge/multiplicity\n");
     explain_electrons(E, head.charge, head.multiplicity, "");
+    // A charge= or multiplicity= written after the form word counts for the
+    // first fragment only; with one fragment it is the molecule's own value,
+    // misplaced.
+    if (mol->nfrag == 1 && (mol->frag_charge[1] != head.charge || mol->frag_mult[1] != head.multiplicity))
+      std::printf(" the atom list gives charge=%d multiplicity=%d after cartesian or z-matrix, where they set the"
+                  " fragment's values only: write the molecule's charge= and multiplicity= before the form word\n",
+                  mol->frag_charge[1], mol->frag_mult[1]);
     run_fatal_stop();
   }
   if (print) {

@@ -312,6 +312,24 @@ int32_t mol_adapt_orbital_irreps(double* orbitals, double* rotation, int32_t* ir
   return -1;
 }
 
+void mol_project_orbital_irreps(double* orbitals, const int32_t* irreps, const OrbitalSymmetry& sym,
+                                const Molecule* mol, const Basis* basis, int32_t count) {
+  const int32_t nf = basis->nfunc;
+  const std::vector<FunctionMap> maps = generator_maps(sym, mol, basis);
+  if (maps.empty()) return;
+  std::vector<double> image(nf);
+  for (int32_t k = 0; k < count; ++k) {
+    double* c = orbitals + int64_t{k} * nf;
+    // One generator after the other: c = (c + chi R c) / 2 projects onto
+    // its character, and the projectors of the generators commute.
+    for (int32_t j = 0; j < sym.generators; ++j) {
+      apply_map(image.data(), maps[j], c, nf);
+      const double chi = (irreps[k] >> j & 1) != 0 ? -1.0 : 1.0;
+      for (int32_t f = 0; f < nf; ++f) c[f] = 0.5 * (c[f] + chi * image[f]);
+    }
+  }
+}
+
 const char* mol_irrep_name(const OrbitalSymmetry& sym, int32_t irrep) {
   // The character of every element (by reversed axes), 0 outside the group.
   int32_t chi[8] = {};

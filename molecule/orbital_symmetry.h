@@ -55,6 +55,13 @@ int32_t mol_orbital_irreps(int32_t* irreps, const OrbitalSymmetry& sym, const Mo
 int32_t mol_adapt_orbital_irreps(double* orbitals, double* rotation, int32_t* irreps, const OrbitalSymmetry& sym,
                                  const Molecule* mol, const Basis* basis, int32_t count, double tolerance = 1e-6);
 
+// Each of the `count` orbitals replaced by its part of the irrep irreps[k]:
+// the mean of the orbital and its images under the group's operations, each
+// weighted by its character (orbitals pure to within a tolerance become pure
+// to rounding). The orbitals need orthonormalising afterwards.
+void mol_project_orbital_irreps(double* orbitals, const int32_t* irreps, const OrbitalSymmetry& sym,
+                                const Molecule* mol, const Basis* basis, int32_t count);
+
 // The name of irreducible representation `irrep` of the group (its bits as
 // in mol_orbital_irreps): "A1", "B2", "Ag", "B3u", ...
 const char* mol_irrep_name(const OrbitalSymmetry& sym, int32_t irrep);

@@ -119,9 +119,8 @@ void run_sparse_n3(int32_t level, int32_t count, const Molecule* mol, QmData* da
   qm_scf_sparse_n3(out, in, data);
   if (!run_state.master) return;
   if (not_converged != 0)
-    std::printf("\n warning: QM_N3 did not converge in %d iterations ($scf iterations); the results belong to the "
-                "last iterate\n",
-                std::max(0, controls.iterations[0]));
+    run_fatal_stop_printf("\n QM_N3 not converged in %d iterations ($scf iterations); no energy is reported\n",
+                          std::max(0, controls.iterations[0]));
   require_finite(&energy, 1, "energy");
   if (level >= 1) require_finite(gradient.data(), 3 * n, "gradient");
   write_orbitals(orbitals.data(), path, nbf, closed);
@@ -158,9 +157,8 @@ void run_sparse_n2(int32_t level, int32_t count, const Molecule* mol, QmData* da
   qm_evaluate_sparse_n2(out, in, data);
   if (!run_state.master) return;
   if (not_converged != 0)
-    std::printf("\n warning: QM_N2 did not converge in %d outer iterations ($scf iterations); the results belong "
-                "to the last iterate\n",
-                std::max(1, controls.iterations[0]));
+    run_fatal_stop_printf("\n QM_N2 not converged in %d outer iterations ($scf iterations); no energy is reported\n",
+                          std::max(1, controls.iterations[0]));
   require_finite(&energy, 1, "energy");
   if (level >= 1) require_finite(gradient.data(), 3 * n, "gradient");
   rec_write("Energy", 0, &energy, 8);
@@ -275,6 +273,11 @@ void qm_run_theory(int32_t level, int32_t mode, int32_t count) {
     in.width = 0.25;
     in.print = controls.print;
     double energy = qm_evaluate_dense(out, in, data);
+    // An SCF that did not converge gives no result; the other parts (the
+    // set-2 levels, the orbital response) are named in a warning.
+    if ((not_converged & 1) != 0)
+      run_fatal_stop_printf("\n QM model %d not converged (self-consistent field, $scf iterations); no energy is "
+                            "reported\n", model);
     if (not_converged != 0) {
       // One line per evaluation, naming every part that failed.
       std::string parts;

@@ -76,7 +76,7 @@ void build_direct(const HfRun& r) {
   if (incremental) scf_change_build_densities(records);
   jk_direct_coulomb_exchange(r.molecule, r.basis, incremental ? kChange[0] : r.da, incremental ? kChange[1] : r.db,
                              r.fj, r.ka, r.kb, r.estimates, r.blocks, r.integral_counts, closed ? 1 : 0,
-                             incremental ? ScfChangeBuilds::kCutoffFactor * r.cutoff : r.cutoff);
+                             incremental ? scf_change_build_cutoff(*r.changes, r.cutoff) : r.cutoff);
   if (r.changes != nullptr) scf_change_build_matrices(r.changes, incremental, records);
   if (!master) return;
   double* zero = mem_take(np);
@@ -114,8 +114,9 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
     scf_density_from_orbitals(r.da, nullptr, r.ca, r.n, r.na);
     if (!closed) scf_density_from_orbitals(r.db, nullptr, r.restricted ? r.ca : r.cb, r.n, r.nb);
     tim_section("Fock Matrix", '-');
-    // the last iteration's energy comes from a whole build
-    if (final_iteration && r.changes != nullptr) scf_change_build_whole_only(r.changes);
+    // the last iteration's energy comes from a whole build (where it does
+    // not confirm the convergence, the builds from the change go on from it)
+    if (final_iteration && r.changes != nullptr) scf_change_build_whole_next(r.changes);
     build(r);
     tim_section("Fock Matrix", '+');
     scf_energy_and_fock(r.hamiltonian, r.fj, r.ka, r.kb, r.fa, r.fb, r.da, r.db, r.d, r.constant,
@@ -128,7 +129,7 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
     double g = 0;
     scf_orbital_gradient(r.gradient, r.fa, r.fb, r.ca, r.cb, &g, r.n, 0, r.n, r.na, r.nb, r.restricted);
     scf_share_gradient_or_stop(&g, master ? *r.total : 0.0, it);
-    if (r.changes != nullptr) scf_change_build_gradient(r.changes, g, r.cutoff);
+    if (r.changes != nullptr) scf_change_build_gradient(r.changes, g, r.cutoff, r.threshold);
     double limit = 0.5;
     scf_quasi_newton_step(r.step, r.gradient, r.history, &limit, &pairs, m, it > 0);
     const double t = tim_section("SCF Equations", 't');
@@ -146,7 +147,7 @@ bool iterate(const HfRun& r, void (*build)(const HfRun&)) {
     if (g < r.threshold) converged = true;
     if (final_iteration && confirming && !converged && it + 1 < r.iteration_limit) {
       // the whole build did not confirm a convergence seen on a build from
-      // the density change: on with whole builds
+      // the density change: on from it
       confirming = announced = false;
       final_iteration = it + 2 == r.iteration_limit;
     } else if (final_iteration) {

@@ -41,11 +41,14 @@ three steps:
    angle (tetrahedral for C4, N3 and O2, 120 degrees for C3, CA and N2, 180
    for C2), so that the bond rows carry the bond energies. The angles at a
    five-ring form classes of their own, zero at 108 and 126 degrees and
-   held at their start terms (angle_class, zero_cosine).
+   held at their start terms (make_mm0.angle_class, zero_cosine).
 
 After "$mmdata" comes group "$mmangles", what the angle rows were fitted
 on: per row the number of training molecules with an angle of its class
-(angle_record); theory MM stops at an angle whose row has none.
+(make_mm0.angle_record); theory MM stops at an angle whose row has none.
+Then groups "$mmrings" and "$mmbonds", the ring kinds and bond environments
+of the training molecules (make_mm0.environment_record); theory MM stops on
+a ring or bond environment they do not list.
 
 The set ends with the fragment library, which types molecules given
 without types and bonds (connect=3). Every run happens in a temporary
@@ -55,7 +58,6 @@ machine give the same bytes.
 """
 import math
 import os
-import re
 import sys
 import tempfile
 
@@ -67,8 +69,6 @@ from make_mm0 import fitted_group  # noqa: E402
 import make_mm0 as mm0  # noqa: E402  (the typing, structures and reference data of the MM0 set)
 
 MM_FILE = "mm-b3lyp.dat"
-# The bond value of purine's fused bond (make_mm0.py's FUSED_ENVIRONMENTS).
-FUSED_VALUE = mm0.FUSED_ENVIRONMENTS[0][3]
 # Gradient weight per structure (listed, scaled, distorted): with its angle
 # terms the model can follow a distorted structure's gradient too.
 MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
@@ -80,6 +80,12 @@ MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
 # angle at its N-H nitrogen NA, take zero_cosine's).
 ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5, "CA": -0.5, "N2": -0.5,
                "C2": -1.0}
+# Centres whose angle terms are zero at 180 degrees keep c2 at 0: a term
+# c0 + c1 P1 (c1 (1 + cos) under the constraint) bends them, and with c2 free
+# the classes had a direction the energies do not see (zero value and
+# curvature at 180 degrees both kept), along which the third fit stepped
+# without end once 2-butyne's C-C#C angles joined it.
+LINEAR_CENTRES = ("C2",)
 # Bond values of the MM set's own (its fragment library's lines, placed
 # before the diene's and the ring's): the C-H bond of a carbonyl carbon
 # (formyl: aldehydes, formamide, H2CO) and the C-C bond of a methyl carbon
@@ -105,108 +111,26 @@ MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated mo
              "# library below types them).\n" % len(mm0.FF_MOLECULES) + mm0.ARITHMETIC_LINE)
 
 
-def typed_rows(typed_text):
-    """Bonds {(i, j): value} and type names of a typed "$molecule" group."""
-    lines = [l for l in typed_text.split("\n") if "type=" in l]
-    names = [re.search(r"type=(\S+)", l).group(1) for l in lines]
-    bonds = {}
-    for i, l in enumerate(lines):
-        if "k=" in l:
-            for j, v in re.findall(r"(\d+)(?:\((\d+)\))?", re.search(r"k=(\S+)", l).group(1)):
-                bonds[tuple(sorted((i, int(j) - 1)))] = int(v or 1)
-    return names, bonds
-
-
-def mm_rows(typed, atoms_of):
-    """Bond rows {(a, v, b): lengths (bohr)}, arms {(centre, v, arm)} and
-    angles {(x, v1, centre, v2, y)} of the typed molecules, in the canonical
-    order of the types (the later type of the list first)."""
-    order = [n for _, _, n in mm0.FF_TYPES]
-    key = lambda n: -order.index(n)  # noqa: E731
-    lengths, arms, angles = {}, set(), set()
-    for m, text in typed.items():
-        names, bonds = typed_rows(text)
-        atoms = atoms_of(m)
-        near = [[] for _ in names]
-        for (i, j), v in bonds.items():
-            a, b = sorted((i, j), key=lambda x: key(names[x]))
-            lengths.setdefault((names[a], v, names[b]), []).append(math.dist(atoms[i][1], atoms[j][1]) / 0.529177249)
-            near[i].append((j, v))
-            near[j].append((i, v))
-        for c, arms_c in enumerate(near):
-            if len(arms_c) < 2:
-                continue
-            for x, v in arms_c:
-                arms.add((names[c], v, names[x]))
-            for p, (x, vx) in enumerate(arms_c):
-                for y, vy in arms_c[p + 1:]:
-                    (x, vx), (y, vy) = sorted(((x, vx), (y, vy)), key=lambda t: (key(names[t[0]]), -t[1]))
-                    angles.add((names[x], vx, names[c], vy, names[y]))
-    return lengths, arms, angles
-
-
-def all_angles(arms):
-    """Every pair of arms that a centre type has in the training set, as
-    angle rows (x, vx, centre, vy, y) in the canonical order."""
-    order = [n for _, _, n in mm0.FF_TYPES]
-    found = set()
-    for c in set(a[0] for a in arms):
-        ends = sorted(((v, x) for cc, v, x in arms if cc == c), key=lambda t: (-order.index(t[1]), -t[0]))
-        for p, (vx, x) in enumerate(ends):
-            for vy, y in ends[p:]:
-                found.add((x, vx, c, vy, y))
-    return found
-
-
-def ring_arm(centre, value, end):
-    """Whether the arm centre-end of bond value `value` is a bond of a
-    five-ring: one of the ring's values (with furan's ring C-O), or a bond of
-    its N-H nitrogen NA to another ring atom (value 1)."""
-    if value in (mm0.FIVE_RING_SINGLE_VALUE, mm0.FIVE_RING_DOUBLE_VALUE, mm0.FIVE_RING_OXYGEN_VALUE):
-        return True
-    return value == 1 and "NA" in (centre, end) and {centre, end} <= {"NA", "CA", "N2"}
-
-
-def angle_class(row):
-    """Angle rows share their parameters by centre type, by how many of
-    their two arms end in hydrogen (H-C-H, H-C-X, X-C-Y), so that an angle
-    the training set lacks (H-C(=O)-C of an aldehyde) takes those of its
-    class, and by where the angle lies at a five-ring: 1 for an angle of two
-    of its ring bonds, 2 for the angle of a ring bond and a bond out of the
-    ring (of the ring's values or at the N-H nitrogen NA), 0 elsewhere: the
-    ring angles of pyrrole and imidazole (near 108 degrees) in the class of
-    the benzene and pyridine ones (120) softened those until pyridine's MM
-    optimisation collapsed. At a ring fusion (purine's C4=C5, of bond value
-    FUSED_VALUE) the fused bond is a bond of both rings: its angle with
-    another five-ring bond is a five-ring angle, with any other arm a
-    six-ring angle, in the class of the six-rings."""
-    x, vx, c, vy, y = row
-    fused = [v == FUSED_VALUE for v in (vx, vy)]
-    ring = [ring_arm(c, vx, x), ring_arm(c, vy, y)]
-    if any(fused):
-        other = 1 if fused[0] else 0
-        five = 1 if (ring[other] or fused[other]) else 0
-    elif any(ring) or "NA" in (x, c, y):
-        five = 1 if all(ring) else 2
-    else:
-        five = 0
-    return c, (x == "H") + (y == "H"), five
+# The angles (degrees) at which the angle terms of the ring classes are
+# zero: at a five-ring the pentagon's 108 for the ring angle and 126 for the
+# angle of a ring bond and a bond out of the ring; at a three- and a
+# four-ring the ring's 60 and 90, and 118 and 114 out of it (cyclopropane's
+# and cyclobutane's H-C-C).
+RING_ZERO_ANGLE = {1: 108.0, 2: 126.0, 3: 60.0, 4: 90.0, 13: 118.0, 14: 114.0}
 
 
 def zero_cosine(key):
     """The cosine at which the angle terms of a class are zero: the centre
-    type's (ZERO_COSINE), at a five-ring the pentagon's 108 degrees for the
-    ring angle and 126 for the angle of a ring bond and a bond out of the
-    ring."""
-    centre, hydrogens, five = key
-    if not five:
+    type's (ZERO_COSINE), or that of its ring class (RING_ZERO_ANGLE)."""
+    centre, hydrogens, ring = key
+    if not ring:
         return ZERO_COSINE[centre]
-    return math.cos(math.radians(108.0 if five == 1 else 126.0))
+    return math.cos(math.radians(RING_ZERO_ANGLE[ring]))
 
 
 def mm_start_model(typed, atoms_of):
-    lengths, arms, _ = mm_rows(typed, atoms_of)
-    angles = all_angles(arms)
+    lengths, arms, _ = mm0.mm_rows(typed, atoms_of)
+    angles = mm0.all_angles(arms)
     types = "".join("  %d %s\n" % (z, n) for z, _, n in mm0.FF_TYPES)
     energies = {z: mm0.reference_energy("atom-" + mm0.SYMBOL[z]) for z in mm0.SYMBOL}
     text = "$mmdata\nta\n" + types + "ea { e }\n" + "".join(" %s %.10f\n" % (n, energies[z]) for z, _, n in mm0.FF_TYPES)
@@ -218,8 +142,8 @@ def mm_start_model(typed, atoms_of):
     text += "cb { a o m }\n" + "".join(" %s %d %s 0.0 0.0 0\n" % arm for arm in sorted(arms))
     text += "ec { c0 c1 c2 m }\n"
     for x, vx, c, vy, y in sorted(angles):
-        z = zero_cosine(angle_class((x, vx, c, vy, y)))
-        c1, c2 = 0.05, 0.05
+        z = zero_cosine(mm0.angle_class((x, vx, c, vy, y)))
+        c1, c2 = 0.05, 0.0 if c in LINEAR_CENTRES else 0.05
         c0 = c1 * z + c2 * (3 * z * z - 1) / 2
         text += " %s %d %s %d %s %.10f %.2f %.2f -1\n" % (x, vx, c, vy, y, -c0, c1, c2)
     return text + "$end\n", angles
@@ -236,7 +160,7 @@ def dependent_constants(stage, typed, rows):
     for row in rows:
         column = []
         for m in mm0.FF_STAGES[stage]:
-            lengths, _, _ = mm_rows({m: typed[m]}, mm0.read_ff_structure)
+            lengths, _, _ = mm0.mm_rows({m: typed[m]}, mm0.read_ff_structure)
             column.append(float(len(lengths.get(row[1:], []))))
         counts.append(column)
     basis, held = [], set()
@@ -259,11 +183,11 @@ def mm_stage_input(stage, typed, angles, fitted, work):
     names, reactions = mm0.stage_training(stage, typed, work, MM_GRADIENT_WEIGHTS)
     parameters, functions, new, present = "", "", [], set()
     for m in mm0.FF_STAGES[stage]:
-        l_m, _, a_m = mm_rows({m: typed[m]}, mm0.read_ff_structure)
+        l_m, _, a_m = mm0.mm_rows({m: typed[m]}, mm0.read_ff_structure)
         present |= set(("eb",) + r for r in l_m) | set(("ec",) + a for a in a_m)
     classes = {}
     for row in sorted(angles):
-        classes.setdefault(angle_class(row), []).append(row)
+        classes.setdefault(mm0.angle_class(row), []).append(row)
     new_bonds = [r for r in sorted(r for r in present if r[0] == "eb") if r not in fitted]
     held = dependent_constants(stage, typed, new_bonds)
     for row in new_bonds:
@@ -272,39 +196,25 @@ def mm_stage_input(stage, typed, angles, fitted, work):
         parameters += " " + " ".join("eb[%s:%d:%s]%s" % (a, v, b, c) for c in ("b0", "b1", "o")
                                      if c != "b0" or row not in held) + "\n"
 
-    for key in sorted(set(angle_class(r[1:]) for r in present if r[0] == "ec")):
-        # The five-ring classes keep their start terms (c1 = c2 = 0.05, zero
-        # at the pentagon's angles): a ring's angles are tied by its
-        # closure, the energies see only their combinations, and fitted,
-        # imidazole's N2 ring angle turned concave (c2 -2.0) and its
-        # optimisation did not converge.
+    for key in sorted(set(mm0.angle_class(r[1:]) for r in present if r[0] == "ec")):
+        # The ring classes keep their start terms (c1 = c2 = 0.05, zero at
+        # the ring's angles): a ring's angles are tied by its closure, the
+        # energies see only their combinations, and fitted, imidazole's N2
+        # ring angle turned concave (c2 -2.0) and its optimisation did not
+        # converge. The ring bonds' own rows carry the strain.
         if ("ec",) + key in fitted or key[2]:
             continue
         new.append(("ec",) + key)
         rows = ["ec[%s:%d:%s:%d:%s]" % r for r in classes[key]]
-        for column in ("c0", "c1", "c2"):
+        for column in ("c0", "c1") if key[0] in LINEAR_CENTRES else ("c0", "c1", "c2"):
             parameters += " " + " = ".join(r + column for r in rows) + "\n"
         z = zero_cosine(key)
-        functions += " %sc0 + %.16g %sc1 + %.16g %sc2 @ 0 0 10000 0\n" % (rows[0], z, rows[0], (3 * z * z - 1) / 2,
-                                                                          rows[0])
+        if key[0] in LINEAR_CENTRES:
+            functions += " %sc0 + %.16g %sc1 @ 0 0 10000 0\n" % (rows[0], z, rows[0])
+        else:
+            functions += " %sc0 + %.16g %sc1 + %.16g %sc2 @ 0 0 10000 0\n" % (rows[0], z, rows[0],
+                                                                              (3 * z * z - 1) / 2, rows[0])
     return names, parameters, functions, reactions, new
-
-
-def angle_record(typed, angles):
-    """Group "$mmangles": for every angle row, how many training molecules
-    have an angle of its class (the rows of one class share their
-    parameters, fitted on those molecules' angles). A row of a class that
-    none has keeps its start terms; theory MM stops at such an angle."""
-    classes = {}
-    for m in mm0.FF_MOLECULES:
-        _, _, a_m = mm_rows({m: typed[m]}, mm0.read_ff_structure)
-        for key in set(angle_class(a) for a in a_m):
-            classes[key] = classes.get(key, 0) + 1
-    text = ("$mmangles\n# Training molecules with an angle of each angle row's class (0: no training\n"
-            "# molecule had the class; the row keeps its start terms).\n")
-    for row in sorted(angles):
-        text += " %-4s %d %-4s %d %-4s %3d\n" % (row + (classes.get(angle_class(row), 0),))
-    return text + "$end\n"
 
 
 def mm_fit(kelvane, work, stage, model, typed, angles, fitted):
@@ -321,10 +231,10 @@ def main():
 
     def fit():
         with tempfile.TemporaryDirectory() as work:
-            _, typed, _ = mm0.ff_start_model(kelvane, work, MM_SPLITS)
+            _, typed, _, environments = mm0.ff_start_model(kelvane, work, MM_SPLITS)
             model, angles = mm_start_model(typed, mm0.read_ff_structure)
             fitted = set()
-            record.append(angle_record(typed, angles))
+            record[:] = [mm0.angle_record(typed, angles) + mm0.environment_record(environments, mm0.FF_MOLECULES)]
             for stage in range(len(mm0.FF_STAGES) if only is None else only):
                 model, new = mm_fit(kelvane, work, stage, model, typed, angles, fitted)
                 fitted.update(new)

@@ -36,15 +36,17 @@ aromatic rings, amides, H2. In five steps:
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
    C=C keeps 1). A molecule input asks for this typing with connect=3 in
    the head of its "$molecule" group.
-2. Structures: the 44 training molecules of data/ff/*.xyz (Angstrom), each
+2. Structures: the 46 training molecules of data/ff/*.xyz (Angstrom; see
+   FF_STAGES and MM0_STAGES for the lists of both sets), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
 3. Reference data (with --references, or when data/ff/reference/ lacks a
    file): B3LYP/def2-SVP energies and gradients of every structure and of
    the ground-state atoms, into data/ff/reference/ (the fits' inputs, kept
-   in the tree: 136 runs, two at a time, about eleven minutes on two pinned
-   cores). Without --references the kept files are used as they are.
+   in the tree), for the training molecules of both force fields (those of
+   the MM set alone too, MM_ONLY). Without --references the kept files are
+   used as they are.
 4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
    bond row (sech well, ro the mean bonded distance of the training
    structures) for every type pair and bond value the typing finds in the
@@ -54,8 +56,9 @@ aromatic rings, amides, H2. In five steps:
    and to the hydrogenation energies of the training molecules at their
    listed structures (weight 10), each keeping what the ones before fitted:
    b0, b1 and ar of the rows of (1) the hydrides H2, CH4, NH3, H2O, (2)
-   the other saturated molecules (with n-butane and isobutane, and
-   1-propanol, which the alcohol C-H row needs beside methanol); b0 and b1
+   the other saturated molecules (with n-butane and isobutane,
+   1-propanol, which the alcohol C-H row needs beside methanol, and
+   n-propylamine); b0 and b1
    of the rows of (3) the
    unsaturated ones, and of every row of bond value 2, whose width ar is
    held at FF_FIXED_WIDTH. With ar
@@ -66,6 +69,12 @@ aromatic rings, amides, H2. In five steps:
    converging. At a fixed width the energies and gradients are linear in
    b0 and b1, the objective is quadratic and the fit ends at its minimum
    in two iterations.
+
+After "$mm0data" come the records of what the training molecules held
+(theory MM0 warns on a molecule outside them): group "$mmangles", their
+angles in the classes of the MM set (angle_record), and groups "$mmrings"
+and "$mmbonds", their ring kinds and bond environments as the typing runs
+print them (environment_record).
 
 Every run happens in a temporary folder; the output folder receives the data
 file only (and data/ff/reference/ the reference files). The fitted set is
@@ -102,20 +111,49 @@ JOBS = int(os.environ.get("MAKE_MODELS_JOBS", "2"))
 ANGSTROM = 0.529177249  # Angstrom per bohr
 # The fits: molecules of data/ff/ in order; each fits the rows that its
 # molecules hold and the fits before it did not.
+#
+# 1-propanol joined the MM0 set's saturated fit first, the one molecule that
+# the C-H rows of a carbon bearing an oxygen need beside methanol: with
+# methanol alone the energies see the C-H and C-O rows of its carbon only in
+# the one combination 3 C-H + C-O (so do those of dimethyl ether), and their
+# split is left to chance; 1-propanol's CH2-O (2 C-H + C-O) fixes it. The
+# molecules after it hold kinds that the sets' records of bond environments
+# and rings (mm/environments.h) found missing, none of them a held-out or
+# coverage test molecule: a C-C bond beside an alcohol oxygen (1-propanol,
+# now in the MM set too) and beside an amine nitrogen (n-propylamine) and a
+# methyl on an alkyne carbon (2-butyne) in both sets; three- and four-rings
+# without and with an oxygen or nitrogen (methylcyclopropane, methyloxirane,
+# aziridine, methylcyclobutane, oxetane, azetidine; SMALL_RINGS) in the MM
+# set's saturated fit alone (MM_ONLY). MM0, whose bond rows carry the angles
+# too, did not take the rings: fitted with them (and the saturated five- and
+# six-rings below), its in-sample errors grew past 30 kcal/mol without a word
+# (purine -41, cyclohexane +39, methylcyclobutane +43), so it keeps warning
+# on them. Saturated five- and six-rings (cyclopentane, cyclohexane,
+# tetrahydropyran, pyrrolidine, piperidine), a vicinal diol
+# (1,2-propanediol), an ether beyond dimethyl ether (diethyl ether), a
+# tertiary amine (trimethylamine), a secondary and a tertiary amide
+# (N-methylformamide, N,N-dimethylacetamide), a phenol and an aromatic N-N
+# bond (3-methylpyridazine) have structures and references in data/ff/ but
+# are in no fit: the rings', the diol's and the ether's angles at their
+# saturated carbons share one class with those of the open chains (C-C-C,
+# C-C-O), and fitted on them that class turned concave (every term
+# negative), so that the MM optimisations of isobutane and 2-propanol
+# collapsed two methyls onto each other; with the amides and the rest the
+# MM set's third fit put acetone 14 and 3-methylpyridazine 33 kcal/mol off
+# in sample (an amide's C-C beside its carbonyl shares acetone's row, the
+# N-N bond's CA-N2 rows pyridine's). They wait for bond values and angle
+# classes of their own.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
-             ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10"],
+             ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
+              "C3H7NH2",
+              "C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
-              "C6H5NH2", "C3H3N2CH3", "C4H4O"]]
+              "C6H5NH2", "C3H3N2CH3", "C4H4O", "CH3CCCH3"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
-# The MM0 set's fits: these, with 1-propanol in the second (saturated) fit,
-# the one molecule that the C-H rows of a carbon bearing an oxygen need
-# beside methanol: with methanol alone the energies see the C-H and C-O rows
-# of its carbon only in the one combination 3 C-H + C-O (so do those of
-# dimethyl ether), and their split is left to chance; 1-propanol's CH2-O
-# (2 C-H + C-O) fixes it.
-MM0_STAGES = [FF_STAGES[0], FF_STAGES[1] + ["C3H7OH"], FF_STAGES[2]]
+MM_ONLY = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH")
+MM0_STAGES = [[m for m in stage if m not in MM_ONLY] for stage in FF_STAGES]
 MM0_MOLECULES = [m for stage in MM0_STAGES for m in stage]
 # Hydrogenation energies of training molecules at their listed structures,
 # a term of the fit that holds the molecules of its stage.
@@ -151,7 +189,19 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C6H5NH2": 1, "CH4": 1}, {"C6H6": 1, "CH3NH2": 1}),
                 ({"C3H3N2CH3": 1, "CH4": 1}, {"C3H4N2": 1, "C2H6": 1}),
                 # Furan's bond separation.
-                ({"C4H4O": 1, "CH4": 4, "H2O": 1}, {"CH3OH": 2, "C2H4": 2, "C2H6": 1})]
+                ({"C4H4O": 1, "CH4": 4, "H2O": 1}, {"CH3OH": 2, "C2H4": 2, "C2H6": 1}),
+                # The kinds added last: bond separations of 1-propanol and
+                # n-propylamine onto ethane, methanol and methylamine, and of
+                # 2-butyne onto ethane and acetylene.
+                ({"C3H7OH": 1, "CH4": 2}, {"C2H6": 2, "CH3OH": 1}),
+                ({"C3H7NH2": 1, "CH4": 2}, {"C2H6": 2, "CH3NH2": 1}),
+                ({"CH3CCCH3": 1, "CH4": 2}, {"C2H6": 2, "C2H2": 1}),
+                # The small rings' bond separations (their strain).
+                ({"C3H5CH3": 1, "CH4": 4}, {"C2H6": 4}), ({"C4H7CH3": 1, "CH4": 5}, {"C2H6": 5}),
+                ({"C2H3OCH3": 1, "CH4": 3, "H2O": 1}, {"C2H6": 2, "CH3OH": 2}),
+                ({"oxetane": 1, "CH4": 3, "H2O": 1}, {"C2H6": 2, "CH3OH": 2}),
+                ({"C2H4NH": 1, "CH4": 2, "NH3": 1}, {"C2H6": 1, "CH3NH2": 2}),
+                ({"C3H6NH": 1, "CH4": 3, "NH3": 1}, {"C2H6": 2, "CH3NH2": 2})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -225,7 +275,7 @@ FUSED_ENVIRONMENTS = [("azole-azine", (CA, CA), 56, 9)]
 # Six-rings of three-connected carbons and two-connected nitrogens (the ring
 # positions of the nitrogens): their carbons are aromatic (CA) and every
 # ring bond takes value 1 (CA-CA, the CA-N2 row fitted on pyridine).
-AROMATIC_RINGS = [("ring", ()), ("azine", (0,)), ("diazine13", (0, 2)), ("diazine14", (0, 3))]
+AROMATIC_RINGS = [("ring", ()), ("azine", (0,)), ("diazine13", (0, 2)), ("diazine14", (0, 3)), ("diazine12", (0, 1))]
 # Five-rings with one N-H nitrogen (three-connected, the pyrrole type, NA)
 # at position 0 and the two-connected nitrogens (pyridine type, N2) at the
 # listed positions; the other positions are three-connected carbons (CA).
@@ -244,6 +294,16 @@ FIVE_RING_OXYGENS = ("furan",)
 FIVE_RING_SINGLE_VALUE = 7
 FIVE_RING_DOUBLE_VALUE = 8
 FIVE_RING_OXYGEN_VALUE = 10
+# Three- and four-rings of saturated atoms (four-connected carbons, an N-H
+# nitrogen, an ether oxygen): their ring bonds take values of their own, so
+# that the strain of the ring has rows of its own (with the rows of open
+# chains cyclopropane came out 301 kcal/mol off in MM), and in the MM set
+# the angles at their atoms form classes of their own (zero at the ring's
+# angle, angle_class). The elements round the ring; the atoms keep their
+# types.
+SMALL_RINGS = [("cyclopropane", (6, 6, 6)), ("oxirane", (6, 6, 8)), ("aziridine", (6, 6, 7)),
+               ("cyclobutane", (6, 6, 6, 6)), ("oxetane", (6, 6, 6, 8)), ("azetidine", (6, 6, 6, 7))]
+SMALL_RING_VALUES = {3: 11, 4: 12}
 # Longest bonded distance per element pair (Angstrom): H2 bonds, the
 # geminal pairs do not.
 FF_BOND_LENGTHS = [(1, 1, 0.90), (6, 1, 1.25), (7, 1, 1.20), (8, 1, 1.15), (6, 6, 1.75), (7, 6, 1.70),
@@ -330,11 +390,14 @@ def compact(group):
     return text
 
 
-def fit_all(doc, stages, fit, start_model, file_name, header, footer=""):
+def fit_all(doc, stages, fit, start_model, file_name, header, footer="", check=None, fatal=True):
     """The command line of a set's rebuild: KELVANE [OUTPUT] refits every
     stage and writes file_name (header, the fitted set, footer) into OUTPUT
     (default data/); KELVANE --stage K WORK prints the set after stage K
-    alone, fitted in WORK."""
+    alone, fitted in WORK. With check (the script's name), the rebuild then
+    runs the conditioning check (the fits again on references moved by
+    PERTURBATION, which fit() must apply through perturbed()) and, when it
+    flags the set, exits with status 3 (with fatal) or only says so."""
     args = sys.argv[1:]
     os.environ.setdefault("basis", os.path.join(ROOT, "basis"))
     if len(args) == 4 and args[1] == "--stage":
@@ -348,12 +411,18 @@ def fit_all(doc, stages, fit, start_model, file_name, header, footer=""):
         sys.exit(doc)
     kelvane = os.path.abspath(args[0])
     output = os.path.abspath(args[1]) if len(args) == 2 else os.path.join(ROOT, "data")
-    with tempfile.TemporaryDirectory() as work:
-        model = start_model(kelvane, work)
-        for name, molecules in stages:
-            model = fit(kelvane, work, name, molecules, model)
+
+    def rebuild():
+        with tempfile.TemporaryDirectory() as work:
+            model = start_model(kelvane, work)
+            for name, molecules in stages:
+                model = fit(kelvane, work, name, molecules, model)
+        return model
+    model = rebuild()
     with open(os.path.join(output, file_name), "w", encoding="ascii") as f:
         f.write(header + model + footer)
+    if check and not conditioning_check(check, rebuild, model) and fatal:
+        sys.exit(3)
 
 
 def fragment_library(splits=()):
@@ -399,10 +468,158 @@ def fragment_library(splits=()):
             head = "8 %d %d 0 * : O2" if oxygen else "7 %d %d -1 * : NA"
             atom = head if k == 0 else "7 %d %d 0 * : N2" if k in nitrogens else "6 %d %d -1 * : CA"
             lines += [(" " + atom + " %d %d") % (((k - 1) % 5 + 1, (k + 1) % 5 + 1) + values)]
+    saturated = {6: ("-2", "C4"), 7: ("-1", "N3"), 8: ("0", "O2")}
+    for name, ring in SMALL_RINGS:
+        size, value = len(ring), SMALL_RING_VALUES[len(ring)]
+        lines += [" @ %s 0 %d %d 0" % (name, size, 2 * size)]
+        lines += [" %d %d %d %s * : %s %d %d" % (z, (k - 1) % size + 1, (k + 1) % size + 1, saturated[z][0],
+                                                 saturated[z][1], value, value) for k, z in enumerate(ring)]
     for name, (a, b), kind, value in FUSED_ENVIRONMENTS:
         lines += [" @ %s %d 2 2 0" % (name, kind), " %d 2 %s * : %s %d" % (a[0], ends(1, a[1]), a[2], value),
                   " %d 1 %s * : %s %d" % (b[0], ends(1, b[1]), b[2], value)]
     return "\n".join(lines + ["$end"]) + "\n"
+
+
+def typed_rows(typed_text):
+    """Bonds {(i, j): value} and type names of a typed "$molecule" group."""
+    lines = [l for l in typed_text.split("\n") if "type=" in l]
+    names = [re.search(r"type=(\S+)", l).group(1) for l in lines]
+    bonds = {}
+    for i, l in enumerate(lines):
+        if "k=" in l:
+            for j, v in re.findall(r"(\d+)(?:\((\d+)\))?", re.search(r"k=(\S+)", l).group(1)):
+                bonds[tuple(sorted((i, int(j) - 1)))] = int(v or 1)
+    return names, bonds
+
+
+def mm_rows(typed, atoms_of):
+    """Bond rows {(a, v, b): lengths (bohr)}, arms {(centre, v, arm)} and
+    angles {(x, v1, centre, v2, y)} of the typed molecules, in the canonical
+    order of the types (the later type of the list first)."""
+    order = [n for _, _, n in FF_TYPES]
+    key = lambda n: -order.index(n)  # noqa: E731
+    lengths, arms, angles = {}, set(), set()
+    for m, text in typed.items():
+        names, bonds = typed_rows(text)
+        atoms = atoms_of(m)
+        near = [[] for _ in names]
+        for (i, j), v in bonds.items():
+            a, b = sorted((i, j), key=lambda x: key(names[x]))
+            lengths.setdefault((names[a], v, names[b]), []).append(math.dist(atoms[i][1], atoms[j][1]) / 0.529177249)
+            near[i].append((j, v))
+            near[j].append((i, v))
+        for c, arms_c in enumerate(near):
+            if len(arms_c) < 2:
+                continue
+            for x, v in arms_c:
+                arms.add((names[c], v, names[x]))
+            for p, (x, vx) in enumerate(arms_c):
+                for y, vy in arms_c[p + 1:]:
+                    (x, vx), (y, vy) = sorted(((x, vx), (y, vy)), key=lambda t: (key(names[t[0]]), -t[1]))
+                    angles.add((names[x], vx, names[c], vy, names[y]))
+    return lengths, arms, angles
+
+
+def all_angles(arms):
+    """Every pair of arms that a centre type has in the training set, as
+    angle rows (x, vx, centre, vy, y) in the canonical order."""
+    order = [n for _, _, n in FF_TYPES]
+    found = set()
+    for c in set(a[0] for a in arms):
+        ends = sorted(((v, x) for cc, v, x in arms if cc == c), key=lambda t: (-order.index(t[1]), -t[0]))
+        for p, (vx, x) in enumerate(ends):
+            for vy, y in ends[p:]:
+                found.add((x, vx, c, vy, y))
+    return found
+
+
+def ring_arm(centre, value, end):
+    """Whether the arm centre-end of bond value `value` is a bond of a
+    five-ring: one of the ring's values (with furan's ring C-O), or a bond of
+    its N-H nitrogen NA to another ring atom (value 1)."""
+    if value in (FIVE_RING_SINGLE_VALUE, FIVE_RING_DOUBLE_VALUE, FIVE_RING_OXYGEN_VALUE):
+        return True
+    return value == 1 and "NA" in (centre, end) and {centre, end} <= {"NA", "CA", "N2"}
+
+
+def angle_class(row):
+    """Angle rows share their parameters by centre type, by how many of
+    their two arms end in hydrogen (H-C-H, H-C-X, X-C-Y), so that an angle
+    the training set lacks (H-C(=O)-C of an aldehyde) takes those of its
+    class, and by where the angle lies at a five-ring: 1 for an angle of two
+    of its ring bonds, 2 for the angle of a ring bond and a bond out of the
+    ring (of the ring's values or at the N-H nitrogen NA), 0 elsewhere: the
+    ring angles of pyrrole and imidazole (near 108 degrees) in the class of
+    the benzene and pyridine ones (120) softened those until pyridine's MM
+    optimisation collapsed. The angles at the atoms of a three- or
+    four-ring (SMALL_RINGS) form classes of their own: 3 or 4 for the angle of
+    two ring bonds, 13 or 14 for a ring bond and a bond out of the ring. At a
+    ring fusion (purine's C4=C5, of the bond value of FUSED_ENVIRONMENTS) the
+    fused bond is a bond of both rings: its angle with
+    another five-ring bond is a five-ring angle, with any other arm a
+    six-ring angle, in the class of the six-rings."""
+    x, vx, c, vy, y = row
+    small = [v in SMALL_RING_VALUES.values() for v in (vx, vy)]
+    if any(small):
+        # The angle of two bonds of a three- or four-ring (3, 4), or of a ring
+        # bond and a bond out of the ring (13, 14).
+        size = [k for k, v in SMALL_RING_VALUES.items() if v in (vx, vy)][0]
+        return c, (x == "H") + (y == "H"), size if all(small) else 10 + size
+    fused = [v == FUSED_ENVIRONMENTS[0][3] for v in (vx, vy)]
+    ring = [ring_arm(c, vx, x), ring_arm(c, vy, y)]
+    if any(fused):
+        other = 1 if fused[0] else 0
+        five = 1 if (ring[other] or fused[other]) else 0
+    elif any(ring) or "NA" in (x, c, y):
+        five = 1 if all(ring) else 2
+    else:
+        five = 0
+    return c, (x == "H") + (y == "H"), five
+
+
+
+
+def angle_record(typed, angles, molecules=FF_MOLECULES, note="; the row keeps its start terms"):
+    """Group "$mmangles": for every angle row (of the MM set's classes), how
+    many training molecules have an angle of its class (the rows of one
+    class share their parameters, fitted on those molecules' angles). A row
+    of a class that none has keeps its start terms in the MM set; theory MM
+    stops at such an angle, MM0 (which has no angle terms, and whose bond
+    rows took the training molecules' angles in) warns."""
+    classes = {}
+    for m in molecules:
+        _, _, a_m = mm_rows({m: typed[m]}, read_ff_structure)
+        for key in set(angle_class(a) for a in a_m):
+            classes[key] = classes.get(key, 0) + 1
+    text = ("$mmangles\n# Training molecules with an angle of each angle row's class (0: no training\n"
+            "# molecule had the class%s).\n" % note)
+    for row in sorted(angles):
+        text += " %-4s %d %-4s %d %-4s %3d\n" % (row + (classes.get(angle_class(row), 0),))
+    return text + "$end\n"
+
+
+
+
+def environment_record(environments, molecules):
+    """Groups "$mmrings" and "$mmbonds": the ring kinds and bond
+    environments (the lines "env>" that the typing runs printed, the
+    program's own definition of them, see mm/environments.h) of the training
+    molecules, each with the number of training molecules that have it; a
+    ring or bond environment that they do not list lies outside the set
+    (MM stops, MM0 warns)."""
+    counts = {"ring": {}, "bond": {}}
+    for m in molecules:
+        for kind, key in set(environments[m]):
+            counts[kind][key] = counts[kind].get(key, 0) + 1
+    text = ("$mmrings\n# Training molecules with a ring of each kind: its size, then s for a\n"
+            "# saturated and u for an unsaturated ring atom, round the ring.\n")
+    text += "".join(" %-10s %3d\n" % (k, c) for k, c in sorted(counts["ring"].items()))
+    text += ("$end\n$mmbonds\n# Training molecules with a bond in each environment: its types and bond\n"
+             "# value, then at each end the neighbours that set it apart (the other\n"
+             "# neighbours of a nitrogen or oxygen, the nitrogens and oxygens beside a\n"
+             "# carbon; - for none).\n")
+    text += "".join(" %-28s %3d\n" % (k, c) for k, c in sorted(counts["bond"].items()))
+    return text + "$end\n"
 
 
 def read_ff_structure(name):
@@ -496,7 +713,9 @@ def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES):
     library with the fragment lines of splits), then the start set: atom energies of the B3LYP atoms, one bond
     row per type pair and bond value found (ro the mean distance), one
     geminal row per type pair of a hydrogen and a heavy atom bonded to one
-    centre."""
+    centre. Returns the set, the typed molecules, the rows and each
+    molecule's rings and bond environments [(kind, key)] as the typing run
+    printed them."""
     types = "".join(" %s\n" % n if n != last else " %s = @%d\n" % (n, z)
                     for z, _, n in FF_TYPES for last in [[t[2] for t in FF_TYPES if t[0] == z][-1]])
     atoms = "".join(" %-3s %.10f 1.0 %.1f\n" % (n, reference_energy("atom-" + SYMBOL[z]), FF_RADII[z])
@@ -505,12 +724,13 @@ def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES):
     probe = head + "$end\n" + fragment_library(splits)
     with open(os.path.join(work, "types.dat"), "w", encoding="ascii") as f:
         f.write(probe)
-    rows, typed = {}, {}
+    rows, typed, environments = {}, {}, {}
     for m in [x for s in stages for x in s]:
         atoms_m = read_ff_structure(m)
-        out = run(kelvane, work, "type.inp", "$control task=energy theory=mm0 basis=./types.dat $end\n"
+        out = run(kelvane, work, "type.inp", "$control task=energy theory=mm0 basis=./types.dat print=environment $end\n"
                   + molecule_group(atoms_m).replace("units=a", "units=a connect=3"))
         typed[m] = typed_group(out, m)
+        environments[m] = re.findall(r"^env> (ring|bond) (.*?)\s*$", out, re.M)
         for key, i, j in pairs_of(typed[m]):
             rows.setdefault(key, []).append(math.dist(atoms_m[i][1], atoms_m[j][1]) / ANGSTROM)
     # The fit that brings each row (the first whose molecules hold it).
@@ -529,7 +749,7 @@ def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES):
         else:
             text += " %-3s 0 %-3s 0.0 %.1f %.1f 0.0\n" % (a, b, GEMINAL[1], GEMINAL[0])
     model = head + "bond { ro ar b0 b1 }\n" + text + "$end\n"
-    return model, typed, sorted(rows)
+    return model, typed, sorted(rows), environments
 
 
 def reaction_term(left, right, weight):
@@ -709,11 +929,19 @@ def ff_fit(kelvane, work, stage, model, rows, fitted_before, typed):
 
 def main():
     kelvane, output, only, refresh = rebuild_arguments(__doc__)
-    write_references(kelvane, refresh, [m for s in MM0_STAGES[:only] for m in s])
+    # The reference data of both sets' training molecules (data/ff/reference/
+    # is shared; --references of the full rebuild recomputes them all).
+    write_references(kelvane, refresh, [m for s in MM0_STAGES[:only] for m in s]
+                     + ([m for m in FF_MOLECULES if m not in MM0_MOLECULES] if only is None else []))
+
+    record = []
 
     def fit():
         with tempfile.TemporaryDirectory() as work:
-            model, typed, rows = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES)
+            model, typed, rows, environments = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES)
+            _, arms, _ = mm_rows(typed, read_ff_structure)
+            record[:] = [angle_record(typed, all_angles(arms), MM0_MOLECULES, "")
+                         + environment_record(environments, MM0_MOLECULES)]
             fitted = set()
             for stage in range(len(MM0_STAGES) if only is None else only):
                 model, new = ff_fit(kelvane, work, stage, model, rows, fitted, typed)
@@ -724,7 +952,7 @@ def main():
         print(model, end="")
         return
     with open(os.path.join(output, FILE_NAME), "w", encoding="ascii") as f:
-        f.write(FF_HEADER + model + fragment_library(MM0_SPLITS))
+        f.write(FF_HEADER + model + record[0] + fragment_library(MM0_SPLITS))
     if not conditioning_check("make_mm0", fit, model):
         sys.exit(3)
 

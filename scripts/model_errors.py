@@ -238,8 +238,16 @@ def force_field_errors(kelvane, label):
     for title, held_out, partners, reactions in cm.HELD_OUT_SETS:
         names = held_out + [m for m in partners if m not in held_out]
         structures = {m: cm.read_structure(m) for m in names}
-        e = {m: energy(run(kelvane, "energy", label, structures[m])) for m in names}
-        names = [m for m in names if m in references]  # dimethyl ether is in no reaction
+        # A molecule the set stops on (outside what it was fitted on) is left
+        # out, with the reactions that hold it and its bonds.
+        outputs = {m: run(kelvane, "energy", label, structures[m], stop=False) for m in names}
+        stopped = [m for m in names if outputs[m] is None]
+        for m in stopped:
+            print("%-10s %s stops: the set does not describe it (left out)" % (m, label))
+        e = {m: energy(outputs[m]) for m in names if m not in stopped}
+        held_out = [m for m in held_out if m not in stopped]
+        reactions = [r for r in reactions if not any(m in stopped for m in list(r[0]) + list(r[1]))]
+        names = [m for m in names if m in references and m not in stopped]  # dimethyl ether is in no reaction
         errors = [atomisation(structures[m], e[m]) - atomisation(structures[m], references[m]["B3LYP"])
                   for m in names]
         for m in names:

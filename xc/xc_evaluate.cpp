@@ -575,18 +575,20 @@ bool regularisation_inactive(const FunctionalDescriptor* f, const XcPointDensity
          beta->rho > f->density_floor;
 }
 
-template <int K>
-void evaluate(double* ex, double* ec, const Arrays& a, const XcPointDensity* alpha,
-              const XcPointDensity* beta, const FunctionalDescriptor* f) {
-  // 1. regularisation; densities far above the largest scale are left alone
+// Step 1 of the evaluation: the regularised densities R and the gradient
+// weights W of both spins with their derivatives up to order K. Returns
+// true where the regularisation leaves both densities alone (R = rho, W =
+// 1; the derivatives are then not set).
+bool regularise(RegDerivs* R, RegDerivs* W, const FunctionalDescriptor* f, const XcPointDensity* alpha,
+                const XcPointDensity* beta, int K) {
   const bool two_spin = f->zero[1] > 0;
-  const bool inactive = regularisation_inactive(f, alpha, beta);
-  RegDerivs R[2], W[2];
-  if (inactive) {
+  if (regularisation_inactive(f, alpha, beta)) {
     R[0].v = alpha->rho;
     R[1].v = beta->rho;
     W[0].v = W[1].v = 1;
-  } else if (two_spin) {
+    return true;
+  }
+  if (two_spin) {
     double ra[10], rb[10], wa[10], wb[10];
     xc_regularise_two_spin(ra, rb, wa, wb, alpha->rho, beta->rho, f->zero[0], f->zero[1],
                            f->density_floor, K);
@@ -604,9 +606,26 @@ void evaluate(double* ex, double* ec, const Arrays& a, const XcPointDensity* alp
       W[s] = from_plain(w, s, 3);
     }
   }
-  // 2. kernel variables and invariants
-  const double u[8] = {R[0].v,          W[0].v * alpha->dx, W[0].v * alpha->dy, W[0].v * alpha->dz,
+  return false;
+}
+
+// Step 2: the kernel variables u (alpha R, W g; beta R, W g).
+void kernel_variables(double* u, const RegDerivs* R, const RegDerivs* W, const XcPointDensity* alpha,
+                      const XcPointDensity* beta) {
+  const double v[8] = {R[0].v,          W[0].v * alpha->dx, W[0].v * alpha->dy, W[0].v * alpha->dz,
                        R[1].v,          W[1].v * beta->dx,  W[1].v * beta->dy,  W[1].v * beta->dz};
+  for (int k = 0; k < 8; ++k) u[k] = v[k];
+}
+
+template <int K>
+void evaluate(double* ex, double* ec, const Arrays& a, const XcPointDensity* alpha,
+              const XcPointDensity* beta, const FunctionalDescriptor* f) {
+  // 1. regularisation; densities far above the largest scale are left alone
+  RegDerivs R[2], W[2];
+  const bool inactive = regularise(R, W, f, alpha, beta, K);
+  // 2. kernel variables and invariants
+  double u[8];
+  kernel_variables(u, R, W, alpha, beta);
   const double inv[5] = {u[0], u[4], u[1] * u[1] + u[2] * u[2] + u[3] * u[3],
                          u[1] * u[5] + u[2] * u[6] + u[3] * u[7],
                          u[5] * u[5] + u[6] * u[6] + u[7] * u[7]};
@@ -626,23 +645,19 @@ bool lanes_cover(const FunctionalDescriptor* f) {
   return f->exchange_kind >= 0 && f->exchange_kind <= 3 && f->correlation_kind >= 0 && f->correlation_kind <= 9;
 }
 
-// Order 1 at four points that regularisation_inactive admits, lane l the
-// point of densities alpha[l], beta[l]: the operations of evaluate<1> on
-// such a point, lane by lane (the kernels inlined into each form), the
-// elementary functions as lanes_own_functions says.
+// Order 1 at four points, lane l the point of kernel variables u[l] (8
+// each: alpha R, W g, beta R, W g; same: the two spins alike at every
+// point): the operations of evaluate<1> on such a point from its step 2,
+// lane by lane (the kernels inlined into each form), the elementary
+// functions as lanes_own_functions says; the first derivatives are those by
+// the kernel variables (the chain rule of the regularisation is the
+// caller's).
 [[gnu::always_inline]] inline void evaluate_lanes(double* ex, double* ec, double* const* first_a,
-                                                  double* const* first_b, const XcPointDensity* const* alpha,
-                                                  const XcPointDensity* const* beta, const FunctionalDescriptor* f) {
-  Lanes d[8];
-  bool same = true;
-  for (int l = 0; l < 4; ++l) {
-    const double* a = &alpha[l]->rho;
-    const double* b = &beta[l]->rho;
-    for (int k = 0; k < 4; ++k) d[k][l] = a[k], d[4 + k][l] = b[k];
-    same = same && (alpha[l] == beta[l] || std::memcmp(alpha[l], beta[l], sizeof *alpha[l]) == 0);
-  }
-  // The weights of the gradients are 1 at such points.
-  const Lanes u[8] = {d[0], 1.0 * d[1], 1.0 * d[2], 1.0 * d[3], d[4], 1.0 * d[5], 1.0 * d[6], 1.0 * d[7]};
+                                                  double* const* first_b, const double (*v)[8], bool same,
+                                                  const FunctionalDescriptor* f) {
+  Lanes u[8];
+  for (int l = 0; l < 4; ++l)
+    for (int k = 0; k < 8; ++k) u[k][l] = v[l][k];
   const Lanes inv[5] = {u[0], u[4], u[1] * u[1] + u[2] * u[2] + u[3] * u[3],
                         u[1] * u[5] + u[2] * u[6] + u[3] * u[7], u[5] * u[5] + u[6] * u[6] + u[7] * u[7]};
   Inv<1, Lanes> tot;
@@ -658,28 +673,25 @@ bool lanes_cover(const FunctionalDescriptor* f) {
 
 // The forms of the lane evaluator: the same operations in the registers
 // of the baseline, of AVX2 and of AVX-512 (the same bits).
-using LanesFn = void (*)(double*, double*, double* const*, double* const*, const XcPointDensity* const*,
-                         const XcPointDensity* const*, const FunctionalDescriptor*);
+using LanesFn = void (*)(double*, double*, double* const*, double* const*, const double (*)[8], bool,
+                         const FunctionalDescriptor*);
 
 [[gnu::flatten]] void evaluate_lanes_plain(double* ex, double* ec, double* const* first_a, double* const* first_b,
-                                           const XcPointDensity* const* alpha, const XcPointDensity* const* beta,
-                                           const FunctionalDescriptor* f) {
-  evaluate_lanes(ex, ec, first_a, first_b, alpha, beta, f);
+                                           const double (*u)[8], bool same, const FunctionalDescriptor* f) {
+  evaluate_lanes(ex, ec, first_a, first_b, u, same, f);
 }
 
 #if defined(__x86_64__)
 [[gnu::target("avx2"), gnu::flatten]] void evaluate_lanes_avx2(double* ex, double* ec, double* const* first_a,
-                                                                double* const* first_b,
-                                                                const XcPointDensity* const* alpha,
-                                                                const XcPointDensity* const* beta,
-                                                                const FunctionalDescriptor* f) {
-  evaluate_lanes(ex, ec, first_a, first_b, alpha, beta, f);
+                                                                double* const* first_b, const double (*u)[8],
+                                                                bool same, const FunctionalDescriptor* f) {
+  evaluate_lanes(ex, ec, first_a, first_b, u, same, f);
 }
 
 [[gnu::target("avx512f,avx512vl,avx512dq"), gnu::flatten]] void evaluate_lanes_avx512(
-    double* ex, double* ec, double* const* first_a, double* const* first_b, const XcPointDensity* const* alpha,
-    const XcPointDensity* const* beta, const FunctionalDescriptor* f) {
-  evaluate_lanes(ex, ec, first_a, first_b, alpha, beta, f);
+    double* ex, double* ec, double* const* first_a, double* const* first_b, const double (*u)[8], bool same,
+    const FunctionalDescriptor* f) {
+  evaluate_lanes(ex, ec, first_a, first_b, u, same, f);
 }
 #endif
 
@@ -730,53 +742,60 @@ void evaluate_points(LanesFn lanes, double* ex, double* ec, double* potentials, 
     for (int p = 0; p < n; ++p) one(p);
     return;
   }
-  // Points in groups of four that the regularisation leaves alone; the
-  // others, and what is left of the last group, one by one.
-  int group[4], m = 0;
-  for (int p = 0; p < n; ++p) {
-    if (!regularisation_inactive(f, alpha_of(p), beta_of(p))) {
-      one(p);
-      continue;
-    }
-    group[m++] = p;
-    if (m < 4) continue;
-    double x[4], c[4];
-    double* fa[4];
-    double* fb[4];
-    const XcPointDensity* a[4];
-    const XcPointDensity* b[4];
-    for (int l = 0; l < 4; ++l) {
-      fa[l] = potentials + 8 * int64_t{group[l]};
-      fb[l] = fa[l] + 4;
-      a[l] = alpha_of(group[l]);
-      b[l] = beta_of(group[l]);
-    }
-    lanes(x, c, fa, fb, a, b, f);
-    for (int l = 0; l < 4; ++l) ex[group[l]] = x[l], ec[group[l]] = c[l];
-    m = 0;
-  }
-  if (m == 0) return;
-  if (!xc::lanes_own_functions()) {
-    for (int l = 0; l < m; ++l) one(group[l]);
-    return;
-  }
+  // Points in groups of four through the lanes: those the regularisation
+  // leaves alone, and with the lanes' own functions also the others, whose
+  // first derivatives then take the chain rule of their regularisation
+  // point by point; with the library's functions the others one by one.
   // With the lanes' own functions every point of the kind goes through
   // lanes (the same bits wherever it stands): the last group is filled up
   // with copies of its first point, whose results go to scratch.
-  double x[4], c[4], spare[4][8];
-  double* fa[4];
-  double* fb[4];
-  const XcPointDensity* a[4];
-  const XcPointDensity* b[4];
-  for (int l = 0; l < 4; ++l) {
-    const int p = group[l < m ? l : 0];
-    fa[l] = l < m ? potentials + 8 * int64_t{p} : spare[l];
-    fb[l] = fa[l] + 4;
-    a[l] = alpha_of(p);
-    b[l] = beta_of(p);
+  const bool own = xc::lanes_own_functions();
+  int group[4], m = 0;
+  double u[4][8], spare[4][8];
+  bool chain[4], same = true;
+  RegDerivs R[4][2], W[4][2];
+  auto run = [&](int count) {
+    double x[4], c[4];
+    double* fa[4];
+    double* fb[4];
+    for (int l = 0; l < 4; ++l) {
+      fa[l] = l < count ? potentials + 8 * int64_t{group[l]} : spare[l];
+      fb[l] = fa[l] + 4;
+      if (l >= count)
+        for (int k = 0; k < 8; ++k) u[l][k] = u[0][k];
+    }
+    lanes(x, c, fa, fb, u, same, f);
+    for (int l = 0; l < count; ++l) {
+      ex[group[l]] = x[l], ec[group[l]] = c[l];
+      if (chain[l]) {
+        const Arrays a{fa[l], fb[l], nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        chain_rule(a, alpha_of(group[l]), beta_of(group[l]), R[l], W[l], 1);
+      }
+    }
+    m = 0;
+    same = true;
+  };
+  for (int p = 0; p < n; ++p) {
+    const XcPointDensity* a = alpha_of(p);
+    const XcPointDensity* b = beta_of(p);
+    const bool inactive = regularisation_inactive(f, a, b);
+    if (!inactive && !own) {
+      one(p);
+      continue;
+    }
+    regularise(R[m], W[m], f, a, b, 1);
+    kernel_variables(u[m], R[m], W[m], a, b);
+    chain[m] = !inactive && !identity(R[m], W[m], a, b);
+    same = same && (a == b || std::memcmp(a, b, sizeof *a) == 0);
+    group[m++] = p;
+    if (m == 4) run(4);
   }
-  lanes(x, c, fa, fb, a, b, f);
-  for (int l = 0; l < m; ++l) ex[group[l]] = x[l], ec[group[l]] = c[l];
+  if (m == 0) return;
+  if (!own) {
+    for (int l = 0; l < m; ++l) one(group[l]);
+    return;
+  }
+  run(m);
 }
 
 }  // namespace

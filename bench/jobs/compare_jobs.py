@@ -1,11 +1,23 @@
 #!/usr/bin/env python3
 """Whole jobs of Kelvane beside psi4 and nwchem, one thread each.
 
-    compare_jobs.py [--only=PROGRAMS] KELVANE [JOB ...]   (default: every job; list: -l)
+    compare_jobs.py [--only=PROGRAMS] [--forms=FORMS] KELVANE [JOB ...]
+                    (default: every job; list: -l)
 
 --only=kelvane,psi4 runs only the programs named, so that each program can
 run in a process of its own, pinned to its own core, side by side with the
 others (`taskset -c 3 compare_jobs.py --only=psi4 ...`).
+
+--forms= says on which kernels each program runs: `native` (the default),
+each program on the best kernels of the processor, with OPENBLAS_CORETYPE
+and OPENBLAS_L2_SIZE taken out of the environment (as `env -u
+OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE` would) and KELVANE_VECTORS too;
+`avx2`, the AVX2 forms, KELVANE_VECTORS=avx2 for Kelvane beside
+OPENBLAS_CORETYPE=Haswell for the others; `both`, each job in the two
+forms one after the other. Every line names its form. On a processor
+without AVX-512 (the AMD EPYC Zen 3 machines of the project's developers,
+say) the native forms are the AVX2 ones already, and the two forms time
+the same kernels.
 
 Each job runs as a user runs it: Kelvane from its input with the shipped
 basis file it names copied next to it, psi4 (`psi4 -n 1 input.dat`) and nwchem
@@ -32,7 +44,9 @@ takes about a quarter of an hour, most of it the CCSD(T) job).
 
 The jobs are those of the performance table in the README: benzene CCSD(T)
 with a frozen core, N2 CAS-SCF(6,6), benzene B3LYP with exact integrals and
-fitted, caffeine integral-direct RHF, benzene MP2 energy, plus the jobs where
+fitted, caffeine integral-direct RHF, benzene MP2 energy, naphthalene and caffeine
+(6-31G*) B3LYP with exact integrals, the linear alkanes C10H22 and C20H42
+integral-direct beside NWChem's direct SCF, plus the jobs where
 Kelvane leads (stored-integral RHF, the naphthalene MP2 gradient), so that
 nothing regresses unseen. All use cc-pVDZ. DFT energies differ between the
 programs by their grids and fits (micro-hartree level), the others agree to
@@ -41,7 +55,10 @@ in 6-31G (the water of the generated cases): CCSDT with all electrons
 correlated (s_ccsdt against NWChem's TCE) and CISDTQ with the oxygen 1s
 frozen (s_cisdtq against psi4's detci at excitation level 4 and the TCE);
 compare their CPU times, as NWChem spends wall time outside its process's
-work.
+work. The allyl radical's UHF-CCSD(T) with a frozen core times the
+open-shell coupled cluster against psi4's ccenergy (its UHF code) and the
+TCE; Kelvane's open-shell energy also runs the response and the relaxed
+density, which the others do not.
 """
 import math
 import os
@@ -118,6 +135,24 @@ WATER_TRIMER = "\n".join(
                        ("O", 0.29127930, 3.00875625, 0.20308515), ("H", -1.21253048, 1.95820900, 0.10303324),
                        ("H", 0.10002049, 4.24958115, -1.10222079)])
 
+
+def allyl():
+    """The allyl radical C3H5 (C2v) in angstrom: C-C 1.39, CCC 124 degrees,
+    C-H 1.08, the terminal CH2 groups at 120 degrees in the molecular
+    plane (xy), the central C-H along -y."""
+    cc, ch, half = 1.39, 1.08, math.radians(62.0)
+    c1 = (cc * math.sin(half), cc * math.cos(half))
+    toward = math.atan2(-c1[1], -c1[0])  # from a terminal carbon to the central one
+    lines = ["C 0.000000 0.000000 0.000000"]
+    lines += ["C %.6f %.6f 0.000000" % (x * c1[0], c1[1]) for x in (1.0, -1.0)]
+    lines.append("H 0.000000 %.6f 0.000000" % -ch)
+    for x in (1.0, -1.0):
+        for turn in (120.0, -120.0):
+            a = toward + math.radians(turn)
+            lines.append("H %.6f %.6f 0.000000" % (x * (c1[0] + ch * math.cos(a)), c1[1] + ch * math.sin(a)))
+    return "\n".join(lines)
+
+
 CAFFEINE = structure_file(os.path.join(TOP, "integrals", "bench", "caffeine_direct.inp"))
 NAPHTHALENE = structure_file(os.path.join(TOP, "correlation", "bench", "naphthalene_mp2_gradient.inp"))
 N2 = "N 0.0 0.0 0.0\nN 0.0 0.0 1.0975768"  # 2.074 bohr
@@ -182,6 +217,22 @@ def nwchem_water_631g(tasks):
 # The room of Kelvane's exact-exchange DFT jobs: the other programs' 4 GB.
 EXACT_EXCHANGE_ROOM = "$system disk=-3500 $end\n"
 
+def b3lyp_exact(structure, task="energy", basis="cc-pvdz", grids=None):
+    """B3LYP with exact Coulomb and exchange integrals (Kelvane's dft_n4,
+    psi4's direct SCF, NWChem's DFT); grids: the three programs' grid
+    settings (Kelvane's group, psi4's options, NWChem's grid name) in place
+    of their defaults."""
+    kelvane_grid, psi4_grid, nwchem_grid = grids or ("", "", "")
+    library = {"cc-pvdz": "cc-pvdz.bas", "6-31g*": "6-31gs.bas"}[basis]
+    extra = {} if basis == "cc-pvdz" else {"basis": basis}
+    call = "%s('b3lyp')" % task
+    return (kelvane_input("task=%s theory=dft_n4 basis=%s" % (task, library), structure,
+                          "$dft functional=b3lyp $end\n" + kelvane_grid, system=EXACT_EXCHANGE_ROOM),
+            psi4_input(structure, "set scf_type direct" + ("\n" + psi4_grid if psi4_grid else ""), call, **extra),
+            nwchem_input(structure, "dft\n xc b3lyp\n%s convergence energy 1e-8 density 1e-8\nend\ntask dft %s"
+                         % (" grid %s\n" % nwchem_grid if nwchem_grid else "", task), **extra))
+
+
 # name: (Kelvane input, psi4 input, nwchem input); a None skips that program.
 JOBS = {
     "benzene-ccsd(t)": (
@@ -224,11 +275,7 @@ JOBS = {
         ("memory 4 gb\nmolecule {\n0 1\n%s\nunits angstrom\n}\nset basis 6-31g\nset scf_type pk\n"
          "energy('fci')\n%s" % (WATER, PSI4_PRINT)),
         None),
-    "benzene-b3lyp-exact": (
-        kelvane_input("task=energy theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n",
-                      system=EXACT_EXCHANGE_ROOM),
-        psi4_input(BENZENE, "set scf_type direct", "energy('b3lyp')"),
-        nwchem_input(BENZENE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft energy")),
+    "benzene-b3lyp-exact": b3lyp_exact(BENZENE),
     "benzene-b3lyp-fitted": (
         kelvane_input("task=energy theory=ridft basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
         psi4_input(BENZENE, "set scf_type df", "energy('b3lyp')"),
@@ -250,6 +297,14 @@ JOBS = {
         kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(8), "$integral direct=1 $end\n"),
         psi4_input(alkane(8), "set scf_type pk", "energy('scf')", memory="8 gb"),
         nwchem_input(alkane(8), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
+    "c10h22-rhf-direct": (
+        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(10), "$integral direct=1 $end\n"),
+        None,
+        nwchem_input(alkane(10), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
+    "c20h42-rhf-direct": (
+        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(20), "$integral direct=1 $end\n"),
+        None,
+        nwchem_input(alkane(20), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
     "benzene-rhf-stored": (
         kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", BENZENE),
         psi4_input(BENZENE, "set scf_type pk", "energy('scf')"),
@@ -272,17 +327,23 @@ JOBS = {
                    "energy('ccsd(t)')", basis="aug-cc-pvdz"),
         nwchem_input(WATER_TRIMER, "scf\n thresh 1e-8\nend\nccsd\n freeze core atomic\nend\ntask ccsd(t) energy",
                      basis="aug-cc-pvdz")),
-    "benzene-b3lyp-exact-gradient": (
-        kelvane_input("task=gradient theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n",
-                      system=EXACT_EXCHANGE_ROOM),
-        psi4_input(BENZENE, "set scf_type direct", "gradient('b3lyp')"),
-        nwchem_input(BENZENE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft gradient")),
-    "caffeine-b3lyp-6-31gs-exact": (
-        kelvane_input("task=energy theory=dft_n4 basis=6-31gs.bas", CAFFEINE, "$dft functional=b3lyp $end\n",
-                      system=EXACT_EXCHANGE_ROOM),
-        psi4_input(CAFFEINE, "set scf_type direct", "energy('b3lyp')", basis="6-31g*"),
-        nwchem_input(CAFFEINE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft energy",
-                     basis="6-31g*")),
+    "benzene-b3lyp-exact-gradient": b3lyp_exact(BENZENE, task="gradient"),
+    "caffeine-b3lyp-6-31gs-exact": b3lyp_exact(CAFFEINE, basis="6-31g*"),
+    "naphthalene-b3lyp-exact": b3lyp_exact(NAPHTHALENE),
+    # the same on fine grids: Kelvane's lies within 1e-8 Eh of its finest
+    # (accuracy=1e-12 nadd=150), NWChem's xfine and psi4's 99 x 590
+    "naphthalene-b3lyp-exact-fine": b3lyp_exact(NAPHTHALENE, grids=("$grid accuracy=1e-11 nadd=100 $end\n",
+                                                                    "set dft_radial_points 99\n"
+                                                                    "set dft_spherical_points 590", "xfine")),
+    # the allyl radical: UHF-CCSD(T) with a frozen core, psi4's ccenergy
+    # (its UHF coupled cluster) and the TCE
+    "allyl-uccsd(t)": (
+        kelvane_input("task=energy theory=ccsd4t basis=cc-pvdz.bas", allyl(), "$scf convergence=1e-8 $end\n")
+        .replace("$molecule units=a", "$molecule multiplicity=2 units=a"),
+        psi4_input(allyl(), "set scf_type pk\nset reference uhf\nset freeze_core true", "energy('ccsd(t)')",
+                   charge_line="0 2"),
+        nwchem_input(allyl(), "scf\n uhf\n doublet\n thresh 1e-8\nend\ntce\n freeze atomic\n ccsd(t)\nend\n"
+                              "task tce energy")),
     "water-631g-ccsdt": (
         kelvane_water_631g("task=energy theory=s_ccsdt", "$scf core=0 convergence=1e-10 $end\n"),
         None,
@@ -314,11 +375,28 @@ ENERGY = {
 }
 
 
-def run(command, work):
+# The environment of each form (--forms): names taken out, then names set.
+FORMS = {
+    "native": (("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE", "KELVANE_VECTORS"), {}),
+    "avx2": (("OPENBLAS_L2_SIZE",), {"KELVANE_VECTORS": "avx2", "OPENBLAS_CORETYPE": "Haswell"}),
+}
+
+
+def form_environment(form):
+    """The environment of the programs in a form (FORMS), one thread each."""
+    env = dict(os.environ, OMP_NUM_THREADS="1", OPENBLAS_NUM_THREADS="1", MKL_NUM_THREADS="1")
+    removed, added = FORMS[form]
+    for name in removed:
+        env.pop(name, None)
+    env.update(added)
+    return env
+
+
+def run(command, work, form="native"):
     """CPU seconds (user and system), wall seconds, peak resident KB of the
     run's largest process, the output; None in place of the seconds for a
     run that failed or went over TIMEOUT."""
-    env = dict(os.environ, OMP_NUM_THREADS="1", OPENBLAS_NUM_THREADS="1", MKL_NUM_THREADS="1")
+    env = form_environment(form)
     start = time.perf_counter()
     with open(os.path.join(work, "out.txt"), "w", encoding="ascii") as out:
         child = subprocess.Popen(command, cwd=work, stdout=out, stderr=subprocess.STDOUT, env=env)
@@ -340,7 +418,7 @@ def run(command, work):
     return usage.ru_utime + usage.ru_stime, seconds, usage.ru_maxrss, text
 
 
-def one(program, name, kind, text):
+def one(program, name, kind, text, form="native"):
     with tempfile.TemporaryDirectory() as work:
         if kind == "kelvane":
             library = re.search(r"basis=(\S+\.bas)", text).group(1)
@@ -352,18 +430,18 @@ def one(program, name, kind, text):
             path, command = "input.nw", ["nwchem", "input.nw"]
         with open(os.path.join(work, path), "w", encoding="ascii") as f:
             f.write(text)
-        cpu, seconds, peak, out = run(command, work)
+        cpu, seconds, peak, out = run(command, work, form)
         if seconds is not None and kind == "psi4" and os.path.exists(os.path.join(work, "output.dat")):
             with open(os.path.join(work, "output.dat"), encoding="ascii", errors="replace") as f:
                 out = f.read()
     if seconds is None:
-        return "%-26s %-8s %s" % (name, kind, out)
+        return "%-26s %-8s %-6s %s" % (name, kind, form, out)
     try:
         energy = ENERGY[kind](out)
     except IndexError:
         energy = "(no energy found)"
-    return "%-26s %-8s cpu %9.2f s  wall %9.2f s %9.1f MB  E = %s" % (name, kind, cpu, seconds, peak / 1024.0,
-                                                                     energy)
+    return "%-26s %-8s %-6s cpu %9.2f s  wall %9.2f s %9.1f MB  E = %s" % (name, kind, form, cpu, seconds,
+                                                                           peak / 1024.0, energy)
 
 
 def processor():
@@ -389,6 +467,12 @@ def processor():
                                                " (%s)" % ", ".join(settings) if settings else "")
 
 
+def form_summary(form):
+    """What a form does to the environment, for the heading."""
+    removed, added = FORMS[form]
+    return " ".join(["-u %s" % n for n in removed] + ["%s=%s" % kv for kv in sorted(added.items())])
+
+
 def main():
     if len(sys.argv) >= 2 and sys.argv[1] == "-l":
         print("\n".join(JOBS))
@@ -404,6 +488,12 @@ def main():
         only = args.pop(0)[len("--only="):].split(",")
         if not args or any(k not in ("kelvane", "psi4", "nwchem") for k in only):
             sys.exit("compare_jobs.py: --only= takes kelvane, psi4 and nwchem, comma-separated, before KELVANE")
+    forms = ["native"]
+    if args and args[0].startswith("--forms="):
+        chosen = args.pop(0)[len("--forms="):]
+        if chosen not in ("native", "avx2", "both") or not args:
+            sys.exit("compare_jobs.py: --forms= takes native, avx2 or both, before KELVANE")
+        forms = ["native", "avx2"] if chosen == "both" else [chosen]
     if args[0].startswith("-"):
         sys.exit("compare_jobs.py: unknown option %s (compare_jobs.py --help)" % args[0])
     program = os.path.abspath(args[0])
@@ -416,12 +506,14 @@ def main():
     others = [k for k in ("psi4", "nwchem") if shutil.which(k)]
     print("programs: kelvane %s; %s" % (program, ", ".join(others) if others else "no other program on the PATH"))
     print("processor: %s" % processor())
+    print("forms: %s" % ", ".join("%s (%s)" % (f, form_summary(f)) for f in forms))
     for name in names:
         texts = dict(zip(("kelvane", "psi4", "nwchem"), JOBS[name]))
-        for kind in [k for k in ["kelvane"] + others if only is None or k in only]:
-            if texts[kind] is not None:
-                print(one(program, name, kind, texts[kind]))
-                sys.stdout.flush()
+        for form in forms:
+            for kind in [k for k in ["kelvane"] + others if only is None or k in only]:
+                if texts[kind] is not None:
+                    print(one(program, name, kind, texts[kind], form))
+                    sys.stdout.flush()
 
 
 if __name__ == "__main__":

@@ -86,6 +86,15 @@ in CI:
       ri_hf_benzene_ccpvdz_plain_inverse (the same solve through the
       metric's factor, the last two against psi4).
 
+  casscf_n2_ccpvdz_cas1010 (about 9 s on one core, 80 s under the
+      reference arithmetic): N2 CAS(10,10) in cc-pVDZ, the ground state
+      that leaves the symmetric saddle point of its orbitals by energy for
+      the minimum below, within the default iteration limit. In CI:
+      casscf_water_sto3g_cas44_core_ground_iterative_4_roots and
+      _5_roots (the same trial without the symmetry) and
+      casscf_water_631g_cas46_core (the default arithmetic's steps within
+      the default limit).
+
 The fine-grid physical-c gradients of the other Kohn-Sham theories
 (osdft_, ledft_ and le1dft_water_scalar_relativistic_gradient, a few
 seconds each) stay in tests/cases/.

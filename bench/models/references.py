@@ -292,13 +292,252 @@ C4H5N = [(6, []), (6, [(0, 1.34)]), (6, [(1, 1.44), (0, 121.0)]), (7, [(2, 1.16)
          (6, [(1, 1.50), (0, 123.0), (2, 180.0)]), (1, [(0, 1.085), (1, 121.0), (2, 0.0)]),
          (1, [(0, 1.085), (1, 121.0), (2, 180.0)])] + methyl(4, 1, 0, 0.0)
 
+# Coverage test molecules: kinds the training set lacks or holds (amides,
+# nitriles, diazines, esters, small and saturated rings, diols, tertiary and
+# secondary amines, quinones, phenols), at which bench/models/coverage.py
+# checks that each force field either gives an energy near B3LYP's or says
+# that the molecule lies outside its set (into bench/models/coverage/).
+ACETAMIDE = [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.37), (1, 122.5)]), (6, [(0, 1.52), (1, 122.0), (2, 180.0)]),
+             (1, [(2, 1.01), (0, 119.0), (1, 0.0)]), (1, [(2, 1.01), (0, 121.0), (1, 180.0)])] + methyl(3, 0, 1, 0.0)
+PROPIONITRILE = [(6, []), (6, [(0, 1.53)]), (6, [(1, 1.46), (0, 112.0)]), (7, [(2, 1.16), (1, 178.5), (0, 180.0)])] \
+    + methyl(0, 1, 2) + [(1, [(1, 1.095), (0, 109.5), (2, d)]) for d in (121.5, -121.5)]
+ETHYL_FORMATE = [(6, []), (8, [(0, 1.20)]), (8, [(0, 1.34), (1, 125.5)]), (6, [(2, 1.45), (0, 115.0), (1, 0.0)]),
+                 (1, [(0, 1.10), (1, 125.0), (2, 180.0)]), (6, [(3, 1.52), (2, 108.0), (0, 180.0)])] \
+    + [(1, [(3, 1.095), (2, 109.0), (5, d)]) for d in (121.0, -121.0)] + methyl(5, 3, 2)
+ETHYLENE_GLYCOL = [(6, []), (6, [(0, 1.52)]), (8, [(0, 1.42), (1, 109.0)]), (8, [(1, 1.42), (0, 109.0), (2, 60.0)]),
+                   (1, [(2, 0.96), (0, 108.5), (1, 180.0)]), (1, [(3, 0.96), (1, 108.5), (0, 180.0)])] \
+    + [(1, [(0, 1.095), (1, 110.0), (2, d)]) for d in (120.0, -120.0)] \
+    + [(1, [(1, 1.095), (0, 110.0), (3, d)]) for d in (120.0, -120.0)]
+DMF = [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.36), (1, 125.0)]), (1, [(0, 1.10), (1, 122.0), (2, 180.0)]),
+       (6, [(2, 1.45), (0, 121.0), (1, 0.0)]), (6, [(2, 1.45), (0, 121.0), (1, 180.0)])] \
+    + methyl(4, 2, 0) + methyl(5, 2, 0)
+DIMETHYLAMINE = [(7, []), (6, [(0, 1.46)]), (6, [(0, 1.46), (1, 112.0)]), (1, [(0, 1.01), (1, 109.0), (2, 120.0)])] \
+    + methyl(1, 0, 2) + methyl(2, 0, 1)
+
+
+def oxirane():
+    """C2H4O: the C-C bond along x, the oxygen above its middle, two
+    hydrogens on each carbon out of the ring plane."""
+    h = math.sqrt(1.43 ** 2 - 0.735 ** 2)
+    rows = [(6, (0.735, 0.0, 0.0)), (6, (-0.735, 0.0, 0.0)), (8, (0.0, 0.0, h))]
+    for sx in (1.0, -1.0):
+        for sy in (1.0, -1.0):
+            rows.append((1, (sx * 1.26, sy * 0.92, -0.33)))
+    return rows
+
+
+def thf():
+    """Tetrahydrofuran: a regular pentagon (O at position 0), the carbons 3
+    and 4 moved out of its plane in opposite directions (a twist), two
+    hydrogens on every carbon."""
+    radius = 1.48 / (2 * math.sin(math.radians(36.0)))
+    rows, ring = [], []
+    for k in range(5):
+        a = math.radians(90 + 72 * k)
+        z = {2: 0.22, 3: -0.22}.get(k, 0.0)
+        ring.append((radius * math.cos(a), radius * math.sin(a), z))
+        rows.append((8 if k == 0 else 6, ring[-1]))
+    t = math.radians(54.75)
+    for k in range(1, 5):
+        x, y, z = ring[k]
+        d = math.hypot(x, y)
+        for s in (1.0, -1.0):
+            rows.append((1, (x + 1.09 * math.cos(t) * x / d, y + 1.09 * math.cos(t) * y / d, z + s * 1.09 * math.sin(t))))
+    return rows
+
+
+def para_ring(heavy, far, hydrogen=None):
+    """A planar six-ring with the atom `heavy` on carbons 0 and 3 (`far` A out
+    along the ring radius; with hydrogen, an O-H hydrogen on each, trans)
+    and a hydrogen on the other carbons."""
+    rows = [(6, (1.40 * math.cos(math.radians(60 * k)), 1.40 * math.sin(math.radians(60 * k)), 0.0)) for k in range(6)]
+    rows += [(1, (2.48 * math.cos(math.radians(60 * k)), 2.48 * math.sin(math.radians(60 * k)), 0.0))
+             for k in (1, 2, 4, 5)]
+    for k, side in ((0, 1.0), (3, -1.0)):
+        c, s = math.cos(math.radians(60 * k)), math.sin(math.radians(60 * k))
+        o = (far * c, far * s)
+        rows.append((heavy, (o[0], o[1], 0.0)))
+        if hydrogen:
+            a = math.radians(180.0 - 109.0)
+            rows.append((1, (o[0] + 0.96 * (math.cos(a) * c - side * math.sin(a) * s),
+                             o[1] + 0.96 * (math.cos(a) * s + side * math.sin(a) * c), 0.0)))
+    return rows
+
+
+def carbon_ring(size, bond, hydrogens, pucker=0.0):
+    """A regular ring of `size` carbons (C-C `bond` A; every other carbon
+    moved `pucker` A out of the plane) with one (planar, in the plane) or
+    two (above and below) hydrogens on each carbon."""
+    radius = bond / (2 * math.sin(math.pi / size))
+    rows = []
+    for k in range(size):
+        a = 2 * math.pi * k / size
+        c = (radius * math.cos(a), radius * math.sin(a), pucker * (1 if k % 2 else -1))
+        rows.append((6, c))
+    for k in range(size):
+        a = 2 * math.pi * k / size
+        x, y, z = rows[k][1]
+        if hydrogens == 1:
+            rows.append((1, (x + 1.08 * math.cos(a), y + 1.08 * math.sin(a), z)))
+        else:
+            t = math.radians(57.0)
+            for s in (1.0, -1.0):
+                rows.append((1, (x + 1.09 * math.cos(t) * math.cos(a), y + 1.09 * math.cos(t) * math.sin(a),
+                                 z + s * 1.09 * math.sin(t))))
+    return rows
+
+
+def cubane():
+    """C8H8: carbons on the corners of a cube of edge 1.57 A, a hydrogen
+    outwards along each corner's diagonal."""
+    rows, h = [], 1.57 / 2
+    corners = [(sx * h, sy * h, sz * h) for sx in (1, -1) for sy in (1, -1) for sz in (1, -1)]
+    rows += [(6, c) for c in corners]
+    rows += [(1, tuple(v * (1 + 1.09 / (h * math.sqrt(3))) for v in c)) for c in corners]
+    return rows
+
+
+def cyclobutadiene():
+    """C4H4, rectangular: C=C 1.34 and C-C 1.57 A, a hydrogen on each carbon
+    along its diagonal."""
+    a, b = 1.34 / 2, 1.57 / 2
+    corners = [(a, b, 0.0), (-a, b, 0.0), (-a, -b, 0.0), (a, -b, 0.0)]
+    d = math.hypot(a, b)
+    return [(6, c) for c in corners] + [(1, (c[0] * (1 + 1.08 / d), c[1] * (1 + 1.08 / d), 0.0)) for c in corners]
+
+
+COVERAGE = {"acetamide": ACETAMIDE, "propionitrile": PROPIONITRILE, "pyrazine": ring6([0, 3]),
+            "pyridazine": ring6([0, 1]), "ethyl_formate": ETHYL_FORMATE, "oxirane": oxirane(),
+            "ethylene_glycol": ETHYLENE_GLYCOL, "thf": thf(), "dmf": DMF,
+            "benzoquinone": para_ring(8, 1.40 + 1.22), "hydroquinone": para_ring(8, 1.40 + 1.37, True),
+            "dimethylamine": DIMETHYLAMINE,
+            # The small rings and rings of sizes no training molecule has.
+            "cyclopropane": carbon_ring(3, 1.51, 2), "cyclobutane": carbon_ring(4, 1.55, 2, 0.12),
+            "cubane": cubane(), "cyclobutadiene": cyclobutadiene(), "cot_planar": carbon_ring(8, 1.40, 1)}
+COVERAGE_FOLDER = os.path.join(HERE, "coverage")
+
+# Training molecules of the kinds the coverage checks found missing (a C-C
+# bond beside an amine nitrogen, a methyl on an alkyne carbon, saturated
+# five- and six-rings with and without O or N, ethers beyond dimethyl
+# ether, a vicinal diol, secondary and tertiary amines and amides, a phenol,
+# an aromatic N-N bond), none of them a held-out or coverage test molecule.
+def unit_vector(u):
+    n = math.sqrt(sum(a * a for a in u))
+    return tuple(a / n for a in u)
+
+
+def tetrahedral_pair(p, a, b, d):
+    """Two substituents d A from ring atom p (ring neighbours a and b), above
+    and below the ring, at the tetrahedral angle to each other."""
+    u = unit_vector(tuple((p[k] - a[k]) + (p[k] - b[k]) for k in range(3)))
+    n = unit_vector(cross(sub(a, p), sub(b, p)))
+    t = math.radians(54.75)
+    return [tuple(p[k] + d * (math.cos(t) * u[k] + s * math.sin(t) * n[k]) for k in range(3)) for s in (1.0, -1.0)]
+
+
+def methyl_cartesian(c, b, r=1.09):
+    """Three hydrogens on carbon c bonded to atom b (cartesian)."""
+    v = unit_vector(sub(c, b))
+    w = unit_vector(cross(v, (0.3, 0.5, 0.8)))
+    x = cross(v, w)
+    t = math.radians(180.0 - 109.47)
+    return [(1, tuple(c[k] + r * (math.cos(t) * v[k] + math.sin(t) * (math.cos(f) * w[k] + math.sin(f) * x[k]))
+                      for k in range(3))) for f in (0.0, 2.0944, 4.1888)]
+
+
+def saturated_ring(elements, bond=1.53, pucker=0.25):
+    """A puckered ring (alternating out of plane, an envelope for five) of the
+    given elements, two hydrogens on every carbon and one on a nitrogen."""
+    size = len(elements)
+    radius = bond / (2 * math.sin(math.pi / size))
+    ring = []
+    for k in range(size):
+        a = 2 * math.pi * k / size
+        z = pucker * ((1 if k % 2 else -1) if size % 2 == 0 else (1.6 if k == 0 else 0.0))
+        ring.append((radius * math.cos(a), radius * math.sin(a), z))
+    rows = [(z, p) for z, p in zip(elements, ring)]
+    for k, z in enumerate(elements):
+        pair = tetrahedral_pair(ring[k], ring[k - 1], ring[(k + 1) % size], 1.09 if z == 6 else 1.01)
+        rows += [(1, q) for q in (pair if z == 6 else pair[:1] if z == 7 else [])]
+    return rows
+
+
+C3H7NH2 = [(6, []), (6, [(0, 1.53)]), (6, [(1, 1.53), (0, 112.0)]), (7, [(2, 1.47), (1, 112.0), (0, 180.0)]),
+           (1, [(3, 1.01), (2, 110.0), (1, 60.0)]), (1, [(3, 1.01), (2, 110.0), (1, -60.0)])] \
+    + methyl(0, 1, 2) + [(1, [(1, 1.095), (0, 109.5), (2, d)]) for d in (121.5, -121.5)] \
+    + [(1, [(2, 1.095), (3, 109.5), (1, d)]) for d in (121.5, -121.5)]
+CH3CCCH3 = [(6, (0, 0, 0.60)), (6, (0, 0, -0.60)), (6, (0, 0, 2.06)), (6, (0, 0, -2.06))] \
+    + methyl_cartesian((0, 0, 2.06), (0, 0, 0.60)) + methyl_cartesian((0, 0, -2.06), (0, 0, -0.60))
+NC3H9 = [(7, []), (6, [(0, 1.46)]), (6, [(0, 1.46), (1, 111.0)]), (6, [(0, 1.46), (1, 111.0), (2, 124.0)])] \
+    + methyl(1, 0, 2) + methyl(2, 0, 3) + methyl(3, 0, 1)
+HCONHCH3 = [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.36), (1, 125.0)]), (1, [(0, 1.10), (1, 122.0), (2, 180.0)]),
+            (6, [(2, 1.45), (0, 121.0), (1, 0.0)]), (1, [(2, 1.01), (0, 119.0), (1, 180.0)])] + methyl(4, 2, 0)
+CH3CONC2H6 = [(6, []), (8, [(0, 1.23)]), (7, [(0, 1.37), (1, 122.0)]), (6, [(0, 1.52), (1, 121.0), (2, 180.0)]),
+              (6, [(2, 1.46), (0, 121.0), (1, 0.0)]), (6, [(2, 1.46), (0, 121.0), (1, 180.0)])] \
+    + methyl(3, 0, 1, 0.0) + methyl(4, 2, 0) + methyl(5, 2, 0)
+C3H8O2 = [(6, []), (6, [(0, 1.52)]), (8, [(0, 1.42), (1, 109.0)]), (8, [(1, 1.42), (0, 109.0), (2, 60.0)]),
+          (1, [(2, 0.96), (0, 108.5), (1, 180.0)]), (1, [(3, 0.96), (1, 108.5), (0, 180.0)]),
+          (6, [(1, 1.52), (0, 110.0), (3, 120.0)]), (1, [(1, 1.095), (0, 109.0), (3, -120.0)])] \
+    + [(1, [(0, 1.095), (1, 110.0), (2, d)]) for d in (120.0, -120.0)] + methyl(6, 1, 0)
+C4H10O = [(8, []), (6, [(0, 1.42)]), (6, [(0, 1.42), (1, 112.0)]), (6, [(1, 1.52), (0, 108.5), (2, 180.0)]),
+          (6, [(2, 1.52), (0, 108.5), (1, 180.0)])] \
+    + [(1, [(1, 1.095), (0, 109.5), (3, d)]) for d in (121.5, -121.5)] \
+    + [(1, [(2, 1.095), (0, 109.5), (4, d)]) for d in (121.5, -121.5)] + methyl(3, 1, 0) + methyl(4, 2, 0)
+C6H5OH = ring6([], [(8, 1.36, 0.0)])
+C6H5OH = C6H5OH + [(1, (1.39 + 1.36 + 0.96 * math.cos(math.radians(71.0)), 0.96 * math.sin(math.radians(71.0)), 0.0))]
+
+
+# 3-methylpyridazine from pyridazine's B3LYP/def2-SVP optimum
+# (bench/models/coverage/) with a methyl in place of the hydrogen on C3:
+# from a regular hexagon the SCF of the first step fell into a state 0.4 Eh
+# above the ground state and the optimisation stretched the N-N bond.
+C4H3N2CH3 = [(7, (1.342068, 0.009121, 0.0)), (7, (0.678933, 1.157705, 0.0)), (6, (-0.654786, 1.151946, 0.0)),
+             (6, (-1.422285, -0.020473, 0.0)), (6, (-0.728872, -1.221498, 0.0)), (6, (0.670222, -1.143035, 0.0)),
+             (1, (-2.514192, 0.022118, 0.0)), (1, (-1.237941, -2.188413, 0.0)), (1, (1.289324, -2.046282, 0.0)),
+             (6, (-1.302266, 2.505005, 0.0))] + methyl_cartesian((-1.302266, 2.505005, 0.0), (-0.654786, 1.151946, 0.0))
+
+
+def small_ring(elements, bond, methyl=False):
+    """A planar three- or four-ring of the given elements (two hydrogens on
+    each carbon, one on a nitrogen, none on an oxygen); with methyl, a methyl
+    in place of the first hydrogen of the first carbon."""
+    size = len(elements)
+    radius = bond / (2 * math.sin(math.pi / size))
+    ring = [(radius * math.cos(2 * math.pi * k / size), radius * math.sin(2 * math.pi * k / size), 0.0)
+            for k in range(size)]
+    rows = [(z, p) for z, p in zip(elements, ring)]
+    placed = False
+    for k, z in enumerate(elements):
+        pair = tetrahedral_pair(ring[k], ring[k - 1], ring[(k + 1) % size], 1.09 if z == 6 else 1.01)
+        for q in pair if z == 6 else pair[:1] if z == 7 else []:
+            if methyl and z == 6 and not placed:
+                c = tuple(ring[k][i] + (q[i] - ring[k][i]) * 1.51 / 1.09 for i in range(3))
+                rows += [(6, c)] + methyl_cartesian(c, ring[k])
+                placed = True
+            else:
+                rows.append((1, q))
+    return rows
+
+
+TRAINING_ADDED = {"C3H7NH2": C3H7NH2, "CH3CCCH3": CH3CCCH3, "C5H10": saturated_ring([6] * 5),
+                  "C6H12": saturated_ring([6] * 6), "C5H10O": saturated_ring([8, 6, 6, 6, 6, 6], 1.48),
+                  "C4H8NH": saturated_ring([7, 6, 6, 6, 6], 1.50), "C5H10NH": saturated_ring([7, 6, 6, 6, 6, 6], 1.50),
+                  "NC3H9": NC3H9, "HCONHCH3": HCONHCH3, "CH3CONC2H6": CH3CONC2H6, "C3H8O2": C3H8O2,
+                  "C4H10O": C4H10O, "C6H5OH": C6H5OH, "C4H3N2CH3": C4H3N2CH3,
+                  # Three- and four-rings without and with an O or N (the
+                  # coverage test molecules cyclopropane, cyclobutane and
+                  # oxirane left out).
+                  "C3H5CH3": small_ring([6, 6, 6], 1.51, True), "C2H3OCH3": small_ring([6, 6, 8], 1.46, True),
+                  "C2H4NH": small_ring([6, 6, 7], 1.48), "C4H7CH3": small_ring([6, 6, 6, 6], 1.55, True),
+                  "oxetane": small_ring([6, 6, 6, 8], 1.50), "C3H6NH": small_ring([6, 6, 6, 7], 1.52)}
+
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
             "CH2NH": CH2NH, "HCONH2": HCONH2, "C6H6": C6H6, "C4H6": C4H6, "CH3CN": CH3CN, "C3H6O": ACETONE,
             "CH3COOH": CH3COOH, "N2H4": N2H4, "H2O2": H2O2, "NH2OH": NH2OH, "C5H5N": C5H5N, "C6H5CHO": C6H5CHO,
             "HCOOCH3": HCOOCH3, "CH4N2O": CH4N2O, "C3H3N": C3H3N, "C4H10": C4H10, "iC4H10": ISOBUTANE,
             "C3H4N2": C3H4N2, "C4H4NH": C4H4NH, "C5H4N4": C5H4N4, "C6H5CH3": C6H5CH3, "C6H5CN": C6H5CN,
-            "C3H3NNH": C3H3NNH, "C4H4O": C4H4O, "C6H5NH2": C6H5NH2, "C3H3N2CH3": C3H3N2CH3}
+            "C3H3NNH": C3H3NNH, "C4H4O": C4H4O, "C6H5NH2": C6H5NH2, "C3H3N2CH3": C3H3N2CH3, **TRAINING_ADDED}
 HELD_OUT = {"C3H8": C3H8, "C3H6": C3H6, "C3H4": C3H4, "CH3CHO": CH3CHO, "C2H5OH": C2H5OH, "C2H5NH2": C2H5NH2,
             "HCOOH": HCOOH, "C3H8O": C3H8O, "CH3OCH3": CH3OCH3, "CH3COOCH3": CH3COOCH3,
             "CH3CONHCH3": CH3CONHCH3, "C3H5CHO": C3H5CHO, "C5H12": C5H12, "C4H4N2": C4H4N2, "C4H5N": C4H5N}
@@ -337,7 +576,7 @@ def read_xyz(path):
 
 
 def optimise(kelvane, name):
-    rows = TRAINING.get(name) or HELD_OUT[name]
+    rows = TRAINING.get(name) or HELD_OUT.get(name) or COVERAGE[name]
     out = run(kelvane, "$control task=optimize theory=dft_n4 basis=def2-svp.bas $end\n$dft functional=b3lyp $end\n"
               "$optimize tolerance=2e-5 $end\n" + group(cartesian(rows)))
     atoms = re.findall(r"^MOL>\s+(\d+)\s+(\S+)\s+(\S+)\s+(\S+)(?:\s+\S+=\S+)*\s*$", out, re.M)
@@ -345,7 +584,7 @@ def optimise(kelvane, name):
     atoms = atoms[-n:]
     if len(atoms) != n:
         raise RuntimeError("no final structure of " + name)
-    folder = TRAINING_FOLDER if name in TRAINING else HELD_OUT_FOLDER
+    folder = TRAINING_FOLDER if name in TRAINING else COVERAGE_FOLDER if name in COVERAGE else HELD_OUT_FOLDER
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name + ".xyz"), "w", encoding="ascii") as f:
         for z, x, y, w in atoms:
@@ -391,7 +630,7 @@ def main():
     kelvane, what = os.path.abspath(sys.argv[1]), sys.argv[2]
     names = sys.argv[3:] or (list(HELD_OUT) if what == "structures" else ENERGIES)
     # The largest first, so that the processors finish together.
-    names.sort(key=lambda n: -len(TRAINING.get(n) or HELD_OUT.get(n) or structure(n)))
+    names.sort(key=lambda n: -len(TRAINING.get(n) or HELD_OUT.get(n) or COVERAGE.get(n) or structure(n)))
     work = optimise if what == "structures" else energies
     results = {}
     with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:

@@ -126,11 +126,16 @@ void cc_iterate_closed_response(int32_t singles, const char* vvvv, const char* l
 // CCSD with triples) and of the E1(CCSD) response: the reference scheme,
 // under KELVANE_KERNELS=reference, keeps the caller's DIIS depth over the
 // residuals and the start the caller names; the quick one, the default,
-// keeps 8 sets over the preconditioned steps -G / D and starts the response
-// from T (see the starts above).  Both converge to the same threshold on the
+// keeps 16 sets (8, or for the open shells 5, where the stores lack room)
+// over the preconditioned steps -G / D and starts the response from T (see
+// the starts above); the open-shell UCCSD iterations and their response
+// take the same schemes.  Both converge to the same threshold on the
 // residual norm.  0: by the kernel setting (the default), 1: always the
 // reference scheme, 2: always the quick one.  For tests and benchmarks.
 void cc_select_ccsd_scheme(int32_t which);
+// Whether the quick scheme runs now (the open-shell UCCSD iterations and
+// their response take it too).
+bool cc_quick_ccsd_scheme();
 
 // One excited state on converged CCSD amplitudes ("ci.Tvo", "ci.Tvvoo"):
 // the right eigenvector U ("ci.Uvo", "ci.Uvvoo"; "ci.Uvo" holds the singles

@@ -117,7 +117,7 @@ void cc_run_ci_n(const char* list, const char* H, const char* S, const char* D, 
   double E0 = corr_frozen_core_integrals(names, H, list, C, Enuc, N, Nc, Na);
 
   dci_solve_davidson("ci_H", "ci_R", "ci_Da", "ci_Db", "ci_D", "ci_P", "ci_TI", "ci_EI", &E0, nullptr, Noa, Nob, Na,
-                     K, NE, IE, IE, 0, thresholds[1], 1);
+                     K, NE, IE, IE, 0, thresholds[1], 1, 1);
 
   // A closed shell with a gradient takes the relaxed densities of the RHF
   // orbitals: the Lagrangian of the correlation part with the RHF Fock

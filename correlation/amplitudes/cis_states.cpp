@@ -22,14 +22,16 @@ void cc_iterate_cis(const char* eo, const char* ev, const char* K, const char* J
     std::fflush(stdout);
   }
   ten_size_record("cis.Evo", Nv, No, 0, 0, 1);
-  ten_size_record("cis.TK", Nv, No, 0, 0, nroots + M);
-  ten_size_record("cis.GK", Nv, No, 0, 0, nroots + M);
+  // a step may append 3 nroots directions beyond M
+  ten_size_record("cis.TK", Nv, No, 0, 0, 3 * nroots + M);
+  ten_size_record("cis.GK", Nv, No, 0, 0, 3 * nroots + M);
   ten_size_record("cis.H", static_cast<int32_t>(int64_t{M} * (M + 1) / 2), 1, 0, 0, 1);
   ten_cis_diagonal(K, J, eo, ev, "cis.Evo", No, Nv);
   corr_unit_start_vectors("cis.TK", "cis.Evo", L, start);
-  int32_t nsub = 0, nnew = start;
+  int32_t nsub = 0, nnew = start, steps = 0;
   std::vector<double> w(nroots, 0.0), g(nroots, 0.0);
   while (true) {
+    ++steps;
     ten_cis_sigma_vectors(K, J, eo, ev, "cis.TK", "cis.GK", nsub, nnew, No, Nv);
     corr_davidson_step(roots, "cis.TK", "cis.GK", "cis.Evo", "cis.H", w.data(), g.data(), &threshold, &nsub, &nnew,
                        L, nroots, nroots, 1);
@@ -42,6 +44,8 @@ void cc_iterate_cis(const char* eo, const char* ev, const char* K, const char* J
     }
     if (!(nnew != 0 && nsub + nnew <= M)) break;
   }
+  // Roots still unconverged when the subspace is full are no result.
+  corr_stop_unless_converged(nnew == 0, "CIS", steps, *std::max_element(g.begin(), g.end()), threshold);
   for (int32_t k = 0; k < nroots; ++k)
     ten_combine_replicated_slots(roots, roots, nullptr, 0.7071067811865476, k, 0, 0, Nv, No);
   if (run_state.master)

@@ -10,6 +10,7 @@
 
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/amplitudes/series.h"
+#include "correlation/amplitudes/stage_timer.h"
 #include "correlation/integral_transform.h"
 #include "correlation/list_kernels.h"
 #include "correlation/residuals/densities.h"
@@ -355,6 +356,7 @@ AmplitudeIterationResult run_series(ClosedAmplitudeMethod m, const char* list, c
 // t2 in "ci.Avvoo".  Without `derivatives` only the energy is formed (the
 // derivative records are left as they were).
 double closed_triples(ClosedAmplitudeMethod m, double correlated, int32_t No, int32_t Nv, bool derivatives) {
+  StageTimer timer(triples_stage_label(m == ClosedAmplitudeMethod::kCcsdT, m == ClosedAmplitudeMethod::kCcsdBT));
   auto out = [derivatives](const char* name) { return derivatives ? name : nullptr; };
   if (m != ClosedAmplitudeMethod::kCcsdT1) {
     // A = T - t1 t1: the textbook doubles t2.
@@ -401,12 +403,22 @@ void triples_response_source(ClosedAmplitudeMethod m, int32_t No, int32_t Nv) {
   if (m == ClosedAmplitudeMethod::kCcsdT1) ten_combine_replicated_slots("ci.Yvo", "ci.Yvo", &zero, 0.0, 0, 0, 1, Nv, No);
 }
 
+// The response iteration of the density stage, its time left out of the
+// stage's own section (the response has a line of its own).
+void timed_response(StageTimer& density, int32_t singles, const char* vvvv, const char* list, const char* C,
+                    int32_t N, int32_t Nc, int32_t ao, const char* Y1, const char* Y2, int32_t start,
+                    const AmplitudeIterationSettings& s) {
+  density.pause();
+  cc_iterate_closed_response(singles, vvvv, list, C, N, Nc, ao, Y1, Y2, start, s);
+  density.resume();
+}
+
 // The correlation densities of the method over the integral records, after
 // the response amplitudes where the method has them.  Returns the
 // pieces to back-transform.
 ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, const char* C, int32_t N,
                                      int32_t Nc, bool stored_ladder, const AmplitudeIterationSettings& s,
-                                     const std::vector<double>& c0) {
+                                     const std::vector<double>& c0, StageTimer& timer) {
   const int32_t No = s.No, Nv = s.Nv;
   const char* vvvv = stored_ladder ? "ci.Rvvvv" : nullptr;
   const int32_t ao = stored_ladder ? 0 : 1;
@@ -446,7 +458,7 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
       cc_response_rhs_ccsdsd("ci.Fvo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvvvo", "ci.Yvo", "ci.Yvvoo", "ci.Tvo", "ci.Uvo",
                              "ci.Uvvoo", "ci.Vvo", "ci.Vvvoo", "dm.Qoooo", "dm.Qvooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvo",
                              "dm.Qvv", No, Nv);
-      cc_iterate_closed_response(1, vvvv, list, C, N, Nc, ao, "ci.Yvo", "ci.Yvvoo", 1, s);
+      timed_response(timer, 1, vvvv, list, C, N, Nc, ao, "ci.Yvo", "ci.Yvvoo", 1, s);
       cc_density_ccsdsd("ci.Doo", "ci.Dvo", "ci.Dvv", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", vvvv,
                         "ci.Tvo", "ci.Tvvoo", "ci.Uvo", "ci.Uvvoo", "ci.Vvo", "ci.Vvvoo", "dm.Avvoo", "dm.Qoooo",
                         "dm.Qvooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvo", "dm.Qvv", No, Nv);
@@ -482,7 +494,7 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
                                m == ClosedAmplitudeMethod::kCcd4st ? 1 : 0);
       const double one = 1.0;
       ten_combine_vvoo_slots("ci.Yvvoo", "ci.Rvvoo", &one, 1.0, 0, 0, 1, No, Nv, 0);
-      cc_iterate_closed_response(0, vvvv, list, C, N, Nc, ao, nullptr, "ci.Yvvoo", 1, s);
+      timed_response(timer, 0, vvvv, list, C, N, Nc, ao, nullptr, "ci.Yvvoo", 1, s);
       cc_density_ccd("ci.do", "ci.dv", "ci.Roooo", "ci.Pvvoo", "ci.Rvovo", vvvv, "ci.Tvvoo", "ci.Zvvoo", "dm.Avvoo",
                      "dm.Qoooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvv", No, Nv, 0, 1);
       pieces.vooo = "ci.Pvooo";
@@ -495,7 +507,7 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
       if (m == ClosedAmplitudeMethod::kCid) {
         cc_density_cid("ci.Doo", "ci.Dvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", vvvv, "ci.Tvvoo", No, Nv, 1);
       } else {
-        cc_iterate_closed_response(0, vvvv, list, C, N, Nc, ao, nullptr, "ci.Rvvoo", 1, s);
+        timed_response(timer, 0, vvvv, list, C, N, Nc, ao, nullptr, "ci.Rvvoo", 1, s);
         cc_density_ccd("ci.Doo", "ci.Dvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", vvvv, "ci.Tvvoo", "ci.Zvvoo",
                        "dm.Avvoo", "dm.Qoooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvv", No, Nv, 1, 0);
       }
@@ -508,7 +520,7 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
                       vvvv, "ci.Tvo", "ci.Tvvoo", No, Nv);
       break;
     case ClosedAmplitudeMethod::kCcsd:
-      cc_iterate_closed_response(1, vvvv, list, C, N, Nc, ao, "ci.Fvo", "ci.Rvvoo", kResponseScaledStart, s);
+      timed_response(timer, 1, vvvv, list, C, N, Nc, ao, "ci.Fvo", "ci.Rvvoo", kResponseScaledStart, s);
       cc_density_ccsd("ci.Doo", "ci.Dvv", "ci.Dvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
                       vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "dm.Avvoo", "dm.Qoooo", "dm.Qvooo",
                       "dm.Qvvoo", "dm.Qoo", "dm.Qvo", "dm.Qvv", No, Nv, 1, 0);
@@ -517,7 +529,7 @@ ClosedDensityPieces method_densities(ClosedAmplitudeMethod m, const char* list, 
       // The triples methods: diagonal one-particle densities, the triples
       // pieces in place of the vooo, vvoo and vvvo integrals.
       triples_response_source(m, No, Nv);
-      cc_iterate_closed_response(1, vvvv, list, C, N, Nc, ao, "ci.Yvo", "ci.Yvvoo", kResponseOnCcsdStart, s);
+      timed_response(timer, 1, vvvv, list, C, N, Nc, ao, "ci.Yvo", "ci.Yvvoo", kResponseOnCcsdStart, s);
       const double zero = 0.0, one = 1.0;
       ten_combine_replicated_slots("ci.Dvo", "ci.Dvo", &zero, 0.0, 0, 0, 1, Nv, No);
       zero_tensor("ci.Roooo", No, No, No, No);
@@ -798,8 +810,9 @@ AmplitudeIterationResult closed_shell_run(ClosedAmplitudeMethod method, const ch
     r.total += r.triples;
   }
   if (with_density) {
+    StageTimer timer("density and relaxation");
     if (keep_ladder) ten_ao_pair_exchange_keep("ci.Knnnn", list);
-    const ClosedDensityPieces pieces = method_densities(method, list, C, N, Nc, stored_ladder, s, c0);
+    const ClosedDensityPieces pieces = method_densities(method, list, C, N, Nc, stored_ladder, s, c0, timer);
     density_stage(method, pieces, list, fock, C, N, Nc, stored_ladder, density, s);
     ten_ao_pair_exchange_keep_end();
     r.density = true;

@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "correlation/amplitudes/amplitudes.h"
+#include "correlation/amplitudes/stage_timer.h"
 #include "correlation/residuals/residuals.h"
+#include "correlation/solvers.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/frame.h"
 #include "correlation/tensor/printing.h"
@@ -36,6 +38,17 @@ const char* method_name(ClosedAmplitudeMethod m) {
     default: return "CCSD";
   }
   return "";
+}
+
+// The timing section of the method's amplitude iterations.
+const char* iterations_label(ClosedAmplitudeMethod m) {
+  switch (m) {
+    case ClosedAmplitudeMethod::kCid: return "CID iterations";
+    case ClosedAmplitudeMethod::kCcd: return "CCD iterations";
+    case ClosedAmplitudeMethod::kCisd: return "CISD iterations";
+    case ClosedAmplitudeMethod::kCc2: return "CC2 iterations";
+    default: return "CCSD iterations";
+  }
 }
 
 bool has_singles(ClosedAmplitudeMethod m) {
@@ -315,6 +328,7 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   if (s.depth < 1 || s.depth > kMaxDepth || s.iterations < 1)
     run_fatal_stop_printf("\n %s: DIIS depth %d (1 to %d) or iteration limit %d (at least 1) out of range\n",
                           method_name(method), s.depth, kMaxDepth, s.iterations);
+  StageTimer timer(iterations_label(method));
   print_header(method, No, Nv);
 
   DiisState d;
@@ -386,17 +400,12 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
     denominator_step(d, kAmplitudes, singles, No, Nv);
   }
   msg_transfer(&r.E, 1, 2, 0, 'b');
-  if (run_state.master && !r.converged) {
-    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
-                method_name(method), r.passes, r.norm, threshold);
-    std::fflush(stdout);
-  }
+  if (ring != nullptr) rec_free(ring);
+  release_history(singles);
+  corr_stop_unless_converged(r.converged, method_name(method), r.passes, r.norm, threshold);
 
   r.total = s.reference + r.E;
   print_summary(method, r, r.total, No, Nv);
-
-  if (ring != nullptr) rec_free(ring);
-  release_history(singles);
   return r;
 }
 
@@ -409,6 +418,7 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
   if (s.depth < 1 || s.depth > kMaxDepth || s.iterations < 1)
     run_fatal_stop_printf("\n %s: DIIS depth %d (1 to %d) or iteration limit %d (at least 1) out of range\n", name,
                           s.depth, kMaxDepth, s.iterations);
+  StageTimer timer(singles ? "E1(CCSD) response" : "E1(CCD) response");
   if (run_state.master) {
     const long long vo = static_cast<long long>(No) * Nv, vvoo = vo * vo;
     if (singles)
@@ -505,11 +515,6 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
     diis_step(d, kResponse, singles, No, Nv);
     denominator_step(d, kResponse, singles, No, Nv);
   }
-  if (run_state.master && !converged) {
-    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
-                passes, norm, threshold);
-    std::fflush(stdout);
-  }
   if (keep) {
     for (const char* r : {kept.merged, kept.merged_pair, kept.pass_first, kept.singles_vv, kept.singles,
                           kept.singles_pair})
@@ -518,6 +523,13 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
     for (const char* r : {kept.oooo, kept.vv, kept.oo, kept.ring, kept.ring_pair}) rec_free(r);
   }
   release_history(singles);
+  // The response feeds the densities, not the energy: at its limit it warns
+  // (its threshold, tied to the SCF's, may lie below its rounding).
+  if (run_state.master && !converged) {
+    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
+                passes, norm, threshold);
+    std::fflush(stdout);
+  }
 }
 
 namespace {
@@ -549,21 +561,23 @@ double shifted_residual(const StepRecords& x, double e, int32_t No, int32_t Nv) 
 }
 
 // One phase of the excited-state iteration: right (E re-estimated every pass,
-// U renormalised) or left (E fixed, V scaled to (V, U) = 1).
-bool ccsdsd_phase(bool right, double* E, const char* vvvv, const char* list, const char* C, int32_t N, int32_t Nc,
+// U renormalised) or left (E fixed, V scaled to (V, U) = 1). A phase that
+// reaches the iteration limit stops the run.
+void ccsdsd_phase(bool right, double* E, const char* vvvv, const char* list, const char* C, int32_t N, int32_t Nc,
                   int32_t ao_ladder, const AmplitudeIterationSettings& s, double* m1, double* m2) {
   const int32_t No = s.No, Nv = s.Nv;
   const StepRecords U{"ci.Uvo", "ci.Uvvoo"}, V{"ci.Vvo", "ci.Vvvoo"};
   const StepRecords& x = right ? U : V;
   DiisState d;
   d.depth = s.depth;
+  double g = 0.0;
   for (int32_t k = 0; k < s.iterations; ++k) {
     ccsdsd_product(right, x, vvvv, list, C, N, Nc, ao_ladder, No, Nv);
     // The Rayleigh quotient with U (normalised), only printed in the left phase.
     const double e = dot_singles(U.x1, "ci.Gvo", No, Nv) + dot_doubles(U.x2, "ci.Gvvoo", No, Nv);
     if (right && run_state.master) *E = e;
     msg_transfer(E, 1, 2, 0, 'b');
-    const double g = shifted_residual(x, *E, No, Nv);
+    g = shifted_residual(x, *E, No, Nv);
     int32_t state = 0;
     if (run_state.master) {
       std::printf(" it.%3d: E =%14.10lf, G =%12.10lf\n", k, e, g);
@@ -571,7 +585,7 @@ bool ccsdsd_phase(bool right, double* E, const char* vvvv, const char* list, con
       state = cc_pass_state(g, e, s.threshold) == 1 ? 1 : 0;
     }
     msg_transfer(&state, 1, 1, 0, 'b');
-    if (state == 1) return true;
+    if (state == 1) return;
     if (k == s.iterations - 1) break;
     diis_step(d, x, true, No, Nv);
     denominator_step(d, x, true, No, Nv);
@@ -588,7 +602,12 @@ bool ccsdsd_phase(bool right, double* E, const char* vvvv, const char* list, con
       scale_pair(V, 1.0 / c, No, Nv);
     }
   }
-  return false;
+  // The right-hand vector is the state and its energy: no result at the
+  // limit. The left-hand one feeds the densities only and ends there.
+  if (right) {
+    release_history(true);
+    corr_stop_unless_converged(false, "CCSDSD", s.iterations, g, s.threshold);
+  }
 }
 
 }  // namespace
@@ -618,7 +637,8 @@ AmplitudeIterationResult cc_iterate_ccsdsd(const char* vvvv, const char* list, c
   scale_pair(U, 1.0 / std::sqrt(P), No, Nv);
   AmplitudeIterationResult r;
   double E = 0.0;
-  r.converged = ccsdsd_phase(true, &E, vvvv, list, C, N, Nc, ao_ladder, s, &m1, &m2);
+  ccsdsd_phase(true, &E, vvvv, list, C, N, Nc, ao_ladder, s, &m1, &m2);
+  r.converged = true;
   r.E = E;
   r.total = s.reference + E;
   msg_transfer(&r.total, 1, 2, 0, 'b');
@@ -639,6 +659,7 @@ AmplitudeIterationResult cc_iterate_ccsdsd(const char* vvvv, const char* list, c
 }
 
 void cc_select_ccsd_scheme(int32_t which) { g_ccsd_scheme = which; }
+bool cc_quick_ccsd_scheme() { return quick_ccsd_scheme(); }
 
 int32_t cc_pass_state(double norm, double energy, double threshold) {
   if (!std::isfinite(norm) || !std::isfinite(energy)) return 2;

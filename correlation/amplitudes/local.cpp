@@ -12,6 +12,7 @@
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/amplitudes/block_diis.h"
 #include "correlation/residuals/residuals.h"
+#include "correlation/solvers.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/domains.h"
 #include "correlation/tensor/doubles_cg.h"
@@ -36,13 +37,6 @@ bool converged_now(double norm, double energy, double threshold, const char* nam
   return cc_share_pass_verdict(state, name, "amplitude", pass) == 1;
 }
 
-void warn_limit(const char* name, int32_t passes, double norm, double threshold) {
-  if (!run_state.master) return;
-  std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
-              passes, norm, threshold);
-  std::fflush(stdout);
-}
-
 // The local CCD header over the (fragment) sizes No, Nv, the term timers
 // reset, and the first-order start of T over the space (NO, NV) with the
 // Fock blocks Foo, Fvv and K; prints E(2).
@@ -62,17 +56,17 @@ void local_ccd_start(const char* Foo, const char* Fvv, const char* K, const char
   }
 }
 
-// The close of a local CCD amplitude loop: the total energy, a warning at
-// the limit, the largest amplitudes and the term timers.
+// The close of a local CCD amplitude loop: the stop at the limit, the total
+// energy, the largest amplitudes and the term timers.
 void local_ccd_finish(const char* name, const char* T, int32_t No, int32_t Nv, AmplitudeIterationResult* r,
                       const AmplitudeIterationSettings& s) {
+  corr_stop_unless_converged(r->converged, name, r->passes, r->norm, s.threshold);
   msg_transfer(&r->E, 1, 2, 0, 'b');
   r->total = s.reference + r->E;
   if (run_state.master) {
     std::printf(" Total Energy = %15.8lf\n", r->total);
     std::fflush(stdout);
   }
-  if (!r->converged) warn_limit(name, r->passes, r->norm, s.threshold);
   ten_print_largest_doubles(T, 0, No, Nv, 32, 0.1);
   for (const char* t : {"vvoooo terms", "vvvooo terms", "vvvvoo terms"}) tim_section(t, 'r');
 }
@@ -80,7 +74,8 @@ void local_ccd_finish(const char* name, const char* T, int32_t No, int32_t Nv, A
 // The response equations of a local CCD functional into Z over the space
 // (No, Nv), from T / (1 + <T|T>) (t2 = <T|T> of the last amplitude pass):
 // residual() leaves the residual in G; DIIS of depth 5, one " it." line
-// per pass, a warning at the limit L.
+// per pass, a warning at the limit L (the response feeds the densities, not
+// the energy).
 template <typename Residual>
 void local_ccd_response(const char* name, const char* T, const char* Z, const char* G, double t2, int32_t No,
                         int32_t Nv, int32_t L, double threshold, Residual residual) {
@@ -106,7 +101,11 @@ void local_ccd_response(const char* name, const char* T, const char* Z, const ch
     diis.step();
     ten_apply_denominator_vvoo(Z, G, "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
   }
-  if (!converged) warn_limit((std::string(name) + " response").c_str(), n, norm, threshold);
+  if (run_state.master && !converged) {
+    std::printf(" warning: %s response is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
+                name, n, norm, threshold);
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace
@@ -159,7 +158,7 @@ AmplitudeIterationResult cc_iterate_local_mp2(const char* Kvoo, const AmplitudeI
       const double beta = p != 0.0 ? -xy / p : 0.0;
       axpy(X, Z, beta, 1.0, No, Nv);
     }
-    if (!r.converged) warn_limit("LMP2_N5", r.passes, r.norm, s.threshold);
+    corr_stop_unless_converged(r.converged, "LMP2_N5", r.passes, r.norm, s.threshold);
   }
   ten_print_amplitude_histogram("ci.Tvvoo", 0, No, Nv);
   for (const char* name : {Z, Y, X, G}) rec_free(name);

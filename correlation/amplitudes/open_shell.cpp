@@ -10,6 +10,7 @@
 // product (X, Y) = [X1a|Y1a] + [X1b|Y1b] + 1/4 [Xaa|Yaa] + 1/4 [Xbb|Ybb]
 // + [Xab|Yab] (the spin-orbital sum over unique elements); every energy,
 // norm and DIIS overlap uses it.  The doubles hold tau = t2 + t1 t1.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,13 +19,16 @@
 
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/amplitudes/series_open.h"
+#include "correlation/amplitudes/stage_timer.h"
 #include "correlation/integral_transform.h"
 #include "correlation/list_kernels.h"
 #include "correlation/residuals/densities.h"
 #include "correlation/residuals/relaxation.h"
 #include "correlation/residuals/residuals.h"
 #include "correlation/residuals/triples.h"
+#include "correlation/solvers.h"
 #include "correlation/tensor/algebra.h"
+#include "correlation/tensor/frame.h"
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
@@ -36,6 +40,7 @@ namespace kelvane {
 namespace {
 
 constexpr int32_t kDepth = 5;  // the open-shell iterations' fixed DIIS depth
+constexpr int32_t kQuickDepth = 16;  // the quick scheme's depth where the stores have room
 const char* const kSpin[2] = {"a", "b"};
 
 std::string blk(int x, int y) { return std::string(kSpin[x]) + kSpin[y]; }
@@ -197,6 +202,32 @@ std::vector<Shape> density_records(const Counts& n) {
   return out;
 }
 
+// The records of the response builder's kept intermediates (see
+// OpenResponseKept), shaped as the scratch they stand for.
+std::vector<Shape> response_kept_records(const Counts& n) {
+  std::vector<Shape> out;
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{0, 1}, std::pair{1, 0}})
+    out.push_back({"ci.Kvovo" + blk(x, x) + blk(y, y), n.Nv[x], n.Nv[y], n.No[x], n.No[y]});
+  out.push_back({"ci.Kvovoabab", n.Nv[0], n.Nv[0], n.No[1], n.No[1]});
+  out.push_back({"ci.Kvovobaba", n.Nv[1], n.Nv[1], n.No[0], n.No[0]});
+  for (int s = 0; s < 2; ++s) {
+    const std::string x = kSpin[s];
+    out.push_back({"ci.Koo" + x, n.No[s], n.No[s], 0, 0});
+    out.push_back({"ci.Kvv" + x, n.Nv[s], n.Nv[s], 0, 0});
+    out.push_back({"ci.Kvo" + x, n.Nv[s], n.No[s], 0, 0});
+    out.push_back({"ci.KSvo" + x, n.Nv[s], n.No[s], 0, 0});
+  }
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{0, 1}, std::pair{1, 0}})
+    out.push_back({"ci.Kvooo" + blk(x, y), n.Nv[x], n.No[y], n.No[x], n.No[y]});
+  return out;
+}
+
+// The bytes a record of `declare` takes on this node.
+int64_t shape_bytes(const Shape& x) {
+  if (x.c == 0 && x.d == 0) return 8 * int64_t{x.a} * x.b;
+  return ten_node_part_bytes(x.a, x.b, x.c, x.d, 1, run_state.nodes, run_state.node, run_state.master);
+}
+
 // One block of the amplitude vector: its records, counts, weight and the
 // orbital energies of its two electrons (singles: one).
 struct Block {
@@ -274,6 +305,16 @@ const char* method_name(OpenAmplitudeMethod m) {
     case OpenAmplitudeMethod::kCcd4st: return "CCD4ST";
     case OpenAmplitudeMethod::kCisd: return "CISD";
     default: return "CCSD";
+  }
+}
+
+// The timing section of the method's amplitude iterations.
+const char* iterations_label(OpenAmplitudeMethod m) {
+  switch (m) {
+    case OpenAmplitudeMethod::kCid: return "CID iterations";
+    case OpenAmplitudeMethod::kCcd: return "CCD iterations";
+    case OpenAmplitudeMethod::kCisd: return "CISD iterations";
+    default: return "CCSD iterations";
   }
 }
 
@@ -357,13 +398,13 @@ void print_header_and_second_order(OpenAmplitudeMethod m, const std::vector<Bloc
   std::fflush(stdout);
 }
 
-// The DIIS histories of the blocks (depth 5): all amplitude blocks, then
-// all residual blocks; released newest first.
-void declare_history(const std::vector<Block>& bl, const Counts& n) {
+// The DIIS histories of the blocks (`depth` sets): all amplitude blocks,
+// then all residual blocks; released newest first.
+void declare_history(const std::vector<Block>& bl, const Counts& n, int32_t depth) {
   for (const std::string Block::*h : {&Block::TK, &Block::GK})
     for (const Block& b : bl) {
-      if (b.singles) ten_size_record((b.*h).c_str(), n.Nv[b.e1], n.No[b.e1], 0, 0, kDepth);
-      else ten_size_record((b.*h).c_str(), n.Nv[b.e1], n.Nv[b.e2], n.No[b.e1], n.No[b.e2], kDepth);
+      if (b.singles) ten_size_record((b.*h).c_str(), n.Nv[b.e1], n.No[b.e1], 0, 0, depth);
+      else ten_size_record((b.*h).c_str(), n.Nv[b.e1], n.Nv[b.e2], n.No[b.e1], n.No[b.e2], depth);
     }
 }
 void release_history(const std::vector<Block>& bl) {
@@ -371,21 +412,61 @@ void release_history(const std::vector<Block>& bl) {
   for (auto it = bl.rbegin(); it != bl.rend(); ++it) rec_free(it->TK.c_str());
 }
 
-// The DIIS state of one iteration (the packed overlap matrix on the master).
+// The DIIS state of one iteration (the packed overlap matrix on the
+// master).  With `preconditioned` set the history holds the steps -G / D
+// in place of the residuals G: the overlaps are those of the steps, their
+// weights come from the overlaps scaled to unit diagonal, and the
+// extrapolated step is added as it is.
 struct Diis {
-  double B[kDepth * (kDepth + 1) / 2] = {};
+  int32_t depth = kDepth;
+  bool preconditioned = false;
+  double B[kQuickDepth * (kQuickDepth + 1) / 2] = {};
   int32_t slot = 0, filled = 0;
 };
 
+// The quick scheme of the UCCSD iterations and of their response (the
+// default arithmetic): a history of 16 over the preconditioned steps where
+// every node's store has room for it with a quarter to spare, else the
+// fixed depth over them.  As in the closed-shell iterations, the steps
+// weigh every element as much as it moves the amplitudes, where the
+// residuals' overlaps are dominated by the large-denominator doubles.
+// Collective.
+Diis quick_diis(const std::vector<Block>& bl, const Counts& n) {
+  Diis d;
+  d.preconditioned = true;
+  int64_t set = 0;
+  for (const Block& b : bl)
+    set += shape_bytes(b.singles ? Shape{b.T, n.Nv[b.e1], n.No[b.e1], 0, 0}
+                                 : Shape{b.T, n.Nv[b.e1], n.Nv[b.e2], n.No[b.e1], n.No[b.e2]});
+  const int64_t more = 2 * (kQuickDepth - kDepth) * set;
+  if (tensor::agree_min(rec_free_space() >= more + more / 4 ? 1 : 0) == 1) d.depth = kQuickDepth;
+  return d;
+}
+
+// The threshold of a UCCSD iteration: the quick scheme's looser one (times
+// `share`) for a single-point energy, else the settings' own.
+double pass_threshold(const Diis& d, const AmplitudeIterationSettings& s, double share) {
+  return d.preconditioned && s.quick_threshold > 0.0 ? std::max(s.threshold, share * s.quick_threshold)
+                                                     : s.threshold;
+}
+// The response of a single-point energy stops at this share of the quick
+// threshold: its amplitudes enter only the density, whose elements then lie
+// within about 1.5e-9 of the reference scheme's (OH, NH2, CH2 6-31G), as
+// close as the amplitudes at the quick threshold allow; at the quick
+// threshold itself they would lie up to 6e-9 away.
+constexpr double kResponseShare = 0.3;
+
 // Stores (X, G) in the current slot, adds the new (G_l, G_s) row, replaces
-// (X, G) by the extrapolated pair and takes the denominator step
-// X := X - G / D on every block.
+// (X, G) by the extrapolated pair and takes the step: the denominator step
+// X := X - G / D on every block, or with preconditioned steps X := X + G.
 void diis_step(Diis& d, const std::vector<Block>& bl, const Counts& n, const std::string Block::*x) {
   const double one = 1.0;
-  double row[kDepth] = {}, part[kDepth] = {};
+  double row[kQuickDepth] = {}, part[kQuickDepth] = {};
+  if (d.preconditioned)
+    for (const Block& b : bl) block_denominator(b, n, b.G.c_str(), b.G.c_str(), 0.0, -1.0);
   for (const Block& b : bl) block_combine(b, n, b.TK.c_str(), (b.*x).c_str(), &one, 0.0, d.slot, 0, 1);
   for (const Block& b : bl) block_combine(b, n, b.GK.c_str(), b.G.c_str(), &one, 0.0, d.slot, 0, 1);
-  d.filled = d.filled + 1 < kDepth ? d.filled + 1 : kDepth;
+  d.filled = d.filled + 1 < d.depth ? d.filled + 1 : d.depth;
   for (const Block& b : bl) {
     block_dot(b, n, b.GK.c_str(), b.GK.c_str(), part, 0, d.slot, d.filled);
     for (int32_t l = 0; l < d.filled; ++l) row[l] += part[l];
@@ -395,13 +476,16 @@ void diis_step(Diis& d, const std::vector<Block>& bl, const Counts& n, const std
       const int32_t i = l > d.slot ? l : d.slot, j = l > d.slot ? d.slot : l;
       d.B[i * (i + 1) / 2 + j] = row[l];
     }
-    la_diis_coefficients(d.B, row, d.filled);
+    (d.preconditioned ? la_diis_coefficients_scaled : la_diis_coefficients)(d.B, row, d.filled);
     la_print_diis_coefficients(row, d.slot, d.filled);
   }
   for (const Block& b : bl) block_combine(b, n, (b.*x).c_str(), b.TK.c_str(), row, 0.0, 0, 0, d.filled);
   for (const Block& b : bl) block_combine(b, n, b.G.c_str(), b.GK.c_str(), row, 0.0, 0, 0, d.filled);
-  d.slot = d.slot + 1 == kDepth ? 0 : d.slot + 1;
-  for (const Block& b : bl) block_denominator(b, n, (b.*x).c_str(), b.G.c_str(), 1.0, -1.0);
+  d.slot = d.slot + 1 == d.depth ? 0 : d.slot + 1;
+  for (const Block& b : bl) {
+    if (d.preconditioned) block_combine(b, n, (b.*x).c_str(), b.G.c_str(), &one, 1.0, 0, 0, 1);
+    else block_denominator(b, n, (b.*x).c_str(), b.G.c_str(), 1.0, -1.0);
+  }
 }
 
 // The open-shell DIIS iteration of CID, CCD or CCSD; returns its result
@@ -412,13 +496,15 @@ AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* l
   const std::vector<Block> bl = blocks(singles);
   if (s.iterations < 1)
     run_fatal_stop_printf("\n %s: iteration limit %d (at least 1) out of range\n", method_name(m), s.iterations);
-  declare_history(bl, n);
+  const Diis start = m == OpenAmplitudeMethod::kCcsd && cc_quick_ccsd_scheme() ? quick_diis(bl, n) : Diis{};
+  const double threshold = pass_threshold(start, s, 1.0);
+  declare_history(bl, n, start.depth);
   // First-order amplitudes; the T2 lines of the second-order energy.
   for (const Block& b : bl) block_denominator(b, n, b.T.c_str(), b.V.c_str(), 0.0, -1.0);
   print_header_and_second_order(m, bl, n);
 
   AmplitudeIterationResult r;
-  Diis d;
+  Diis d = start;
   for (int32_t k = 0; k < s.iterations; ++k) {
     const double t = weighted_dot(bl, n, &Block::T, &Block::T);
     const double e = weighted_dot(bl, n, &Block::T, &Block::V);
@@ -435,7 +521,7 @@ AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* l
       r.norm = std::sqrt(g);
       std::printf(" it.%3d: E =%14.10lf, T =%12.8lf, G =%12.10lf\n", k, r.E, std::sqrt(t), r.norm);
       std::fflush(stdout);
-      state = cc_pass_state(r.norm, r.E, s.threshold);
+      state = cc_pass_state(r.norm, r.E, threshold);
     }
     state = cc_share_pass_verdict(state, method_name(m), "amplitude", k);
     if (state == 1) {
@@ -446,11 +532,8 @@ AmplitudeIterationResult iterate(OpenAmplitudeMethod m, bool vvvv, const char* l
     diis_step(d, bl, n, &Block::T);
   }
   msg_transfer(&r.E, 1, 2, 0, 'b');
-  if (run_state.master && !r.converged) {
-    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
-                method_name(m), r.passes, r.norm, s.threshold);
-    std::fflush(stdout);
-  }
+  if (!r.converged) release_history(bl);
+  corr_stop_unless_converged(r.converged, method_name(m), r.passes, r.norm, threshold);
   r.total = s.reference + r.E;
   if (m == OpenAmplitudeMethod::kCcsd) {
     // The spin-resolved linear energies and norms of the final amplitudes.
@@ -491,15 +574,31 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
     std::printf("\n\n %s:\n No=%2d,%2d, Nv=%3d,%3d\n", name, n.No[0], n.No[1], n.Nv[0], n.Nv[1]);
     std::fflush(stdout);
   }
-  declare_history(bl, n);
+  Diis d = singles && cc_quick_ccsd_scheme() ? quick_diis(bl, n) : Diis{};
+  const double threshold = pass_threshold(d, s, kResponseShare);
+  declare_history(bl, n, d.depth);
   double shift = 0.0;
   for (const Block& b : bl) {
     double v = 0.0;
     if (!b.singles) block_dot(b, n, b.T.c_str(), b.V.c_str(), &v, 0, 0, 1);
     shift += v;
   }
-  const double minus_shift = -shift, one = 1.0, w = 1.0 / (1.0 + weighted_dot(bl, n, &Block::T, &Block::T));
-  for (const Block& b : bl) block_combine(b, n, b.Z.c_str(), b.T.c_str(), &w, 0.0, 0, 0, 1);
+  const double minus_shift = -shift, one = 1.0;
+  if (d.preconditioned) {
+    // The quick scheme: the response to (F, K) lies close to T itself, so Z
+    // starts from T, plus after the triples the first-order response to
+    // what they add to (F, K), -(Y - (F, K)) / D.
+    for (const Block& b : bl) {
+      if (triples) {
+        block_denominator(b, n, b.Z.c_str(), rhs[&b - bl.data()].c_str(), 0.0, -1.0);
+        block_denominator(b, n, b.Z.c_str(), b.V.c_str(), 1.0, 1.0);
+      }
+      block_combine(b, n, b.Z.c_str(), b.T.c_str(), &one, triples ? 1.0 : 0.0, 0, 0, 1);
+    }
+  } else {
+    const double w = 1.0 / (1.0 + weighted_dot(bl, n, &Block::T, &Block::T));
+    for (const Block& b : bl) block_combine(b, n, b.Z.c_str(), b.T.c_str(), &w, 0.0, 0, 0, 1);
+  }
   const char* v[3] = {nullptr, nullptr, nullptr};
   if (vvvv) {
     v[0] = "ci.Rvvvvaa";
@@ -507,7 +606,22 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
     v[2] = "ci.Rvvvvab";
   }
   const char* const* q = kScratch;
-  Diis d;
+  // The response builder's fixed intermediates, kept from its first pass
+  // where every node's store has room for them.
+  const std::vector<Shape> kept_shapes = response_kept_records(n);
+  int64_t kept_bytes = 0;
+  for (const Shape& x : kept_shapes) kept_bytes += shape_bytes(x);
+  const bool keep =
+      singles && tensor::agree_min(rec_free_space() >= kept_bytes + kept_bytes / 4 ? 1 : 0) == 1;
+  OpenResponseKept kept{{"ci.Kvovoaaaa", "ci.Kvovobbbb", "ci.Kvovoaabb", "ci.Kvovobbaa", "ci.Kvovoabab",
+                         "ci.Kvovobaba"},
+                        {"ci.Kooa", "ci.Koob", "ci.Kvva", "ci.Kvvb"},
+                        {"ci.Kvoooaa", "ci.Kvooobb", "ci.Kvoooab", "ci.Kvoooba"},
+                        {"ci.Kvoa", "ci.Kvob"},
+                        {"ci.KSvoa", "ci.KSvob"}};
+  // The quick scheme's builder joins the two equal ring products.
+  kept.join_rings = d.preconditioned ? 1 : 0;
+  if (keep) declare(kept_shapes);
   bool converged = false;
   double norm = 0.0;
   int32_t passes = 0;
@@ -531,7 +645,7 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
           "ci.Gvoa", "ci.Gvob", "ci.Gvvooaa", "ci.Gvvoobb", "ci.Gvvooab", "ci.Avvooaa", "ci.Avvoobb", "ci.Avvooab",
           "ci.Avvooba", "ci.Uvvooaa", "ci.Uvvoobb", "ci.Uvvooab", q[0], q[1], q[2], "ci.Qvoooaa", "ci.Qvooobb",
           "ci.Qvoooba", "ci.Qvoooab", q[3], q[4], q[5], q[6], q[7], q[8], q[9], q[10], q[11], q[12], "ci.Qvoa",
-          "ci.Qvob", n.No[0], n.No[1], n.Nv[0], n.Nv[1], vvvv ? 1 : 0);
+          "ci.Qvob", n.No[0], n.No[1], n.Nv[0], n.Nv[1], vvvv ? 1 : 0, keep ? &kept : nullptr);
     if (!vvvv)
       cc_ladder_ao_direct_open(list, n.Ca, n.Cb, "ci.Znnooaa", "ci.Znnoobb", "ci.Znnooab", "ci.Ynnooaa",
                                "ci.Ynnoobb", "ci.Ynnooab", "ci.Zvvooaa", "ci.Zvvoobb", "ci.Zvvooab", "ci.Gvvooaa",
@@ -544,7 +658,7 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
       norm = std::sqrt(g);
       std::printf(" it.%3d: G =%12.10lf\n", k, norm);
       std::fflush(stdout);
-      state = cc_pass_state(norm, 0.0, s.threshold);
+      state = cc_pass_state(norm, 0.0, threshold);
     }
     state = cc_share_pass_verdict(state, name, "response", k);
     if (state == 1) {
@@ -554,11 +668,13 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
     if (k == s.iterations - 1) break;
     diis_step(d, bl, n, &Block::Z);
   }
+  // The response feeds the densities, not the energy: at its limit it warns.
   if (run_state.master && !converged) {
     std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
-                passes, norm, s.threshold);
+                passes, norm, threshold);
     std::fflush(stdout);
   }
+  if (keep) release(kept_shapes);
   release_history(bl);
 }
 
@@ -930,21 +1046,28 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
     // The AO ladder's operator panels are the same on every iteration: kept
     // (where the store has room) through the iterations and through the
     // response, not through the triples.
+    const OpenAmplitudeMethod iterated = triples && !ccd4 ? OpenAmplitudeMethod::kCcsd
+                                         : ccd4               ? OpenAmplitudeMethod::kCcd
+                                                              : method;
+    StageTimer timer(iterations_label(iterated));
     if (!vvvv) ten_ao_pair_exchange_keep("ci.Knnnn", list);
-    r = iterate(triples && !ccd4 ? OpenAmplitudeMethod::kCcsd : ccd4 ? OpenAmplitudeMethod::kCcd : method, vvvv,
-                list, n, s);
+    r = iterate(iterated, vvvv, list, n, s);
     ten_ao_pair_exchange_keep_end();
   }
   if (ccd4) r.total += open_ccd_fourth_order(method, r.total, n, records);
   if (is_triples(method)) {
+    StageTimer timer(
+        triples_stage_label(method == OpenAmplitudeMethod::kCcsdT, method == OpenAmplitudeMethod::kCcsdBT));
     r.triples = open_triples(method, r.total, n, records);
     msg_transfer(&r.triples, 1, 2, 0, 'b');
     r.total += r.triples;
   }
   if (response && triples) triples_response_source(method, n);
   if (response) {
+    const bool singles = method != OpenAmplitudeMethod::kCcd && !ccd4;
+    StageTimer timer(singles ? "E1(CCSD) response" : "E1(CCD) response");
     if (!vvvv) ten_ao_pair_exchange_keep("ci.Knnnn", list);
-    iterate_response(method != OpenAmplitudeMethod::kCcd && !ccd4, vvvv, triples, list, n, s);
+    iterate_response(singles, vvvv, triples, list, n, s);
     ten_ao_pair_exchange_keep_end();
   }
   if (cid_density && !vvvv) {
@@ -960,7 +1083,10 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
                                       y == 0 ? Ca : Cb, N, Nc, n.No[x], n.No[y], n.Nv[x], n.Nv[y]);
       }
   }
-  if (density) density_stage(method, vvvv, list, n, q, records, s);
+  if (density) {
+    StageTimer timer("density and relaxation");
+    density_stage(method, vvvv, list, n, q, records, s);
+  }
   if (q.before_release != nullptr) q.before_release(q.context);
   release(records);
   return r;

@@ -14,6 +14,7 @@
 #include "correlation/amplitudes/block_diis.h"
 #include "correlation/integral_transform.h"
 #include "correlation/residuals/residuals.h"
+#include "correlation/solvers.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/printing.h"
@@ -62,16 +63,14 @@ void rotate_doubles(const char* T2, int32_t No, int32_t Nv) {
   }
 }
 
-// The summary of a run: the total energy (every node), a warning when the
-// run stopped at its limit, and the largest doubles.
+// The summary of a run: the stop at the limit, the total energy (every
+// node) and the largest doubles.
 void finish(const char* name, OrbitalOptimisedResult* r, const AmplitudeIterationSettings& s) {
+  corr_stop_unless_converged(r->converged, name, r->passes, r->norm, s.threshold);
   msg_transfer(&r->total, 1, 2, 0, 'b');
   msg_transfer(&r->E, 1, 2, 0, 'b');
   if (run_state.master) {
     std::printf(" Total Energy   = %15.8lf\n", r->total);
-    if (!r->converged)
-      std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
-                  r->passes, r->norm, s.threshold);
     std::fflush(stdout);
   }
   ten_print_largest_doubles("ci.Tvvoo", 0, s.No, s.Nv, 32, 0.1);

@@ -7,6 +7,7 @@
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/amplitudes/block_diis.h"
 #include "correlation/residuals/residuals.h"
+#include "correlation/solvers.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/doubles_cg.h"
 #include "correlation/tensor/records.h"
@@ -62,13 +63,9 @@ AmplitudeIterationResult cc_iterate_ccd_mp2(int32_t Nu, const AmplitudeIteration
       ten_apply_denominator_vvoo("ci.Tuuoo", "ci.Guuoo", "ci.eo", "ci.eu", 1.0, -1.0, No, Nu, -1);
     }
   }
+  corr_stop_unless_converged(r.converged, "CCD&MP2", r.passes, r.norm, s.threshold);
   msg_transfer(&r.E, 1, 2, 0, 'b');
   r.total = s.reference + r.E;
-  if (run_state.master && !r.converged) {
-    std::printf(" warning: CCD&MP2 is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
-                r.passes, r.norm, s.threshold);
-    std::fflush(stdout);
-  }
   for (const char* name : {"vvoooo terms", "vvvooo terms", "vvvvoo terms"}) tim_section(name, 'r');
   return r;
 }

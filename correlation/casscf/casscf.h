@@ -77,10 +77,12 @@ void casscf_hessian_product(const char* products, const char* vectors, const cha
 void casscf_rotate_orbitals(const char* rotation, const char* orbitals, int32_t n, int32_t Nc, int32_t No,
                             int32_t active_pairs);
 // mode 0: virtual block diagonalised, core and active orbitals kept; mode
-// -1: all three blocks diagonalised.
+// -1: all three blocks diagonalised. With `irrep` (the irrep of each of the
+// n orbitals, master) every block is diagonalised within each irrep, and
+// irrep[] follows the orbitals.
 void casscf_canonicalize_orbitals(const char* fock, const char* orbitals, const char* orbital_energies,
                                   const char* density, int32_t n, int32_t Nc, int32_t No, int32_t Na, int32_t Nb,
-                                  int32_t truncated, int32_t mode);
+                                  int32_t truncated, int32_t mode, int32_t* irrep = nullptr);
 
 // The full-CAS CI vectors of the record (`states` of them) carried over
 // from the active orbitals `old_active` (No rows of n, the master's) to the
@@ -92,6 +94,11 @@ void casscf_follow_ci_vectors(const char* overlap, const char* orbitals, const d
                               const char* vectors, int32_t states, int32_t n, int32_t Nc, int32_t No, int32_t Na,
                               int32_t Nb);
 void casscf_pack_antisymmetric(double* M, double* x, int32_t m, int32_t mode);
+// Master: whether the core orbitals and the active orbitals of the record
+// span the spaces of those of `before` (all n rows of n, the master's): every
+// singular value of the overlap of each class above 1/2.
+bool casscf_same_occupied_spaces(const char* overlap, const double* before, const char* orbitals, int32_t n,
+                                 int32_t Nc, int32_t No);
 
 // ---------------------------------------------------------------- response step
 void casscf_response_step(const char* list, const char* orbitals, const char* first_order, const char* gfock1,
@@ -134,6 +141,39 @@ void casscf_run(const char* overlap, const char* hamiltonian, const char* list, 
 // The largest full CAS the explicit CI holds (its packed matrix indices
 // stay within 32 bits).
 constexpr int64_t kCasscfExplicitLimit = 46340;
+
+// The largest element of the rotation that tries a ground state converged
+// with the orbitals' symmetry without it, and the orbital gradient below
+// which it is tried (near enough to the symmetric stationary point that its
+// curvature decides; the iterations that would converge the symmetric one
+// further are spared when it is a saddle point).
+constexpr double kCasscfSymmetryTrial = 0.05, kCasscfSymmetryTrialGradient = 1e-3;
+// The largest part of another irrep (relative to an orbital's largest
+// coefficient) that the occupied orbitals of a solution found without the
+// symmetry may hold for it to count as symmetric.
+constexpr double kCasscfSymmetricOrbitals = 1e-3;
+
+// The length of the orbital step (the trust radius of the Newton step), and
+// the largest the default arithmetic widens it to.
+constexpr double kCasscfStepLimit = 0.125, kCasscfLargestStep = 1.0;
+
+// The trust radius after a step of `length` within `radius` that changed
+// the energy by `actual` where the quadratic model said `predicted` (both
+// negative for a descent): doubled (up to kCasscfLargestStep) when the step
+// reached the radius and the energy fell by more than three quarters of the
+// prediction, a quarter when it fell by less than a quarter of it (down to
+// kCasscfStepLimit / 16), else kept; kept too when the prediction is of
+// rounding size.
+double casscf_trust_radius(double radius, double actual, double predicted, double length);
+
+// The factor by which the default arithmetic lengthens the next Newton step
+// (1 to kCasscfLargestStretch): where the last step, `stretch` times its
+// Newton step and within the step limit (`interior`), lowered the energy by
+// `actual` against the model's `predicted` (< 0) by more than predicted,
+// the energy curves less along it than the orbital Hessian without the
+// CI's relaxation says, and the next step goes as much farther; else 1.
+double casscf_step_stretch(double stretch, double actual, double predicted, bool interior);
+constexpr double kCasscfLargestStretch = 8.0;
 
 // The largest CI space for which the explicit CI is the faster solver of a
 // whole CAS-SCF (measured on N2 and water CAS-SCF jobs: its full

@@ -569,9 +569,50 @@ void casscf_rotate_orbitals(const char* rotation, const char* orbitals, int32_t 
   if (run_state.master) put(orbitals, C);
 }
 
+namespace {
+
+// The eigenpairs of the packed block A (size orbitals of the irreps
+// irrep[0..size)) within each irrep alone, so that no eigenvector mixes
+// irreps (not even where an eigenvalue of one irrep equals one of another,
+// as those of degenerate orbitals do): rows of U over the block's orbitals,
+// w ascending (equal values in the order of the irreps); irrep[] follows.
+void by_irrep(const Vec& A, Vec& U, Vec& w, int32_t* irrep, int32_t size) {
+  std::vector<int32_t> order(static_cast<size_t>(size)), label;
+  Vec rows, values;
+  for (int32_t r = 0, left = size; left > 0; ++r) {
+    std::vector<int32_t> members;
+    for (int32_t p = 0; p < size; ++p)
+      if (irrep[p] == r) members.push_back(p);
+    const int32_t m = static_cast<int32_t>(members.size());
+    if (m == 0) continue;
+    left -= m;
+    Vec B(static_cast<size_t>(m) * (m + 1) / 2), V(static_cast<size_t>(m) * m), x(static_cast<size_t>(m));
+    for (int32_t p = 0; p < m; ++p)
+      for (int32_t q = 0; q <= p; ++q) B[tri(p, q)] = A[tri(members[p], members[q])];
+    la_eigen_symmetric(B.data(), V.data(), x.data(), m);
+    for (int32_t q = 0; q < m; ++q) {
+      values.push_back(x[q]);
+      label.push_back(r);
+      const size_t at = rows.size();
+      rows.resize(at + static_cast<size_t>(size), 0.0);
+      for (int32_t p = 0; p < m; ++p) rows[at + members[p]] = V[int64_t{q} * m + p];
+    }
+  }
+  for (int32_t q = 0; q < size; ++q) order[q] = q;
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return values[a] < values[b]; });
+  for (int32_t q = 0; q < size; ++q) {
+    const int32_t k = order[q];
+    w[q] = values[k];
+    irrep[q] = label[k];
+    std::copy(rows.begin() + int64_t{k} * size, rows.begin() + int64_t{k + 1} * size, U.begin() + int64_t{q} * size);
+  }
+}
+
+}  // namespace
+
 void casscf_canonicalize_orbitals(const char* fock, const char* orbitals, const char* orbital_energies,
                                   const char* density, int32_t n, int32_t Nc, int32_t No, int32_t Na, int32_t Nb,
-                                  int32_t truncated, int32_t mode) {
+                                  int32_t truncated, int32_t mode, int32_t* irrep) {
   (void)density;
   if (!run_state.master) return;
   const int32_t Nv = n - Nc - No;
@@ -590,12 +631,27 @@ void casscf_canonicalize_orbitals(const char* fock, const char* orbitals, const 
       for (int32_t p = 0; p < size; ++p) e[first + p] = A[tri(p, p)];
       return;
     }
-    la_eigen_symmetric(A.data(), U.data(), w.data(), size);
+    if (irrep != nullptr) {
+      by_irrep(A, U, w, irrep + first, size);
+    } else {
+      la_eigen_symmetric(A.data(), U.data(), w.data(), size);
+    }
     for (int32_t q = 0; q < size; ++q) {
       e[first + q] = w[q];
       double* out = Cn.data() + int64_t{first + q} * n;
       vec_fill(out, 0.0, n);
       for (int32_t p = 0; p < size; ++p) vec_axpy(out, C.data() + int64_t{first + p} * n, U[int64_t{q} * size + p], n);
+      // Orbitals of the molecule's symmetry take the sign of their own
+      // coefficients (the first of the largest size, within rounding,
+      // positive), not that of the path that led to them: the CI vectors
+      // then come out with the same signs whatever the arithmetic.
+      if (irrep != nullptr) {
+        double largest = 0.0;
+        for (int32_t m = 0; m < n; ++m) largest = std::max(largest, std::fabs(out[m]));
+        int32_t lead = 0;
+        while (lead < n && std::fabs(out[lead]) < (1.0 - 1e-8) * largest) ++lead;
+        if (lead < n && out[lead] < 0.0) vec_scale(out, -1.0, n);
+      }
     }
   };
   block(0, Nc, mode == -1);
@@ -612,6 +668,28 @@ void casscf_canonicalize_orbitals(const char* fock, const char* orbitals, const 
   block(Nc + No, Nv, true);
   put(orbitals, Cn);
   put(orbital_energies, e);
+}
+
+bool casscf_same_occupied_spaces(const char* overlap, const double* before, const char* orbitals, int32_t n,
+                                 int32_t Nc, int32_t No) {
+  const Vec S = get(overlap, int64_t{n} * (n + 1) / 2), C = rows(orbitals, n, 0, Nc + No);
+  Vec SC(static_cast<size_t>(n));
+  auto same = [&](int32_t first, int32_t count) {
+    if (count == 0) return true;
+    // M = C_before S C^T of the class; the squared singular values are the
+    // eigenvalues of M M^T.
+    Vec M(static_cast<size_t>(count) * count), MM(static_cast<size_t>(count) * (count + 1) / 2),
+        V(static_cast<size_t>(count) * count), e(static_cast<size_t>(count));
+    for (int32_t q = 0; q < count; ++q) {
+      casscf::packed_times(S.data(), C.data() + int64_t{first + q} * n, SC.data(), n);
+      for (int32_t p = 0; p < count; ++p) M[int64_t{p} * count + q] = vec_dot(before + int64_t{first + p} * n, SC.data(), n);
+    }
+    for (int32_t a = 0; a < count; ++a)
+      for (int32_t b = 0; b <= a; ++b) MM[tri(a, b)] = vec_dot(M.data() + int64_t{a} * count, M.data() + int64_t{b} * count, count);
+    la_eigen_symmetric(MM.data(), V.data(), e.data(), count);
+    return e[0] > 0.25;
+  };
+  return same(0, Nc) && same(Nc, No);
 }
 
 void casscf_follow_ci_vectors(const char* overlap, const char* orbitals, const double* old_active,

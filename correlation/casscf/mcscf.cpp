@@ -143,11 +143,10 @@ void corr_mcscf(const char* overlap, const char* hamiltonian, const char* integr
     ++k;
     casscf_rotate_orbitals("mc.Xr", orbitals, n, Nc, No, 1);
   }
-  if (master && missed >= 0.0) {
-    std::printf("\n Warning: MCSCF not converged in %d iterations (largest orbital gradient %.3e above threshold %.3e)\n",
-                iterations, missed, threshold);
-    std::fflush(stdout);
-  }
+  if (master && missed >= 0.0)
+    run_fatal_stop_printf("\n MCSCF not converged in %d iterations (largest orbital gradient %.3e above threshold"
+                          " %.3e); no energy is reported\n",
+                          iterations, missed, threshold);
   tim_section("Integral Transformation", '-');
   corr_mcscf_final_densities("mc.Do", alpha_density, beta_density, total_density, energy_weighted, "ci.Daw", "ci.Dbw",
                              "ci.Dw", "mc.Gno", orbitals, n, Nc, No);

@@ -554,7 +554,7 @@ void dci_solve_davidson(const char* h_record, const char* v_record, const char* 
                         const char* d_record, const char* p_record, const char* vector_record,
                         const char* energy_record, const double* core_energy, const double* weights, int32_t Na,
                         int32_t Nb, int32_t Norb, int32_t K, int32_t nroots, int32_t first_state,
-                        int32_t second_state, int32_t restart, double threshold, int32_t print) {
+                        int32_t second_state, int32_t restart, double threshold, int32_t print, int32_t result) {
   check_level(K);
   const bool master = run_state.master;
   Layout lay(Na, Nb, Norb, K);
@@ -603,6 +603,18 @@ void dci_solve_davidson(const char* h_record, const char* v_record, const char* 
       }
   }
   int32_t* converged = mem_take<int32_t>(nroots);
+  // The subspace block, the solver's records and the layout, released at
+  // the end (after `converged`).
+  auto release_solver_storage = [&] {
+    m.release();
+    if (master) {
+      rec_free("ci.GN");
+      rec_free("ci.TN");
+      rec_free("ci.X");
+      rec_free("ci.G");
+    }
+    lay.release();
+  };
   // Streams over the chunks of the vectors.
   auto chunks = [&](auto&& f) {
     for (int64_t s = 0; s < NK; s += MT) f(s, std::min(MT, NK - s));
@@ -729,19 +741,25 @@ void dci_solve_davidson(const char* h_record, const char* v_record, const char* 
     }
     ++it;
   }
-  // Out of passes or of subspace with a root above the threshold: say so.
-  // (No new direction, a correction below the threshold, counts as the end.)
-  if (master && gave_up) {
-    double worst = 0.0;
+  // Out of passes or of subspace with a root above the threshold: no
+  // result where the roots are the result, else say so. (No new direction,
+  // a correction below the threshold, counts as the end.)
+  double worst = 0.0;
+  if (master && gave_up)
     for (int32_t j = 0; j < nroots; ++j)
       if (!converged[j]) worst = std::max(worst, rnorm[j]);
-    if (worst > 0.0) {
-      std::printf(" Warning: the CI did not converge in %d iterations (largest residual %.1e, threshold %.1e)\n",
-                  it + 1, worst, threshold);
-      std::fflush(stdout);
-    }
-  }
+  int32_t missed = worst > 0.0 ? 1 : 0;
+  msg_transfer(&missed, 1, 1, 0, 'b');
   mem_release(converged);
+  if (missed != 0 && result != 0) {
+    release_solver_storage();
+    corr_stop_unless_converged(false, "Determinant CI", it + 1, worst, threshold);
+  }
+  if (missed != 0 && master) {
+    std::printf(" Warning: the CI did not converge in %d iterations (largest residual %.1e, threshold %.1e)\n",
+                it + 1, worst, threshold);
+    std::fflush(stdout);
+  }
 
   // Energies, densities and the listing.
   if (master) {
@@ -777,14 +795,7 @@ void dci_solve_davidson(const char* h_record, const char* v_record, const char* 
     mem_release(D);
     std::fflush(stdout);
   }
-  m.release();
-  if (master) {
-    rec_free("ci.GN");
-    rec_free("ci.TN");
-    rec_free("ci.X");
-    rec_free("ci.G");
-  }
-  lay.release();
+  release_solver_storage();
 }
 
 // ---------------------------------------------------------------- densities

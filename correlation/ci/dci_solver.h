@@ -42,11 +42,15 @@ void dci_build_initial_guess(const char* h_record, const char* v_record, const c
 // (weights given) or of the pair (first, second) (null weights). The caller
 // declares the output records with their full sizes. Stops with a message
 // unless 1 <= nroots <= NK and (without weights) both states are solved.
+// Roots still above the threshold when the passes or the subspace run out
+// stop the run where they are the result (`result` non-zero: the CI of a
+// run); an inner solve of an orbital optimisation, which its next pass
+// restarts, warns and goes on.
 void dci_solve_davidson(const char* h_record, const char* v_record, const char* da_record, const char* db_record,
                         const char* d_record, const char* p_record, const char* vector_record,
                         const char* energy_record, const double* core_energy, const double* weights, int32_t Na,
                         int32_t Nb, int32_t Norb, int32_t K, int32_t nroots, int32_t first_state,
-                        int32_t second_state, int32_t restart, double threshold, int32_t print);
+                        int32_t second_state, int32_t restart, double threshold, int32_t print, int32_t result = 0);
 
 // Slot `slot` of the Da, Db, D and P records becomes weight x X(i, j) +
 // beta x the old slot. X(i, i) is the density of vector i; for i != j the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "correlation/ci/layout.h"
@@ -10,6 +11,7 @@
 #include "correlation/gci/gci_reference.h"
 #include "correlation/gci/gci_sigma.h"
 #include "correlation/gci/gci_transfer.h"
+#include "correlation/solvers.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
@@ -411,11 +413,12 @@ void gci_solve_contracted(const char* Fm, const char* Rmm, const char* Ko, const
     }
     if (master) {
       if (dependent > 0) std::printf(" root %d: %d linearly dependent subspace vectors left out\n", r, dependent);
-      if (gamma > kConverged)
-        std::printf(" warning: %s %d is not converged after %lld iterations (residual norm %.3e, threshold %.3e)\n",
-                    "the contracted CI root", r, static_cast<long long>(F), gamma, kConverged);
       std::fflush(stdout);
     }
+    int32_t missed = master && gamma > kConverged ? 1 : 0;
+    msg_transfer(&missed, 1, 1, 0, 'b');
+    corr_stop_unless_converged(missed == 0, ("The contracted CI root " + std::to_string(r)).c_str(), F, gamma,
+                               kConverged);
   }
   if (master) mem_release(S);
   for (int32_t r = 0; r < nroots; ++r) map(T, "ci_X", r, r, r, 1);

@@ -6,6 +6,7 @@
 
 #include "correlation/gci/gci_reference.h"
 #include "correlation/gci/gci_sigma.h"
+#include "correlation/solvers.h"
 #include "linalg/eigen.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
@@ -89,17 +90,18 @@ void gci_write_reference_roots(double* h, const char* T, const char* E, int64_t 
   mem_release(v);
 }
 
-void gci_print_iteration(int32_t k, int64_t n, const double* energies, const double* norms, int32_t nroots,
-                         bool unconverged_end, double threshold) {
+void gci_print_iteration(int32_t k, int64_t n, const double* energies, const double* norms, int32_t nroots) {
   std::printf(" it. %2d, N=%3lld: E=", k, static_cast<long long>(n));
   for (int32_t r = 0; r < nroots; ++r) std::printf(" %13.8lf", energies[r]);
   std::printf(", g=");
   for (int32_t r = 0; r < nroots; ++r) std::printf(" %8.6lf", norms[r]);
   std::printf("\n");
-  if (unconverged_end)
-    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
-                "the general CI", k + 1, vec_max_abs(norms, nroots), threshold);
   std::fflush(stdout);
+}
+
+void gci_stop_unless_converged(int32_t unconverged_end, int32_t iterations, double norm, double threshold) {
+  msg_transfer(&unconverged_end, 1, 1, 0, 'b');
+  corr_stop_unless_converged(unconverged_end == 0, "The general CI", iterations, norm, threshold);
 }
 
 namespace {
@@ -160,9 +162,10 @@ void davidson_direct(const char* T, const char* E, const char* X, const char* Y,
   double* work = master ? coef + D : nullptr;
 
   int64_t F = 0;
-  int32_t fresh = nroots;
+  int32_t fresh = nroots, passes = 0, unconverged_end = 0;
   double largest = 0.0;
   for (int32_t k = 0;; ++k) {
+    passes = k + 1;
     for (int64_t i = F; i < F + fresh; ++i) sigma(i);
     const int64_t Gn = F + fresh;
     int32_t next = 0;
@@ -232,7 +235,8 @@ void davidson_direct(const char* T, const char* E, const char* X, const char* Y,
       limit = largest > threshold && (next == 0 || Gn + next >= D);
       for (int32_t r = 0; r < nroots; ++r) lam[r] += E0;
       rec_write(E, 0, lam, 8 * int64_t{nroots});
-      gci_print_iteration(k, Gn, lam, gnorm, nroots, limit, threshold);
+      gci_print_iteration(k, Gn, lam, gnorm, nroots);
+      unconverged_end = limit ? 1 : 0;
     }
     msg_transfer(&next, 1, 1, 0, 'b');
     if (next == 0 || Gn + next >= D) break;
@@ -243,6 +247,7 @@ void davidson_direct(const char* T, const char* E, const char* X, const char* Y,
     mem_release(sub);
     for (const char* name : {Y, X, G, A}) rec_free(name);
   }
+  gci_stop_unless_converged(unconverged_end, passes, largest, threshold);
 }
 
 }  // namespace

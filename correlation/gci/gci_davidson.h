@@ -27,9 +27,12 @@ void gci_rows_precondition(const char* dst, const char* src, const char* diag, d
                            int64_t src_row, int64_t n);
 
 // Master: the iteration line " it. k, N=n: E= ..., g= ..." of the roots
-// (energies with E0) and, when the iterations end unconverged, the warning.
-void gci_print_iteration(int32_t k, int64_t n, const double* energies, const double* norms, int32_t nroots,
-                         bool unconverged_end, double threshold);
+// (energies with E0).
+void gci_print_iteration(int32_t k, int64_t n, const double* energies, const double* norms, int32_t nroots);
+// Every node, after the iterations: unless the master's `unconverged_end` is
+// 0, the stop of an iteration that ended with a root above the threshold
+// (the largest residual norm `norm`, the master's) after `iterations`.
+void gci_stop_unless_converged(int32_t unconverged_end, int32_t iterations, double norm, double threshold);
 
 // Master: diagonalises the packed reference block h (overwritten) and
 // writes its nroots lowest eigenvectors, padded with zeros to NT, as rows of

@@ -140,8 +140,10 @@ void gci_davidson_stored(const char* HI, const char* T, const char* E, const cha
   double* row = master ? sigma + int64_t{nroots} * NT : nullptr;
   double* diag = master ? row + NT : nullptr;
   int64_t N = 0;
-  int32_t M = nroots;
+  int32_t M = nroots, passes = 0, unconverged_end = 0;
+  double largest = 0.0;
   for (int32_t k = 0;; ++k) {
+    passes = k + 1;
     gci_stored_sigma(HI, X, Y, N, M, NT);
     const int64_t R = N + M;
     int32_t selected = 0;
@@ -207,7 +209,9 @@ void gci_davidson_stored(const char* HI, const char* T, const char* E, const cha
       for (int32_t r = 0; r < nroots; ++r) lam[r] += E0;
       rec_write(E, 0, lam, 8 * int64_t{nroots});
       const bool end = selected == 0 || R + selected + nroots > D;
-      gci_print_iteration(k, R, lam, gnorm, nroots, end && vec_max_abs(gnorm, nroots) > threshold, threshold);
+      gci_print_iteration(k, R, lam, gnorm, nroots);
+      largest = vec_max_abs(gnorm, nroots);
+      unconverged_end = end && largest > threshold ? 1 : 0;
     }
     msg_transfer(&selected, 1, 1, 0, 'b');
     if (selected == 0 || R + selected + nroots > D) break;
@@ -218,6 +222,7 @@ void gci_davidson_stored(const char* HI, const char* T, const char* E, const cha
     mem_release(sub);
     for (const char* name : {A, Y, X}) rec_free(name);
   }
+  gci_stop_unless_converged(unconverged_end, passes, largest, threshold);
 }
 
 }  // namespace kelvane

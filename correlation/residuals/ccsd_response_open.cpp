@@ -119,6 +119,22 @@ void two_singles_group(const OpenDoubles& P, const OpenDoubles& X, const char* t
   ten_contract_voooo_ajkl_lkji_open(Qvooo[3], Q.oooo_ab, G1b, -2.0, 1.0, Nob, Noa, Nvb);
 }
 
+// The occupied and virtual traces of the doubles pair (X, Y) over the
+// spin blocks, times f: Qoo(i,j) = sum X(a,b,i,k) Y(a,b,j,k), Qvv(a,b) =
+// sum X(a,c,i,j) Y(b,c,i,j), the mixed block at weight 2.
+void pair_traces(const OpenDoubles& X, const OpenDoubles& Y, const OpenScratch& Q, double f, const OpenSizes& n) {
+  const int32_t Noa = n.Noa, Nob = n.Nob, Nva = n.Nva, Nvb = n.Nvb;
+  const double one = f, two = 2.0 * f;
+  ten_contract_vvooo_abik_abjk_open(X.aa, Y.aa, Q.ooa, one, 0.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvooo_abik_abjk_open(X.ab, Y.ab, Q.ooa, two, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvooo_abik_abjk_open(X.bb, Y.bb, Q.oob, one, 0.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvooo_abki_abkj_open(X.ab, Y.ab, Q.oob, two, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvvoo_acij_bcij_open(X.aa, Y.aa, Q.vva, one, 0.0, Noa, Noa, Nva, Nva, 1);
+  ten_contract_vvvoo_acij_bcij_open(X.ab, Y.ab, Q.vva, two, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvvoo_acij_bcij_open(X.bb, Y.bb, Q.vvb, one, 0.0, Nob, Nob, Nvb, Nvb, 1);
+  ten_contract_vvvoo_acij_bcij_open(X.ab, Y.ab, Q.vvb, two, 1.0, Noa, Nob, Nvb, Nva, -1);
+}
+
 }  // namespace
 
 void cc_residual_ccsd_response_open(
@@ -138,7 +154,7 @@ void cc_residual_ccsd_response_open(
     const char* Qvoooab, const char* Qaaaa, const char* Qbbbb, const char* Qaabb,
     const char* Qbbaa, const char* Qabab, const char* Qbaba, const char* Qooa, const char* Qoob,
     const char* Qvva, const char* Qvvb, const char* Qvoa, const char* Qvob, int32_t Noa,
-    int32_t Nob, int32_t Nva, int32_t Nvb, int32_t ladder) {
+    int32_t Nob, int32_t Nva, int32_t Nvb, int32_t ladder, OpenResponseKept* kept) {
   const char* vvvv[3] = {Rvvvvaa, Rvvvvbb, Rvvvvab};
   cc_open_require_ladder(vvvv, ladder, "E1(CCSD)");
   const OpenSizes n{eoa, eob, eva, evb, Noa, Nob, Nva, Nvb};
@@ -152,6 +168,20 @@ void cc_residual_ccsd_response_open(
   const OpenScratch Q{Qooooaa, Qoooobb, Qooooab, Qaaaa, Qbbbb, Qaabb, Qbbaa,
                       Qabab,   Qbaba,   Qooa,    Qoob,  Qvva,  Qvvb};
   const char* const Qvooo[4] = {Qvoooaa, Qvooobb, Qvoooab, Qvoooba};
+  // The fixed intermediates: formed here on every call, or once into the
+  // kept records and read from them after.
+  const bool form = kept == nullptr || kept->formed == 0;
+  const OpenScratch QR = kept == nullptr ? Q
+                                         : OpenScratch{Qooooaa,        Qoooobb,        Qooooab,
+                                                       kept->ring[0],  kept->ring[1],  kept->ring[2],
+                                                       kept->ring[3],  kept->ring[4],  kept->ring[5],
+                                                       kept->ring_traces[0], kept->ring_traces[1],
+                                                       kept->ring_traces[2], kept->ring_traces[3]};
+  const char* const* QSA = kept == nullptr ? Qvooo : kept->vooo;
+  const char* const QSAt[2] = {kept == nullptr ? Qvoa : kept->vooo_traces[0],
+                               kept == nullptr ? Qvob : kept->vooo_traces[1]};
+  const char* const QSAs[2] = {kept == nullptr ? Qvoa : kept->vooo_singles[0],
+                               kept == nullptr ? Qvob : kept->vooo_singles[1]};
 
   // c0 = -<Z|T> in the metric of the open-shell amplitudes, times (F, K).
   double w[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
@@ -178,14 +208,7 @@ void cc_residual_ccsd_response_open(
   // Energy-type terms of Z1: Qvo from A and Z1, Qoo and Qvv from the
   // integrals and A.
   singles_intermediate(A, Z1a, Z1b, Qvoa, Qvob, 1.0, n);
-  ten_contract_vvooo_abik_abjk_open(Rvvooaa, Aaa, Qooa, 1.0, 0.0, Noa, Noa, Nva, Nva);
-  ten_contract_vvooo_abik_abjk_open(Rvvooab, Aab, Qooa, 2.0, 1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvooo_abik_abjk_open(Rvvoobb, Abb, Qoob, 1.0, 0.0, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvooo_abki_abkj_open(Rvvooab, Aab, Qoob, 2.0, 1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvvoo_acij_bcij_open(Rvvooaa, Aaa, Qvva, 1.0, 0.0, Noa, Noa, Nva, Nva, 1);
-  ten_contract_vvvoo_acij_bcij_open(Rvvooab, Aab, Qvva, 2.0, 1.0, Noa, Nob, Nva, Nvb, 1);
-  ten_contract_vvvoo_acij_bcij_open(Rvvoobb, Abb, Qvvb, 1.0, 0.0, Nob, Nob, Nvb, Nvb, 1);
-  ten_contract_vvvoo_acij_bcij_open(Rvvooab, Aab, Qvvb, 2.0, 1.0, Noa, Nob, Nvb, Nva, -1);
+  pair_traces(K, A, Q, 1.0, n);
   double t = occupied_traces(Qooa, Qoob, n);
   add_replicated(G1a, Z1a, 0.25 * t, 1.0, Nva, Noa);
   add_replicated(G1b, Z1b, 0.25 * t, 1.0, Nvb, Nob);
@@ -244,15 +267,17 @@ void cc_residual_ccsd_response_open(
 
   // Three-occupied intermediates of the (vv|vo) integrals and A with Z;
   // then Qvo from the (vo|oo) integrals and A.
-  cc_open_vvvo_doubles(S, A, Qvooo, n);
-  cc_open_vooo_traces(Qvooo, Qvoa, Qvob, n);
-  doubles_times_singles(Z, Qvoa, Qvob, G1a, G1b, 0.5, 1.0, n);
-  ten_contract_vvooo_bijk_bajk_open(Qvoooaa, Zaa, G1a, -0.25, 1.0, Noa, Noa, Nva, Nva);
-  ten_contract_vvooo_bijk_bajk_open(Qvooobb, Zbb, G1b, -0.25, 1.0, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvooo_bijk_bajk_open(Qvoooab, Zab, G1b, -0.5, 1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvooo_bijk_bajk_open(Qvoooba, Zba, G1a, -0.5, 1.0, Nob, Noa, Nvb, Nva);
-  cc_open_vooo_doubles(S, A, Qvoa, Qvob, n);
-  doubles_times_singles(Z, Qvoa, Qvob, G1a, G1b, -0.5, 1.0, n);
+  if (form) {
+    cc_open_vvvo_doubles(S, A, QSA, n);
+    cc_open_vooo_traces(QSA, QSAt[0], QSAt[1], n);
+  }
+  doubles_times_singles(Z, QSAt[0], QSAt[1], G1a, G1b, 0.5, 1.0, n);
+  ten_contract_vvooo_bijk_bajk_open(QSA[0], Zaa, G1a, -0.25, 1.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvooo_bijk_bajk_open(QSA[1], Zbb, G1b, -0.25, 1.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvooo_bijk_bajk_open(QSA[2], Zab, G1b, -0.5, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvooo_bijk_bajk_open(QSA[3], Zba, G1a, -0.5, 1.0, Nob, Noa, Nvb, Nva);
+  if (form) cc_open_vooo_doubles(S, A, QSAs[0], QSAs[1], n);
+  doubles_times_singles(Z, QSAs[0], QSAs[1], G1a, G1b, -0.5, 1.0, n);
 
   // Three-occupied intermediates of Z and T1, Qvv and Qoo of T1 and the
   // Fock block: the terms of U that they give.
@@ -300,15 +325,29 @@ void cc_residual_ccsd_response_open(
   doubles_times_singles(U, T1a, T1b, G1a, G1b, -2.0 / 3.0, 1.0, n);
 
   // The quadratic T2 terms differentiated, as in the CCD response.
-  cc_open_ring_intermediates(T, K, Q, n);
-  t = cc_open_ring_traces(Q, n);
-  cc_open_trace_terms(Z, G, Q, t, n);
-  cc_open_ring_products(Z, G, Q, n);
+  if (form) {
+    cc_open_ring_intermediates(T, K, QR, n);
+    t = cc_open_ring_traces(QR, n);
+    if (kept != nullptr) kept->ring_trace = t;
+  } else {
+    t = kept->ring_trace;
+  }
+  const bool join = kept != nullptr && kept->join_rings != 0;
+  cc_open_trace_terms(Z, G, QR, t, n);
+  cc_open_ring_products(Z, G, QR, n, 1.0, join ? 2.0 : 1.0);
   cc_open_hole_quadratic(K, T, Z, G, Q, n);
-  cc_open_ring_intermediates(T, Z, Q, n);
-  t = cc_open_ring_traces(Q, n);
+  if (join) {
+    // Only the traces of the rings of T2 and Z2 (of weight 1/2) are still
+    // needed: they are those of the pair (T2, Z2) itself (Z2 antisymmetric
+    // in its same-spin blocks).
+    pair_traces(T, Z, Q, 0.5, n);
+    t = 0.5 * occupied_traces(Q.ooa, Q.oob, n);
+  } else {
+    cc_open_ring_intermediates(T, Z, Q, n);
+    t = cc_open_ring_traces(Q, n);
+  }
   cc_open_trace_terms(K, G, Q, t, n);
-  cc_open_ring_products(K, G, Q, n);
+  if (!join) cc_open_ring_products(K, G, Q, n);
   cc_open_hole_quadratic(Z, T, K, G, Q, n);
 
   // Two T1 on one (vv|oo) integral, differentiated: Z in the place of the
@@ -316,6 +355,7 @@ void cc_residual_ccsd_response_open(
   two_singles_group(Z, K, T1a, T1b, G1a, G1b, Q, Qvoa, Qvob, Qvooo, n);
   two_singles_group(K, Z, T1a, T1b, G1a, G1b, Q, Qvoa, Qvob, Qvooo, n);
   cc_open_close(G, n);
+  if (kept != nullptr) kept->formed = 1;
 }
 
 }  // namespace kelvane

@@ -170,27 +170,27 @@ void cc_open_singles_products(const char* Xa, const char* Xb, const char* Ya, co
 }
 
 void cc_open_ring_products(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q,
-                           const OpenSizes& n, double f) {
+                           const OpenSizes& n, double f, double s) {
   const int32_t Noa = n.Noa, Nob = n.Nob, Nva = n.Nva, Nvb = n.Nvb;
-  ten_contract_vvvooo_caki_cbkj_open(G.aa, Q.aaaa, W.aa, 4.0, 1.0, Noa, Noa, Noa, Nva, Nva, Nva,
+  ten_contract_vvvooo_caki_cbkj_open(G.aa, Q.aaaa, W.aa, 4.0 * s, 1.0, Noa, Noa, Noa, Nva, Nva, Nva,
                                      1, 1, 1);
-  ten_contract_vvvooo_caki_cbkj_open(G.bb, Q.bbbb, W.bb, 4.0, 1.0, Nob, Nob, Nob, Nvb, Nvb, Nvb,
+  ten_contract_vvvooo_caki_cbkj_open(G.bb, Q.bbbb, W.bb, 4.0 * s, 1.0, Nob, Nob, Nob, Nvb, Nvb, Nvb,
                                      1, 1, 1);
-  ten_contract_vvvooo_caki_cbkj_open(G.aa, Q.bbaa, W.ba, 4.0, 1.0, Noa, Noa, Nob, Nva, Nva, Nvb,
+  ten_contract_vvvooo_caki_cbkj_open(G.aa, Q.bbaa, W.ba, 4.0 * s, 1.0, Noa, Noa, Nob, Nva, Nva, Nvb,
                                      1, 1, 1);
-  ten_contract_vvvooo_caki_cbkj_open(G.bb, Q.aabb, W.ab, 4.0, 1.0, Nob, Nob, Noa, Nvb, Nvb, Nva,
+  ten_contract_vvvooo_caki_cbkj_open(G.bb, Q.aabb, W.ab, 4.0 * s, 1.0, Nob, Nob, Noa, Nvb, Nvb, Nva,
                                      1, 1, 1);
-  ten_contract_vvvooo_caki_cbkj_open(G.ab, Q.aaaa, W.ab, 1.0, 1.0, Noa, Nob, Noa, Nva, Nvb, Nva,
+  ten_contract_vvvooo_caki_cbkj_open(G.ab, Q.aaaa, W.ab, s, 1.0, Noa, Nob, Noa, Nva, Nvb, Nva,
                                      1, 1, 1);
-  ten_contract_vvvooo_caki_cbkj_open(G.ab, W.aa, Q.aabb, 1.0, 1.0, Noa, Nob, Noa, Nva, Nvb, Nva,
+  ten_contract_vvvooo_caki_cbkj_open(G.ab, W.aa, Q.aabb, s, 1.0, Noa, Nob, Noa, Nva, Nvb, Nva,
                                      1, 1, 1);
-  ten_contract_vvvooo_caki_cbkj_open(G.ab, Q.bbaa, W.bb, 1.0, 1.0, Noa, Nob, Nob, Nva, Nvb, Nvb,
+  ten_contract_vvvooo_caki_cbkj_open(G.ab, Q.bbaa, W.bb, s, 1.0, Noa, Nob, Nob, Nva, Nvb, Nvb,
                                      1, 1, 1);
-  ten_contract_vvvooo_caki_cbkj_open(G.ab, W.ba, Q.bbbb, 1.0, 1.0, Noa, Nob, Nob, Nva, Nvb, Nvb,
+  ten_contract_vvvooo_caki_cbkj_open(G.ab, W.ba, Q.bbbb, s, 1.0, Noa, Nob, Nob, Nva, Nvb, Nvb,
                                      1, 1, 1);
-  ten_contract_vvvooo_caki_cbkj_open(G.ab, Q.baba, W.ab, f, 1.0, Noa, Nob, Noa, Nvb, Nva, Nvb,
+  ten_contract_vvvooo_caki_cbkj_open(G.ab, Q.baba, W.ab, f * s, 1.0, Noa, Nob, Noa, Nvb, Nva, Nvb,
                                      1, -1, -1);
-  ten_contract_vvvooo_caki_cbkj_open(G.ab, W.ba, Q.abab, f, 1.0, Noa, Nob, Nob, Nvb, Nva, Nva,
+  ten_contract_vvvooo_caki_cbkj_open(G.ab, W.ba, Q.abab, f * s, 1.0, Noa, Nob, Nob, Nvb, Nva, Nva,
                                      -1, 1, -1);
 }
 

@@ -232,10 +232,10 @@ void cc_open_singles_products(const char* Xa, const char* Xb, const char* Ya, co
 // G += s W and the Qvv, Qoo terms on W.
 void cc_open_trace_terms(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q,
                          double s, const OpenSizes& n);
-// G += the ring intermediates contracted with W.
+// G += the ring intermediates contracted with W, every term times s.
 // f scales the last two (the abab and baba intermediates).
 void cc_open_ring_products(const OpenDoubles& W, const OpenDoubles& G, const OpenScratch& Q,
-                           const OpenSizes& n, double f = 1.0);
+                           const OpenSizes& n, double f = 1.0, double s = 1.0);
 // Qoooo := sum_ab X(a,b,k,l) Y(a,b,i,j) per block, G += Qoooo W.
 void cc_open_hole_quadratic(const OpenDoubles& X, const OpenDoubles& Y, const OpenDoubles& W,
                             const OpenDoubles& G, const OpenScratch& Q, const OpenSizes& n);

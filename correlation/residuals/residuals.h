@@ -164,6 +164,34 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
                                const char* Qvvoo, const char* Avvoo, const char* Bvvoo,
                                int32_t No, int32_t Nv, const ResponseKept* kept = nullptr);
 
+// The intermediates of the open-shell E1(CCSD) response builder that stay
+// fixed while Z changes (they come from T, T1, A = T2 - (2/3) T1 T1 and the
+// integrals alone), in records of the shapes of the builder's scratch: a
+// call that finds `formed` 0 forms them there (and sets it), the later calls
+// read them instead of forming them again, with the same values bit for
+// bit.  ring: the ring intermediates of T2 with the (vv|oo) integrals (the
+// shapes of Qaaaa, Qbbbb, Qaabb, Qbbaa, Qabab, Qbaba), ring_traces their
+// traces (Qooa, Qoob, Qvva, Qvvb) and ring_trace their sum; vooo: the
+// three-occupied intermediates of the (vv|vo) integrals and A (Qvoooaa,
+// Qvooobb, Qvoooab, Qvoooba), vooo_traces their traces and vooo_singles
+// the singles of the (vo|oo) integrals and A (both shaped as Qvoa, Qvob).
+// join_rings nonzero (the default arithmetic) takes the ring products of the
+// (vv|oo) integrals with the rings of T2 and Z2 as those of Z2 with the kept
+// rings of T2 and the integrals, which they equal once the same-spin blocks
+// are closed (T2 antisymmetric in its same-spin blocks): those products are
+// formed once, at twice their weight, and the second set is not; of the
+// rings of T2 and Z2 only their traces remain, formed from the pair itself.
+struct OpenResponseKept {
+  const char* ring[6];
+  const char* ring_traces[4];
+  const char* vooo[4];
+  const char* vooo_traces[2];
+  const char* vooo_singles[2];
+  double ring_trace = 0.0;
+  int32_t formed = 0;
+  int32_t join_rings = 0;
+};
+
 // ---------------------------------------------------------------- open shell
 // Spin blocks aa, bb (antisymmetric spin-orbital amplitudes, residuals
 // closed by the antisymmetrisation) and ab (first virtual and occupied
@@ -276,7 +304,7 @@ void cc_residual_ccsd_response_open(
     const char* Qvoooab, const char* Qaaaa, const char* Qbbbb, const char* Qaabb,
     const char* Qbbaa, const char* Qabab, const char* Qbaba, const char* Qooa, const char* Qoob,
     const char* Qvva, const char* Qvvb, const char* Qvoa, const char* Qvob, int32_t Noa,
-    int32_t Nob, int32_t Nva, int32_t Nvb, int32_t ladder);
+    int32_t Nob, int32_t Nva, int32_t Nvb, int32_t ladder, OpenResponseKept* kept = nullptr);
 // The particle-particle ladder of the three blocks from the stored AO
 // integrals: G(a,b,i,j) += sum_cd (ac|bd) T(c,d,i,j) on every block, through
 // the AO pair records (N x N blocks per occupied pair); Ca, Cb the

@@ -49,6 +49,37 @@ class SolverTest : public ::testing::Test {
     for (int i = 0; i < kLen; ++i) d[i] = A[i * kLen + i];
     rec_write("diagonal", 0, d.data(), 8 * kLen);
   }
+  // The eigenvalues of A, ascending, with their vectors (vector k at k kLen
+  // of V).
+  std::vector<double> eigenpairs(std::vector<double>& V) {
+    std::vector<double> packed(kLen * (kLen + 1) / 2), e(kLen);
+    V.assign(kLen * kLen, 0.0);
+    for (int i = 0, k = 0; i < kLen; ++i)
+      for (int j = 0; j <= i; ++j, ++k) packed[k] = A[i * kLen + j];
+    la_eigen_symmetric(packed.data(), V.data(), e.data(), kLen);
+    return e;
+  }
+  // Davidson steps for nroots roots of A from `start` unit vectors on the
+  // smallest of the estimates until a step adds no direction: the
+  // eigenvalues it reports.
+  std::vector<double> davidson(const std::vector<double>& estimate, int32_t mode, int32_t nroots, int32_t start) {
+    std::vector<double> d(estimate);
+    if (mode == 2)
+      for (double& x : d) x = std::sqrt(x);  // the step squares the estimate
+    rec_write("diagonal", 0, d.data(), 8 * kLen);
+    corr_unit_start_vectors("basis", "diagonal", kLen, start);
+    int32_t nsub = 0, nnew = start;
+    std::vector<double> w(nroots), r(nroots);
+    const double threshold = 1e-10;
+    while (nnew > 0 && nsub + nnew <= kLen) {
+      products(nsub, nnew);
+      corr_davidson_step("roots", "basis", "products", "diagonal", "subspace", w.data(), r.data(), &threshold, &nsub,
+                         &nnew, kLen, nroots, nroots, mode);
+      EXPECT_LE(nnew, 3 * nroots);
+    }
+    EXPECT_EQ(nnew, 0) << "the subspace outgrew the matrix";
+    return w;
+  }
   std::vector<double> A;
   const char* names[7] = {"roots", "basis", "products", "diagonal", "subspace", "rhs", "projections"};
 };
@@ -71,7 +102,7 @@ TEST_F(SolverTest, DavidsonFindsTheLowestEigenpairs) {
       corr_davidson_step("roots", "basis", "products", "diagonal", "subspace", w, r, &threshold, &nsub, &nnew, kLen,
                          nroots, 2, mode);
       EXPECT_EQ(nsub, before);
-      EXPECT_LE(nnew, nroots);
+      EXPECT_LE(nnew, 3 * nroots);
       ASSERT_LE(nsub + nnew, kLen);
       ++steps;
     }
@@ -110,33 +141,64 @@ TEST_F(SolverTest, DavidsonFindsRootsOfABlockWithoutStartVectors) {
       A[h * kLen + kHalf + j] = A[(kHalf + j) * kLen + h] = 0.01 * g.next();
     }
   }
-  std::vector<double> packed(kLen * (kLen + 1) / 2), V(kLen * kLen), e(kLen);
-  for (int i = 0, k = 0; i < kLen; ++i)
-    for (int j = 0; j <= i; ++j, ++k) packed[k] = A[i * kLen + j];
-  la_eigen_symmetric(packed.data(), V.data(), e.data(), kLen);
+  std::vector<double> V;
+  const std::vector<double> e = eigenpairs(V);
   // The premise: the second root lies in the second block.
   double second = 0;
   for (int i = kHalf; i < kLen; ++i) second += V[kLen + i] * V[kLen + i];
   ASSERT_GT(second, 0.9);
-  for (int32_t mode : {1, 2}) {
-    std::vector<double> d(estimate);
-    if (mode == 2)
-      for (double& x : d) x = std::sqrt(x);  // the step squares the estimate
-    rec_write("diagonal", 0, d.data(), 8 * kLen);
+  for (int32_t mode : {1, 2})
     for (int32_t nroots = 1; nroots <= 8; ++nroots) {
-      corr_unit_start_vectors("basis", "diagonal", kLen, nroots);
-      int32_t nsub = 0, nnew = nroots;
-      std::vector<double> w(nroots), r(nroots);
-      const double threshold = 1e-10;
-      while (nnew > 0) {
-        ASSERT_LE(nsub + nnew, kLen);
-        products(nsub, nnew);
-        corr_davidson_step("roots", "basis", "products", "diagonal", "subspace", w.data(), r.data(), &threshold,
-                           &nsub, &nnew, kLen, nroots, nroots, mode);
-      }
+      const std::vector<double> w = davidson(estimate, mode, nroots, nroots);
       for (int k = 0; k < nroots; ++k) EXPECT_NEAR(w[k], e[k], 1e-9) << "mode " << mode << ", " << nroots << " roots";
     }
+}
+
+// Two equal blocks that couple to nothing, as the two partners of a
+// degenerate level do, and a block of single states. The lowest
+// configuration of each equal block has a small estimate (its start vectors
+// come early) but a matrix element far above it: in the start space the
+// level lies above many single states, and only its coupling to the other
+// configurations of the block brings it down among them. For every
+// number of roots the solver must return the lowest eigenvalues of the whole
+// matrix, each member of the level with them.
+TEST_F(SolverTest, DavidsonFindsBothPartnersOfADegenerateLevel) {
+  constexpr int kPair = 4, kSingle = kLen - 2 * kPair;
+  Random g(5);
+  A.assign(kLen * kLen, 0.0);
+  std::vector<double> estimate(kLen);
+  const double level[kPair] = {1.9, 2.3, 2.6, 2.9}, coupling[kPair] = {0.0, 0.45, 0.3, 0.2};
+  for (int copy = 0; copy < 2; ++copy)
+    for (int i = 0; i < kPair; ++i) {
+      const int p = copy * kPair + i, q = copy * kPair;
+      A[p * kLen + p] = level[i];
+      estimate[p] = i == 0 ? 1.1 : level[i];
+      if (i > 0) A[p * kLen + q] = A[q * kLen + p] = coupling[i];
+    }
+  for (int i = 0; i < kSingle; ++i) {
+    const int p = 2 * kPair + i;
+    A[p * kLen + p] = estimate[p] = 1.05 + 0.08 * i;
+    for (int j = 0; j < i; ++j) A[p * kLen + 2 * kPair + j] = A[(2 * kPair + j) * kLen + p] = 0.01 * g.next();
   }
+  std::vector<double> V;
+  const std::vector<double> e = eigenpairs(V);
+  // The premise: the level lies among the eight lowest roots.
+  int in_level = 0;
+  for (int k = 0; k < 8; ++k) {
+    double w = 0;
+    for (int i = 0; i < 2 * kPair; ++i) w += V[k * kLen + i] * V[k * kLen + i];
+    in_level += w > 0.5 ? 1 : 0;
+  }
+  ASSERT_EQ(in_level, 2);
+  for (int32_t mode : {1, 2})
+    for (int32_t nroots = 1; nroots <= 8; ++nroots) {
+      // Twice as many start vectors as roots, as the excited-state solvers
+      // take: both partners or neither.
+      const int32_t start = corr_whole_degenerate_count(estimate.data(), kLen, 2 * nroots);
+      EXPECT_EQ(start, nroots == 1 ? 3 : 2 * nroots);
+      const std::vector<double> w = davidson(estimate, mode, nroots, start);
+      for (int k = 0; k < nroots; ++k) EXPECT_NEAR(w[k], e[k], 1e-9) << "mode " << mode << ", " << nroots << " roots";
+    }
 }
 
 TEST_F(SolverTest, LinearStepSolvesSeveralRightHandSides) {

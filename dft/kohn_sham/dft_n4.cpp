@@ -13,6 +13,7 @@
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/coulomb_exchange.h"
+#include "integrals/fock/direct_coulomb_exchange.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "linalg/packed.h"
 #include "linalg/vector.h"
@@ -21,6 +22,7 @@
 #include "scf/canonical.h"
 #include "scf/change_builds.h"
 #include "scf/diis_steps.h"
+#include "scf/hf_scf.h"
 #include "scf/occupations.h"
 #include "scf/post_scf.h"
 #include "scf/restart.h"
@@ -164,14 +166,70 @@ void exchange_from_stored(const N4Run& r) {
   tim_section("Two-Electron Integrals", '+');
 }
 
+// In the default arithmetic a hybrid of the plain 1/r takes J and K of the
+// density change in one pass over the four-index integrals: from the
+// stored list where there is one (its J comes with its K), else by the
+// integral-direct Coulomb-exchange build of the HF SCF (its class batches
+// and kept blocks), its quartets screened by the change of the total
+// density that J meets and a times the change K meets (K enters the
+// operator times a). The whole builds keep the pair-density J that
+// defines this energy. J of the change from the four-index integrals
+// carries their screening (1e-8 of E_J on caffeine at 1e-10) times the
+// size of the change only. Above a cutoff of kOnePassCutoff that moves the
+// converged orbitals too far: the dipole of benzene B3LYP/STO-3G at 1e-8
+// came out 3e-8 a.u. from the reference arithmetic's (the symmetry
+// breaking of its screening), beyond the 1e-9 the two may differ; there J
+// of the change stays the pair-density build.
+constexpr double kOnePassCutoff = 1e-9;
+bool one_pass_changes(const N4Run& r) {
+  return !rt_reference_kernels() && r.a != 0 && r.op == nullptr && r.cutoff <= kOnePassCutoff;
+}
+
+// the blocks the direct builds keep (the default arithmetic)
+const char* const kKeptBlocks = "n4Kept";
+
+// J and K of the change of "Da" (and "Db") in one pass into "FJ", "FKa"
+// (and "FKb").
+void build_change_one_pass(const N4Run& r, double change_cutoff) {
+  tim_section("Two-Electron Integrals", '-');
+  if (r.stored) {
+    if (r.closed) jk_coulomb_exchange_stored("FJ", "FKa", kChange[1], kStoredList, r.n);
+    else jk_coulomb_exchange_stored_uhf("FJ", "FKa", "FKb", kChange[1], kChange[2], kStoredList, r.n);
+  } else {
+    int64_t* counts = mem_take<int64_t>(2 * (run_state.nodes + 1));
+    jk_direct_coulomb_exchange("Molecule", "Basis", kChange[1], kChange[2], "FJ", "FKa", "FKb", "QNN", counts,
+                               counts + run_state.nodes + 1, r.closed ? 1 : 0, change_cutoff, r.a);
+    mem_release(counts);
+  }
+  tim_section("Two-Electron Integrals", '+');
+}
+
 // J and K of the current densities into "FJ", "FKa" (and "FKb"), whole or
 // from the change.
 void build_coulomb_exchange(const N4Run& r, int32_t iteration, bool whole) {
   const int32_t closed = r.closed ? 1 : 0;
+  const bool change = !rt_reference_kernels() && scf_change_build_next(r.changes, whole);
+  if (one_pass_changes(r)) {
+    // the spin densities and J, K of every spin change together
+    const int32_t nd = r.closed ? 1 : 2;
+    const ScfChangeRecords records{kDensities + 1, kPrevious + 1, kChange + 1, nd, kMatrices, kSums, nd + 1, r.np};
+    if (change) {
+      scf_change_build_densities(records);
+      build_change_one_pass(r, ScfChangeBuilds::kCutoffFactor * r.cutoff);
+    } else {
+      dft_build_coulomb_matrices("FJ", "DJ", "Molecule", "Basis", 1, r.cutoff, 0.0);
+      if (r.stored)
+        exchange_from_stored(r);
+      else
+        dft_build_exchange_matrices("FKa", "FKb", "Da", "Db", "QNN", "Molecule", "Basis", r.op,
+                                    iteration == 0 ? 1 : 0, 1, closed, 0, 1.0, r.cutoff);
+    }
+    scf_change_build_matrices(&r.changes, change, records);
+    return;
+  }
   // J and K as many sets as change: J alone without exact exchange or with
   // the stored one
   const int32_t sets = 1 + (r.a == 0 || r.stored ? 0 : r.closed ? 1 : 2);
-  const bool change = !rt_reference_kernels() && scf_change_build_next(r.changes, whole);
   const ScfChangeRecords records{kDensities, kPrevious, kChange, sets, kMatrices, kSums, sets, r.np};
   if (change) scf_change_build_densities(records);
   const char* const* D = change ? kChange : kDensities;
@@ -269,10 +327,11 @@ bool settled_on_whole_build(const N4Run& r, int32_t iteration, double enn, DftN4
   return *g < r.in.data.convergence[0];
 }
 
-// The iterations; true when the orbital gradient fell below the threshold.
-// In the default arithmetic the larger closed shells step by DIIS
-// (scf/diis_steps.h) and end on the build that converged.
-bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
+// The iterations; true when the orbital gradient fell below the threshold,
+// with the number of iterations run in `passes`. In the default arithmetic
+// the larger closed shells step by DIIS (scf/diis_steps.h) and end on the
+// build that converged.
+bool iterate(const N4Run& r, double enn, DftN4Energies* e, int32_t* passes) {
   const ScfData& s = r.in.data;
   const int32_t limit = s.iterations[0];
   const bool fast = !rt_reference_kernels();
@@ -289,6 +348,16 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
   int64_t top = -1;
   mem_hook(&top, 0, 't');
   store_exchange_integrals(r);
+  // the direct builds from the change keep their dearest blocks from build
+  // to build in half of the room the store has left, where it is held in
+  // memory (as the integral-direct HF SCF's)
+  const int64_t kept_bytes = one_pass_changes(r) && !r.stored
+                                 ? std::min<int64_t>(jk_direct_keep_blocks_most(), rec_free_space() / 2)
+                                 : 0;
+  if (kept_bytes >= 1024) {
+    rec_allocate(kKeptBlocks, kept_bytes);
+    if (!jk_direct_keep_blocks(kKeptBlocks, kept_bytes)) rec_free(kKeptBlocks);
+  }
   for (int32_t k = 0;; ++k) {
     if (k == 1 && top >= 0) {
       int64_t free_bytes = 0, peak = 0;
@@ -312,7 +381,12 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
     scf_share_gradient_or_stop(&g, master() ? e->total : 0.0, k);
     const bool settled =
         diis != nullptr && !final_iteration && g < s.convergence[0] && settled_on_whole_build(r, k, enn, e, &g);
-    scf_change_build_gradient(&r.changes, g, r.cutoff);
+    // one-pass builds: J of the change from the four-index integrals, J of
+    // the whole density the pair-density build's, which part by the
+    // screening of the first (1e-11 of E_J) times the change since the
+    // last whole build; a whole build once the gradient is below 100
+    // thresholds brings that near nothing for the last builds
+    scf_change_build_gradient(&r.changes, g, r.cutoff, one_pass_changes(r) ? s.convergence[0] : 0.0);
     if (g < s.convergence[0]) converged = true;
     const bool stop = settled || (final_iteration && (!confirming || converged || k + 1 >= limit));
     double x = s.xmax;
@@ -333,6 +407,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
       std::fflush(stdout);
       previous = e->total;
     }
+    *passes = k + 1;
     if (stop) break;
     if (final_iteration) {
       // a convergence seen on a build from the density change stands when
@@ -357,6 +432,10 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
     msg_transfer(&final_iteration, 1, 1, 0, 'b');
   }
   grid_xc_forget_block_values();
+  if (rec_exists(kKeptBlocks)) {
+    jk_direct_keep_blocks_end();
+    rec_free(kKeptBlocks);
+  }
   forget_exchange_integrals(r);
   int32_t flag = converged ? 1 : 0;
   msg_transfer(&flag, 1, 1, 0, 'b');
@@ -365,7 +444,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
 
 }  // namespace
 
-int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
+void dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
   N4Run r(in);
   const ScfData& s = in.data;
   for (const char* label : kTimedSections) tim_section(label, '0');
@@ -397,7 +476,8 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
     scf_diis_steps_begin(&diis, "Ca", "Cb", r.n, r.na, r.nb, r.restricted);
     r.diis = &diis;
   }
-  const bool converged = iterate(r, enn, &e);
+  int32_t passes = 0;
+  const bool converged = iterate(r, enn, &e, &passes);
   if (accelerated) scf_diis_steps_end(diis);
   if (master()) {
     if (!converged) std::printf(" no convergence!\n");
@@ -409,6 +489,8 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
   scf_energy_weighted_density("W", "Fa", "Fb", "Ca", "Cb", r.n, r.na, r.nb, r.restricted);
   tim_section("SCF Equations", '+');
   for (const char* label : kReportedSections) tim_section(label, 'r');
+  if (!converged && master()) rec_free("QNN");
+  scf_stop_unless_converged(converged, s.convergence[0], passes);
   if (!r.restricted) {
     double s2 = 0;
     scf_spin_squared("S", "Ca", "Cb", &s2, r.n, r.na, r.nb);
@@ -438,11 +520,6 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
   ks_print_analysis(in.theory, in.options);
   if (energies != nullptr) *energies = e;
 
-  if (in.level >= 1 && !converged) {
-    if (master()) std::printf("\n SCF is far from convergence\n");
-    if (master()) rec_free("QNN");
-    run_fatal_stop();
-  }
   if (in.level >= 1) {
     const int32_t closed = r.closed ? 1 : 0;
     jk_one_electron_gradient("Molecule", "Basis", in.ecp, "D", "W", "Gradient", in.field, 1, 1, in.four, r.cutoff);
@@ -454,7 +531,6 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
   }
   if (in.level >= 2) dft_run_four_index_hessian(in);
   if (master()) rec_free("QNN");
-  return converged ? 1 : 0;
 }
 
 }  // namespace kelvane

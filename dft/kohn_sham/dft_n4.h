@@ -49,9 +49,8 @@ struct DftN4Energies {
 // "ET", "Ev", "EJ", "Ex", "Ec", "E6", "Dipole" with nine values, the
 // orbital file), the post-SCF report, and the gradient at level 1 or more.
 // An SCF that does not converge prints " no convergence!" after its
-// iterations, keeps its results, and refuses every derivative. Returns 1
-// when the SCF converged.
-int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies = nullptr);
+// iterations and stops the run with a message before any result is written.
+void dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies = nullptr);
 
 // The second-derivative stage after the gradient (level 2), also that of a
 // Hartree-Fock SCF's records (grid_terms 0, exact-exchange fraction 1):

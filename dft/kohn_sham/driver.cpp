@@ -151,9 +151,8 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
   int32_t classes[3] = {0, 0, 0};
   dft_note_spin_free_hamiltonian(theory, four);
   const int32_t hamiltonian = dft_spin_free_level(four);
-  const int32_t converged = dft_fractional_occupation_scf(ecp, e.data, e.functional, &energy, &occupied,
-                                                          hamiltonian, 5, e.data.iterations[0], e.grid_adapt,
-                                                          classes);
+  dft_fractional_occupation_scf(ecp, e.data, e.functional, &energy, &occupied, hamiltonian, 5, e.data.iterations[0],
+                                e.grid_adapt, classes);
   if (run_state.master) {
     write_double("ESCF", energy);
     write_double("Energy", energy);
@@ -166,7 +165,6 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
                                     {"invA", -1, 0.0});
   }
   if (level < 1) return;
-  if (!converged) refuse_unless_converged(1.0, 0.0);
   msg_transfer(&occupied, 1, 1, 0, 'b');
   dft_fractional_occupation_gradient(ecp, e.data, e.functional, occupied, hamiltonian);
 }
@@ -235,9 +233,8 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
   const char* ecp = e.necp != 0 ? "ECP" : nullptr;
   dft_note_spin_free_hamiltonian(theory, four);
   const int32_t hamiltonian = dft_spin_free_level(four);
-  const int32_t converged = dft_open_shell_singlet_scf(ecp, e.functional, &terms, s.cutoff[0], s.na, s.nbasis,
-                                                       s.convergence[0], s.iterations[0], e.grid_adapt,
-                                                       hamiltonian);
+  dft_open_shell_singlet_scf(ecp, e.functional, &terms, s.cutoff[0], s.na, s.nbasis, s.convergence[0],
+                             s.iterations[0], e.grid_adapt, hamiltonian);
   if (run_state.master) {
     write_double("Energy", terms.total);
     write_double("ESCF", terms.total);
@@ -250,7 +247,6 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
   ks_print_analysis(theory, options);
   if (level < 0) return open_shell_singlet_mbf(e, hamiltonian, level);
   if (level < 1) return;
-  if (!converged) refuse_unless_converged(1.0, 0.0);
   dft_os_singlet_gradient(ecp, e.functional, s.cutoff[0], hamiltonian);
 }
 

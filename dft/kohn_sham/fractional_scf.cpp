@@ -195,9 +195,9 @@ void dft_print_partial_occupations(const char* occupations, const char* energies
   for (int32_t j = first; j < n; ++j) std::printf(" i=%3d e=%11.8lf o=%10.8lf\n", j + 1, e[j], o[j]);
 }
 
-int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, const FunctionalDescriptor& functional,
-                                      double* energy, int32_t* occupied, int32_t four, int32_t depth,
-                                      int32_t iterations, int32_t grid_adapt, int32_t* mbf_counts) {
+void dft_fractional_occupation_scf(const char* ecp, const ScfData& data, const FunctionalDescriptor& functional,
+                                   double* energy, int32_t* occupied, int32_t four, int32_t depth, int32_t iterations,
+                                   int32_t grid_adapt, int32_t* mbf_counts) {
   const int32_t n = data.nbasis, m = data.nfit;
   const int64_t np = scf_packed_size(n), nn = static_cast<int64_t>(n) * n;
   const double cutoff = data.cutoff[0];
@@ -368,7 +368,14 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
   mem_release(mol);
   tim_section("SCF", '+');
   tim_section("SCF", 'r');
-  return converged;
+  // The last energy of an SCF that ended at its iteration limit is no
+  // result.
+  if (converged == 0) {
+    if (ks_master())
+      std::printf("\n SCF not converged: the change of the Kohn-Sham matrix is still above %.1e after %d"
+                  " iterations; no energy is reported\n", data.convergence[0], iterations > 1 ? iterations : 1);
+    run_fatal_stop();
+  }
 }
 
 }  // namespace kelvane

@@ -20,16 +20,17 @@ struct FunctionalDescriptor;
 struct ScfData;
 
 // Collective. On the master: *energy the total energy of the last pass,
-// *occupied the number of leading orbitals with a positive occupation.
-// Returns 1 when converged, 0 at the iteration limit (every node). A
+// *occupied the number of leading orbitals with a positive occupation. An
+// SCF that reaches its iteration limit unconverged prints " no
+// convergence!" and stops the run with a message after its report. A
 // hybrid functional adds its exact exchange through the fitted three-index
 // integrals (set-up records "QNN", "Kpr", "Krr").
 // With occupation type -4 the start orbitals are the localised basis of
 // the contracted shells (core, open, virtual classes; their sizes go to
 // mbf_counts[0..2] when given) instead of the orthonormalised "Ca".
-int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, const FunctionalDescriptor& functional,
-                                      double* energy, int32_t* occupied, int32_t four, int32_t depth,
-                                      int32_t iterations, int32_t grid_adapt, int32_t* mbf_counts = nullptr);
+void dft_fractional_occupation_scf(const char* ecp, const ScfData& data, const FunctionalDescriptor& functional,
+                                   double* energy, int32_t* occupied, int32_t four, int32_t depth, int32_t iterations,
+                                   int32_t grid_adapt, int32_t* mbf_counts = nullptr);
 
 // Collective, after a converged run with fixed occupations (the energy is
 // then stationary in the orbitals): writes the

@@ -23,6 +23,7 @@
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
+#include "scf/hf_scf.h"
 #include "scf/post_scf.h"
 #include "scf/scf_energy.h"
 #include "scf/scf_records.h"
@@ -482,9 +483,9 @@ KsScfNames dft_default_scf_names(const char* ecp) {
           "atomic_d", "scfG", "scfX", "scfH"};
 }
 
-int32_t dft_kohn_sham_scf(const KsScfNames& names, const ScfData& data, const FunctionalDescriptor& functional,
-                          double* terms, double* dipole, const double* field, double* gmax, int32_t* counters,
-                          int32_t grid_adapt, int32_t four) {
+void dft_kohn_sham_scf(const KsScfNames& names, const ScfData& data, const FunctionalDescriptor& functional,
+                       double* terms, double* dipole, const double* field, double* gmax, int32_t* counters,
+                       int32_t grid_adapt, int32_t four) {
   KsRun r;
   r.names = names;
   r.data = data;
@@ -609,7 +610,16 @@ int32_t dft_kohn_sham_scf(const KsScfNames& names, const ScfData& data, const Fu
   mem_release(r.mol);  // the basis images and the grid were taken after it
   tim_section("SCF Equations", '+');
   for (const char* label : kReportedSections) tim_section(label, 'r');
-  return state == 1 ? 1 : 0;
+  // The last energy of an SCF that ended at its iteration limit is no
+  // result. Below the threshold and still not converged: the limit came
+  // before the fine grid.
+  if (state != 1 && g < data.convergence[0]) {
+    if (master())
+      std::printf("\n SCF not converged: its %d iterations ended before the fine grid was built; no energy is"
+                  " reported\n", limit > 1 ? limit : 1);
+    run_fatal_stop();
+  }
+  scf_stop_unless_converged(state == 1, data.convergence[0], limit);
 }
 
 }  // namespace kelvane

@@ -32,10 +32,11 @@ constexpr int32_t kDftEnergyTerms = 7;
 // Runs the SCF from the orbitals in ca (cb). On return the master holds the
 // terms, the dipole, gmax (in: the previous largest orbital-gradient
 // element; out: the last one) and the counters of Fock builds and response
-// Fock builds (in and out). Every node calls it. Returns 1 when converged,
-// 0 when the iteration limit was reached (on every node).
-int32_t dft_kohn_sham_scf(const KsScfNames& names, const ScfData& data, const FunctionalDescriptor& functional,
-                          double* terms, double* dipole, const double* field, double* gmax, int32_t* counters,
-                          int32_t grid_adapt, int32_t four);
+// Fock builds (in and out). Every node calls it. An SCF that reaches its
+// iteration limit unconverged stops the run with a message, before any
+// result is written.
+void dft_kohn_sham_scf(const KsScfNames& names, const ScfData& data, const FunctionalDescriptor& functional,
+                       double* terms, double* dipole, const double* field, double* gmax, int32_t* counters,
+                       int32_t grid_adapt, int32_t four);
 
 }  // namespace kelvane

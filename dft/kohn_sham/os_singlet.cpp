@@ -22,6 +22,7 @@
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
+#include "scf/hf_scf.h"
 #include "scf/scf_records.h"
 #include "scf/scf_step.h"
 
@@ -287,9 +288,9 @@ void dft_os_singlet_rotate_orbitals(const double* x, double* C, int32_t n, int32
   rotate_pair(orbital(c), orbital(c + 1), *x, n);
 }
 
-int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& functional, OsSingletTerms* terms,
-                                   double cutoff, int32_t na, int32_t nbasis, double convergence,
-                                   int32_t iterations, int32_t grid_adapt, int32_t four) {
+void dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& functional, OsSingletTerms* terms,
+                                double cutoff, int32_t na, int32_t nbasis, double convergence, int32_t iterations,
+                                int32_t grid_adapt, int32_t four) {
   const char* const sections[] = {"Coulomb-type Integrals", "Grid Construction", "Numerical Integration",
                                   "Diagonalize", "Matrix Multiply", "Rotate"};
   tim_section("SCF Equations", '0');
@@ -338,9 +339,10 @@ int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& 
   }
 
   std::vector<double> g(H), z(H);
-  int32_t stop = 0, converged = 0, pairs = 0;
+  int32_t stop = 0, converged = 0, pairs = 0, passes = 0;
   double previous = 0;
   for (int32_t i = 0; i < iterations; ++i) {
+    passes = i + 1;
     // A grid the set-up left unconstructed is built like an adapted one.
     singlet_energy(r, i == 0 && (grid_adapt != 0 || !ks_grid_is_constructed(r.grid)), i == 0);
     double largest = 0;
@@ -393,7 +395,7 @@ int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& 
   for (const char* s : sections) tim_section(s, 'r');
   tim_section("SCF Equations", '+');
   tim_section("SCF Equations", 'r');
-  return converged;
+  scf_stop_unless_converged(converged != 0, convergence, passes);
 }
 
 void dft_os_singlet_gradient(const char* ecp, const FunctionalDescriptor& functional, double cutoff, int32_t four) {

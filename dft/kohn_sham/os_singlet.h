@@ -27,15 +27,15 @@ struct OsSingletTerms {
   double total, one_electron, coulomb, exchange, correlation;
 };
 
-// Collective. Returns 1 when the orbital gradient fell to `convergence`,
-// 0 at the iteration limit (printed as " no convergence!"); terms on the
-// master. Needs 1 <= na and na + 1 <= nbasis. four: 0, or 1 for the
+// Collective; terms on the master. An SCF whose orbital gradient has not
+// fallen to `convergence` at the iteration limit prints " no convergence!"
+// and stops the run with a message. Needs 1 <= na and na + 1 <= nbasis. four: 0, or 1 for the
 // scalar-relativistic (spin-free, kinetically balanced) Hamiltonian, whose
 // fitted Coulomb terms take the small-component pair densities; the gradient
 // takes the level of the SCF.
-int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& functional, OsSingletTerms* terms,
-                                   double cutoff, int32_t na, int32_t nbasis, double convergence,
-                                   int32_t iterations, int32_t grid_adapt, int32_t four = 0);
+void dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& functional, OsSingletTerms* terms,
+                                double cutoff, int32_t na, int32_t nbasis, double convergence, int32_t iterations,
+                                int32_t grid_adapt, int32_t four = 0);
 
 // Collective. Writes "Gradient" (3N doubles, replacing it) from the records
 // the SCF left; uses "D" for the total density.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "runtime/runtime.h"
 #include "xc/functional.h"
 #include "grid/grid_record.h"
 #include "dft/kohn_sham/fit_metric_solve.h"
@@ -324,10 +325,11 @@ Vec resp_cis_dft(const ScfData& scf, const FunctionalDescriptor& functional, dou
     msg_transfer(&converged, 1, 1, 0, 'b');
     if (converged) break;
   }
+  // converged is the same on every node (broadcast above).
+  if (!converged)
+    run_fatal_stop_printf("\n CIS-DFT not converged in %d iterations ($scf iterations); no energy is reported\n",
+                          scf.iterations[0]);
   if (master()) {
-    if (!converged)
-      std::printf("\n warning: CIS-DFT did not converge in %d iterations; the energies below are the last ones\n",
-                  scf.iterations[0]);
     for (int32_t i = 0; i < K && i < static_cast<int32_t>(E.size()); ++i)
       std::printf(" state %2d: E = %15.8lf, DE = %11.8lf\n", i + 1, E[i], E[i] - e_scf);
     std::fflush(stdout);

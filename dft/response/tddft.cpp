@@ -71,11 +71,20 @@ void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functiona
   const RespSpins S = resp_spins(scf);
   const int64_t L = S.L, n = S.n;
   const int32_t nst = nstates;
-  const int64_t K0 = std::min<int64_t>(2 * nst, L);
-  const int64_t Kmax = std::min<int64_t>(K0 + static_cast<int64_t>(nst) * (scf.iterations[0] + 1), L);
   const int32_t B = std::min(nst, S.closed ? 20 : 10);
   if (L < nst) refuse("theory TDDFT: %d states asked for, but only %d single excitations exist", nst,
                       static_cast<int32_t>(L));
+  RespOrbitals orb;
+  Vec delta, root_delta;
+  // Start vectors on the smallest gaps, every degenerate partner with them.
+  int32_t K0 = static_cast<int32_t>(std::min<int64_t>(2 * nst, L));
+  if (master()) {
+    orb = resp_read_orbitals(S);
+    delta = gaps(orb, S);
+    K0 = corr_whole_degenerate_count(delta.data(), L, K0);
+  }
+  msg_transfer(&K0, 1, 1, 0, 'b');
+  const int64_t Kmax = std::min<int64_t>(K0 + static_cast<int64_t>(nst) * (scf.iterations[0] + 1), L);
   if (master()) {
     std::printf("\n\n Time-Dependent Density Functional Theory for Excited States:\n"
                 " Na = %3d, Nb = %3d, La = %7lld, Lb = %7lld, L = %7lld, Kmax = %3lld\n",
@@ -95,14 +104,10 @@ void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functiona
   Grid* grid = im.grid;
   RespFockContext ctx = resp_fock_context_on_grid(S, scf, functional, mol, fit, grid);
   ctx.four = four;
-  RespOrbitals orb;
-  Vec delta, root_delta;
   if (master()) {
-    orb = resp_read_orbitals(S);
-    delta = gaps(orb, S);
     root_delta.resize(L);
     for (int64_t t = 0; t < L; ++t) root_delta[t] = std::sqrt(delta[t]);
-    const int64_t cap = Kmax + nst;  // the step appends at most nst directions
+    const int64_t cap = Kmax + 3 * nst;  // the step appends at most 3 nst directions
     rec_allocate("td.X", 8 * nst * L);
     rec_allocate("td.H", 8 * cap * (cap + 1) / 2);
     rec_allocate("td.E0", 8 * L);
@@ -168,7 +173,7 @@ void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functiona
       converged = true;
       break;
     }
-    if (nsub + nnew + nst > Kmax) break;
+    if (nsub + nnew > Kmax) break;
   }
   if (master() && !converged) {
     std::printf("\n warning: the TDDFT iteration reached its subspace limit of %lld vectors before every residual"

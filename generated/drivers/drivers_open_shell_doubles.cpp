@@ -183,7 +183,7 @@ void gen_s_ccd(const char* foo, const char* fvv, const char* roooo, const char* 
 
   vec_copy(Z, T, m);
   double zt = 0.0;
-  GenAmplitudeWatch watch2("CCD lambda", kPasses);
+  GenAmplitudeWatch watch2("CCD lambda", kPasses, true);
   const GenDiisPart diis2_parts[1] = {{Z, m, 2, no, nv}};
   GenAmplitudeDiis diis2(diis2_parts, 1, gen_diis_depth());
   for (pass = 0; pass < watch2.limit(); ++pass) {
@@ -255,7 +255,7 @@ void gen_s_ccd_n8(const char* foo, const char* fvv, const char* roooo, const cha
 
   vec_copy(Z, T, m);
   vec_scale(Z, 1.0 / (1.0 + t), m);
-  GenAmplitudeWatch watch2("CCD_N8 lambda", kPasses);
+  GenAmplitudeWatch watch2("CCD_N8 lambda", kPasses, true);
   const GenDiisPart diis2_parts[1] = {{Z, m, 2, no, nv}};
   GenAmplitudeDiis diis2(diis2_parts, 1, gen_diis_depth());
   for (pass = 0; pass < watch2.limit(); ++pass) {
@@ -635,7 +635,7 @@ void gen_u_ccd(const char* const in[17], const char* const out[17], double* ener
   vec_scale(Z, 1.0 / (1.0 + t), m);
   double zt = 0.0, g = 0.0;
   int32_t pass = 0;
-  GenAmplitudeWatch watch("CCD lambda", kPasses);
+  GenAmplitudeWatch watch("CCD lambda", kPasses, true);
   const GenDiisPart diis_parts[1] = {{Z, u.m}};
   GenAmplitudeDiis diis(diis_parts, 1, gen_diis_depth());
   for (; pass < watch.limit(); ++pass) {

@@ -93,7 +93,7 @@ void gen_r_ccd(const char* foo, const char* fvv, const char* roooo, const char* 
   // Lambda equations; the DIIS history carries over from the amplitudes.
   vec_copy(Z, T, m);
   double zt = 0.0;
-  GenAmplitudeWatch watch2("CCD lambda", kPasses);
+  GenAmplitudeWatch watch2("CCD lambda", kPasses, true);
   for (pass = 0; pass < watch2.limit(); ++pass) {
     zt = pair_form(Z, T, no, nv);
     vec_copy(R, a.V, m);

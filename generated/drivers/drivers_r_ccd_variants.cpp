@@ -151,7 +151,7 @@ void gen_r_ccd4s(const char* foo, const char* fvo, const char* fvv, const char* 
   vec_copy(Z, T, m);
   vec_scale(Z, 1.0 / (1.0 + t), m);
   double zt = 0.0;
-  GenAmplitudeWatch watch2("CCD lambda", kPasses);
+  GenAmplitudeWatch watch2("CCD lambda", kPasses, true);
   const GenDiisPart diis2_parts[1] = {{Z, m}};
   GenAmplitudeDiis diis2(diis2_parts, 1, gen_diis_depth());
   for (pass = 0; pass < watch2.limit(); ++pass) {

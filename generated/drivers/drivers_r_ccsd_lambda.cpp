@@ -233,7 +233,7 @@ void run_stage(Member member, const char* const names[22], const double* energy,
 
   double zt = 0.0, norm = 0.0;
   int32_t pass = 0;
-  GenAmplitudeWatch watch("lambda", kPasses);
+  GenAmplitudeWatch watch("lambda", kPasses, true);
   const GenDiisPart parts[2] = {{a.Z1, a.n1}, {a.Z2, a.n2}};
   GenAmplitudeDiis diis(parts, 2, gen_diis_depth());
   for (; pass < watch.limit(); ++pass) {

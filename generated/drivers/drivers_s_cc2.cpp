@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "correlation/solvers.h"
 #include "generated/setup/block_index.h"
 #include "generated/drivers/cc_support.h"
 #include "generated/drivers/drivers_cc2.h"
@@ -352,7 +353,7 @@ void gen_s_cc2_response(const char* const blocks[9], const char* tvo, const char
     gk_s_amp_t2_update(X2, S2, b.foo, b.fvv, 0.0, no, nv);
     vec_scale(X1, std::sqrt(1.0 / dot(X1, X1)), n);
   }
-  if (!converged) gen_warn_not_converged("the CC2 excitation", kSpinOrbitalIterations, g, kSpinOrbitalThreshold);
+  corr_stop_unless_converged(converged, "The CC2 excitation", kSpinOrbitalIterations, g, kSpinOrbitalThreshold);
   *energy += omega;
   mem_release(base);
 }

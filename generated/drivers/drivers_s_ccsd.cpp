@@ -218,7 +218,7 @@ void gen_s_ccsd_lambda(const char* const blocks[9], const char* tvo, const char*
 
   double zt = 0.0, g = 0.0;
   bool converged = false;
-  GenAmplitudeWatch watch("CCSD lambda", kLambdaIterations);
+  GenAmplitudeWatch watch("CCSD lambda", kLambdaIterations, true);
   for (int32_t it = 0; it < watch.limit(); ++it) {
     double z = 0.0;
     gk_s_cc_e_t1t1(&z, T1, T1, Z2, 0.5, no, nv);

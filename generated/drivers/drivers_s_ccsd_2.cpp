@@ -163,7 +163,7 @@ void gen_s_ccsd_2_lambda(const char* const blocks[9], const char* tvo, const cha
   vec_scale(Z2, 1.0 / (1.0 + s), n2);
   double zt = 0.0, g = 0.0;
   bool converged = false;
-  GenAmplitudeWatch watch("CCSD lambda", kIterations);
+  GenAmplitudeWatch watch("CCSD lambda", kIterations, true);
   const GenDiisPart parts[2] = {{Z1, n1}, {Z2, n2, 2, no, nv}};
   GenAmplitudeDiis diis(parts, 2, gen_diis_depth());
   for (int32_t it = 0; it < watch.limit(); ++it) {

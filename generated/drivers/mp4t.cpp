@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "correlation/solvers.h"
 #include "generated/drivers/closed_shell_iteration.h"
 #include "generated/mp4_triples/mp4_triples.h"
 #include "generated/setup/amplitude_kernels.h"
@@ -232,7 +233,7 @@ void gen_s_mp4t(const char* foo, const char* fvv, const char* roooo, const char*
     }
     vec_copy(previous.vooo, p.vooo, n);
   }
-  if (!converged) gen_warn_not_converged("MP4T", kPasses, std::fabs(step), kStepThreshold);
+  corr_stop_unless_converged(converged, "MP4T", kPasses, std::fabs(step), kStepThreshold, "the step length");
 
   std::printf("Avooo=%10.8lf\n", std::sqrt(vec_dot(x.vooo, x.vooo, n1)));
   std::printf("Avvvo=%10.8lf\n", std::sqrt(vec_dot(x.vvvo, x.vvvo, n2)));

@@ -42,12 +42,12 @@ double solve_state(double* X, double* R, double* C, int64_t K, GenPoolCarver& su
                    Jacobi&& jacobi, bool explicit_form = false) {
   subspace.next = subspace.base;  // each state starts an empty history
   StateDiis h(subspace, kHistory, K);
-  double E = 0.0;
+  double E = 0.0, g = 0.0;
   bool converged = false;
   GenRootWatch root;
   for (int32_t pass = 0; pass < kStatePasses; ++pass) {
     row(X, R, C);
-    const double g = residual_step(C, R, K, dot, pass, &E);
+    g = residual_step(C, R, K, dot, pass, &E);
     if (root.converged(g, E)) {
       converged = true;
       break;
@@ -56,7 +56,7 @@ double solve_state(double* X, double* R, double* C, int64_t K, GenPoolCarver& su
     jacobi(X, R);
     if (!explicit_form) vec_scale(X, std::sqrt(1.0 / dot(X, X)), K);
   }
-  if (!converged) gen_frame_cap_warning(kLabel, kStatePasses);
+  if (!converged) gen_stop_at_cap(kLabel, kStatePasses, g, gen_root_convergence().residual);
   return E;
 }
 
@@ -190,7 +190,7 @@ void s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne, b
     diis.extrapolate();
   }
   diis.release();
-  watch.finish_frame(converged);
+  watch.finish(converged, G, kGroundThreshold);
 
   GenPoolCarver guess = gen_frame_take(n1 * n1 + n1 + n1 * (n1 + 1) / 2, kLabel);
   double* V = guess.take(n1 * n1);
@@ -407,7 +407,7 @@ void gen_u_ccsdsd(const char* const blocks[27], double* energy, int32_t noa, int
     diis.extrapolate();
   }
   diis.release();
-  watch.finish_frame(converged);
+  watch.finish(converged, G, kGroundThreshold);
   if (ie == 0) *energy = E0;
 
   GenPoolCarver guess = gen_frame_take(ns * ns + ns + ns * (ns + 1) / 2, kLabel);

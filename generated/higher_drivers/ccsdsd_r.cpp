@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/cc_kernels/cc_r2_x2y2_mm.h"
@@ -220,11 +221,11 @@ void gen_r_ccsdsd(const char* const blocks[9], const char* tvo, const char* tvvo
 
   // Right eigenvector.
   StateDiis right(sub, kPairs, K);
-  double E = 0.0;
+  double E = 0.0, g = 0.0;
   bool converged = false;
   for (int32_t pass = 0; pass < kPasses; ++pass) {
     r_ee_right_sigma(b, X, R, W2);
-    if (residual_step(X, R, K, dot, pass, &E) <= threshold) {
+    if ((g = residual_step(X, R, K, dot, pass, &E)) <= threshold) {
       converged = true;
       break;
     }
@@ -233,7 +234,7 @@ void gen_r_ccsdsd(const char* const blocks[9], const char* tvo, const char* tvvo
     gk_r_amp_t2_update(X + n1, R + n1, Foo, Fvv, 0.0, no, nv);
     vec_scale(X, std::sqrt(1.0 / dot(X, X)), K);
   }
-  if (!converged) gen_frame_cap_warning(label, kPasses);
+  if (!converged) gen_stop_at_cap(label, kPasses, g, threshold);
   *energy = E;
   std::printf(" St. %2d: E=%11.8lf,E-E0=%11.8lf, T1=%10.8lf, T2=%10.8lf\n", ie, E, E - e0,
               std::sqrt(gen_r_dot1(X, X, no, nv)), std::sqrt(gen_r_dot2(X + n1, X + n1, no, nv)));
@@ -248,7 +249,7 @@ void gen_r_ccsdsd(const char* const blocks[9], const char* tvo, const char* tvvo
     r_ee_left_sigma(b, L, R, W2);
     const double p = dot(X, R);
     vec_axpy(R, L, -E, K);
-    const double g = std::sqrt(dot(R, R));
+    g = std::sqrt(dot(R, R));
     std::printf(" iter=%2d: E=%12.9lf, g=%10.8lf\n", pass, p, g);
     std::fflush(stdout);
     if (g <= threshold) {
@@ -260,7 +261,8 @@ void gen_r_ccsdsd(const char* const blocks[9], const char* tvo, const char* tvvo
     gk_r_amp_t2_update(L + n1, R + n1, Foo, Fvv, 0.0, no, nv);
     vec_scale(L, 1.0 / dot(X, L), K);
   }
-  if (!converged) gen_frame_cap_warning(label, kPasses);
+  // The left-hand vector feeds the densities only: at its cap it warns.
+  if (!converged) gen_warn_not_converged((std::string(label) + " left-hand vector").c_str(), kPasses, g, threshold);
 
   double* D[kG9Count];
   gen_carve(Dbase, size9, kG9Count, D);

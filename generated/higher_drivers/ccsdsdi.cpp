@@ -93,12 +93,12 @@ void spin_orbital_states(const char* label, double* X, double* S, const double* 
     vec_copy(X, V + o * (s - 1), o);
     sub.next = sub.base;
     StateDiis diis(sub, kHistory, L);
-    double E = 0.0;
+    double E = 0.0, g = 0.0;
     bool converged = false;
     GenRootWatch root;
     for (int32_t pass = 0; pass < kMaxPasses; ++pass) {
       sigma(s);
-      if (root.converged(residual_step(C, S, L, dot, pass, &E), E)) {
+      if (root.converged(g = residual_step(C, S, L, dot, pass, &E), E)) {
         converged = true;
         break;
       }
@@ -107,7 +107,7 @@ void spin_orbital_states(const char* label, double* X, double* S, const double* 
       gk_s_ip_x1_update(X, S, Foo, 0.0, no);
       gk_s_ip_x2_update(X + m1, S + m1, Foo, Fvv, 0.0, no, nv);
     }
-    if (!converged) gen_frame_cap_warning(label, kMaxPasses);
+    if (!converged) gen_stop_at_cap(label, kMaxPasses, g, gen_root_convergence().residual);
     std::printf(" St. %2d: E=%11.8lf, T1=%10.8lf, T2=%10.8lf\n", s, E, std::sqrt(vec_dot(X, X, m1)),
                 std::sqrt(0.5 * vec_dot(X + m1, X + m1, m2)));
     std::fflush(stdout);
@@ -273,13 +273,13 @@ void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5]
     vec_copy(X, V + o * (s - 1), o);
     sub.next = sub.base;
     StateDiis diis(sub, kPairs, L);
-    double E = 0.0;
+    double E = 0.0, g = 0.0;
     bool converged = false;
     GenRootWatch root;
     for (int32_t pass = 0; pass < kPasses; ++pass) {
       vec_copy(C, X, L);
       u_ip_ccsd_sigma(S, C, d, T2, Rvvoo, noa, nob, nva, nvb);
-      if (root.converged(residual_step(C, S, L, dot, pass, &E), E)) {
+      if (root.converged(g = residual_step(C, S, L, dot, pass, &E), E)) {
         converged = true;
         break;
       }
@@ -289,7 +289,7 @@ void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5]
       gk_u_ip_x2_update(X + off[2], X + off[3], X + off[4], X + off[5], S + off[2], S + off[3], S + off[4],
                         S + off[5], U[kU27ooa], U[kU27oob], U[kU27vva], U[kU27vvb], 0.0, noa, nob, nva, nvb);
     }
-    if (!converged) gen_frame_cap_warning(label, kPasses);
+    if (!converged) gen_stop_at_cap(label, kPasses, g, gen_root_convergence().residual);
     const double t1 = vec_dot(X, X, oa + ob);
     const double t2 = 0.5 * vec_dot(X + off[2], X + off[2], n[2] + n[3]) + vec_dot(X + off[4], X + off[4], n[4] + n[5]);
     std::printf(" St. %2d: E=%11.8lf, T1=%10.8lf, T2=%10.8lf\n", s, E, std::sqrt(t1), std::sqrt(t2));
@@ -354,11 +354,11 @@ void gen_r_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvv
 
   GenPoolCarver sub = gen_frame_take(StateDiis::doubles(kPairs, L), label);
   StateDiis diis(sub, kPairs, L);
-  double E = 0.0;
+  double E = 0.0, g = 0.0;
   bool converged = false;
   for (int32_t pass = 0; pass < kPasses; ++pass) {
     r_ip_ccsd_sigma(S, S + m1, X, X + m1, d, T2, R9[kG9vvoo], no, nv);
-    if (residual_step(X, S, L, dot, pass, &E) <= threshold) {
+    if ((g = residual_step(X, S, L, dot, pass, &E)) <= threshold) {
       converged = true;
       break;
     }
@@ -366,7 +366,7 @@ void gen_r_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvv
     gk_r_ip_x1_update(X, S, Foo, 0.0, no);
     gk_r_ip_x2_update(X + m1, S + m1, Foo, Fvv, 0.0, no, nv);
   }
-  if (!converged) gen_frame_cap_warning(label, kPasses);
+  if (!converged) gen_stop_at_cap(label, kPasses, g, threshold);
   *energy = E;
   double t1 = 0.0, t2 = 0.0;
   gk_r_ip_x1_dot(X, X, &t1, no);

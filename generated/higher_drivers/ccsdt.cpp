@@ -388,7 +388,7 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
     diis.extrapolate();
   }
   diis.release();
-  if (final_stage) watch.finish_frame(converged);
+  if (final_stage) watch.finish(converged, std::sqrt(g), ccsd ? kStartThreshold : kThreshold);
   return e;
 }
 

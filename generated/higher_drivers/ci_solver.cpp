@@ -141,12 +141,14 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
     // One correction per state that is not converged.
     n = ne;
     int32_t settled = 0;
+    double worst = 0.0;
     for (int32_t k = 0; k < ne; ++k) {
       const double* y = slot(kProducts, k, hs, Q);
       if (y != Q) vec_copy(Q, y, hs);
       vec_axpy(Q, slot(kTrials, k, hs, P), -lambda[k], hs);
       const double squared = method.stored_metric(Q, Q), norm = std::sqrt(squared);
       r[k] = s.per_state_test || s.residual_norm ? norm : squared;
+      worst = std::max(worst, norm);
       if (norm <= conv.residual) {
         ++settled;
         if (s.per_state_test) continue;
@@ -173,7 +175,7 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
     mem_release(blocks);
 
     if (settled == ne || n == ne) break;
-    if (it + 1 == cap) gen_frame_cap_warning(s.label, cap);
+    if (it + 1 == cap) gen_stop_at_cap(s.label, cap, worst, conv.residual);
   }
 
   double* x = mem_take(h + (packs ? hs : 0));

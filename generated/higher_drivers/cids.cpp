@@ -73,7 +73,7 @@ void gen_s_cids(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne)
     if ((converged = g <= kThreshold)) break;
     gk_s_amp_t2_update(T2, R, Foo, Fvv, 0.0, no, nv);
   }
-  watch.finish_frame(converged);
+  watch.finish(converged, g, kThreshold);
   vec_copy(C, T2, n2);
 
   // The subspace: H, S packed; Q, V; work for the CIS matrix, the

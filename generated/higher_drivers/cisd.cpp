@@ -152,7 +152,7 @@ void run_cisd(const CisdFlavour& fl, const char* const blocks[9], const char* co
     diis.extrapolate();
   }
   diis.release();
-  watch.finish_frame(converged);
+  watch.finish(converged, g, fl.threshold);
   *energy = e;
 
   for (int k = 0; k < kG9Count; ++k) vec_fill(a.D[k], 0.0, a.size[k]);

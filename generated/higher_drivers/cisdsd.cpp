@@ -122,7 +122,7 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
     gk_s_amp_t1_update(T1, R1, Foo, Fvv, 0.0, no, nv);
     gk_s_amp_t2_update(T2, R2, Foo, Fvv, 0.0, no, nv);
   }
-  watch.finish_frame(converged);
+  watch.finish(converged, gnorm, kGroundThreshold);
 
   if (form == Form::kStateByState) {
     // Each excited state alone: X = (X1, X2) from CIS root s - 1, until the
@@ -171,7 +171,8 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
         if (gnorm <= kResidualThreshold) break;
         gk_s_amp_t1_update(X1, P1, Foo, Fvv, 0.0, no, nv);
         gk_s_amp_t2_update(X2, P2, Foo, Fvv, 0.0, no, nv);
-        if (it + 1 == kSubspaceIterations) gen_frame_cap_warning("CISDSD state", kSubspaceIterations);
+        if (it + 1 == kSubspaceIterations)
+          gen_stop_at_cap("CISDSD state", kSubspaceIterations, gnorm, kResidualThreshold);
       }
       std::printf(" St. %2d: E=%11.8lf, T1=%10.8lf, T2=%10.8lf\n", st, e, std::sqrt(vec_dot(X1, X1, n1)),
                   std::sqrt(0.25 * vec_dot(X2, X2, n2)));

@@ -131,7 +131,7 @@ void gen_r_cisdsd_t(const char* const blocks[9], const char* const densities[9],
     std::fflush(stdout);
     if (g < kGroundThreshold) break;
     ++n;
-    if (it + 1 == kMaxIterations) gen_frame_cap_warning("CISDSD_T ground state", kMaxIterations);
+    if (it + 1 == kMaxIterations) gen_stop_at_cap("CISDSD_T ground state", kMaxIterations, g, kGroundThreshold);
   }
   vec_copy(T1, B + 1, n1);
   vec_copy(T2, B + 1 + n1, n2);
@@ -210,7 +210,8 @@ void gen_r_cisdsd_t(const char* const blocks[9], const char* const densities[9],
     vec_print_matrix(rho, 1, ne, 0);
     std::fflush(stdout);
     if (n == start) break;
-    if (it + 1 == kMaxIterations) gen_frame_cap_warning("CISDSD_T", kMaxIterations);
+    if (it + 1 == kMaxIterations)
+      gen_stop_at_cap("CISDSD_T", kMaxIterations, *std::max_element(rho, rho + ne), kResidualThreshold);
   }
   for (int32_t k = 0; k < ne; ++k) {
     const double* b = B + k * len;

@@ -199,7 +199,7 @@ void gen_s_cisdt1(const char* const blocks[9], double* energy, int32_t no, int32
     gk_s_amp_t2_update(T2, G2, Foo, Fvv, 0.0, no, nv);
     gk_s_amp_t3_update(T3, G3, Foo, Fvv, 0.0, no, nv);
   }
-  watch.finish_frame(converged);
+  watch.finish(converged, g, kThreshold);
   *energy = e;
   gen_frame_release(pool);
 }

@@ -77,7 +77,7 @@ bool cisdtq_by_determinants(const GenLadderStyle& style, const char* const names
   const DciTruncatedResult r =
       dci_truncated_ground_state(space, h, v, kDeterminantThreshold, cap, work.base, print_iteration);
   gen_frame_release(ints);  // and the work block above it
-  if (!r.converged) gen_frame_cap_warning(style.label, r.iterations);
+  if (!r.converged) gen_stop_at_cap(style.label, r.iterations, r.residual, kDeterminantThreshold);
   const double e = r.energy - r.reference;
   std::printf(" St. %2d: E=%11.8lf, T0=%10.8lf", 0, e, r.level_norm[0]);
   for (int k = 1; k <= style.rank; ++k)

@@ -83,7 +83,7 @@ void gen_s_ciss(const char* const blocks[9], int32_t no, int32_t nv, int32_t n) 
       std::fflush(stdout);
       if (g < kGradientThreshold) break;
       gk_s_amp_t1_update(T, G, Foo, Fvv, 0.0, no, nv);
-      if (it + 1 == kMaxIterations) gen_frame_cap_warning("CISS", kMaxIterations);
+      if (it + 1 == kMaxIterations) gen_stop_at_cap("CISS", kMaxIterations, g, kGradientThreshold);
     }
   }
   gen_frame_release(pool);

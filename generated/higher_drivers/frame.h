@@ -75,8 +75,8 @@ void gen_read_consecutive(const char* const* names, const int64_t* sizes, int co
 // Prints the header line "\n <label>:" and flushes standard output.
 void gen_frame_header(const char* label);
 
-// gen_frame_cap_warning (solver_limits.h) is printed once when an iteration
-// ends at its cap without meeting its threshold; the last values are kept.
+// An iteration that ends at its cap without meeting its threshold stops the
+// run (gen_stop_at_cap, solver_limits.h): its last values are no result.
 
 // Spin-orbital metric: w times the plain dot product (w = 1/(p! q!) for a
 // block with p virtual and q occupied indices).

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "correlation/solvers.h"
 #include "generated/restricted_full_space/full_space_kernels.h"
 #include "generated/restricted_full_space/full_space_support.h"
 #include "generated/setup/amplitude_kernels.h"
@@ -632,6 +634,7 @@ void run_doubles(const DoublesOps& ops, const char* S, const char* H, const char
   std::fill(T2, T2 + s.t2, 0.0);
   double g[4] = {};
   bool converged = false;
+  double residual = 0.0;
   for (int32_t it = 0; it < kMacroLimit; ++it) {
     double E0 = 0.0, E2 = 0.0;
     ops.residual(Hm, Vm, Cm, T2, &E0, &E2, R.co, R.cv, R.ov, R.t2, Fcc, Foo, Fvv, N, Nc, No);
@@ -643,7 +646,8 @@ void run_doubles(const DoublesOps& ops, const char* S, const char* H, const char
     norms(s, R.co, R.cv, R.ov, R.t2, g);
     std::printf("it=%2d: E=%15.10lf g=%10.8lf,%10.8lf,%10.8lf,%10.8lf\n", it, E0 + E2, g[0], g[1], g[2], g[3]);
     std::fflush(stdout);
-    if (kThreshold > g[0] + g[1] + g[2] + g[3]) {
+    residual = g[0] + g[1] + g[2] + g[3];
+    if (kThreshold > residual) {
       converged = true;
       break;
     }
@@ -664,9 +668,8 @@ void run_doubles(const DoublesOps& ops, const char* S, const char* H, const char
     oo_rotate_orbital_pairs(const_cast<double*>(s.o), const_cast<double*>(s.v), X.ov, N, No, Nv);
     vec_axpy(T2, X.t2, 1.0, s.t2);
   }
-  if (!converged)
-    std::printf(" warning: full-space %s not converged in %d iterations (residual norms above %.0e)\n",
-                ops.name, kMacroLimit, kThreshold);
+  corr_stop_unless_converged(converged, (std::string("Full-space ") + ops.name).c_str(), kMacroLimit, residual,
+                             kThreshold);
   rec_write(C, 0, Cm, 8 * n2);
   if (D == nullptr) {
     mem_release(Sm);
@@ -682,12 +685,14 @@ void run_doubles(const DoublesOps& ops, const char* S, const char* H, const char
     norms(s, R.co, R.cv, R.ov, R.t2, g);
     std::printf("it=%2d: g=%10.8lf,%10.8lf,%10.8lf,%10.8lf\n", it, g[0], g[1], g[2], g[3]);
     std::fflush(stdout);
-    if (kThreshold > g[0] + g[1] + g[2] + g[3]) {
+    residual = g[0] + g[1] + g[2] + g[3];
+    if (kThreshold > residual) {
       converged = true;
       break;
     }
     diagonal_update(Z, R, Fcc, Foo, Fvv, s);
   }
+  // The multipliers feed the densities only: at their limit they warn.
   if (!converged)
     std::printf(" warning: full-space %s multipliers not converged in %d iterations\n", ops.name,
                 kMultiplierLimit);

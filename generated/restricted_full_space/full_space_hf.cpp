@@ -14,6 +14,7 @@
 #include "linalg/print.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
+#include "scf/hf_scf.h"
 
 namespace kelvane {
 
@@ -137,9 +138,7 @@ void oo_solve_closed_shell_hf(const char* S, const char* H, const char* V, const
     gk_r_amp_t1_update(T, Fvo, Foo, Fvv, 0.0, Nd, static_cast<int>(Nv));
     oo_rotate_orbital_pairs(Cd, Cv, T, N, Nd, static_cast<int32_t>(Nv));
   }
-  if (!converged)
-    std::printf(" warning: full-space Hartree-Fock not converged in %d iterations (orbital gradient above %.0e)\n",
-                kOuterLimit, kClosedThreshold);
+  scf_stop_unless_converged(converged, kClosedThreshold, kOuterLimit);
   rec_write(C, 0, c, 8 * n2);
   rec_write(e, 0, eps, 8 * n);
   mem_release(s);
@@ -355,10 +354,7 @@ void oo_solve_open_shell_hf(const char* S, const char* H, const char* V, const c
     oo_rotate_orbital_pairs(Cd, Cv, Kr.dv, N, Nd, Nv);
     oo_rotate_orbital_pairs(Cs, Cv, Kr.sv, N, Ns, Nv);
   }
-  if (!converged)
-    std::printf(" warning: full-space open-shell Hartree-Fock not converged in %d iterations (orbital gradient "
-                "above %.0e)\n",
-                kOuterLimit, kOpenThreshold);
+  scf_stop_unless_converged(converged, kOpenThreshold, kOuterLimit);
   // Canonical orbitals within each space; the packed blocks use the room of
   // the core Hamiltonian, which is not needed any more.
   diagonalise_block(Fdd, h, Cd, eps, Nd, N);

@@ -43,6 +43,9 @@ void solve(double* X, const double* B, int64_t n, const char* what, Jacobi jacob
     vec_axpy(X, p, alpha, n);
     vec_axpy(r, q, alpha, n);
   }
+  // The threshold lies at the rounding of the step measure (a residual
+  // near 1e-12): a solve that ends above it has its amplitudes to that
+  // rounding all the same, so it warns and goes on.
   if (!converged) {
     std::printf(" warning: the %s equations with the whole Fock blocks did not converge in %d steps"
                 " (last step measure %.3e)\n",

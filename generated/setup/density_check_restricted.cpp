@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "generated/setup/solver_limits.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
@@ -71,6 +72,7 @@ std::vector<std::pair<int64_t, int64_t>> pairs_of(int32_t check, int64_t o, int6
 }
 
 double run_method(const GenRestrictedArgs& args, const char* method) {
+  const GenLimitWarnsOnly displaced;
   std::vector<double> cells(static_cast<size_t>(args.nstates) + 1, 0.0);
   GenRestrictedArgs a = args;
   a.energy = cells.data();

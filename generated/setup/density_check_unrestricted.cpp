@@ -7,6 +7,7 @@
 
 #include "generated/setup/front_internal.h"
 #include "generated/setup/mo_block_prepare.h"
+#include "generated/setup/solver_limits.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
@@ -148,6 +149,7 @@ void for_each_element(const Extents& x, F&& f) {
 }
 
 double run_method(const GenUnrestrictedArgs& args, const char* method, double* cell) {
+  const GenLimitWarnsOnly displaced;
   GenUnrestrictedArgs a = args;
   a.energy = cell;
   gen_dispatch_unrestricted(a, method);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "correlation/solvers.h"
 #include "input/options.h"
 #include "runtime/runtime.h"
 
@@ -23,7 +24,13 @@ constexpr double kDivergedNorm = 1.0;
 constexpr double kFinestResidual = 1e-6;
 constexpr double kFinestEnergy = 1e-12;
 
+// The probes running (GenLimitWarnsOnly).
+int32_t g_probes = 0;
+
 }  // namespace
+
+GenLimitWarnsOnly::GenLimitWarnsOnly() { ++g_probes; }
+GenLimitWarnsOnly::~GenLimitWarnsOnly() { --g_probes; }
 
 int32_t gen_iteration_limit(int32_t own) {
   if (!rec_exists("ci_Niter")) return own;
@@ -48,13 +55,13 @@ void gen_warn_not_converged(const char* name, int32_t passes, double norm, doubl
   std::fflush(stdout);
 }
 
-void gen_frame_cap_warning(const char* label, int32_t cap) {
-  std::printf(" warning: %s did not converge in %d iterations; the last values are kept\n", label, cap);
-  std::fflush(stdout);
+void gen_stop_at_cap(const char* label, int32_t cap, double norm, double threshold) {
+  if (g_probes > 0) return gen_warn_not_converged(label, cap, norm, threshold);
+  corr_stop_unless_converged(false, label, cap, norm, threshold);
 }
 
-GenAmplitudeWatch::GenAmplitudeWatch(const char* label, int32_t own_limit)
-    : label_(label), limit_(gen_iteration_limit(own_limit)) {}
+GenAmplitudeWatch::GenAmplitudeWatch(const char* label, int32_t own_limit, bool response)
+    : label_(label), limit_(gen_iteration_limit(own_limit)), response_(response) {}
 
 int32_t GenAmplitudeWatch::check(double norm, double energy) {
   ++count_;
@@ -71,11 +78,8 @@ int32_t GenAmplitudeWatch::check(double norm, double energy) {
 }
 
 void GenAmplitudeWatch::finish(bool converged, double norm, double threshold) const {
-  if (!converged) gen_warn_not_converged(label_, count_, norm, threshold);
-}
-
-void GenAmplitudeWatch::finish_frame(bool converged) const {
-  if (!converged) gen_frame_cap_warning(label_, count_);
+  if (!converged && (response_ || g_probes > 0)) return gen_warn_not_converged(label_, count_, norm, threshold);
+  corr_stop_unless_converged(converged, label_, count_, norm, threshold);
 }
 
 }  // namespace kelvane

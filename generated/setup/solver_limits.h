@@ -37,8 +37,9 @@ GenRootConvergence gen_root_convergence();
 // stops the run, with a message naming the equations, when the residual
 // norm or the energy is not finite or the norm has grown to more than 1000
 // times its smallest value and above 1 (the iteration diverges; nothing is
-// stored). finish() prints the warning of an iteration that used its limit
-// without converging; its last values are kept.
+// stored). finish() stops the run, naming the residual norm and the
+// iterations, when the iteration used its limit without converging: its last
+// values are no result (a response watch warns instead).
 // The stop of one root of a non-symmetric eigenproblem solved on its own
 // (the coupled-cluster excited and ionised states): converged() after each
 // iteration is true when the residual norm is at most the root convergence
@@ -61,25 +62,47 @@ class GenRootWatch {
 };
 
 // " warning: NAME is not converged after N iterations (residual norm ...,
-// threshold ...)", flushed.
+// threshold ...)", flushed: the note of the methods whose result is defined
+// by their number of steps (LMP2's eight steps, the operator fits of MMP2),
+// not by a converged iteration.
 void gen_warn_not_converged(const char* name, int32_t passes, double norm, double threshold);
-// " warning: LABEL did not converge in N iterations; the last values are
-// kept", flushed: the note of the higher drivers.
-void gen_frame_cap_warning(const char* label, int32_t cap);
+// The stop of an iteration of the higher drivers that reached its cap
+// without converging ("LABEL not converged: the residual norm is still ...,
+// above THRESHOLD, after CAP iterations; no energy is reported").
+void gen_stop_at_cap(const char* label, int32_t cap, double norm, double threshold);
 
+// While held, an iteration that reaches its limit warns and keeps its last
+// values instead of stopping the run (GenAmplitudeWatch::finish,
+// gen_stop_at_cap). For probes that are no result: the evaluations of a
+// finite-difference check of the densities with displaced blocks (a
+// displaced element may break a symmetry the amplitudes keep, an
+// antisymmetric pair, say; that part of the residual cannot fall, while the
+// energy the check differences is that of the converged rest), and the
+// tests of an iteration's arithmetic on model systems it does not settle.
+class GenLimitWarnsOnly {
+ public:
+  GenLimitWarnsOnly();
+  ~GenLimitWarnsOnly();
+  GenLimitWarnsOnly(const GenLimitWarnsOnly&) = delete;
+  GenLimitWarnsOnly& operator=(const GenLimitWarnsOnly&) = delete;
+};
+
+// A `response` watch (lambda and multiplier equations after converged
+// amplitudes, which feed densities, not the energy) warns at its limit and
+// keeps its last values: its threshold, tied to the SCF's, may lie below
+// the rounding of the iteration.
 class GenAmplitudeWatch {
  public:
-  GenAmplitudeWatch(const char* label, int32_t own_limit);
+  GenAmplitudeWatch(const char* label, int32_t own_limit, bool response = false);
   int32_t limit() const { return limit_; }
   // Returns the number of the residual just checked, from 1.
   int32_t check(double norm, double energy = 0.0);
   void finish(bool converged, double norm, double threshold) const;
-  // The same with the note of the higher drivers (gen_frame_cap_warning).
-  void finish_frame(bool converged) const;
 
  private:
   const char* label_;
   int32_t limit_;
+  bool response_;
   int32_t count_ = 0;
   int32_t best_at_ = 0;
   double best_ = 0.0;

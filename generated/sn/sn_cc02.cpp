@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "correlation/solvers.h"
 #include "generated/restricted_full_space/full_space_kernels.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/restricted_full_space/full_space_support.h"
@@ -244,6 +246,14 @@ void check_denominators(const double* Foo, const double* Fvv, int32_t No, int32_
                         p, q);
 }
 
+// The stop of the orbital and amplitude loop at its cap: the sum of its two
+// norms is what the test compares.
+void stop_capped(const char* loop, double g1, double g2) {
+  corr_stop_unless_converged(false, (std::string("The ") + loop + " of SN_CC02").c_str(), kPasses, g1 + g2,
+                             kThreshold);
+}
+
+// The multipliers feed the densities only: at their cap they warn.
 void warn_capped(const char* loop, double g1, double g2) {
   std::printf(" warning: the %s of SN_CC02 stopped after %d passes with residual norms %.3e, %.3e (threshold "
               "%.0e on their sum)\n",
@@ -288,12 +298,7 @@ void oo_sn_cc02(const char* S, const char* H, const char* V, const char* C, cons
     std::fflush(stdout);
     check_norms(g1, g2, "orbital and amplitude loop", it);
     if (g1 + g2 < kThreshold) break;
-    // The last pass of a capped loop keeps its orbitals, so the stored
-    // energy and the written orbitals belong together.
-    if (it == kPasses - 1) {
-      warn_capped("orbital and amplitude loop", g1, g2);
-      break;
-    }
+    if (it == kPasses - 1) stop_capped("orbital and amplitude loop", g1, g2);
     check_denominators(Foo, Fvv, No, Nv);
     vec_fill(K, 0.0, s1);
     gk_s_amp_t1_update(K, R1, Foo, Fvv, 0.0, No, Nv);

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "correlation/solvers.h"
 #include "generated/restricted_full_space/full_space_kernels.h"
 #include "generated/restricted_full_space/full_space_support.h"
 #include "generated/setup/amplitude_kernels.h"
@@ -924,6 +926,14 @@ void check_denominators(const double* F_cc, const double* F_oo, const double* F_
   }
 }
 
+// The stop of the orbital and amplitude loop at its cap: the sum of its
+// four norms is what the test compares.
+void stop_capped(const char* loop, const double* g) {
+  corr_stop_unless_converged(false, (std::string("The ") + loop + " of SN_CC02C").c_str(), kPasses,
+                             g[0] + g[1] + g[2] + g[3], kThreshold);
+}
+
+// The multipliers feed the densities only: at their cap they warn.
 void warn_capped(const char* loop, const double* g) {
   std::printf(" warning: the %s of SN_CC02C stopped after %d passes with residual norms %.3e, %.3e, %.3e, %.3e "
               "(threshold %.0e on their sum)\n",
@@ -984,12 +994,7 @@ void oo_sn_cc02c(const char* S, const char* H, const char* V, const char* C, con
     std::fflush(stdout);
     check_norms(gn, "orbital and amplitude loop", it, phase1_lost);
     if (gn[0] + gn[1] + gn[2] + gn[3] < kThreshold) break;
-    // The last pass of a capped loop keeps its orbitals, so the stored
-    // energy and the written orbitals belong together.
-    if (it == kPasses - 1) {
-      warn_capped("orbital and amplitude loop", gn);
-      break;
-    }
+    if (it == kPasses - 1) stop_capped("orbital and amplitude loop", gn);
     check_denominators(F_cc, F_oo, F_vv, Nc, No, Nv, phase1_lost);
     vec_fill(K.oc, 0.0, s4);
     jacobi_steps(K, G, F_cc, F_oo, F_vv, Nc, No, Nv);

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "correlation/solvers.h"
 #include "generated/sn/sn_spinor.h"
 #include "linalg/ortho.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
 #include "relativistic/spinor/spinor_fit.h"
 #include "runtime/runtime.h"
+#include "scf/hf_scf.h"
 
 namespace kelvane {
 
@@ -164,8 +166,7 @@ void oo_spinor_scf_by_rotation(const char* S, const char* H, const char* V, cons
     oo_update_singles_complex(X, Fov, Foo, Fvv, Nocc, nv);
     oo_rotate_orbital_pairs_complex(Co, Cv, X, N, Nocc, nv);
   }
-  if (!converged)
-    std::printf(" warning: the spinor SCF by rotations stopped after %d iterations with g=%.3e\n", kScfIterations, g);
+  scf_stop_unless_converged(converged, kTolerance, kScfIterations);
   rec_write(orbitals, 0, a.C, 16 * n2);
   std::puts("e:");
   vec_print_matrix(e, N, 1, 0);
@@ -268,8 +269,7 @@ void oo_spinor_cisd(const char* S, const char* H, const char* V, const char* orb
     oo_update_singles_complex(T1, R1, Foo, Fvv, No, Nv);
     oo_update_doubles_complex(T2, R2, Foo, Fvv, No, Nv);
   }
-  if (!converged)
-    std::printf(" warning: the spinor CISD stopped after %d iterations with g=%.3e\n", kCisdIterations, g);
+  corr_stop_unless_converged(converged, "The spinor CISD", kCisdIterations, g, kTolerance);
   *total = *energy + E;
   std::printf(" E =%18.12lf\n", *total);
   std::fflush(stdout);

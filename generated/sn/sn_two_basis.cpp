@@ -4,7 +4,9 @@
 // virtuals.
 #include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "correlation/solvers.h"
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/restricted_full_space/full_space_kernels.h"
 #include "generated/restricted_full_space/full_space_support.h"
@@ -88,11 +90,10 @@ void check_norm(double g, const char* name, const char* stage, int32_t it) {
   run_fatal_stop_printf("\n %s: the residual norm of the %s stage is not a number at iteration %d\n", name, stage, it);
 }
 
-void warn_capped(const char* name, const char* stage, double g1, double g2) {
-  std::printf(" warning: %s: the %s stage stopped at its limit of %d iterations without converging (norms %.3e, "
-              "%.3e; threshold %.0e)\n",
-              name, stage, kIterationLimit, g1, g2, kThreshold);
-  std::fflush(stdout);
+// The stop of a stage that reached its limit with the residual norm g.
+void stop_capped(const char* name, const char* stage, double g) {
+  corr_stop_unless_converged(false, (std::string(name) + " " + stage + " stage").c_str(), kIterationLimit, g,
+                             kThreshold);
 }
 
 // Set-up common to both methods: reference density, Fock matrix, E0, the
@@ -163,7 +164,7 @@ void mp2_stage(const TwoBasis& t, const char* name) {
     if (g <= kThreshold) return;
     update_t2(t);
   }
-  warn_capped(name, "MP2", g, g);
+  stop_capped(name, "MP2", g);
 }
 
 // Stage 2 of CCD&MP2; returns the last correlation energy.
@@ -183,7 +184,7 @@ double ccd_stage(const TwoBasis& t, const char* name) {
     if (g <= kThreshold) return E;
     update_t2(t);
   }
-  warn_capped(name, "coupled-cluster", g, g);
+  stop_capped(name, "coupled-cluster", g);
   return E;
 }
 
@@ -214,7 +215,7 @@ double ccsd_stage(const TwoBasis& t, const char* name) {
     update_t2(t);
     gk_s_amp_t1_update(t.T1, t.R1, t.Foo, t.Fuu, 0.0, No, Nu);
   }
-  warn_capped(name, "coupled-cluster", g1, g2);
+  stop_capped(name, "coupled-cluster", std::sqrt(g1 * g1 + g2 * g2));
   return E;
 }
 

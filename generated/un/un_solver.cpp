@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "correlation/solvers.h"
 #include "generated/restricted_full_space/full_space_kernels.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/un/un_driver.h"
@@ -220,10 +221,9 @@ void oo_un_solve(const char* ci_Hnn, const char* ci_Vnnnn, const char* Ca_name, 
     oo_rotate_orbital_pairs(b[1], b[2], X.ov_b, N, Nob, Nvb);
     vec_axpy(T2aa, X.aa, 1.0, t2);
   }
-  if (!done)
-    std::printf(" warning: unrestricted orbital-optimised CC02C not converged in %d iterations "
-                "(g=%10.8lf,%10.8lf,%10.8lf,%10.8lf); energy and orbitals are those of the last evaluation\n",
-                kIterationLimit, g[0], g[1], g[2], g[3]);
+  // The sum of the four norms is what the test compares.
+  corr_stop_unless_converged(done, "Unrestricted orbital-optimised CC02C", kIterationLimit,
+                             ((g[0] + g[1]) + g[2]) + g[3], kThreshold);
   // The response updates divide by the same differences: a vanishing one
   // stops the run before anything is written.
   if (ci_Dnn != nullptr) check_differences(d);
@@ -259,6 +259,7 @@ void oo_un_solve(const char* ci_Hnn, const char* ci_Vnnnn, const char* Ca_name, 
     update(Z, G, d);
   }
   mem_release(blocks);
+  // The response feeds the densities only: at its limit it warns.
   if (!done)
     std::printf(" warning: unrestricted orbital-optimised CC02C response equations not converged in %d iterations "
                 "(g=%10.8lf,%10.8lf,%10.8lf,%10.8lf); the densities use the last multipliers\n",

@@ -10,9 +10,7 @@
 // (np x Kp) and the matrix update Phi^T R (Kb x Kp); arg 2 selects the
 // vector (0) or the plain (1) form, arg 3 of the matrix update Phi^T
 // itself (0) or read from Phi's rows (1: the driver's form, no transposed
-// copy of Phi per block). The weighted potential rows of a gradient
-// functional at the same shape (47 points of 80 functions in rows of 88):
-// arg 0 the plain form, 2 the AVX-512 one.
+// copy of Phi per block).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -134,26 +132,6 @@ void BM_GridFmaProductsForm(benchmark::State& state) {
   state.counters["madd/s"] = benchmark::Counter(double(Kb) * np * Kp, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_GridPotentialRows(benchmark::State& state) {
-  const int32_t form = static_cast<int32_t>(state.range(0));
-  const int32_t Kb = 86, Kp = 88, np = 47, K = 80;
-  std::vector<int32_t> at(int64_t{np} * K);
-  for (int32_t p = 0; p < np; ++p)
-    for (int32_t k = 0; k < K; ++k) at[int64_t{p} * K + k] = k + (k * 3 + p) % (Kb - K + 1) / 6;
-  const std::vector<double> values = filled(4 * int64_t{np} * K, 3u), a = filled(4 * int64_t{np}, 7u);
-  std::vector<double> r(int64_t{np} * Kp);
-  for (auto _ : state) {
-    for (int32_t p = 0; p < np; ++p)
-      if (!grid_block_potential_row_form(form, r.data() + int64_t{p} * Kp, values.data() + 4 * int64_t{p} * K,
-                                         at.data() + int64_t{p} * K, K, a.data() + 4 * p)) {
-        state.SkipWithError("form not available");
-        return;
-      }
-    benchmark::DoNotOptimize(r.data());
-  }
-  state.counters["functions/s"] = benchmark::Counter(double(np) * K, benchmark::Counter::kIsIterationInvariantRate);
-}
-
 BENCHMARK(BM_GridFmaProductsForm)->Args({86, 47, 1})->Args({86, 47, 2})->Args({114, 64, 1})->Args({114, 64, 2});
 BENCHMARK(BM_GridFmaProductsDensity)->Args({86, 47, 0})->Args({114, 64, 0})->Args({40, 64, 0})->Args({86, 47, 1});
 BENCHMARK(BM_GridFmaProductsMatrix)
@@ -168,7 +146,6 @@ BENCHMARK(BM_GridFmaProductsMatrix)
 BENCHMARK(BM_GridDenseDotsDensity)->Args({86, 47})->Args({114, 64})->Args({40, 64})->Args({24, 24})->Args({400, 12});
 BENCHMARK(BM_GridDenseDotsLower)->Args({86, 47})->Args({114, 64})->Args({40, 64});
 BENCHMARK(BM_GridGradientRecords)->Arg(0)->Arg(1);
-BENCHMARK(BM_GridPotentialRows)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace kelvane

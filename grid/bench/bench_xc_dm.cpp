@@ -27,16 +27,6 @@
 namespace kelvane {
 namespace {
 
-FunctionalDescriptor descriptor(const char* name) {
-  FunctionalDescriptor d;
-  std::memset(&d, 0, sizeof d);
-  d.density_floor = kFunctionalDensityFloor;
-  xc_parse_functional(&d, name);
-  const bool becke = d.exchange_kind == 3 || d.exchange_kind == 6;
-  d.zero[0] = becke ? 1.52587890625e-05 : 7.62939453125e-06;
-  d.zero[1] = becke ? 0.0001220703125 : 6.103515625e-05;
-  return d;
-}
 
 struct Setup {
   Basis* basis = nullptr;
@@ -55,17 +45,7 @@ struct Setup {
     basis = bench_water_basis(xyz, 8, int64_t{1} << 30);
     const int64_t n = basis->nfunc;
     M = n * (n + 1) / 2;
-    // A positive semidefinite density: 40 occupied combinations.
-    D.assign(M, 0.0);
-    std::vector<double> C(n * 40);
-    unsigned x = 12345u;
-    for (double& c : C) {
-      x = x * 1664525u + 1013904223u;
-      c = (static_cast<double>(x >> 8) / 16777216.0 - 0.5) * 0.2;
-    }
-    for (int64_t i = 0, k = 0; i < n; ++i)
-      for (int64_t j = 0; j <= i; ++j, ++k)
-        for (int r = 0; r < 40; ++r) D[k] += C[i * 40 + r] * C[j * 40 + r];
+    D = bench_density(n, 40);
     int32_t shells = 0;
     for (int32_t a = 0; a < natoms; ++a) shells += a % 3 == 0 ? 40 : 30;
     grid = grid_allocate(natoms, shells);
@@ -80,14 +60,7 @@ struct Setup {
       grid->radial_scale[a] = 5.0;
     }
     grid_set_atom_codes(grid);
-    FunctionalDescriptor f = descriptor("S");
-    std::FILE* saved = stdout;
-    stdout = std::fopen("/dev/null", "w");
-    grid_construct_adaptive(basis, grid, D.data(), nullptr, &f, 1, 1);
-    std::fclose(stdout);
-    stdout = saved;
-    weights.assign(grid->npoints[0] + 1, 0.0);
-    grid_expand_points(weights.data(), nullptr, nullptr, basis, grid, 1);
+    weights = bench_adaptive_weights(basis, grid, D.data());
   }
 };
 
@@ -100,7 +73,7 @@ Setup& setup() {
 // pass (the SCF iterations after the first).
 void energy_matrix(benchmark::State& state, const char* name, bool keep = false) {
   Setup& s = setup();
-  const FunctionalDescriptor f = descriptor(name);
+  const FunctionalDescriptor f = bench_descriptor(name);
   std::vector<double> V(s.M);
   double ex, ec;
   auto pass = [&] {
@@ -158,7 +131,7 @@ double point_by_point_pass(Setup& s, const FunctionalDescriptor& f, double* V) {
 
 void point_by_point(benchmark::State& state, const char* name) {
   Setup& s = setup();
-  const FunctionalDescriptor f = descriptor(name);
+  const FunctionalDescriptor f = bench_descriptor(name);
   std::vector<double> V(s.M);
   for (auto _ : state) benchmark::DoNotOptimize(point_by_point_pass(s, f, V.data()));
   state.counters["points/s"] =
@@ -198,7 +171,7 @@ void BM_XcBasisValuesOnly(benchmark::State& state) {
 // iterations' own ratios (steadier on a loaded machine).
 void ratio(benchmark::State& state, const char* name) {
   Setup& s = setup();
-  const FunctionalDescriptor f = descriptor(name);
+  const FunctionalDescriptor f = bench_descriptor(name);
   std::vector<double> V(s.M), ratios;
   double blocked = 0, pointwise = 0;
   for (auto _ : state) {
@@ -234,7 +207,7 @@ void BM_XcPointByPoint_PBE(benchmark::State& state) { point_by_point(state, "PBE
 
 void BM_XcGradient_PBE(benchmark::State& state) {
   Setup& s = setup();
-  const FunctionalDescriptor f = descriptor("PBE");
+  const FunctionalDescriptor f = bench_descriptor("PBE");
   std::vector<double> g(3 * s.basis->natom);
   for (auto _ : state) {
     grid_xc_gradient(g.data(), s.D.data(), nullptr, s.basis, s.grid, &f, 1);
@@ -263,7 +236,7 @@ void BM_AdaptiveGrid(benchmark::State& state) {
       g->radial_scale[a] = s.grid->radial_scale[a];
     }
     grid_set_atom_codes(g);
-    FunctionalDescriptor f = descriptor("S");
+    FunctionalDescriptor f = bench_descriptor("S");
     grid_construct_adaptive(s.basis, g, s.D.data(), nullptr, &f, 1, 1);
     benchmark::DoNotOptimize(g->npoints[0]);
   }

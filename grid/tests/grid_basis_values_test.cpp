@@ -1,7 +1,8 @@
 // Basis values on points: each derivative order against central differences
 // of the order below (l up to 4, general contractions), the screening edge
 // cases, the block form, the single-point and block routines against their
-// reference forms bit for bit, and the point densities.
+// reference forms bit for bit, the panels against the block form, and the
+// point densities.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,22 @@ namespace {
 using namespace grid_test;
 
 using BasisValues = GeneralBasisTest;
+
+// A pool of n points for the block tests: random within 6 bohr (seed), the
+// nuclei at points first, first + step, ..., one far beyond every extent at
+// point far, and points cluster ... n - 1 close to the first nucleus, within
+// every shell's reach.
+std::vector<double> block_test_points(const Basis* bas, int32_t N, int32_t n, uint32_t seed, int32_t first,
+                                      int32_t step, int32_t far, int32_t cluster) {
+  std::vector<double> pool = random_numbers(3 * n, seed);
+  for (double& x : pool) x *= 6.0;
+  for (int32_t a = 0; a < N; ++a)
+    for (int c = 0; c < 3; ++c) pool[3 * (first + step * a) + c] = bas->xyz[3 * a + c];
+  pool[3 * far] = 95.0;
+  for (int32_t p = cluster; p < n; ++p)
+    for (int c = 0; c < 3; ++c) pool[3 * p + c] = bas->xyz[c] + pool[3 * p + c] / 12.0;
+  return pool;
+}
 
 // Value of basis function f (global index) at p from a value table, 0 when absent.
 double component(const PointValues& pv, int32_t f, int c) {
@@ -256,16 +273,10 @@ TEST_F(BasisValues, BlockFormsEqualTheReferenceBitForBit) {
   // points scattered, at the nuclei, clustered at one, beyond every extent,
   // with a NaN coordinate; atom lists all, one, none; then a shell whose value
   // vanishes at the nucleus.
-  std::vector<double> pool = random_numbers(3 * 130, 21);
-  for (double& x : pool) x *= 6.0;
-  for (int32_t a = 0; a < sys.N; ++a)
-    for (int c = 0; c < 3; ++c) pool[3 * (5 + 7 * a) + c] = sys.bas->xyz[3 * a + c];
-  pool[3 * 66] = 95.0;
+  // Points 80 ... 129 clustered, so that the eight- and four-point groups
+  // are taken.
+  std::vector<double> pool = block_test_points(sys.bas, sys.N, 130, 21, 5, 7, 66, 80);
   pool[3 * 70 + 1] = std::nan("");
-  // Points 80 ... 129 close to the first nucleus, within every shell's
-  // reach, so that the eight- and four-point groups are taken.
-  for (int32_t p = 80; p < 130; ++p)
-    for (int c = 0; c < 3; ++c) pool[3 * p + c] = sys.bas->xyz[c] + pool[3 * p + c] / 12.0;
   const std::vector<std::vector<int32_t>> lists = {list, {0, -1}, {-1}};
   using Form = std::function<int32_t(int32_t, const Basis*, const double*, int32_t, const int32_t*, double*,
                                      int32_t*, int32_t*, int32_t*)>;
@@ -310,6 +321,66 @@ TEST_F(BasisValues, BlockFormsEqualTheReferenceBitForBit) {
             EXPECT_EQ(o.index, r.index) << at;
             EXPECT_EQ(o.offsets, r.offsets) << at;
             EXPECT_EQ(o.starts, r.starts) << at;
+          }
+        }
+  };
+  basis_variants(sys, check);
+}
+
+TEST_F(BasisValues, PanelsHoldTheBlockValuesBitForBit) {
+  // Blocks of 1 ... 64 points: scattered, at the nuclei, beyond every
+  // extent, clustered at the first nucleus; atom lists all, one, none; then
+  // the shell that vanishes at the nucleus. Every form of the panels gives
+  // the same bits; each function stored at a point by the block routine
+  // has its value there, every other entry and the padding is zero.
+  const std::vector<double> pool = block_test_points(sys.bas, sys.N, 64, 31, 3, 5, 20, 32);
+  const std::vector<std::vector<int32_t>> lists = {list, {0, -1}, {-1}};
+  const int32_t nbf = sys.bas->nfunc;
+  auto check = [&](const char* what) {
+    for (int32_t np : {1, 3, 4, 5, 17, 21, 33, 48, 63, 64})
+      for (int32_t order = 0; order < 2; ++order)
+        for (size_t l = 0; l < lists.size(); ++l) {
+          // Points from the far one on for the small blocks, the cluster
+          // for the large ones.
+          const double* points = &pool[3 * (np <= 21 ? 20 : 64 - np)];
+          const int32_t K = grid_values_per_function(order), ldp = 68, width = (np + 3) & ~3;
+          std::vector<double> v(static_cast<size_t>(np) * nbf * K);
+          std::vector<int32_t> index(static_cast<size_t>(np) * nbf), offsets(np * lists[l].size()), starts(np + 1);
+          grid_basis_values_block(order, sys.bas, points, np, lists[l].data(), v.data(), index.data(),
+                                  offsets.data(), starts.data());
+          std::vector<double> first;
+          for (int form = -1; form <= 2; ++form) {
+            std::vector<double> panel(static_cast<size_t>(K) * nbf * ldp, -1.0);
+            std::vector<int32_t> functions(nbf, -1);
+            double* planes[4];
+            for (int32_t c = 0; c < K; ++c) planes[c] = panel.data() + static_cast<size_t>(c) * nbf * ldp;
+            const int32_t Kb =
+                form < 0 ? grid_basis_panels(order, sys.bas, points, np, lists[l].data(), planes, ldp, width,
+                                             functions.data())
+                         : grid_basis_panels_form(form, order, sys.bas, points, np, lists[l].data(), planes, ldp,
+                                                  width, functions.data());
+            if (Kb == -1) continue;  // not on this processor
+            const std::string at = std::string(what) + " form " + std::to_string(form) + " order " +
+                                   std::to_string(order) + " points " + std::to_string(np) + " list " +
+                                   std::to_string(l);
+            std::vector<int32_t> stored(index.begin(), index.begin() + starts[np]);
+            std::sort(stored.begin(), stored.end());
+            stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
+            ASSERT_EQ(std::vector<int32_t>(functions.begin(), functions.begin() + Kb), stored) << at;
+            for (int32_t j = 0; j < Kb; ++j)
+              for (int32_t c = 0; c < K; ++c) {
+                const double* row = planes[c] + static_cast<size_t>(j) * ldp;
+                for (int32_t p = 0; p < width; ++p) {
+                  double expected = 0.0;
+                  for (int32_t k = p < np ? starts[p] : 0; p < np && k < starts[p + 1]; ++k)
+                    if (index[k] == functions[j]) expected = v[static_cast<size_t>(k) * K + c];
+                  ASSERT_TRUE(row[p] == expected)
+                      << at << " function " << functions[j] << " component " << c << " point " << p;
+                }
+              }
+            panel.resize(static_cast<size_t>(K) * nbf * ldp);
+            if (first.empty()) first = panel;
+            EXPECT_EQ(0, std::memcmp(first.data(), panel.data(), sizeof(double) * panel.size())) << at;
           }
         }
   };

@@ -162,7 +162,7 @@ TEST(GridDenseDots, FusedProductsForEveryShape) {
   lens.push_back(300);
   int32_t failures = 0;
   for (int32_t len : lens)
-    for (int32_t shape : {kProductsFull, kProductsUpperB, kProductsLowerC}) {
+    for (int32_t shape : {kProductsFull, kProductsUpperB, kProductsLowerC, kProductsLowerA}) {
       const int64_t lda = len + 3, ldb = 52 + 5;
       std::vector<double> a = filled(20 * lda + 1, 3u + len), b = filled(len * ldb + 1, 5u + len);
       for (size_t k = 0; k < a.size(); k += 5) a[k] *= 1e5;
@@ -170,6 +170,9 @@ TEST(GridDenseDots, FusedProductsForEveryShape) {
       if (shape == kProductsUpperB)
         for (int32_t l = 0; l < len; ++l)
           for (int32_t j = 0; j < l && j < 52; ++j) b[1 + l * ldb + j] = 0.0;
+      if (shape == kProductsLowerA)
+        for (int32_t i = 0; i < 20; ++i)
+          for (int32_t l = i + 1; l < len; ++l) a[1 + i * lda + l] = 0.0;
       // A's transpose, rows of 20 + 3 (NaN in the padding: never read).
       const int64_t ldat = 20 + 3;
       std::vector<double> at(len * ldat + 1, std::nan(""));
@@ -258,14 +261,17 @@ TEST(GridDenseDots, FusedProductFormsAgreeBitForBit) {
     std::vector<double> at(int64_t{t.len} * ldat + 1, std::nan(""));
     for (int32_t i = 0; i < t.h; ++i)
       for (int32_t l = 0; l < t.len; ++l) at[l * ldat + i] = a[i * lda + l];
-    for (int32_t shape : {kProductsFull, kProductsUpperB, kProductsLowerC}) {
-      std::vector<double> bs = b;
+    for (int32_t shape : {kProductsFull, kProductsUpperB, kProductsLowerC, kProductsLowerA}) {
+      std::vector<double> bs = b, as = a, ats = at;
       if (shape == kProductsUpperB)
         for (int32_t l = 0; l < t.len; ++l)
           for (int32_t j = 0; j < l && j < t.w; ++j) bs[l * ldb + j] = 0.0;
+      if (shape == kProductsLowerA)
+        for (int32_t i = 0; i < t.h; ++i)
+          for (int32_t l = i + 1; l < t.len; ++l) as[i * lda + l] = ats[l * ldat + i] = 0.0;
       for (bool transposed : {false, true})
         for (bool add : {false, true}) {
-          const double* ap = transposed ? at.data() : a.data();
+          const double* ap = transposed ? ats.data() : as.data();
           const int64_t la = transposed ? ldat : lda;
           const std::vector<double> c0 = filled(t.h * ldc + 2, 17u + t.len);
           std::vector<double> plain = c0;
@@ -347,39 +353,6 @@ TEST(GridDenseDots, GradientRecordsAreTheSumsInFunctionOrder) {
       EXPECT_EQ(records[16 * p], r[0]) << np << " " << p;
       for (int c = 1; c < 4; ++c) EXPECT_EQ(records[16 * p + c], 2.0 * r[c]) << np << " " << p << " " << c;
     }
-  }
-}
-
-// The potential row: each named element the plain form's sum in component
-// order, the others left alone, the AVX2 and AVX-512 forms bit for bit the
-// plain one (across the four- and eight-function groups and their tails,
-// values of mixed magnitude and signs, a NaN and an infinity kept where
-// they fall).
-TEST(GridDenseDots, PotentialRowIsTheSumInComponentOrderInEveryForm) {
-  const double a[4] = {0.37, -1.25e3, 2.5e-4, 7.0};
-  for (int32_t K : {0, 1, 7, 8, 9, 16, 23, 85}) {
-    const int32_t width = 2 * K + 5;
-    std::vector<int32_t> at;
-    for (int32_t k = 0; k < K; ++k) at.push_back(2 * k + (k % 3 == 0 ? 1 : 0));
-    std::vector<double> values = filled(4 * int64_t{K} + 4, 29u + K);
-    for (size_t k = 0; k < values.size(); k += 5) values[k] *= -1e6;
-    if (K > 9) {
-      values[4 * 9 + 2] = std::nan("");
-      values[4 * 3 + 1] = INFINITY;
-    }
-    std::vector<double> expected(width, -3.0);
-    for (int32_t k = 0; k < K; ++k) {
-      const double* f = values.data() + 4 * k;
-      expected[at[k]] = a[0] * f[0] + a[1] * f[1] + a[2] * f[2] + a[3] * f[3];
-    }
-    for (int32_t form : {0, 1, 2}) {
-      std::vector<double> r(width, -3.0);
-      if (!grid_block_potential_row_form(form, r.data(), values.data(), at.data(), K, a)) continue;
-      EXPECT_EQ(std::memcmp(r.data(), expected.data(), sizeof(double) * width), 0) << K << " form " << form;
-    }
-    std::vector<double> r(width, -3.0);
-    grid_block_potential_row(r.data(), values.data(), at.data(), K, a);
-    EXPECT_EQ(std::memcmp(r.data(), expected.data(), sizeof(double) * width), 0) << K;
   }
 }
 

@@ -58,7 +58,7 @@ TEST_F(XcDmTest, BlockedDriverAgreesWithThePointKernelsAndNodeShares) {
     const std::vector<double> w = weights(g), Da = density(n, 4, 7), Db = density(n, 2, 9);
     std::vector<double> xyz(3 * g->npoints[0]);
     grid_point_coordinates(xyz.data(), sys.mol, g, 1);
-    for (const char* name : {"S", "PBE"}) {
+    for (const char* name : {"S", "PBE", "B3LYP"}) {
       const FunctionalDescriptor f = descriptor(name);
       const int32_t gflag = f.functional_type == 0 ? 0 : 1, c = gflag ? 4 : 1;
       // Reference: densities at the listed points, the functional, matrices

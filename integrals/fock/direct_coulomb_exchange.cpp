@@ -40,12 +40,14 @@ namespace {
 
 // The build with nd = S density sets known at compile time (the set strides
 // of the six blocks' pointers are constants).
-template <int S>
+// The quartets are screened by their estimates times `weight` of the
+// norms they meet.
+template <int S, class Weight>
 void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* accumulators,
                    const double* densities, const double* estimates, const double* norms, const int32_t* sizes,
                    const int32_t* offsets, const int32_t* first_shell, const int32_t* owners, int64_t* blocks,
                    int64_t* integrals, int32_t natoms, int32_t nshells, double threshold,
-                   const ClaimedChunks* claimed) {
+                   const ClaimedChunks* claimed, const Weight& weight) {
   const int32_t own = run_state.node;
   const int64_t ns = nshells;
   const int64_t npairs = ns * (ns + 1) / 2;
@@ -91,7 +93,6 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
     constexpr auto rows = S == 1 ? jk_contract_block_jk : jk_contract_block_jk_uhf;
     rows(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
   };
-  const auto weight = [](const QuartetNorms& n) { return n.ab + n.cd + n.ac + n.ad + n.bc + n.bd; };
   // the grouped quartets' blocks are kept from build to build where a
   // record is lent (jk_direct_keep_blocks, the default arithmetic only)
   if (claimed != nullptr) {
@@ -121,16 +122,26 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
                                        const int32_t* sizes, const int32_t* offsets, const int32_t* first_shell,
                                        const int32_t* owners, int64_t* blocks, int64_t* integrals, int32_t natoms,
                                        int32_t nshells, int32_t nd, double threshold,
-                                       const ClaimedChunks* claimed) {
-  (nd == 1 ? direct_blocks<1> : direct_blocks<2>)(atom_basis, centres, accumulators, densities, estimates, norms,
-                                                  sizes, offsets, first_shell, owners, blocks, integrals, natoms,
-                                                  nshells, threshold, claimed);
+                                       const ClaimedChunks* claimed, double exchange_weight) {
+  const auto run = [&](const auto& weight) {
+    if (nd == 1)
+      direct_blocks<1>(atom_basis, centres, accumulators, densities, estimates, norms, sizes, offsets, first_shell,
+                       owners, blocks, integrals, natoms, nshells, threshold, claimed, weight);
+    else
+      direct_blocks<2>(atom_basis, centres, accumulators, densities, estimates, norms, sizes, offsets, first_shell,
+                       owners, blocks, integrals, natoms, nshells, threshold, claimed, weight);
+  };
+  // the norms of all six blocks the quartet meets (Hartree-Fock)
+  const auto six = [](const QuartetNorms& n) { return n.ab + n.cd + n.ac + n.ad + n.bc + n.bd; };
+  if (exchange_weight == 1.0) run(six);
+  else run(HybridWeight{exchange_weight});
 }
 
 void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const char* density_alpha,
                                 const char* density_beta, const char* coulomb, const char* exchange_alpha,
                                 const char* exchange_beta, const char* estimates, int64_t* blocks,
-                                int64_t* integrals, int32_t closed_shell, double threshold) {
+                                int64_t* integrals, int32_t closed_shell, double threshold,
+                                double exchange_weight) {
   const bool master = run_state.master != 0;
   Molecule* mol = mol_read(1, molecule);
   const Basis* bas = bas_read(1, basis, mol);
@@ -162,7 +173,7 @@ void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const c
   }
   jk_direct_coulomb_exchange_blocks(bas->blocks, bas->xyz, acc, dens, w.est, w.norms, w.sizes, w.offsets,
                                     bas->atom_shell_offset, w.owners, blocks, integrals, natoms, ns, nd, threshold,
-                                    claimed ? &claims : nullptr);
+                                    claimed ? &claims : nullptr, exchange_weight);
   jk_direct_gather_counts(blocks, integrals);
   if (claimed) {
     msg_exact_sum(claims.totals, claims.count, 0);

@@ -20,11 +20,15 @@ struct ClaimedChunks;
 // broadcast), writes J to `coulomb`, -K[Da] to `exchange_alpha` and, unless
 // closed_shell, -K[Db] to `exchange_beta` (master). blocks and integrals
 // have nodes + 1 entries: on the master the quartets and integrals computed
-// by every node, the totals last.
+// by every node, the totals last. exchange_weight below 1 (a hybrid's
+// exact-exchange fraction: K enters its operator times it) screens each
+// quartet by the norms of the density blocks J meets plus exchange_weight
+// times those K meets (1: the norms of all six, as the HF SCF asks).
 void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const char* density_alpha,
                                 const char* density_beta, const char* coulomb, const char* exchange_alpha,
                                 const char* exchange_beta, const char* estimates, int64_t* blocks,
-                                int64_t* integrals, int32_t closed_shell, double threshold);
+                                int64_t* integrals, int32_t closed_shell, double threshold,
+                                double exchange_weight = 1.0);
 
 // In the default arithmetic the builds keep the blocks of the quartets of
 // the generally contracted shell groups (the dearest per integral) from
@@ -50,7 +54,7 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
                                        const int32_t* sizes, const int32_t* offsets, const int32_t* first_shell,
                                        const int32_t* owners, int64_t* blocks, int64_t* integrals, int32_t natoms,
                                        int32_t nshells, int32_t nd, double threshold,
-                                       const ClaimedChunks* claimed = nullptr);
+                                       const ClaimedChunks* claimed = nullptr, double exchange_weight = 1.0);
 
 // Adds to norms (packed over shell pairs I >= J) the sum of the absolute
 // values of the block (I, J) of `matrix`: dense 0, a packed symmetric matrix

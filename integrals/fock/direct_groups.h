@@ -182,6 +182,15 @@ struct ExchangeWeight {
   double operator()(const QuartetNorms& n) const { return n.bd + n.bc + n.ad + n.ac; }
 };
 
+// Screening weight of a quartet for a hybrid's Coulomb and exchange
+// matrices: the norms of the density blocks J meets, (a b) and (c d), plus
+// `exchange` (the exact-exchange fraction) times those of the four the
+// exchange fold reads.
+struct HybridWeight {
+  double exchange;
+  double operator()(const QuartetNorms& n) const { return (n.ab + n.cd) + exchange * ((n.bd + n.bc) + (n.ad + n.ac)); }
+};
+
 // A member shell pair (x, y) of an atom pair's group-pair lists as the
 // screening reads it: its estimate q, density norm, packed pair index, its
 // shells (local numbers) and whether its own list keeps a record.

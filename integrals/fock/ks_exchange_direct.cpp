@@ -19,6 +19,7 @@
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -271,14 +272,28 @@ void jk_exchange_gradient_direct(double* gradient, const double* densities, cons
     return norms[jk_ordered_pair(sb, sd)] * norms[jk_ordered_pair(sa, sc)] +
            norms[jk_ordered_pair(sb, sc)] * norms[jk_ordered_pair(sa, sd)];
   };
-  exchange_quartets(basis, w, attenuation, 1, deriv, scratch, threshold, weight,
-      [&](const DirectQuartet& q) {
+  // the exchange derivatives of one quartet (its twelve blocks at deriv)
+  const auto add = [&](const DirectQuartet& q, const double* deriv) {
         const int64_t count = q.count;
         jk_exchange_quartet_pair_density(gamma, densities, offsets, static_cast<int32_t>(ns), q, restricted, factor);
         // derivative blocks 0-2 go to D, 3-5 to C, 6-8 to B, 9-11 to A
         double* targets[4] = {g + 3 * q.D, g + 3 * q.C, g + 3 * q.B, g + 3 * q.A};
         for (int k = 0; k < 12; ++k) targets[k / 3][k % 3] += vec_dot(gamma, deriv + k * count, count);
-      });
+  };
+  if (attenuation == nullptr && !rt_reference_kernels()) {
+    // the default arithmetic: shells with the same primitives grouped (one
+    // derivative block per group quartet), screened as above (the exchange
+    // fraction in the screen, factor times the products, would move the
+    // gradient of benzene in B3LYP by 1.5e-8)
+    int64_t blocks = 0, integrals = 0;
+    const auto weighted = [](const QuartetNorms& n) { return n.bd * n.ac + n.bc * n.ad; };
+    jk_direct_group_quartets(basis->blocks, basis->xyz, w.est, w.norms, w.sizes, basis->atom_shell_offset, w.owners,
+                             run_state.node, &blocks, &integrals, basis->natom,
+                             list_threshold(w, basis->nshell, threshold), threshold, 1, weighted, add);
+  } else {
+    exchange_quartets(basis, w, attenuation, 1, deriv, scratch, threshold, weight,
+                      [&](const DirectQuartet& q) { add(q, deriv); });
+  }
   mem_release(gamma);
   msg_transfer(g, static_cast<int32_t>(n3), 2, 0, '+');
   if (own != nullptr) mem_release(own);

@@ -442,7 +442,9 @@ TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
       {0, 20, "", nullptr},
       {0, 0, "ENERGY+E2DIPOLE", nullptr},  // the dispersion analysis is part of this build
       {0, 0, "-E2DIPOLE", nullptr},
-      {2, 0, "", nullptr},  // level 2 forms neither gradient nor Hessian here
+      // no conventional method forms second derivatives
+      {2, 0, "", "the analytic Hessian of the conventional methods (task=hessian differentiates gradients; "
+                 "'$optimize' exact=0 updates a model Hessian)"},
       {-255, 0, "", nullptr},
   };
   for (const Case& c : cases) {

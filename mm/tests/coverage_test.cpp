@@ -336,9 +336,16 @@ TEST(ModelCoverage, MmAnglesOfUntrainedClassesOfTheShippedSet) {
     MmCoverageGap gap;
     EXPECT_EQ(mm_find_angle_gaps(&gap, d, trained.data(), groups.data(), partners.data(), values.data(), kSlots, n),
               c.count);
-    // Without the record nothing is checked.
-    MmCoverageGap none;
+    // Without the record nothing is checked; a row without a count is
+    // reported apart, as unrecorded.
+    MmCoverageGap none, unrecorded;
     EXPECT_EQ(mm_find_angle_gaps(&none, d, nullptr, groups.data(), partners.data(), values.data(), kSlots, n), 0);
+    const std::vector<int32_t> unknown(trained.size(), -1);
+    EXPECT_EQ(mm_find_angle_gaps(&none, d, unknown.data(), groups.data(), partners.data(), values.data(), kSlots, n,
+                                 &unrecorded),
+              0);
+    EXPECT_GT(unrecorded.count, 0);
+    EXPECT_EQ(unrecorded.kind, kMmUnrecordedAngle);
     if (c.count == 0) continue;
     EXPECT_EQ(gap.kind, kMmUntrainedAngle);
     EXPECT_EQ(gap.centre, c.first[1]);
@@ -365,6 +372,9 @@ TEST(ModelCoverage, MmAngleRecordLines) {
       {" C4 1 N3 2 C4 3\n", -1},     // no such row
       {" C4 1 N3 1 C4 -2\n", -1},    // a negative count
       {" XX 1 N3 1 C4 3\n", -1},     // no such type
+      // No "$end": the next group's head comes first, or the file ends.
+      {" C4 1 N3 1 C4 0\n$mmfrag\n", -1},
+      {" C4 1 N3 1 C4\n$mmfrag\n", -1},
   };
   for (const Line& l : lines) {
     SCOPED_TRACE(l.text);
@@ -375,6 +385,17 @@ TEST(ModelCoverage, MmAngleRecordLines) {
     if (l.status < 0) {
       EXPECT_NE(out.find("group '$mmangles'"), std::string::npos) << out;
     }
+    std::fclose(f);
+  }
+  for (const char* tail : {"$mmfrag\n$end\n", ""}) {
+    std::FILE* f = text_file_coverage(head + " C4 1 N3 1 C4 0\n" + tail);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(mm_read_angle_record(f, d, trained.data()), -1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(*tail ? "group '$mmangles' has no '$end': '$mmfrag', the head of the next group"
+                             : "group '$mmangles' has no '$end': the file ends inside it"),
+              std::string::npos)
+        << out;
     std::fclose(f);
   }
   std::FILE* f = text_file_coverage("$mmdata\n$end\n");

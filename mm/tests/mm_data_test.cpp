@@ -186,26 +186,48 @@ TEST(MmData, AllKindsLookupsAndRoundTrip) {
 
 TEST(MmData, SyntaxErrors) {
   ensure_pool_mm_data();
-  const char* bad[] = {
-      "$mmdata ea { e } C 1 $end",                          // kind before "ta"
-      "$mmdata ta = C $end",                                // alias first
-      "$mmdata ta 6 C qa { q } C 1 ea { e } C 1 $end",      // kinds out of order
-      "$mmdata ta 6 C qa { nope } C 1 $end",                // unknown column
-      "$mmdata ta 6 C qa { q } X 1 $end",                   // unknown type
-      "$mmdata ta 6 C eb { a } C C 1 $end",                 // missing link
-      "$mmdata ta 6 C qa { q } C one $end",                 // malformed value
-      "$mmdata ta 6 C\n# comment\n 1 H $end",               // a type after a comment
-      "$mmdata ta 6 C qa { q } C 1",                        // no "$end"
+  struct Bad {
+    const char* text;
+    const char* said;  // the line after "mm data error: ", where it names more
   };
-  for (const char* text : bad) {
-    std::FILE* f = text_file_mm_data(text);
+  const Bad bad[] = {
+      {"$mmdata ea { e } C 1 $end", ""},                          // kind before "ta"
+      {"$mmdata ta = C $end", ""},                                // alias first
+      {"$mmdata ta 6 C qa { q } C 1 ea { e } C 1 $end", ""},      // kinds out of order
+      {"$mmdata ta 6 C qa { nope } C 1 $end", ""},                // unknown column
+      {"$mmdata ta 6 C qa { q } X 1 $end", ""},                   // unknown type
+      {"$mmdata ta 6 C eb { a } C C 1 $end", ""},                 // missing link
+      {"$mmdata ta 6 C qa { q } C one $end", ""},                 // malformed value
+      {"$mmdata ta 6 C\n# comment\n 1 H $end", ""},               // a type after a comment
+      // No "$end": the file ends, or the next group begins (in a row, in a
+      // column header, between rows).
+      {"$mmdata ta 6 C qa { q } C 1", "group '$mmdata' has no '$end': the file ends inside it"},
+      {"$mmdata\nta 6 C\nqa { q }\n C 1\n$mmangles\n C 1 C 1 C 0\n$end\n",
+       "group '$mmdata' has no '$end': '$mmangles', the head of the next group, comes before one"},
+      {"$mmdata\nta 6 C\nez {\n$mmfrag\n$end\n",
+       "group '$mmdata' has no '$end': '$mmfrag', the head of the next group, comes before one"},
+      {"$mmdata\nta 6 C\nqa { q }\n C\n$next\n",
+       "group '$mmdata' has no '$end': '$next', the head of the next group, comes before one"},
+  };
+  for (const Bad& b : bad) {
+    std::FILE* f = text_file_mm_data(b.text);
     testing::internal::CaptureStdout();
     MmData* d = mm_read_mmdata_group(f, "mmdata");
     const std::string out = testing::internal::GetCapturedStdout();
     std::fclose(f);
-    EXPECT_EQ(d, nullptr) << text;
-    EXPECT_NE(out.find("mm data error: "), std::string::npos) << text;
+    EXPECT_EQ(d, nullptr) << b.text;
+    EXPECT_NE(out.find("mm data error: "), std::string::npos) << b.text;
+    if (*b.said) EXPECT_NE(out.find(std::string("\n ") + b.said + "\n"), std::string::npos) << out;
+    else EXPECT_EQ(out.find("has no '$end'"), std::string::npos) << out;
   }
+  // A "$word" behind a comment is dropped, not the head of a group.
+  std::FILE* ok = text_file_mm_data("$mmdata\nta 6 C # types $note\nqa { q }\n C 1\n$end\n");
+  testing::internal::CaptureStdout();
+  MmData* read = mm_read_mmdata_group(ok, "mmdata");
+  testing::internal::GetCapturedStdout();
+  std::fclose(ok);
+  EXPECT_NE(read, nullptr);
+  if (read) mem_release(read);
   std::FILE* f = text_file_mm_data("$other $end");
   EXPECT_EQ(mm_read_mmdata_group(f, "mmdata"), nullptr);
   std::fclose(f);

@@ -362,6 +362,12 @@ TEST_F(MoleculeInputTest, ElectronsThatDoNotFitTheMultiplicityStop) {
       {"$molecule mult=2\n cartesian\n 8 0 0 0\n / mult=2\n 1 3 0 0\n$end\n",
        "  illegal charge/multiplicity\n      8\n fragment 1: charge=0 leaves 8 electrons, an even number, and "
        "multiplicity=2 needs an odd one: give multiplicity=1 or 3 (or charge=-1 or 1)\n"},
+      // the molecule's multiplicity written after the form word sets the one fragment's only
+      {"$molecule units=b cartesian multiplicity=2\n 8 0 0 0\n 1 0 0 1.83\n$end\n",
+       " illegal charge/multiplicity\n charge=0 leaves 9 electrons, an odd number, and multiplicity=1 needs an even "
+       "one: give multiplicity=2 (or charge=-1 or 1)\n the atom list gives charge=0 multiplicity=2 after cartesian or "
+       "z-matrix, where they set the fragment's values only: write the molecule's charge= and multiplicity= before "
+       "the form word\n"},
   };
   for (const auto& c : cases) {
     const std::string group = c.group;

@@ -125,6 +125,17 @@ TEST(OrbitalSymmetry, IrrepsOfSymmetryAdaptedOrbitals) {
   EXPECT_EQ(mol_orbital_irreps(irreps.data(), sym, b.mol, b.basis, C.data(), 6), 5);
   C[5 * nf + 16] = 0.6 + 1e-8;
   EXPECT_EQ(mol_orbital_irreps(irreps.data(), sym, b.mol, b.basis, C.data(), 6), -1);
+  // Projected onto their irreps, the orbitals are pure to rounding: the part
+  // of another irrep within the tolerance goes (the B2 combination 12/16 of
+  // orbital 5 is back to equal halves, its 1e-8 shared by both), the rest
+  // stays as it was.
+  std::vector<double> P(C);
+  mol_project_orbital_irreps(P.data(), irreps.data(), sym, b.mol, b.basis, 6);
+  EXPECT_EQ(mol_orbital_irreps(irreps.data(), sym, b.mol, b.basis, P.data(), 6, 1e-14), -1);
+  EXPECT_NEAR(P[5 * nf + 12], 0.6 + 0.5e-8, 1e-15);
+  EXPECT_NEAR(P[5 * nf + 16], 0.6 + 0.5e-8, 1e-15);
+  for (size_t k = 0; k < 5; ++k)
+    for (int32_t f = 0; f < nf; ++f) EXPECT_EQ(P[k * nf + f], C[k * nf + f]) << "orbital " << k << " function " << f;
   mem_release(mark);
   rec_free("Molecule");
 }

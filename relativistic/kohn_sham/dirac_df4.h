@@ -59,7 +59,8 @@ struct Df4Outcome {
   double residual;
 };
 // Ends by convergence or at the iteration limit; at the limit it prints
-// " no convergence!" and leaves the records of the last pass.
+// " no convergence!" and leaves the records of the last pass (the caller
+// stops the run: they are no result).
 Df4Outcome dc_df4_scf(const Df4Options& options, const FunctionalDescriptor& functional);
 void dc_df4_gradient(const FunctionalDescriptor& functional, double threshold);
 

@@ -34,7 +34,8 @@ struct ScfData;
 void dc_ks_build(const ScfData& data, const FunctionalDescriptor& functional, int32_t rebuild, int32_t iteration);
 
 // The SCF from the orbitals of "Ca" ("Cb"), to convergence or to the
-// iteration cap; writes the orbital, density and energy records.
+// iteration cap; writes the orbital, density and energy records. At the cap
+// unconverged it prints " no convergence!" and stops the run with a message.
 void dc_ks_scf(const ScfData& data, const FunctionalDescriptor& functional);
 
 // "Gradient" from the records of the last dc_ks_scf.

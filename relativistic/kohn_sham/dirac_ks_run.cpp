@@ -12,14 +12,15 @@ void dc_run_kohn_sham(const ScfData& data, const FunctionalDescriptor& functiona
     const Df4Options o = {2 * data.nbasis, data.na + data.nb, data.iterations[0], data.cutoff[0],
                           data.convergence[0]};
     const Df4Outcome end = dc_df4_scf(o, functional);
-    if (level != 1) return;
-    // The gradient formula holds at the stationary point only: the last
-    // pass of an SCF that missed its threshold gives a gradient of nothing
-    // (on a pruned grid rebuilt in every pass it may never settle).
+    // The last pass of an SCF that missed its threshold is no result: its
+    // energy is not that of the equations, and the gradient formula holds
+    // at the stationary point only (on a pruned grid rebuilt in every pass
+    // the SCF may never settle).
     if (!end.converged)
-      run_fatal_stop_printf("\n fitted spinor Kohn-Sham: no gradient, the SCF did not converge: the residual is "
-                            "still %.1e above %.1e after %d iterations ($scf iterations=..., or a finer $grid)\n",
+      run_fatal_stop_printf("\n fitted spinor Kohn-Sham: SCF not converged: the residual is still %.1e above %.1e "
+                            "after %d iterations; no energy is reported ($scf iterations=..., or a finer $grid)\n",
                             end.residual, o.conv, o.cap);
+    if (level != 1) return;
     dc_df4_gradient(functional, data.cutoff[0]);
     return;
   }

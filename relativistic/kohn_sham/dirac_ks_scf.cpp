@@ -15,6 +15,7 @@
 #include "relativistic/kohn_sham/dirac_ks.h"
 #include "relativistic/kohn_sham/dirac_ks_support.h"
 #include "runtime/runtime.h"
+#include "scf/hf_scf.h"
 #include "scf/scf_records.h"
 
 namespace kelvane {
@@ -425,7 +426,7 @@ void dc_ks_scf(const ScfData& data, const FunctionalDescriptor& functional) {
     std::fflush(stdout);
   }
 
-  int32_t count = 0, slot = -1;
+  int32_t count = 0, slot = -1, converged = 0;
   double previous = 0;
   for (int32_t i = 0;; ++i) {
     if (master) {
@@ -499,7 +500,7 @@ void dc_ks_scf(const ScfData& data, const FunctionalDescriptor& functional) {
       std::fflush(stdout);
       if (gmax < conv && fine != 0) {
         std::puts(" converged!");
-        stop = 1;
+        stop = converged = 1;
       } else if (i + 1 == cap) {
         std::printf(" no convergence!\n");
         stop = 1;
@@ -531,6 +532,8 @@ void dc_ks_scf(const ScfData& data, const FunctionalDescriptor& functional) {
   if (master) final_densities(f, work, na, nb, closed);
   tim_section("SCF Equations", '+');
   for (const char* s : kSections) tim_section(s, 'r');
+  msg_transfer(&converged, 1, 1, 0, 'b');
+  scf_stop_unless_converged(converged != 0, conv, cap);
 }
 
 }  // namespace kelvane

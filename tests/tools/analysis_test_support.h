@@ -45,6 +45,13 @@ inline constexpr const char* kSto3g =
     "1 3\n 5.0331513 0.15591627\n 1.1695961 0.60768372\n 0.3803890 0.39195739\n"
     "$end\n";
 
+// The stop of an SCF that ended at its iteration limit with the orbital
+// gradient above `threshold` (as printed, "1.0e-06").
+inline std::string scf_limit_stop(const char* threshold, int iterations) {
+  return std::string("\n SCF not converged: the orbital gradient is still above ") + threshold + " after " +
+         std::to_string(iterations) + " iterations; no energy is reported\n";
+}
+
 // (A + shift 1) x = b for the packed symmetric A of order m, by Gaussian
 // elimination on the full matrix.
 inline std::vector<double> solve_packed(const std::vector<double>& packed, std::vector<double> b, double shift,

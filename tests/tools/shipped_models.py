@@ -67,9 +67,9 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
-ETHANOL_ENERGY = -154.9220888802
+ETHANOL_ENERGY = -154.9272642262
+ETHYLAMINE_ENERGY = -135.0646390229
 ACETALDEHYDE_ENERGY = -150.8860068773
-ETHYLAMINE_ENERGY = -135.0641662834
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
 # NDDO1 (energies printed to 1e-11) 1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8

@@ -62,6 +62,10 @@ CASES = [
     # Thresholds outside any meaning are refused at input, naming the key.
     ("threshold", "scf convergence huge", HF + "$scf convergence=1e306 $end\n" + WATER, 1,
      ["*** error in '$scf' : value 1e+306 of 'convergence' is outside its range 0 to 0.1"]),
+    ("key taken silently", "occupation beyond two electrons", HF + "$scf occupation=2147483647,2*4 $end\n" + WATER, 1,
+     ["*** error in '$scf' : value 2.14748e+09 of 'occupation' is outside its range 0 to 2"]),
+    ("key taken silently", "occupation negative", HF + "$scf occupation=2,2,2,2,2.5,-0.5 $end\n" + WATER, 1,
+     ["of 'occupation' is outside its range 0 to 2"]),
     ("threshold", "scf convergence negative", HF + "$scf convergence=1e-8,-1 $end\n" + WATER, 1,
      ["value -1 of 'convergence' is outside its range 0 to 0.1"]),
     ("threshold", "grid accuracy", HF + "$grid accuracy=1 $end\n" + WATER, 1,

@@ -516,11 +516,13 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, 8) == 0 || (std:
 // The functional over lanes of four points against the point evaluation:
 // every name, the three regularisation settings, closed and open shells. In
 // the reference arithmetic each point's numbers are the point evaluation's
-// bit for bit; in the default arithmetic the lanes' own elementary
-// functions keep them within 1e-12 relative, or 1e-14 of the density
-// (energies) and of 1 (potentials) where a value is the small difference of
-// larger parts (PBE's correlation at large gradients), NaN where it gives
-// NaN.
+// bit for bit; in the default arithmetic, where the points the
+// regularisation moves go through the lanes too, the lanes' own elementary
+// functions keep them within 1e-12 relative, or 1e-14 of the density (never
+// taken below the floor of the regularised densities: energies) and of 1
+// (potentials) where a value is the small difference of larger parts
+// (PBE's correlation at large gradients or at the floor), NaN where it
+// gives NaN.
 TEST(XcEvaluate, PointsOverLanesAreThePointsOneByOne) {
   const bool exact = rt_reference_kernels();
   for (const char* name : kLaneNames)
@@ -541,7 +543,9 @@ TEST(XcEvaluate, PointsOverLanesAreThePointsOneByOne) {
           const auto* a = reinterpret_cast<const XcPointDensity*>(d.data() + 8 * p);
           const auto* b = closed ? a : reinterpret_cast<const XcPointDensity*>(d.data() + 8 * p + 4);
           xc_evaluate(&x, &c, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, a, b, &f, 1);
-          const double sum = std::abs(a->rho) + std::abs(b->rho), rho = std::isfinite(sum) ? sum : 0.0;
+          const double floor = f.density_floor;
+          const double sum = std::max(std::abs(a->rho), floor) + std::max(std::abs(b->rho), floor),
+                       rho = std::isfinite(sum) ? sum : 0.0;
           bool ok = agree(ex[p], x, rho) && agree(ec[p], c, rho);
           for (int i = 0; i < 4; ++i) ok = ok && agree(v[8 * p + i], fa[i], 1) && agree(v[8 * p + 4 + i], fb[i], 1);
           if (!ok && wrong++ < 3)

@@ -112,15 +112,19 @@ TEST(WaterIterationDiis, WeightsAndDepth) {
 }
 
 // An iteration limit of 1 builds one residual of the first-order
-// amplitudes, takes no step, and warns that the iteration stopped there.
-TEST(WaterIterationLimit, OnePassTakesNoStep) {
+// amplitudes, takes no step, and stops the run there with a message that
+// names the residual norm and the limit, before any energy is printed; so
+// do the other methods at their limit.
+TEST(WaterIterationLimit, OnePassTakesNoStepAndGivesNoEnergy) {
   double reference = 0;
   const Sizes s = load_water("sto-3g.bas", 0, &reference);
-  std::string out;
-  const AmplitudeIterationResult r = run_iterations(ClosedAmplitudeMethod::kCid, s, false, settings_iterations(s, 1, 5, reference), &out);
-  EXPECT_EQ(r.passes, 1);
+  const std::string out = fatal_output(
+      [&] { cc_iterate_closed(ClosedAmplitudeMethod::kCid, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0,
+                              settings_iterations(s, 1, 5, reference)); });
+  EXPECT_EQ(out.find(" it.  1:"), std::string::npos) << out;
   EXPECT_TRUE(diis_lines(out).empty());
-  EXPECT_NE(out.find(" warning: CID is not converged after 1 iterations"), std::string::npos);
+  EXPECT_NE(out.find("\n CID not converged: the residual norm is still "), std::string::npos) << out;
+  EXPECT_NE(out.find(", above 1.000e-10, after 1 iterations; no energy is reported\n"), std::string::npos) << out;
   // The amplitudes are still the first-order ones, -K/D.
   const std::vector<double> T = get("ci.Tvvoo", s.vvoo()), K = get("ci.Rvvoo", s.vvoo());
   const std::vector<double> eo = get("ci.eo", s.No), ev = get("ci.ev", s.Nv);
@@ -129,6 +133,14 @@ TEST(WaterIterationLimit, OnePassTakesNoStep) {
   // No DIIS history record survives the call.
   EXPECT_EQ(rec_exists("ci.T2K"), 0);
   EXPECT_EQ(rec_exists("ci.G2K"), 0);
+  for (const ClosedAmplitudeMethod m : {ClosedAmplitudeMethod::kCcd, ClosedAmplitudeMethod::kCisd,
+                                        ClosedAmplitudeMethod::kCcsd, ClosedAmplitudeMethod::kCc2}) {
+    const std::string text = fatal_output(
+        [&] { cc_iterate_closed(m, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0, settings_iterations(s, 2, 5, reference)); });
+    EXPECT_NE(text.find(" not converged: the residual norm is still "), std::string::npos) << text;
+    EXPECT_NE(text.find(", above 1.000e-10, after 2 iterations; no energy is reported\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" E(C"), std::string::npos) << text;
+  }
 }
 
 // Selects a scheme of the CCSD iterations for one scope.
@@ -137,8 +149,9 @@ struct CcsdScheme {
   ~CcsdScheme() { cc_select_ccsd_scheme(0); }
 };
 
-// The response iterations at converged amplitudes: a limit of 1 returns the
-// first-order start -Y/D with one warning; DIIS over 8 sets and the plain
+// The response iterations at converged amplitudes (they feed the densities,
+// not the energy): a limit of 1 returns the first-order start -Y/D with one
+// warning; DIIS over 8 sets and the plain
 // iteration (depth 1) reach the same Z, DIIS in fewer passes (the depth the
 // caller asks for is that of the reference scheme; the quick one keeps 16
 // where the store has room).

@@ -253,13 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
 namespace kelvane {
 namespace {
 
-// The open-shell iterations keep five DIIS stores whatever depth the
-// settings carry: every " diis:" line has min(k + 1, 5) weights summing to
-// one, the output does not change with the depth, and the last E(2) line is
-// the sum of the printed block values.
-TEST(HydroxylDriverOutput, FixedDiisDepthAndSecondOrderLines) {
-  double reference = 0.0;
-  const int n = uhf({{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, "6-31g.bas", 5, 4, &reference);
+// The lines of UCCSD at two depths of the settings (1 and 8), DIIS keeping
+// `depth` sets.
+void check_diis_lines(int n, double reference, int depth) {
   std::string out[2];
   for (int k = 0; k < 2; ++k) {
     AmplitudeIterationSettings s = settings(reference);
@@ -291,7 +287,7 @@ TEST(HydroxylDriverOutput, FixedDiisDepthAndSecondOrderLines) {
         sum += c;
         ++count;
       }
-      EXPECT_EQ(count, std::min(diis + 1, 5)) << line;
+      EXPECT_EQ(count, std::min(diis + 1, depth)) << line;
       EXPECT_NEAR(sum, 1.0, 1e-4) << line;  // five printed decimals
       ++diis;
     }
@@ -308,6 +304,67 @@ TEST(HydroxylDriverOutput, FixedDiisDepthAndSecondOrderLines) {
   EXPECT_NEAR(e2[0] + e2[1] + e2[2] + e2[3] + e2[4], e2[5], 2e-10);
   EXPECT_LT(e2[5], -0.05);
 }
+
+// The open-shell iterations of the reference scheme keep five DIIS stores
+// whatever depth the settings carry, the quick scheme 16: every " diis:"
+// line has min(k + 1, depth) weights summing to one, the output does not
+// change with the settings' depth, and the last E(2) line is the sum of the
+// printed block values.
+TEST(HydroxylDriverOutput, FixedDiisDepthAndSecondOrderLines) {
+  double reference = 0.0;
+  const int n = uhf({{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, "6-31g.bas", 5, 4, &reference);
+  for (const int32_t scheme : {1, 2}) {
+    cc_select_ccsd_scheme(scheme);
+    check_diis_lines(n, reference, scheme == 1 ? 5 : 16);
+  }
+  cc_select_ccsd_scheme(0);
+}
+
+// The quick scheme of the default arithmetic against the reference scheme:
+// UCCSD(T) of three small radicals (6-31G, all electrons) with the energy
+// task's quick threshold of 1e-8 gives the energy within 1e-10 Eh of the
+// reference scheme's at 1e-10 (measured: 7e-12), its relaxed density
+// (which the response enters) within 2e-9 (measured: 1.4e-9), in fewer
+// amplitude passes.
+struct RadicalCase {
+  const char* name;
+  std::vector<basis_test::TestAtom> atoms;
+  int na, nb;
+};
+
+TEST(RadicalSchemes, QuickSchemeMatchesReferenceScheme) {
+  const RadicalCase cases[] = {
+      {"OH", {{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, 5, 4},
+      {"NH2", {{7, 0, 0, 0}, {1, 0, 1.5185, 1.2045}, {1, 0, -1.5185, 1.2045}}, 5, 4},
+      {"CH2 triplet", {{6, 0, 0, 0}, {1, 0, 1.8808, 0.7600}, {1, 0, -1.8808, 0.7600}}, 5, 3}};
+  for (const RadicalCase& c : cases) {
+    double reference = 0.0;
+    const int n = uhf(c.atoms, "6-31g.bas", c.na, c.nb, &reference);
+    const int64_t np = int64_t{n} * (n + 1) / 2;
+    AmplitudeIterationResult r[2];
+    std::vector<double> D[2];
+    for (const int32_t scheme : {1, 2}) {
+      cc_select_ccsd_scheme(scheme);
+      AmplitudeIterationSettings s = settings(reference);
+      s.quick_threshold = 1e-8;
+      OpenRunRequest q;
+      q.density = 1;
+      printed([&] {
+        r[scheme - 1] = cc_open_shell_run(OpenAmplitudeMethod::kCcsdT, "VNNNN", "Fa", "Fb", "Ca", "Cb", n, 0, c.na,
+                                          c.nb, 0, q, s);
+      });
+      D[scheme - 1] = get("D", np);
+    }
+    cc_select_ccsd_scheme(0);
+    EXPECT_TRUE(r[0].converged && r[1].converged) << c.name;
+    EXPECT_NEAR(r[1].total, r[0].total, 1e-10) << c.name;
+    EXPECT_NEAR(r[1].triples, r[0].triples, 1e-10) << c.name;
+    EXPECT_LT(max_difference(D[1], D[0]), 2e-9) << c.name;
+    EXPECT_LT(r[1].passes, r[0].passes) << c.name;
+    EXPECT_LT(r[0].total, reference - 0.05) << c.name;
+  }
+}
+
 
 }  // namespace
 }  // namespace kelvane

@@ -106,21 +106,21 @@ TEST(OrbitalOptimised, Cc0dEndsWithUncoupledCoreAndCanonicalBlocks) {
 }
 
 // A limit of one runs a single pass and no closing pass; the first pass
-// reports the second-order energy of the SCF orbitals as Ec.
-TEST(OrbitalOptimised, Cc0dWithLimitOneRunsOnePass) {
+// reports the second-order energy of the SCF orbitals as Ec, and the run
+// stops there, naming the residual norm and the limit, before the total.
+TEST(OrbitalOptimised, Cc0dWithLimitOneRunsOnePassAndStops) {
   Loaded l = scf_orbital_optimised(water(), 5, "sto-3g.bas");
-  OrbitalOptimisedResult r;
-  const std::string out =
-      printed([&] { r = cc_orbital_optimised_run(1, "VNNNN", &l.nuclear, l.n, 1, settings_orbital_optimised(4, l.n - 5, 1, l.reference)); });
-  EXPECT_EQ(r.passes, 1);
-  EXPECT_FALSE(r.converged);
-  EXPECT_NEAR(r.E0, l.reference, 1e-9);
+  const std::string out = testing_support::fatal_output([&] {
+    cc_orbital_optimised_run(1, "VNNNN", &l.nuclear, l.n, 1, settings_orbital_optimised(4, l.n - 5, 1, l.reference));
+  });
   EXPECT_EQ(out.find(" it.  1:"), std::string::npos);
   EXPECT_EQ(out.find(" diis:"), std::string::npos);
   const size_t e2 = out.find(" E2="), ec = out.find(" Ec=");
   ASSERT_NE(e2, std::string::npos);
   EXPECT_NEAR(std::stod(out.substr(e2 + 4, 16)), std::stod(out.substr(ec + 4, 16)), 1e-10);
-  EXPECT_NEAR(r.total, r.E0 + r.E, 1e-12);
+  EXPECT_NE(out.find("\n CC0D not converged: the residual norm is still "), std::string::npos) << out;
+  EXPECT_NE(out.find(" after 1 iterations; no energy is reported\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Total Energy"), std::string::npos) << out;
 }
 
 // CC02: the singles residual of the first-order doubles vanishes; the

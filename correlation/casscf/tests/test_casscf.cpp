@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "correlation/casscf/active_integrals.h"
+#include "correlation/casscf/active_symmetry.h"
 #include "correlation/casscf/casscf.h"
 #include "correlation/ci/cas_kernels.h"
 #include "correlation/ci/dci_hamiltonian.h"
@@ -18,6 +19,7 @@
 #include "correlation/tests/transform_test_support.h"
 #include "linalg/eigen.h"
 #include "linalg/vector.h"
+#include "molecule/orbital_symmetry.h"
 #include "scf/hf_scf.h"
 #include "scf/tests/scf_test_support.h"
 
@@ -204,9 +206,10 @@ TEST(CasscfRun, ExplicitAndIterativeCiGiveTheSameEnergies) {
     int Nc, No, Na;
     int64_t determinants;
   };
-  // From the core orbitals the smaller space walks some 28 iterations at the
-  // largest step before the quadratic ones (31 in all); the limit leaves room
-  // for rounding to lengthen that walk, which is not what is tested here.
+  // From the core orbitals the smaller space leaves a saddle point of the
+  // molecule's symmetry and walks to the lower solution (the steps of the
+  // reference arithmetic take some 20 iterations); the limit leaves
+  // room, which is not what is tested here.
   constexpr int32_t kIterationLimit = 64;
   for (const Space& sp : {Space{3, 4, 2, 36}, Space{1, 6, 4, 225}}) {
     SCOPED_TRACE(testing::Message() << sp.determinants << " determinants");
@@ -229,6 +232,135 @@ TEST(CasscfRun, ExplicitAndIterativeCiGiveTheSameEnergies) {
     EXPECT_NEAR(E[1], E[2], 1e-9);
     EXPECT_NEAR(E[0], E[2], 1e-9);
   }
+}
+
+// Water CAS(4,4) in STO-3G with three core orbitals, from the orbitals of
+// the core Hamiltonian: one ground state whatever the CI solver and the
+// number of roots, within the default iteration limit. The solution the
+// orbitals first converge to keeps the molecule's symmetry but is a saddle
+// point along a rotation that breaks it (1b1 and 1b2 of different classes);
+// the run leaves it for the lower solution, whose orbitals have the symmetry
+// again. (Before, whether a run left the saddle point followed from
+// rounding: the iterative CI with four roots drifted away too slowly to
+// converge, with five it stayed at -74.976011149930.)
+TEST(CasscfRun, GroundStateIndependentOfSolverAndRootCount) {
+  double nuclear = 0.0;
+  const int n = scf_test::load_hf_system(peers_water(), "sto-3g.bas", &nuclear);
+  const std::vector<double> C0 = get("Ca", int64_t{n} * n);
+  struct Case {
+    int32_t target, states;
+    double energy;
+  };
+  const Case cases[] = {{0, 1, -75.008396204781}, {0, 4, -75.008396204781}, {0, 5, -75.008396204781}};
+  for (const Case& c : cases)
+    for (const int32_t solver : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "state " << c.target << " of " << c.states << ", diagonalize " << solver);
+      put("Ca", C0);
+      std::vector<double> w(c.states, 0.0), E(c.states, 0.0);
+      w[c.target] = 1.0;
+      const std::string out = scf_test::printed([&] {
+        casscf_run("S", "H", "VNNNN", "Ca", "ea", "D", "W", E.data(), w.data(), nuclear, n, 3, 4, 2, 2, 4, c.states,
+                   c.target, c.target, 0, solver, 0, 32, 1e-6);
+      });
+      EXPECT_NE(out.find(" converged."), std::string::npos) << out;
+      EXPECT_NEAR(E[c.target], c.energy, 1e-9) << out;
+      EXPECT_NE(out.find(" Without the symmetry the optimisation ends at other orbitals of the molecule's symmetry"),
+                std::string::npos) << out;
+    }
+}
+
+// The step limit and the stretch of the Newton step from the energy change
+// of the last step against the model's.
+TEST(CasscfSteps, TrustRadiusAndStretchFollowTheEnergy) {
+  struct Radius {
+    double radius, actual, predicted, length, next;
+  };
+  const Radius radii[] = {
+      {0.125, -0.9e-3, -1e-3, 0.125, 0.25},     // as predicted at the limit: wider
+      {0.125, -0.9e-3, -1e-3, 0.05, 0.125},     // as predicted inside it: kept
+      {0.5, -0.9e-3, -1e-3, 0.5, 1.0},          // at most kCasscfLargestStep
+      {1.0, -0.9e-3, -1e-3, 1.0, 1.0},
+      {0.125, -0.1e-3, -1e-3, 0.125, 0.03125},  // far less than predicted: a quarter
+      {0.125, 1e-4, -1e-3, 0.125, 0.03125},     // the energy rose
+      {0.01, 1e-4, -1e-3, 0.01, 0.125 / 16},    // not below kCasscfStepLimit / 16
+      {0.125, -1e-3, -1e-11, 0.125, 0.125},     // a prediction of rounding size says nothing
+  };
+  for (const Radius& r : radii)
+    EXPECT_DOUBLE_EQ(casscf_trust_radius(r.radius, r.actual, r.predicted, r.length), r.next);
+  struct Stretch {
+    double stretch, actual, predicted;
+    bool interior;
+    double next;
+  };
+  const Stretch stretches[] = {
+      {1.0, -1e-3, -1e-3, true, 1.0},                    // the model holds: no stretch
+      {1.0, -1.5e-3, -1e-3, true, 2.0},                  // half the curvature: twice as far
+      {2.0, -1.5e-3, -1e-3, true, 4.0},                  // of a step stretched already
+      {1.0, -2e-3, -1e-3, true, kCasscfLargestStretch},  // no curvature left
+      {1.0, -5e-3, -1e-3, true, kCasscfLargestStretch},
+      {4.0, -0.5e-3, -1e-3, true, 4.0 / 1.5},            // more curvature than the stretch assumed
+      {1.0, -1.5e-3, -1e-3, false, 1.0},                 // at the step limit
+      {1.0, -1.5e-3, 1e-4, true, 1.0},                   // no descent predicted
+  };
+  for (const Stretch& t : stretches)
+    EXPECT_DOUBLE_EQ(casscf_step_stretch(t.stretch, t.actual, t.predicted, t.interior), t.next);
+}
+
+// N2 in STO-3G (D2h in the input frame), the SCF orbitals with the
+// degenerate pi pairs mixed by a turn within the active class: the symmetry
+// kept by the orbital optimisation rotates them into components of one
+// irrep each, and the canonicalisation within each irrep keeps every orbital
+// pure while it gives the orbital energies of the whole blocks; the
+// parameters kept are those that join orbitals of one irrep.
+TEST(CasscfSymmetry, OrbitalsKeepTheirIrrepsThroughTheCanonicalisation) {
+  double nuclear = 0.0;
+  const int n = scf_test::load_hf_system({{7, 0.0, 0.0, 0.0}, {7, 0.0, 0.0, 2.074}}, "sto-3g.bas", &nuclear);
+  constexpr int32_t kNc = 2, kNo = 6;
+  std::vector<double> C = get("Ca", int64_t{n} * n);
+  // Orbitals 5 and 6 (rows) are the occupied pi_u pair: mixed by 30 degrees.
+  const double c = std::cos(0.5236), s = std::sin(0.5236);
+  for (int m = 0; m < n; ++m) {
+    const double a = C[5 * n + m], b = C[6 * n + m];
+    C[5 * n + m] = c * a + s * b;
+    C[6 * n + m] = -s * a + c * b;
+  }
+  put("Ca", C);
+  const CasscfOrbitalSymmetry sym = casscf_orbital_symmetry("Ca", n, kNc, kNo, 0, 1, 0);
+  ASSERT_EQ(sym.irrep.size(), static_cast<size_t>(n));
+  scf_orthonormalize_orbitals("S", "Ca", n);
+  Molecule* mol = mol_read(0, "Molecule");
+  Basis* basis = bas_read(0, "Basis", mol);
+  const OrbitalSymmetry group = mol_orbital_symmetry(mol, basis);
+  std::vector<int32_t> found(n);
+  EXPECT_EQ(mol_orbital_irreps(found.data(), group, mol, basis, get("Ca", int64_t{n} * n).data(), n, 1e-12), -1);
+  EXPECT_EQ(found, sym.irrep);
+  // Canonicalised within the irreps on the core Hamiltonian (of the
+  // molecule's symmetry): still pure, with the irreps that follow them, and
+  // the orbital energies of each block are those of the plain
+  // diagonalisation.
+  std::vector<int32_t> irrep = sym.irrep;
+  const std::vector<double> start = get("Ca", int64_t{n} * n);
+  casscf_canonicalize_orbitals("H", "Ca", "ea", "D", n, kNc, kNo, 5, 5, 0, -1, irrep.data());
+  const std::vector<double> by_irrep = get("ea", n);
+  EXPECT_EQ(mol_orbital_irreps(found.data(), group, mol, basis, get("Ca", int64_t{n} * n).data(), n, 1e-10), -1);
+  EXPECT_EQ(found, irrep);
+  put("Ca", start);
+  casscf_canonicalize_orbitals("H", "Ca", "ea", "D", n, kNc, kNo, 5, 5, 0, -1);
+  const std::vector<double> plain = get("ea", n);
+  for (int p = 0; p < n; ++p) EXPECT_NEAR(by_irrep[p], plain[p], 1e-10) << "orbital " << p;
+  mem_release(mol);
+  // The kept parameters: core-active, core-virtual, active-virtual pairs of
+  // one irrep.
+  const std::vector<uint8_t> keep = casscf_same_irrep_parameters(irrep.data(), n, kNc, kNo, 0);
+  const int32_t Nv = n - kNc - kNo;
+  ASSERT_EQ(keep.size(), static_cast<size_t>(kNc * kNo + kNc * Nv + kNo * Nv));
+  size_t k = 0;
+  for (int32_t i = 0; i < kNc; ++i)
+    for (int32_t u = 0; u < kNo; ++u) EXPECT_EQ(keep[k++], irrep[i] == irrep[kNc + u] ? 1 : 0);
+  for (int32_t i = 0; i < kNc; ++i)
+    for (int32_t a = 0; a < Nv; ++a) EXPECT_EQ(keep[k++], irrep[i] == irrep[kNc + kNo + a] ? 1 : 0);
+  for (int32_t u = 0; u < kNo; ++u)
+    for (int32_t a = 0; a < Nv; ++a) EXPECT_EQ(keep[k++], irrep[kNc + u] == irrep[kNc + kNo + a] ? 1 : 0);
 }
 
 // A CAS-SCF that misses its threshold within the iteration limit, or that is

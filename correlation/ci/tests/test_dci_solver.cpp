@@ -362,9 +362,12 @@ TEST_F(DciSolverDensity, TooManyRootsStop) {
   EXPECT_NE(pair.find("states 0 and 1"), std::string::npos) << pair;
 }
 
-// A solve that runs out of passes or of subspace above its threshold says so
-// in one warning line; a converged one prints none.
-TEST_F(DciSolverDensity, UnconvergedSolveWarnsOnce) {
+// A solve whose roots are the run's result that runs out of passes or of
+// subspace above its threshold gives no result: it stops, naming the
+// residual and the threshold, before the energies are written, and leaves
+// the store as it found it (the same solve converges next); an inner solve
+// warns once and goes on; a converged one says nothing.
+TEST_F(DciSolverDensity, UnconvergedSolveStops) {
   ci_test::ensure_runtime();
   SolverCase cs(3, 2, 6, 2, 91);
   const int64_t NK = cs.NK;
@@ -374,19 +377,26 @@ TEST_F(DciSolverDensity, UnconvergedSolveWarnsOnce) {
   put("t.P", std::vector<double>(cs.nv(), 0.0));
   const double core = 0.0;
   auto solve = [&](double threshold) {
-    return testing_support::printed([&] {
-      dci_solve_davidson("t.h", "t.v", "t.Da", "t.Db", "t.D", "t.P", "t.R", "t.E", &core, nullptr, 3, 2, 6, 2, 1, 0,
-                         0, 0, threshold, 0);
-    });
+    dci_solve_davidson("t.h", "t.v", "t.Da", "t.Db", "t.D", "t.P", "t.R", "t.E", &core, nullptr, 3, 2, 6, 2, 1, 0, 0,
+                       0, threshold, 0, 1);
   };
-  const std::string missed = solve(1e-300);
-  const auto at = missed.find(" Warning: the CI did not converge in ");
-  ASSERT_NE(at, std::string::npos) << missed;
-  EXPECT_NE(missed.find("threshold 1.0e-300)", at), std::string::npos) << missed;
-  EXPECT_EQ(missed.find("Warning", at + 2), std::string::npos) << missed;
+  const std::string missed = testing_support::fatal_output([&] { solve(1e-300); });
+  EXPECT_NE(missed.find("\n Determinant CI not converged: the residual norm is still "), std::string::npos) << missed;
+  EXPECT_NE(missed.find(", above 1.000e-300, after "), std::string::npos) << missed;
+  EXPECT_EQ(get("t.E", 1)[0], 0.0);
+  EXPECT_EQ(rec_exists("ci.G"), 0);
+  const std::string inner = testing_support::printed([&] {
+    dci_solve_davidson("t.h", "t.v", "t.Da", "t.Db", "t.D", "t.P", "t.R", "t.E", &core, nullptr, 3, 2, 6, 2, 1, 0, 0,
+                       0, 1e-300, 0);
+  });
+  const auto at = inner.find(" Warning: the CI did not converge in ");
+  ASSERT_NE(at, std::string::npos) << inner;
+  EXPECT_EQ(inner.find("Warning", at + 2), std::string::npos) << inner;
   EXPECT_NEAR(get("t.E", 1)[0], cs.values[0] + cs.E, 1e-8);
-  const std::string converged = solve(1e-8);
-  EXPECT_EQ(converged.find("Warning"), std::string::npos) << converged;
+  put("t.E", std::vector<double>(1, 0.0));
+  const std::string converged = testing_support::printed([&] { solve(1e-8); });
+  EXPECT_EQ(converged.find("not converged"), std::string::npos) << converged;
+  EXPECT_NEAR(get("t.E", 1)[0], cs.values[0] + cs.E, 1e-8);
 }
 
 }  // namespace

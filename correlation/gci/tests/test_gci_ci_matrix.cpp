@@ -264,7 +264,10 @@ TEST(GciCiMatrix, StoredSolverGivesTheRootsOfTheDirectSolver) {
   EXPECT_EQ(ci_test::pool_free(), free_before);
 }
 
-TEST(GciCiMatrix, StoredSolverEndsAtTheSubspaceBoundWithAWarning) {
+// A root still above the threshold at the subspace bound is no result: the
+// run stops, naming the residual norm and the iterations, with the solver's
+// storage released.
+TEST(GciCiMatrix, StoredSolverStopsAtTheSubspaceBound) {
   ci_test::ensure_runtime();
   const int64_t free_before = ci_test::pool_free();
   Listed l(2, 2, 3, 1, 1, 2, 91);
@@ -275,12 +278,13 @@ TEST(GciCiMatrix, StoredSolverEndsAtTheSubspaceBoundWithAWarning) {
   rec_allocate("ci.E", 8);
   rec_allocate("ci.T", 8 * NT);
   // A threshold of zero is never met: one root ends with 31 vectors.
-  out = testing_support::printed([&] {
+  out = testing_support::fatal_output([&] {
     gci_davidson_stored("ci.HI", "ci.T", "ci.E", "ci.X", "ci.Y", "ci.A", 0.0, 1, NT, l.s.nt_offset[1], 0.0);
   });
   EXPECT_NE(out.find(" it. 30, N= 31: E="), std::string::npos) << out;
   EXPECT_EQ(out.find(" N= 32"), std::string::npos) << out;
-  EXPECT_NE(out.find(" warning: the general CI is not converged after 31 iterations"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n The general CI not converged: the residual norm is still "), std::string::npos) << out;
+  EXPECT_NE(out.find(", above 0.000e+00, after 31 iterations; no energy is reported\n"), std::string::npos) << out;
   for (const char* name : {"ci.T", "ci.E", "ci.HI"}) rec_free(name);
   EXPECT_EQ(ci_test::pool_free(), free_before);
 }

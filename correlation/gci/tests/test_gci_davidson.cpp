@@ -28,7 +28,9 @@ struct Solved {
 };
 
 // Runs the solver on random integrals and diagonalises H explicitly.
-Solved solve(int no, int nf, int nv, int na, int nb, int level, int nroots, double threshold, double e0) {
+// With `stops` the solve is expected to end in a fatal stop.
+Solved solve(int no, int nf, int nv, int na, int nb, int level, int nroots, double threshold, double e0,
+             bool stops = false) {
   const int n = no + nf + nv;
   const ci_oracle::Integrals x = ci_oracle::random_integrals(n, 500 + n);
   const GciSpace s = gci_make_space(no, nf, na, nb, nv, level);
@@ -49,10 +51,11 @@ Solved solve(int no, int nf, int nv, int na, int nb, int level, int nroots, doub
   rec_allocate("ci.E", 8 * nroots);
   rec_allocate("ci.T", 8 * nroots * N);
   Solved out;
-  out.out = testing_support::printed([&] {
+  auto run = [&] {
     gci_davidson_direct("ci.Fm", "ci.Rmm", "ci.Ko", "ci.T", "ci.E", "ci.X", "ci.Y", "ci.G", "ci.A", s.nt_offset,
                         s.nto_offset, s.classes, s.nclass, n, s.wa(), s.wb(), no, nf, nroots, e0, threshold);
-  });
+  };
+  out.out = stops ? testing_support::fatal_output(run) : testing_support::printed(run);
   out.energies.resize(nroots);
   out.vectors.resize(nroots * N);
   rec_read("ci.E", 0, out.energies.data(), 8 * nroots);
@@ -85,11 +88,14 @@ TEST(GciDavidson, ReferenceSpaceAloneAndTheSubspaceBound) {
   const Solved cas = solve(0, 5, 0, 2, 2, 2, 2, 1e-8, 1.25);
   EXPECT_EQ(cas.out.find(" it."), std::string::npos);
   for (int r = 0; r < 2; ++r) EXPECT_NEAR(cas.energies[r], cas.exact[r], 1e-12);
-  // A threshold of zero is never met: the solver stops with 31 vectors.
-  const Solved bound = solve(2, 2, 3, 1, 1, 2, 1, 0.0, 0.0);
+  // A threshold of zero is never met: with 31 vectors the subspace is full
+  // and the run stops, naming the residual norm and the iterations.
+  const Solved bound = solve(2, 2, 3, 1, 1, 2, 1, 0.0, 0.0, true);
   EXPECT_NE(bound.out.find(" it. 30, N= 31: E="), std::string::npos) << bound.out;
-  EXPECT_NE(bound.out.find(" warning: the general CI is not converged after 31 iterations"), std::string::npos);
-  EXPECT_NEAR(bound.energies[0], bound.exact[0], 1e-10);
+  EXPECT_NE(bound.out.find("\n The general CI not converged: the residual norm is still "), std::string::npos)
+      << bound.out;
+  EXPECT_NE(bound.out.find(", above 0.000e+00, after 31 iterations; no energy is reported\n"), std::string::npos)
+      << bound.out;
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "correlation/incore/spin_orbital/spin_orbital_ci.h"
+#include "correlation/solvers.h"
 #include "input/theory_class.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
@@ -158,6 +160,9 @@ double icci_solve_cisd(const double* E, const double* Foo, const double* Fvv, co
     }
     m = kRoots + accepted;
   }
+  // The sixteen roots are solved together; where the upper ones are
+  // degenerate their residuals stall near 1e-7 (energies converged to
+  // rounding), which the pass limit ends: a warning, not a stop.
   if (!converged) std::printf(" warning: CISD did not converge in %d passes\n", kPasses);
   for (int32_t r = 0; r < kRoots; ++r) {
     std::printf(" E = %15.10lf\n", *E + l[r]);
@@ -432,8 +437,9 @@ double icci_solve_ci(const double* E, const double* Foo, const double* Fvv, cons
       std::fflush(stdout);
       if (accepted == 0) break;
       if (p == kPasses - 1) {
-        std::printf(" warning: CI level %d did not converge in %d passes\n", L, kPasses);
-        break;
+        double worst = 0.0;
+        for (int32_t r = 0; r < R; ++r) worst = std::max(worst, g[r]);
+        corr_stop_unless_converged(false, ("CI level " + std::to_string(L)).c_str(), kPasses, worst, kResidual);
       }
       std::printf(" iteration %2d:\n", p + 1);
       vec_copy(E0, En, R);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "correlation/incore/spin_orbital/spin_orbital_ci.h"
+#include "correlation/solvers.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
@@ -19,6 +20,7 @@ namespace kelvane {
 namespace {
 
 constexpr int32_t kAmplitudePasses = 64;
+constexpr double kAmplitudeThreshold = 1e-8;
 
 void fill_diagonals(double* d, double* e, const double* Foo, const double* Fvv, int32_t No, int32_t Nv) {
   for (int32_t i = 0; i < No; ++i) d[i] = Foo[int64_t{i} * (i + 3) / 2];
@@ -49,9 +51,9 @@ void print_iteration(int32_t it, double E, double g) {
   std::fflush(stdout);
 }
 
-void warn_passes(const char* method, int32_t passes) {
-  std::printf(" warning: %s did not converge in %d passes\n", method, passes);
-  std::fflush(stdout);
+// The stop of amplitude equations that did not converge in their passes.
+void stop_unless_converged(bool converged, const char* method, double g) {
+  corr_stop_unless_converged(converged, method, kAmplitudePasses, g, kAmplitudeThreshold);
 }
 
 }  // namespace
@@ -131,21 +133,22 @@ double icci_solve_cid(const double* E, const double* Foo, const double* Fvv, con
   icci_print_amplitudes(Woovv, No, Nv, 2, 0.01);
   double energy = 0.0;
   bool converged = false;
+  double g = 0.0;
   for (int32_t it = 0; it < kAmplitudePasses; ++it) {
     std::printf("T:\n");
     icci_print_amplitudes(T, No, Nv, 2, 0.01);
     doubles_residual(G, T, Foo, Fvv, Woooo, Woovv, Wovov, Wvvvv, No, Nv, nd);
     energy = (vec_dot(T, Woovv, nd) + vec_dot(T, G, nd)) / (vec_dot(T, T, nd) + 1.0);
     vec_axpy(G, T, -energy, nd);
-    const double g = std::sqrt(vec_dot(G, G, nd));
+    g = std::sqrt(vec_dot(G, G, nd));
     print_iteration(it, energy, g);
-    if (g < 1e-8) {
+    if (g < kAmplitudeThreshold) {
       converged = true;
       break;
     }
     icci_update_doubles(T, G, d, e, No, Nv);
   }
-  if (!converged) warn_passes("CID", kAmplitudePasses);
+  stop_unless_converged(converged, "CID", g);
   std::printf("\n E = %15.10lf\n\n", *E + energy);
   for (int64_t ij = 0; ij < noo; ++ij) pairs[ij] = vec_dot(Woovv + ij * nvv, T + ij * nvv, nvv);
   std::printf("E:\n");
@@ -174,6 +177,7 @@ double icci_solve_ccd(const double* E, const double* Foo, const double* Fvv, con
   icci_update_doubles(T, Woovv, d, e, No, Nv);
   std::printf("E2        = %12.8lf\n", vec_dot(T, Woovv, nd));
   bool converged = false;
+  double g = 0.0;
   for (int32_t it = 0; it < kAmplitudePasses; ++it) {
     std::printf("T:\n");
     icci_print_amplitudes(T, No, Nv, 2, 0.025);
@@ -184,15 +188,15 @@ double icci_solve_ccd(const double* E, const double* Foo, const double* Fvv, con
     icci_print_amplitudes(G, No, Nv, 2, 0.025);
     cell = (vec_dot(T, Woovv, nd) + vec_dot(T, G, nd)) / (vec_dot(T, T, nd) + 1.0);
     vec_axpy(G, T, -cell, nd);
-    const double g = std::sqrt(vec_dot(G, G, nd));
+    g = std::sqrt(vec_dot(G, G, nd));
     print_iteration(it, cell, g);
-    if (g < 1e-8) {
+    if (g < kAmplitudeThreshold) {
       converged = true;
       break;
     }
     icci_update_doubles(T, G, d, e, No, Nv);
   }
-  if (!converged) warn_passes("CCD", kAmplitudePasses);
+  stop_unless_converged(converged, "CCD", g);
   std::printf("\n E = %15.10lf\n\n", *E + cell);
   cell = vec_dot(T, Woovv, nd);
   std::printf("\n E = %15.10lf\n\n", *E + cell);
@@ -222,6 +226,7 @@ double icci_solve_cisdt(const double* E, const double* Foo, const double* Fvv, c
   std::printf("E2        = %12.8lf\n", vec_dot(T2, Woovv, nd));
   double energy = 0.0;
   bool converged = false;
+  double g = 0.0;
   for (int32_t it = 0; it < kAmplitudePasses; ++it) {
     std::printf("T:\n");
     icci_print_amplitudes(T1, No, Nv, 1, 0.01);
@@ -263,9 +268,9 @@ double icci_solve_cisdt(const double* E, const double* Foo, const double* Fvv, c
     vec_axpy(G1, T1, -energy, nov);
     vec_axpy(G2, T2, -energy, nd);
     vec_axpy(G3, T3, -energy, nt);
-    const double g = std::sqrt(vec_dot(G1, G1, nov) + vec_dot(G2, G2, nd) + vec_dot(G3, G3, nt));
+    g = std::sqrt(vec_dot(G1, G1, nov) + vec_dot(G2, G2, nd) + vec_dot(G3, G3, nt));
     print_iteration(it, energy, g);
-    if (g < 1e-8) {
+    if (g < kAmplitudeThreshold) {
       converged = true;
       break;
     }
@@ -273,7 +278,7 @@ double icci_solve_cisdt(const double* E, const double* Foo, const double* Fvv, c
     icci_update_level(T2, G2, Foo, Fvv, 0.0, No, Nv, 2);
     icci_update_level(T3, G3, Foo, Fvv, 0.0, No, Nv, 3);
   }
-  if (!converged) warn_passes("CISDT", kAmplitudePasses);
+  stop_unless_converged(converged, "CISDT", g);
   std::printf("\n E = %15.10lf\n\n", *E + energy);
   std::fflush(stdout);
   mem_release(T1);

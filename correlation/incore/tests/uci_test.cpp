@@ -550,16 +550,25 @@ TEST_F(UciOracle, FullLevelGivesTheLowestEigenvaluesForEachStateCount) {
   }
 }
 
-// A level that the 32 Davidson iterations leave unconverged says so.
-TEST(UciDavidson, IterationLimitPrintsAWarning) {
+// A level that the 32 Davidson iterations leave unconverged gives no result:
+// the run stops there, naming the level, the residual norm and the limit,
+// before the level's energies are printed.
+TEST(UciDavidson, IterationLimitStops) {
   fresh_store();
   const Model m(3, 2, 5, 4, 7, true);
-  std::string text;
-  solve(m, 0.0, 3, &text);
-  EXPECT_NE(text.find(" iteration 31:"), std::string::npos);
-  EXPECT_EQ(text.find(" iteration 32:"), std::string::npos);
-  EXPECT_NE(text.find(" warning: the Davidson iterations of excitation level 4 stopped unconverged after 32 iterations"),
-            std::string::npos);
+  std::vector<double> Es(3);
+  double Eref = 0.0;
+  const std::string text = testing_support::fatal_output([&] {
+    icci_solve_uci(&Eref, m.Ha.data(), m.Hb.data(), m.Raa.data(), m.Rbb.data(), m.Rab.data(), Es.data(), m.noa, m.nob,
+                   m.nva, m.nvb, m.n, 3);
+  });
+  EXPECT_NE(text.find(" iteration 31:"), std::string::npos) << text;
+  EXPECT_EQ(text.find(" iteration 32:"), std::string::npos) << text;
+  const size_t at = text.find("\n UCI excitation level ");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_NE(text.find(" not converged: the residual norm is still ", at), std::string::npos) << text;
+  EXPECT_NE(text.find(", above 1.000e-04, after 32 iterations; no energy is reported\n", at), std::string::npos) << text;
+  EXPECT_EQ(text.find("   E = ", text.rfind(" iteration 31:")), std::string::npos) << text;
 }
 
 TEST(UciLayout, CountsAndElementOrderOfTheSmallExample) {

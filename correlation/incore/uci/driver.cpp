@@ -1,12 +1,15 @@
 // UCI(n): the sigma build over whole vectors, the Davidson iterations and
 // the driver that grows the space level by level from the exact singles.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "correlation/incore/uci/uci.h"
+#include "correlation/solvers.h"
 #include "input/theory_class.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
@@ -14,6 +17,12 @@
 #include "runtime/runtime.h"
 
 namespace kelvane {
+
+// The Davidson iterations of one excitation level: residual norms below
+// kDavidsonResidual end them, at most kDavidsonIterations.
+constexpr int32_t kDavidsonIterations = 32;
+constexpr double kDavidsonResidual = 1e-4;
+
 namespace {
 
 struct Ctx {
@@ -157,7 +166,7 @@ int32_t icci_uci_davidson(int32_t L, int32_t ns, double** b, double** s, double*
       vec_copy(r, s[k], NL);
       vec_axpy(r, b[k], -E[k], NL);
       g[k] = std::sqrt(vec_dot(r, r, NL));
-      if (g[k] < 1e-4) continue;
+      if (g[k] < kDavidsonResidual) continue;
       double* t = b[Q];
       vec_fill(t, 0.0, NL);
       for (int32_t lev = 1; lev <= L; ++lev)
@@ -180,7 +189,7 @@ int32_t icci_uci_davidson(int32_t L, int32_t ns, double** b, double** s, double*
       converged = 1;
       break;
     }
-    if (iter + 1 >= 32) break;
+    if (iter + 1 >= kDavidsonIterations) break;
     ++iter;
     std::printf(" iteration %2d:\n", iter);
     vec_copy(Eprev, E, ns);
@@ -333,9 +342,12 @@ void icci_solve_uci(const double* Eref, const double* Ha, const double* Hb, cons
           vec_axpy(s[k + 1], s[j], -tj, NL);
         }
     }
-    if (!icci_uci_davidson(L, ns, b, s, M, Y, E, Eprev, g, R, noa, nob, nva, nvb, start, n))
-      std::printf(" warning: the Davidson iterations of excitation level %d stopped unconverged after 32 iterations\n",
-                  L);
+    if (!icci_uci_davidson(L, ns, b, s, M, Y, E, Eprev, g, R, noa, nob, nva, nvb, start, n)) {
+      double worst = 0.0;
+      for (int32_t k = 0; k < ns; ++k) worst = std::max(worst, g[k]);
+      corr_stop_unless_converged(false, ("UCI excitation level " + std::to_string(L)).c_str(), kDavidsonIterations,
+                                 worst, kDavidsonResidual);
+    }
     for (int32_t k = 0; k < ns; ++k) std::printf("   E = %15.10lf, dE = %13.10lf\n", E[k] + *Eref, E[k] - E[0]);
     std::fflush(stdout);
   }

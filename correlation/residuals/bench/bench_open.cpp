@@ -97,6 +97,21 @@ void BM_OpenTriplesGradientMixed(benchmark::State& state) {
   report(state, 10 * kN4 + kN3 * (6 * kNoa + 4 * kNob));
 }
 
+// The energy terms and derivative weights of one mixed triple with singles
+// (W and Z given): elements per second as "elements/s".
+void BM_OpenTriplesEnergy(benchmark::State& state) {
+  Triple x;
+  const std::vector<double> ev = values(kNv, 7, -1.0), Z = values(x.n3, 31, 0.01);
+  std::vector<double> VZ(x.n3), d_ab(kNv), d_c(kNv);
+  double d = 0, ed = 0, et = 0;
+  for (auto _ : state)
+    cc_triples_energy_open(x.V.data(), Z.data(), x.W.data(), VZ.data(), -3.0, ev.data(), ev.data(), d_ab.data(),
+                           d_c.data(), &d, &ed, &et, kNv, kNv, 2.0);
+  benchmark::DoNotOptimize(ed);
+  state.counters["elements/s"] =
+      benchmark::Counter(static_cast<double>(x.n3), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // ------------------------------------------------------------ whole calls
 const char* const kSpin[2] = {"a", "b"};
 std::string blk(int x, int y) { return std::string(kSpin[x]) + kSpin[y]; }
@@ -208,6 +223,7 @@ BENCHMARK(BM_OpenTriplesBuildWSame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTriplesGradientSame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTriplesBuildWMixed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTriplesGradientMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTriplesEnergy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCcsdResidual)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_OpenCcsdResponse)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_OpenTriplesSweep)->Unit(benchmark::kSecond)->Iterations(1);

@@ -96,6 +96,24 @@ void BM_RingCaki(benchmark::State& state) {
   report(state, kRing);
 }
 
+// The open-shell X(c,a,k,i) ring at the allyl radical's UHF-CCSD(T) size
+// (No = 9, Nv = 55, the records "Xa", "Ya", "Za" beside the kernels'
+// store): argument 0 one product per i and k over a batch of j, 1 one
+// product per i, j and k.
+void BM_RingCakiOpen(benchmark::State& state) {
+  setup();
+  constexpr int32_t no = 9, nv = 55;
+  if (!rec_exists("Xa"))
+    for (const char* name : {"Xa", "Ya", "Za"}) {
+      ten_size_record(name, nv, nv, no, no, 1);
+      fill(name, int64_t{no} * no * nv * nv, name[0]);
+    }
+  ten_ring_select_course(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) ten_contract_vvvooo_caki_cbkj_open("Za", "Xa", "Ya", 1.0, 1.0, no, no, no, nv, nv, nv, 1, 1, 1);
+  ten_ring_select_course(0);
+  report(state, static_cast<double>(no) * no * no * nv * nv * nv);
+}
+
 // The singles records "S" and "G" beside the kernels' store.
 void singles_records() {
   if (rec_exists("S")) return;
@@ -363,6 +381,7 @@ BENCHMARK(BM_RingBoth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingSingles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingCaki)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingCakiOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bcak)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abkl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -154,12 +154,19 @@ TEST_F(DftN4, EnergiesDoNotDependOnTheRoomForKeptBasisValues) {
   EXPECT_EQ(0, std::memcmp(kept.data(), computed.data(), 8 * kept.size())) << kept[0] - computed[0];
 }
 
-// A run that stops at the iteration limit says so and refuses the gradient.
-TEST_F(DftN4, UnconvergedRunRefusesTheGradient) {
-  prepare("task=gradient", kWaterSto3g, "$scf iterations=2 $end\n$dft functional=pbe $end\n");
-  const std::string out = evaluate(1, true);
-  EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("\n SCF is far from convergence\n"), std::string::npos) << out;
+// A run that reaches its iteration limit says so and gives no result, an
+// energy no more than a gradient: the energy record keeps what it held.
+TEST_F(DftN4, IterationLimitGivesNoResult) {
+  for (int32_t level : {0, 1}) {
+    JobTest::SetUp();
+    prepare(level == 0 ? "" : "task=gradient", kWaterSto3g, "$scf iterations=2 $end\n$dft functional=pbe $end\n");
+    const double held = 1234.5;
+    rec_write("Energy", 0, &held, 8);
+    const std::string out = evaluate(level, true);
+    EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(scf_limit_stop("1.0e-06", 2)), std::string::npos) << out;
+    EXPECT_EQ(read_doubles("Energy", 1)[0], held);
+  }
 }
 
 // ------------------------------------------------------------------ second derivatives

@@ -294,7 +294,7 @@ TEST_F(KohnSham, RestrictedOpenShellProceduresAgree) {
 // The grid schedule: a run started far from convergence builds the coarse
 // grid and rebuilds it to the first accuracy before " converged!"; a second
 // run at the same geometry, started converged and without grid_adapt, keeps
-// the grid; at the iteration limit the gradient is refused.
+// the grid; at the iteration limit the run stops before the gradient.
 TEST_F(KohnSham, GridScheduleAndTheIterationLimit) {
   prepare("", kWaterSto3g, "$dft functional=pbe $end\n", false);
   const double far = 1.0;
@@ -329,7 +329,48 @@ TEST_F(KohnSham, GridScheduleAndTheIterationLimit) {
   out = captured_stdout();
   EXPECT_TRUE(stopped);
   EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("\n SCF is far from convergence\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(scf_limit_stop("1.0e-06", 2)), std::string::npos) << out;
+  EXPECT_EQ(out.find("Gradient"), std::string::npos) << out;
+}
+
+// An SCF that ends at its iteration limit gives no result, whatever the
+// theory, the spin and the step: the run stops with a message that names the
+// threshold and the limit, and the energy record keeps what it held. Started
+// far from convergence with one iteration, H2 (whose orbital gradient
+// vanishes by symmetry) ends on the coarse grid: no result either.
+TEST_F(KohnSham, IterationLimitGivesNoResult) {
+  struct Case {
+    const char *control, *molecule, *scf;
+    bool far;
+    std::string message;
+  };
+  const std::string gradient = scf_limit_stop("1.0e-06", 2);
+  const Case cases[] = {
+      {"theory=dft", kWaterSto3g, "iterations=2", false, gradient},
+      {"theory=dft", kWaterSto3g, "iterations=2 procedure=nr", false, gradient},
+      {"theory=dft", kHydroxyl, "iterations=2 restrict=0", false, gradient},
+      {"theory=dft", kHydroxyl, "iterations=2 restrict=1", false, gradient},
+      {"theory=tddft state=1,2", kWaterSto3g, "iterations=2", false, gradient},
+      {"theory=dfcis state=1,2", kWaterSto3g, "iterations=2", false, gradient},
+      {"theory=osdft", kWaterSto3g, "iterations=2", false, gradient},
+      {"theory=dft", kWaterSto3g, "iterations=2 ttype=1 temperature=0.01", false,
+       "\n SCF not converged: the change of the Kohn-Sham matrix is still above 1.0e-06 after 2 iterations; no"
+       " energy is reported\n"},
+      {"theory=dft", kHydrogen, "iterations=1", true,
+       "\n SCF not converged: its 1 iterations ended before the fine grid was built; no energy is reported\n"},
+  };
+  for (const Case& c : cases) {
+    JobTest::SetUp();
+    set_up(std::string("$control task=energy ") + c.control + " $end\n" + c.molecule + kSto3g + kFit +
+           "$dft functional=pbe $end\n$scf " + c.scf + " $end\n" + kCoarseGridKohnSham);
+    const double held = 1234.5, far = 1.0;
+    rec_write("Energy", 0, &held, 8);
+    if (c.far) rec_write("scf_Gmax", 0, &far, 8);
+    const std::string out = evaluate(0, true);
+    EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << c.control << " " << c.scf << "\n" << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.control << " " << c.scf << "\n" << out;
+    EXPECT_EQ(value("Energy"), held) << c.control << " " << c.scf;
+  }
 }
 
 // The record-level fitted-density steps: closed-shell coefficients and
@@ -590,8 +631,8 @@ TEST_F(OpenShellSinglet, GradientMatchesDifferences) {
   for (double t : total) EXPECT_NEAR(t, 0.0, 1e-6);
 }
 
-// Unequal electron counts, a functional with exact exchange, a Hessian and a
-// gradient after the iteration limit are refused with a message.
+// Unequal electron counts, a functional with exact exchange and a Hessian
+// are refused with a message; a gradient run at the iteration limit stops.
 TEST_F(OpenShellSinglet, RefusesWhatTheModelCannotDo) {
   set_up(std::string("$control theory=osdft $end\n") + kHydroxyl + kSto3g + kFit + "$dft functional=blyp $end\n");
   EXPECT_NE(stopped_evaluation(0).find("needs equal numbers of alpha and beta electrons"), std::string::npos);
@@ -606,7 +647,7 @@ TEST_F(OpenShellSinglet, RefusesWhatTheModelCannotDo) {
   prepare_singlet("task=gradient", "$scf iterations=2 $end\n");
   const std::string out = stopped_evaluation(1);
   EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("\n SCF is far from convergence\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(scf_limit_stop("1.0e-06", 2)), std::string::npos) << out;
 }
 
 // ------------------------------------------------------------ fractional occupations
@@ -673,6 +714,12 @@ TEST_F(Fractional, SmallWidthEqualsKohnSham) {
     fixed[4] = 0;
     fixed[5] = 1;
     write_doubles("oa", fixed);
+    // The excited determinant needs 33 iterations of the fractional SCF
+    // (an unconverged one gives no energy).
+    ScfData data{};
+    rec_read("scf_data", 0, &data, sizeof data);
+    data.iterations[0] = 64;
+    rec_write("scf_data", 0, &data, sizeof data);
     evaluate(0);
     EXPECT_EQ(read_value<int32_t>("No"), 6);
     EXPECT_GT(value("Energy"), reference + 0.1);
@@ -704,14 +751,21 @@ TEST_F(Fractional, OccupationsSumToTheElectronCount) {
     EXPECT_NE(out.find(line), std::string::npos) << out;
     EXPECT_GT(value("Energy"), reference);
   }
-  // The iteration limit is announced.
+  // The iteration limit is announced after the report of the last pass,
+  // and the run stops there without an energy.
   ScfData data{};
   rec_read("scf_data", 0, &data, sizeof data);
   data.iterations[0] = 1;
   rec_write("scf_data", 0, &data, sizeof data);
-  const std::string out = evaluate(0);
+  const double held = value("Energy");
+  const std::string out = evaluate(0, true);
   EXPECT_NE(out.find(" It= 0: E="), std::string::npos) << out;
   EXPECT_NE(out.find(" no convergence!\n t="), std::string::npos) << out;
+  EXPECT_NE(out.find("\n SCF not converged: the change of the Kohn-Sham matrix is still above 1.0e-09 after 1"
+                     " iterations; no energy is reported\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(value("Energy"), held);
 }
 
 }  // namespace

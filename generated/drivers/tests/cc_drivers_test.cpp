@@ -437,21 +437,20 @@ TEST(CcDrivers, DriversReturnThePoolAndStoreZeroWithoutVirtuals) {
   }
 }
 
-// A loop that meets its cap says so in one warning line, and the energy of
-// its last residual is still stored (a strongly correlated system on which
-// the plain iteration of the determinant-coefficient form does not settle).
-TEST(CcDrivers, CappedIterationWarnsAndStoresItsLastEnergy) {
+// A loop that meets its cap gives no result: the run stops there, naming
+// the residual norm and the iterations, and stores no energy (a strongly
+// correlated system on which the plain iteration of the
+// determinant-coefficient form does not settle).
+TEST(CcDrivers, CappedIterationStopsWithoutAnEnergy) {
   fresh_store();
   SpinOrbitalRun run(s_blocks(make_system(kShape, 72)));
   double e = NAN;
-  const std::string out = printed([&] { gen_s_ccsd_2(kBlocks, kAmp[0], kAmp[1], &e, run.no, run.nv); });
-  EXPECT_NE(out.find(" warning: CCSD is not converged after 128 iterations (residual norm "), std::string::npos)
-      << out;
-  EXPECT_TRUE(std::isfinite(e));
-  const size_t last = out.rfind(" E =");
-  ASSERT_NE(last, std::string::npos);
-  EXPECT_NEAR(std::strtod(out.c_str() + last + 4, nullptr), e, 1e-11);
-  EXPECT_NE(out.find("S12T12="), std::string::npos);  // the test lines still follow
+  const std::string out =
+      testing_support::fatal_output([&] { gen_s_ccsd_2(kBlocks, kAmp[0], kAmp[1], &e, run.no, run.nv); });
+  EXPECT_NE(out.find("\n CCSD not converged: the residual norm is still "), std::string::npos) << out;
+  EXPECT_NE(out.find(" after 128 iterations; no energy is reported\n"), std::string::npos) << out;
+  EXPECT_TRUE(std::isnan(e));
+  EXPECT_EQ(out.find("S12T12="), std::string::npos) << out;
 }
 
 

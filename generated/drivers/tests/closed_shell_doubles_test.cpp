@@ -191,19 +191,21 @@ TEST(ClosedShellDoubles, FlavoursOfOneMethodAgree) {
   EXPECT_EQ(out.find("warning"), std::string::npos) << out;
 }
 
-TEST(ClosedShellDoubles, CapStopsWithWarningAndLastEnergy) {
+// At its cap the loop gives no result: the run stops, naming the residual
+// norm, the threshold and the iterations, and no energy is stored.
+TEST(ClosedShellDoubles, CapStopsWithoutAnEnergy) {
   basis_test::store_megabytes() = 256;
   WaterBlocks w;
-  const double converged = method_energy("QCISD");
   // Threshold 0: only an exactly vanishing residual would stop the loop.
   double e = NAN;
-  const std::string out = printed([&] {
+  const std::string out = testing_support::fatal_output([&] {
     gen_r_qcisd("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo",
                 "ci_Rvvvv", "ci_Tvo", "ci_Tvvoo", &e, kNo, kNv, 0.0);
   });
-  EXPECT_NE(out.find(" warning: QCISD is not converged after 256 iterations (residual norm "), std::string::npos)
-      << out.substr(out.size() > 400 ? out.size() - 400 : 0);
-  EXPECT_NEAR(e, converged, 1e-10);
+  const std::string tail = out.substr(out.size() > 400 ? out.size() - 400 : 0);
+  EXPECT_NE(out.find("\n QCISD not converged: the residual norm is still "), std::string::npos) << tail;
+  EXPECT_NE(out.find(", above 0.000e+00, after 256 iterations; no energy is reported\n"), std::string::npos) << tail;
+  EXPECT_TRUE(std::isnan(e));
 }
 
 // No virtual orbitals: every driver stores 0 and writes empty records.

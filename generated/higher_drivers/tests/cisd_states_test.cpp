@@ -12,6 +12,7 @@
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisd_states.h"
 #include "generated/higher_drivers/tests/higher_driver_support.h"
+#include "generated/setup/solver_limits.h"
 
 namespace kelvane::higher_test {
 namespace {
@@ -123,6 +124,9 @@ double u_weight(int k) {
 }
 
 TEST_F(CisdStates, UnrestrictedDensitiesAreEnergyDerivatives) {
+  // The model system does not settle every state within the caps: this
+  // tests the arithmetic of the passes, not their convergence.
+  const GenLimitWarnsOnly arithmetic;
   const bf::Shape shape{2, 1, 2, 3};
   const MoBlockSetU b = bf::u_blocks(scaled_system(bf::make_system(shape, 41), 0.4));
   MoBlockSetU dir = bf::u_blocks(bf::make_system(shape, 42));

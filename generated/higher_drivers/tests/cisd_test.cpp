@@ -10,6 +10,7 @@
 
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/tests/higher_driver_support.h"
+#include "generated/setup/solver_limits.h"
 
 namespace kelvane::higher_test {
 namespace {
@@ -116,6 +117,9 @@ TEST_F(Cisd, UncoupledReferenceStopsAtOnceWithZeroDensities) {
 // pool is back at its entry level and the store holds only the blocks and
 // the densities.
 TEST_F(Cisd, CallsAreRepeatableAndLeaveNothingBehind) {
+  // The model system does not settle every state within the caps: this
+  // tests the arithmetic of the passes, not their convergence.
+  const GenLimitWarnsOnly arithmetic;
   for (DriverCisd driver : {gen_s_cisd, gen_r_cisd}) {
     const bf::SpinOrbitalSystem sys = bf::make_system({2, 2, 2, 2}, 61, true);
     const MoBlockSet b = driver == gen_s_cisd ? bf::s_blocks(sys) : bf::r_blocks(sys);
@@ -129,10 +133,10 @@ TEST_F(Cisd, CallsAreRepeatableAndLeaveNothingBehind) {
 }
 
 // Strongly correlated blocks that the iteration does not settle within the
-// run's limit of four iterations ("$ci iterations=4"): one warning line, and the stored energy, the printed one and the
-// densities all describe the same last vector (the sum of block times
-// density is the energy, which is of degree one in the blocks).
-TEST_F(Cisd, CapKeepsTheValuesItPrints) {
+// run's limit of four iterations ("$ci iterations=4"): the run stops after
+// the fourth, naming the residual norm and the limit, and stores no energy
+// and no density (the records keep what they held).
+TEST_F(Cisd, CapStopsWithoutAResult) {
   struct Case {
     DriverCisd driver;
     bool closed;
@@ -145,23 +149,21 @@ TEST_F(Cisd, CapKeepsTheValuesItPrints) {
     const int32_t limit = 4;
     rec_write("ci_Niter", 0, &limit, sizeof limit);
     const bf::SpinOrbitalSystem sys = bf::make_system(c.shape, c.seed, c.closed);
-    MoBlockSet b = c.closed ? bf::r_blocks(sys) : bf::s_blocks(sys);
-    const DriverRunCisd r = run_cisd(c.driver, b);
+    const MoBlockSet b = c.closed ? bf::r_blocks(sys) : bf::s_blocks(sys);
+    write_blocks(b);
+    const int64_t nvo = int64_t{b.no} * b.nv;
+    rec_write(kDensityNames[1], 0, std::vector<double>(nvo, 7.0).data(), 8 * nvo);
+    double e = NAN;
+    const std::string out =
+        testing_support::fatal_output([&] { c.driver(kBlockNames, kDensityNames, &e, b.no, b.nv); });
     // The first-order line, then one line per iteration.
     int32_t lines = 0;
-    for (size_t p = r.out.find(" E ="); p != std::string::npos; p = r.out.find(" E =", p + 1)) ++lines;
-    EXPECT_EQ(lines, limit + 1) << r.out;
-    const size_t at = r.out.find(" warning: CISD did not converge in ");
-    ASSERT_NE(at, std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("warning", at + 9), std::string::npos);
-    EXPECT_NEAR(last_value(r.out, " E ="), r.energy, 5e-9);
-    double weighed = 0.0;
-    for (int k = 0; k < 9; ++k) {
-      const Vec& x = *blocks_of(b, k);
-      const Vec D = read_record(kDensityNames[k], static_cast<int64_t>(x.size()));
-      for (size_t q = 0; q < x.size(); ++q) weighed += D[q] * x[q];
-    }
-    EXPECT_NEAR(weighed, r.energy, 1e-10);
+    for (size_t p = out.find(" E ="); p != std::string::npos; p = out.find(" E =", p + 1)) ++lines;
+    EXPECT_EQ(lines, limit + 1) << out;
+    EXPECT_NE(out.find("\n CISD not converged: the residual norm is still "), std::string::npos) << out;
+    EXPECT_NE(out.find(" after 4 iterations; no energy is reported\n"), std::string::npos) << out;
+    EXPECT_TRUE(std::isnan(e));
+    EXPECT_EQ(read_record(kDensityNames[1], nvo), std::vector<double>(nvo, 7.0));
   }
 }
 

@@ -64,8 +64,11 @@ TEST(AmplitudeWatch, StopsOnlyWhenTheResidualRunsAway) {
 }
 
 // The limit is the run's "ci_Niter" when it exists, else the solver's own;
-// the warning names the iterations done.
-TEST(AmplitudeWatch, LimitFromTheRunAndTheWarning) {
+// an iteration that ends there unconverged stops the run with a message that
+// names the residual norm and the iterations done; a converged one goes on;
+// a response (lambda) watch and any watch under GenLimitWarnsOnly warn at the
+// limit and go on.
+TEST(AmplitudeWatch, LimitFromTheRunAndTheStop) {
   basis_test::ensure_runtime();
   EXPECT_EQ(gen_iteration_limit(128), rec_exists("ci_Niter") ? gen_iteration_limit(0) : 128);
   const bool had = rec_exists("ci_Niter");
@@ -75,15 +78,26 @@ TEST(AmplitudeWatch, LimitFromTheRunAndTheWarning) {
   }
   int32_t run_limit = 0;
   rec_read("ci_Niter", 0, &run_limit, sizeof run_limit);
-  GenAmplitudeWatch watch("CCD lambda", 128);
+  GenAmplitudeWatch watch("CCD", 128), lambda("CCD lambda", 128, true);
   EXPECT_EQ(watch.limit(), run_limit);
-  const std::string out = testing_support::printed([&] {
-    watch.check(0.5);
-    watch.check(0.25);
-    watch.finish(false, 0.25, 1e-10);
-  });
-  EXPECT_EQ(out, " warning: CCD lambda is not converged after 2 iterations (residual norm 2.500e-01, threshold "
-                 "1.000e-10)\n");
+  for (GenAmplitudeWatch* w : {&watch, &lambda}) {
+    w->check(0.5);
+    w->check(0.25);
+  }
+  EXPECT_EQ(testing_support::printed([&] { watch.finish(true, 1e-11, 1e-10); }), "");
+  const std::string out = testing_support::fatal_output([&] { watch.finish(false, 0.25, 1e-10); });
+  EXPECT_NE(out.find("\n CCD not converged: the residual norm is still 2.500e-01, above 1.000e-10, after 2"
+                     " iterations; no energy is reported\n"),
+            std::string::npos)
+      << out;
+  const std::string warned = " warning: CCD lambda is not converged after 2 iterations (residual norm 2.500e-01, "
+                             "threshold 1.000e-10)\n";
+  EXPECT_EQ(testing_support::printed([&] { lambda.finish(false, 0.25, 1e-10); }), warned);
+  {
+    const GenLimitWarnsOnly probe;
+    EXPECT_EQ(testing_support::printed([&] { watch.finish(false, 0.25, 1e-10); }),
+              " warning: CCD is not converged after 2 iterations (residual norm 2.500e-01, threshold 1.000e-10)\n");
+  }
   if (!had) rec_free("ci_Niter");
 }
 

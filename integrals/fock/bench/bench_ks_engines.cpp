@@ -145,6 +145,45 @@ void BM_CoulombTypeChangeMatrix(benchmark::State& state) {
 }
 BENCHMARK(BM_CoulombTypeChangeMatrix)->Arg(2)->Arg(4)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// J and K of a density change in one integral-direct pass as a hybrid's
+// builds from the change take them: the density scaled down to 10^-arg, at
+// a tenth of the integral threshold, screened by J's norms plus 0.2 times
+// K's (B3LYP); arg 0 screened by all six norms (as the HF SCF) beside it.
+void BM_DirectCoulombExchangeHybridChange(benchmark::State& state) {
+  Caffeine& c = system();
+  const double scale = std::pow(10.0, -static_cast<double>(state.range(0)));
+  std::vector<double> change(c.D);
+  for (double& x : change) x *= scale;
+  rec_write("dDa", 0, change.data(), 8 * static_cast<int64_t>(change.size()));
+  const double weight = state.range(1) != 0 ? 0.2 : 1.0;
+  int64_t blocks[2], integrals[2];
+  for (auto _ : state)
+    jk_direct_coulomb_exchange("Molecule", "Basis", "dDa", "Db", "FJ", "FK", "FKb", "QNN", blocks, integrals, 1,
+                               1e-11, weight);
+  state.counters["integrals"] = static_cast<double>(integrals[1]);
+}
+BENCHMARK(BM_DirectCoulombExchangeHybridChange)
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Args({4, 1})
+    ->Args({4, 0})
+    ->Args({6, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The exchange part of a hybrid's gradient (fraction 0.2): in the default
+// arithmetic over the grouped quartets, under KELVANE_KERNELS=reference
+// shell quartet by shell quartet.
+void BM_ExchangeGradient(benchmark::State& state) {
+  Caffeine& c = system();
+  const std::vector<double> zero(3 * static_cast<size_t>(c.bas->natom), 0.0);
+  for (auto _ : state) {
+    rec_write("Gx", 0, zero.data(), 8 * static_cast<int64_t>(zero.size()));
+    jk_exchange_gradient_records("Molecule", "Basis", "Da", "Db", "Gx", "QNN", nullptr, 1, 0.2, 1e-10);
+  }
+}
+BENCHMARK(BM_ExchangeGradient)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Atoms 7 and 6 of caffeine are carbons 1.4 angstrom apart; group 0 of each
 // is its 1s2s group, shells 0 and 1.
 void BM_GroupQuartetCarbons(benchmark::State& state) {

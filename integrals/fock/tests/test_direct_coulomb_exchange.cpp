@@ -142,6 +142,37 @@ TEST_F(DirectCoulombExchange, DensityScreeningKeepsTheEnergyTerms) {
               1e-8);
 }
 
+TEST_F(DirectCoulombExchange, AHybridsWeightScreensTheExchangeByItsFraction) {
+  // J + a K as a hybrid's operator takes them (a = 0.2, B3LYP): screened by
+  // J's norms plus a times K's, the build computes fewer integrals than
+  // with all six norms, and Tr(D J) and a Tr(D K) stay as near the
+  // unscreened terms as those of the six norms (at 1e-8 the kernels' own
+  // screen moves Tr(D J) by 1e-7).
+  System s;
+  s.load(two_waters(), driver_test::shipped_library("cc-pvdz.bas"));
+  const int64_t n = s.n, m = s.np;
+  printed([] { intd_ao_integral_records("Molecule", "Basis", "QNN", nullptr, nullptr, 0, 1, 0, 1e-10); });
+  std::vector<double> D = pack(random_symmetric(n, 5), n);
+  for (double& x : D) x *= 0.1;
+  write_packed("Da", D);
+  const double a = 0.2;
+  direct(1, 1e-14);
+  const std::vector<double> J0 = read_doubles("FJ", m), K0 = read_doubles("FKa", m);
+  direct(1, 1e-8);
+  const int64_t six = integrals_[1];
+  const std::vector<double> J6 = read_doubles("FJ", m), K6 = read_doubles("FKa", m);
+  jk_direct_coulomb_exchange("Molecule", "Basis", "Da", "Db", "FJ", "FKa", "FKb", "QNN", blocks_, integrals_, 1,
+                             1e-8, a);
+  EXPECT_LT(integrals_[1], six);
+  const std::vector<double> J1 = read_doubles("FJ", m), K1 = read_doubles("FKa", m);
+  const auto off = [&](const std::vector<double>& X, const std::vector<double>& X0) {
+    return std::fabs(driver_test::trace_product(X.data(), D.data(), n) -
+                     driver_test::trace_product(X0.data(), D.data(), n));
+  };
+  EXPECT_LT(off(J1, J0), 1.5 * off(J6, J0) + 1e-9);
+  EXPECT_LT(a * off(K1, K0), 1.5 * off(K6, K0) + 1e-9);
+}
+
 // The blocks of the grouped quartets kept from one build to the next in a
 // lent record: a build that reads them gives the bits of one that computes
 // them again, and another geometry, threshold or a larger density never

@@ -107,10 +107,10 @@ TEST_F(DiracKohnSham, SpinorSetNonRelativisticLimitEqualsKohnSham) {
   EXPECT_NEAR(four, value("Energy"), 1e-6);
 }
 
-// The fitted spinor SCF at its iteration limit: an energy run says
-// " no convergence!" and keeps the energy of its last pass; a gradient run
-// stops with the residual it reached, unless convergence was declared in
-// the last pass the limit allows.
+// The fitted spinor SCF at its iteration limit: an energy run and a
+// gradient run say " no convergence!" and stop with the residual they
+// reached, unless convergence was declared in the last pass the limit
+// allows.
 TEST_F(DiracKohnSham, SpinorSetGradientOnlyAfterConvergence) {
   const std::string scf = "convergence=1e-7";
   prepare("task=gradient four=3", kWaterSto3g, kSto3gBalanced, scf);
@@ -128,21 +128,35 @@ TEST_F(DiracKohnSham, SpinorSetGradientOnlyAfterConvergence) {
   EXPECT_EQ(out.find(" no convergence!"), std::string::npos) << out;
 
   const std::string limit = scf + " iterations=" + std::to_string(passes - 1);
-  JobTest::SetUp();
-  prepare("four=3", kWaterSto3g, kSto3gBalanced, limit);
-  out = evaluate(0);
-  EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
-  EXPECT_EQ(out.find(" converged!"), std::string::npos) << out;
+  for (int32_t level : {0, 1}) {
+    JobTest::SetUp();
+    prepare(level == 0 ? "four=3" : "task=gradient four=3", kWaterSto3g, kSto3gBalanced, limit);
+    out = evaluate(level, true);
+    EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find(" converged!"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n fitted spinor Kohn-Sham: SCF not converged: the residual is still "), std::string::npos)
+        << out;
+    EXPECT_NE(out.find(" above 1.0e-07 after " + std::to_string(passes - 1) + " iterations; no energy is reported"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Ex. - Corr.  Gradient"), std::string::npos) << out;
+  }
+}
 
-  JobTest::SetUp();
-  prepare("task=gradient four=3", kWaterSto3g, kSto3gBalanced, limit);
-  out = evaluate(1, true);
-  EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("\n fitted spinor Kohn-Sham: no gradient, the SCF did not converge: the residual is still "),
-            std::string::npos)
-      << out;
-  EXPECT_NE(out.find(" above 1.0e-07 after " + std::to_string(passes - 1) + " iterations"), std::string::npos) << out;
-  EXPECT_EQ(out.find("Ex. - Corr.  Gradient"), std::string::npos) << out;
+// The Dirac-Coulomb Kohn-Sham SCF (four 2) at its iteration limit, closed and
+// open shell, energy and gradient: " no convergence!" and a stop that names
+// the threshold and the limit, before any gradient.
+TEST_F(DiracKohnSham, IterationLimitGivesNoResult) {
+  for (const char* molecule : {kWaterSto3g, kHydroxyl})
+    for (int32_t level : {0, 1}) {
+      JobTest::SetUp();
+      prepare(level == 0 ? "" : "task=gradient", molecule, kSto3gBalanced,
+              molecule == kHydroxyl ? "iterations=2 restrict=0" : "iterations=2");
+      const std::string out = evaluate(level, true);
+      EXPECT_NE(out.find(" no convergence!\n"), std::string::npos) << out;
+      EXPECT_NE(out.find(scf_limit_stop("1.0e-06", 2)), std::string::npos) << out;
+      EXPECT_EQ(out.find("Gradient"), std::string::npos) << out;
+    }
 }
 
 // The test SCF (four 4) after the four-component SCF: 24 passes over the
