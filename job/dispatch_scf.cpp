@@ -177,7 +177,8 @@ void run_hartree_fock_hessian(MethodRun& r) {
 
 constexpr MethodHandler kHartreeFockHessian = {run_hartree_fock_hessian, nullptr};
 constexpr MethodHandler kNoHessian = {
-    nullptr, "the analytic Hessian of this method (derivative=numeric in group '$control' takes it from gradients)"};
+    nullptr, "the analytic Hessian of this method (derivative=numeric in group '$control' takes it from gradients;"
+             " exact=0 in group '$optimize' updates a model Hessian)"};
 constexpr MethodHandler kNoOpenShellHessian = {
     nullptr, "the analytic Hessian of a restricted open shell (restrict=0 in group '$scf' runs it unrestricted)"};
 constexpr MethodHandler kNoHessianHere = {

@@ -576,13 +576,10 @@ void job_check_method_available(const MethodRun& r) {
     if (table->check != nullptr) table->check(*row, r);
     check_handler(row->handler, r);
   }
-  // No conventional method computes second derivatives: an evaluation that
-  // asks for them (exact=1 of '$optimize', an analytic task=hessian) would
-  // return the energy alone and leave the gradient and Hessian of an earlier
-  // structure in their records.
-  if (r.level >= 2)
-    job_stop_unavailable("theory", r.theory, "the analytic Hessian of the conventional methods (task=hessian "
-                         "differentiates gradients; '$optimize' exact=0 updates a model Hessian)");
+  // Second derivatives (exact=1 of '$optimize', an analytic task=hessian):
+  // a method without them would return the energy alone and leave the
+  // gradient and Hessian of an earlier structure in their records.
+  if (r.level >= 2) check_handler(hessian_handler(r), r);
   if (row != nullptr && row->ends_run) return;
   if (reports_correlated_density(r) || (row != nullptr && row->reports_density))
     check_handler(kCorrelatedDensity, r);
@@ -600,9 +597,6 @@ void job_check_method_available(const MethodRun& r) {
   if (r.s.esp_n < 0) check_handler(kIsodensity, r);
   if (r.s.esp_n != 0) check_handler(kPotential, r);
   if (!generated && (r.level == 1 || r.level == 2)) check_handler(gradient_handler(r), r);
-  // level 2 asks for the Hessian too: without one the run would report
-  // whatever the record held
-  if (!generated && r.level == 2) check_handler(hessian_handler(r), r);
 }
 
 // ================================================================ step 3

@@ -442,9 +442,7 @@ TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
       {0, 20, "", nullptr},
       {0, 0, "ENERGY+E2DIPOLE", nullptr},  // the dispersion analysis is part of this build
       {0, 0, "-E2DIPOLE", nullptr},
-      // no conventional method forms second derivatives
-      {2, 0, "", "the analytic Hessian of the conventional methods (task=hessian differentiates gradients; "
-                 "'$optimize' exact=0 updates a model Hessian)"},
+      {2, 0, "", nullptr},  // the closed-shell Hartree-Fock Hessian is part of this build
       {-255, 0, "", nullptr},
   };
   for (const Case& c : cases) {
