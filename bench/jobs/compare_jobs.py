@@ -60,8 +60,9 @@ open-shell coupled cluster against psi4's ccenergy (its UHF code) and the
 TCE; Kelvane's open-shell energy also runs the response and the relaxed
 density, which the others do not. Two jobs time harmonic frequencies from
 analytic Hessians (each program's task for them): benzene RHF with stored
-integrals and formamide B3LYP in def2-SVP with exact integrals, where psi4
-1.3 has no analytic Kohn-Sham Hessian and differentiates its gradients.
+integrals, and formamide and benzene B3LYP in def2-SVP with exact
+integrals, where psi4 1.3 has no analytic Kohn-Sham Hessian and
+differentiates its gradients (for benzene some 60 of them).
 """
 import math
 import os
@@ -369,6 +370,7 @@ JOBS = {
         psi4_input(BENZENE, "set scf_type pk", "frequency('scf')"),
         nwchem_input(BENZENE, "scf\n thresh 1e-8\nend\ntask scf frequencies")),
     "formamide-b3lyp-def2svp-hessian": b3lyp_exact(FORMAMIDE, task="hessian", basis="def2-svp"),
+    "benzene-b3lyp-def2svp-hessian": b3lyp_exact(BENZENE, task="hessian", basis="def2-svp"),
     "water-631g-ccsdt": (
         kelvane_water_631g("task=energy theory=s_ccsdt", "$scf core=0 convergence=1e-10 $end\n"),
         None,
