@@ -1066,6 +1066,28 @@ void grid_xc_response_sets(const double* centres, int32_t natoms, double* Va, do
     else
       grid_point_matrix_gradient(V, u, values, index, w, h, K);
   };
+  // Where the pool holds them, the perturbed densities and the response
+  // matrices interleaved by set: one gather of each packed row and one
+  // update of each element at a point serve all sets, the same values bit
+  // for bit (grid_point_density_sets, grid_point_matrix_sets).
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const int64_t interleaved = nn > 1 ? 2 * spins * nn * M : 0;
+  double* sets = interleaved > 0 && 8 * interleaved + (int64_t{1} << 24) < free_bytes ? mem_take<double>(interleaved)
+                                                                                     : nullptr;
+  const auto interleave = [&](double* to, const double* from) {
+    for (int64_t k = 0; k < nn; ++k)
+      for (int64_t e = 0; e < M; ++e) to[e * nn + k] = from[k * M + e];
+  };
+  double *Pia = sets, *Via = sets + nn * M, *Pib = Via + nn * M, *Vib = Pib + nn * M;
+  if (sets != nullptr) {
+    interleave(Pia, Pa);
+    interleave(Via, Va);
+    if (!closed_shell) {
+      interleave(Pib, Pb);
+      interleave(Vib, Vb);
+    }
+  }
   grid_walk_shells(grid, centres, basis->atom_extent, N, selector, sphere, list, [&](const GridShell& sh) {
     for (int32_t i = node; i < sh.count; i += nodes) {
       const double* p = sh.points + 3 * int64_t{i};
@@ -1075,9 +1097,14 @@ void grid_xc_response_sets(const double* centres, int32_t natoms, double* Va, do
       double ra[8] = {}, rb[8] = {};
       density(ra, Da, K);
       if (!closed_shell) density(rb, Db, K);
-      for (int64_t k = 0; k < nn; ++k) {
-        density(da + 8 * k, Pa + k * M, K);
-        if (!closed_shell) density(db + 8 * k, Pb + k * M, K);
+      if (sets != nullptr) {
+        grid_point_density_sets(da, Pia, static_cast<int32_t>(nn), values, index, h, K, t != 0);
+        if (!closed_shell) grid_point_density_sets(db, Pib, static_cast<int32_t>(nn), values, index, h, K, t != 0);
+      } else {
+        for (int64_t k = 0; k < nn; ++k) {
+          density(da + 8 * k, Pa + k * M, K);
+          if (!closed_shell) density(db + 8 * k, Pb + k * M, K);
+        }
       }
       double ex, ec, fa[4], fb[4], aa[10], ab[16], bb[10], aaa[20], aab[40], abb[40], bbb[20];
       xc_evaluate(&ex, &ec, fa, fb, aa, ab, bb, aaa, aab, abb, bbb, reinterpret_cast<const XcPointDensity*>(ra),
@@ -1088,12 +1115,26 @@ void grid_xc_response_sets(const double* centres, int32_t natoms, double* Va, do
         grid_apply_kernel_two_spin(ua, ub, da, xb, aa, ab, bb, flag, static_cast<int32_t>(nn));
       else
         grid_apply_third_order_kernel(aaa, aab, abb, bbb, da, xb, ua, ub, flag, static_cast<int32_t>(nn));
+      if (sets != nullptr) {
+        grid_point_matrix_sets(Via, static_cast<int32_t>(nn), ua, values, index, w, h, K, t != 0);
+        if (!closed_shell) grid_point_matrix_sets(Vib, static_cast<int32_t>(nn), ub, values, index, w, h, K, t != 0);
+        continue;
+      }
       for (int64_t k = 0; k < nn; ++k) {
         matrix(Va + k * M, ua + 8 * k, w, K);
         if (!closed_shell) matrix(Vb + k * M, ub + 8 * k, w, K);
       }
     }
   });
+  if (sets != nullptr) {
+    const auto back = [&](double* to, const double* from) {
+      for (int64_t k = 0; k < nn; ++k)
+        for (int64_t e = 0; e < M; ++e) to[k * M + e] = from[e * nn + k];
+    };
+    back(Va, Via);
+    if (!closed_shell) back(Vb, Vib);
+    mem_release(sets);
+  }
   msg_transfer(Va, static_cast<int32_t>(nn * M), 2, 0, '+');
   if (!closed_shell) msg_transfer(Vb, static_cast<int32_t>(nn * M), 2, 0, '+');
   mem_release(work);

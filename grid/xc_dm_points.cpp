@@ -10,6 +10,7 @@
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -166,6 +167,226 @@ void grid_point_matrix_gradient(double* V, const double* v, const double* values
 void grid_point_matrix_kinetic(double* V, const double* v, const double* values,
                                const int32_t* function_indices, double w, int32_t h, int32_t K) {
   matrix_gradient<true>(V, v, values, function_indices, w, h, K);
+}
+
+namespace {
+
+// The set kernels' loops over the sets, four sets in the lanes of one
+// vector and the rest one at a time, with the operations of the single-set
+// kernels for each set: vec_dot's four partial sums (the n % 4 leading
+// terms in the first of them, then four terms at a time, summed as (s2 +
+// (s0 + s1)) + s3), vec_axpy's y += a x and the matrix kernels' updates.
+// Every set's values are the single-set kernels' bits in either form.
+using SetLanes = double __attribute__((vector_size(32)));
+
+// Lanes are loaded and stored through memcpy and passed by reference only.
+template <class T>
+[[gnu::always_inline]] inline void load_sets(T& v, const double* p) {
+  __builtin_memcpy(&v, p, sizeof v);
+}
+template <class T>
+[[gnu::always_inline]] inline void store_sets(double* p, const T& v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+// y += x a (vec_axpy's element), y += x (a sum added).
+template <class T>
+[[gnu::always_inline]] inline void add_scaled_sets(double* y, const double* x, double a) {
+  T u, v;
+  load_sets(u, y);
+  load_sets(v, x);
+  u += v * a;
+  store_sets(y, u);
+}
+
+// out[s] (+)= vec_dot over k < n of G[k S + s] b[k], for the sets of T from s0.
+template <class T, bool Add>
+[[gnu::always_inline]] inline void dots_of_sets(double* out, const double* G, int64_t S, const double* b, int64_t n,
+                                                int64_t s0) {
+  T p0{}, p1{}, p2{}, p3{}, g;
+  const int64_t r = n % 4;
+  const auto term = [&](T& p, int64_t k) __attribute__((always_inline)) {
+    load_sets(g, G + k * S + s0);
+    p += g * b[k];
+  };
+  if (r > 0) term(p0, 0);
+  if (r > 1) term(p1, 1);
+  if (r > 2) term(p2, 2);
+  for (int64_t k = r; k < n; k += 4) {
+    term(p0, k);
+    term(p1, k + 1);
+    term(p2, k + 2);
+    term(p3, k + 3);
+  }
+  T d = (p2 + (p0 + p1)) + p3;
+  if constexpr (Add) {
+    T o;
+    load_sets(o, out + s0);
+    d = o + d;
+  }
+  store_sets(out + s0, d);
+}
+
+template <class T>
+[[gnu::always_inline]] inline void density_sets_step(double* P, const double* G, int64_t S, const double* B,
+                                                     int32_t i, int64_t s0) {
+  dots_of_sets<T, true>(P + int64_t{i} * S, G, S, B, i + 1, s0);
+  const double a = B[i];
+  for (int32_t k = 0; k < i; ++k) add_scaled_sets<T>(P + k * S + s0, G + k * S + s0, a);
+}
+
+// The densities' products of the single-set kernel, row by row, for all sets.
+[[gnu::always_inline]] inline void density_sets_body(double* prod, double* gathered, const double* Dsets, int32_t S,
+                                                     const double* rows, const int32_t* index, int32_t K) {
+  for (int32_t i = 0; i < K; ++i) {
+    const double* row = Dsets + packed_row(index[i]) * S;
+    for (int32_t k = 0; k <= i; ++k) {
+      const double* e = row + int64_t{index[k]} * S;
+      double* g = gathered + int64_t{k} * S;
+      for (int32_t s = 0; s < S; ++s) g[s] = e[s];
+    }
+    int64_t s0 = 0;
+    for (; s0 + 4 <= S; s0 += 4) density_sets_step<SetLanes>(prod, gathered, S, rows, i, s0);
+    for (; s0 < S; ++s0) density_sets_step<double>(prod, gathered, S, rows, i, s0);
+  }
+}
+
+// The records of the sets from their products: rho = vec_dot(phi, P) and,
+// with the gradient, 2 vec_dot(phi_c, P), set by set.
+[[gnu::always_inline]] inline void records_of_sets(double* records, const double* prod, int32_t S, const double* rows,
+                                                   int32_t K, bool gradient, double* dots) {
+  for (int c = 0; c < (gradient ? 4 : 1); ++c) {
+    const double* b = rows + int64_t{c} * K;
+    int64_t s0 = 0;
+    for (; s0 + 4 <= S; s0 += 4) dots_of_sets<SetLanes, false>(dots, prod, S, b, K, s0);
+    for (; s0 < S; ++s0) dots_of_sets<double, false>(dots, prod, S, b, K, s0);
+    for (int32_t s = 0; s < S; ++s) records[8 * int64_t{s} + c] = c == 0 ? dots[s] : 2.0 * dots[s];
+  }
+}
+
+template <class T, bool Gradient>
+[[gnu::always_inline]] inline void matrix_sets_step(double* e, const double* ri, const double* rk, double pi,
+                                                    double pk, const double* x, int64_t s0) {
+  T v, a, b;
+  load_sets(v, e + s0);
+  if constexpr (Gradient) {
+    load_sets(a, ri + s0);
+    load_sets(b, rk + s0);
+    v += a * pk + b * pi;
+  } else {
+    load_sets(a, x + s0);
+    v += (a * pi) * pk;
+  }
+  store_sets(e + s0, v);
+}
+
+template <bool Gradient>
+[[gnu::always_inline]] inline void matrix_sets_body(double* Vsets, int32_t S, const double* r, const double* x,
+                                                    const double* values, const int32_t* index, int32_t h,
+                                                    int32_t K) {
+  for (int32_t i = 0; i < K; ++i) {
+    double* row = Vsets + packed_row(index[i]) * S;
+    const double pi = values[int64_t{i} * h];
+    const double* ri = r + int64_t{i} * S;
+    for (int32_t k = 0; k <= i; ++k) {
+      double* e = row + int64_t{index[k]} * S;
+      const double pk = values[int64_t{k} * h];
+      const double* rk = r + int64_t{k} * S;
+      int64_t s0 = 0;
+      for (; s0 + 4 <= S; s0 += 4) matrix_sets_step<SetLanes, Gradient>(e, ri, rk, pi, pk, x, s0);
+      for (; s0 < S; ++s0) matrix_sets_step<double, Gradient>(e, ri, rk, pi, pk, x, s0);
+    }
+  }
+}
+
+struct SetKernels {
+  void (*density)(double*, double*, const double*, int32_t, const double*, const int32_t*, int32_t);
+  void (*records)(double*, const double*, int32_t, const double*, int32_t, bool, double*);
+  void (*matrix_gradient)(double*, int32_t, const double*, const double*, const double*, const int32_t*, int32_t,
+                          int32_t);
+  void (*matrix_local)(double*, int32_t, const double*, const double*, const double*, const int32_t*, int32_t,
+                       int32_t);
+};
+
+void density_sets_plain(double* p, double* g, const double* D, int32_t S, const double* rows, const int32_t* index,
+                        int32_t K) {
+  density_sets_body(p, g, D, S, rows, index, K);
+}
+void records_sets_plain(double* out, const double* p, int32_t S, const double* rows, int32_t K, bool gradient,
+                        double* dots) {
+  records_of_sets(out, p, S, rows, K, gradient, dots);
+}
+template <bool Gradient>
+void matrix_sets_plain(double* V, int32_t S, const double* r, const double* x, const double* values,
+                       const int32_t* index, int32_t h, int32_t K) {
+  matrix_sets_body<Gradient>(V, S, r, x, values, index, h, K);
+}
+[[gnu::target("avx2")]] void density_sets_avx2(double* p, double* g, const double* D, int32_t S, const double* rows,
+                                               const int32_t* index, int32_t K) {
+  density_sets_body(p, g, D, S, rows, index, K);
+}
+[[gnu::target("avx2")]] void records_sets_avx2(double* out, const double* p, int32_t S, const double* rows,
+                                               int32_t K, bool gradient, double* dots) {
+  records_of_sets(out, p, S, rows, K, gradient, dots);
+}
+template <bool Gradient>
+[[gnu::target("avx2")]] void matrix_sets_avx2(double* V, int32_t S, const double* r, const double* x,
+                                              const double* values, const int32_t* index, int32_t h, int32_t K) {
+  matrix_sets_body<Gradient>(V, S, r, x, values, index, h, K);
+}
+
+const SetKernels& set_kernels() {
+  static const SetKernels plain{density_sets_plain, records_sets_plain, matrix_sets_plain<true>,
+                                matrix_sets_plain<false>};
+  static const SetKernels avx2{density_sets_avx2, records_sets_avx2, matrix_sets_avx2<true>,
+                               matrix_sets_avx2<false>};
+  static const bool wide = [] {
+    __builtin_cpu_init();
+    return RT_CPU_SUPPORTS("avx2") != 0;
+  }();
+  return wide ? avx2 : plain;
+}
+
+}  // namespace
+
+void grid_point_density_sets(double* records, const double* Dsets, int32_t S, const double* values,
+                             const int32_t* function_indices, int32_t h, int32_t K, bool gradient) {
+  // the value rows of products(), the gathered rows and the products by set
+  const int32_t C = gradient ? 4 : 1;
+  double* block = mem_take<double>(int64_t{K} * (C + 2 * int64_t{S}) + S + 1);
+  double* rows = block;
+  double* prod = rows + int64_t{C} * K;
+  double* gathered = prod + int64_t{S} * K;
+  double* dots = gathered + int64_t{S} * K;
+  for (int32_t c = 0; c < C; ++c)
+    for (int32_t i = 0; i < K; ++i) rows[int64_t{c} * K + i] = values[int64_t{i} * h + c];
+  vec_fill(prod, 0.0, int64_t{S} * K);
+  const SetKernels& k = set_kernels();
+  k.density(prod, gathered, Dsets, S, rows, function_indices, K);
+  k.records(records, prod, S, rows, K, gradient, dots);
+  mem_release(block);
+}
+
+void grid_point_matrix_sets(double* Vsets, int32_t S, const double* v, const double* values,
+                            const int32_t* function_indices, double w, int32_t h, int32_t K, bool gradient) {
+  // per set: the weighted row r of the gradient kernel (or w v_rho of the
+  // local one), interleaved by set
+  double* r = mem_take<double>(int64_t{K} * S + S + 1);
+  double* x = r + int64_t{K} * S;
+  for (int32_t s = 0; s < S; ++s) {
+    const double* u = v + 8 * int64_t{s};
+    if (!gradient) {
+      x[s] = w * u[0];
+      continue;
+    }
+    // gradient_row's values
+    for (int32_t k = 0; k < K; ++k) {
+      const double* p = values + int64_t{k} * h;
+      r[int64_t{k} * S + s] = w * (u[0] * p[0] * 0.5 + u[1] * p[1] + u[2] * p[2] + u[3] * p[3]);
+    }
+  }
+  const SetKernels& k = set_kernels();
+  (gradient ? k.matrix_gradient : k.matrix_local)(Vsets, S, r, x, values, function_indices, h, K);
+  mem_release(r);
 }
 
 namespace {

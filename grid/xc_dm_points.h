@@ -45,6 +45,20 @@ void grid_point_matrix_gradient(double* V, const double* v, const double* values
 void grid_point_matrix_kinetic(double* V, const double* v, const double* values,
                                const int32_t* function_indices, double w, int32_t h, int32_t K);
 
+// The same densities and matrix updates for S sets at once, every value of
+// set s bit for bit what the single-set kernel gives it: the densities
+// interleaved by set (element e of the packed set s at Dsets[e S + s]), the
+// records 8 apart; the potentials of the sets 8 apart at v and the packed
+// matrices interleaved as the densities. One gather of the packed rows and
+// one scattered update of each element serve all sets (the single-set
+// kernels' cache misses, once for S sets). gradient: the kernels of
+// grid_point_density_gradient and grid_point_matrix_gradient, else those of
+// grid_point_density and grid_point_matrix.
+void grid_point_density_sets(double* records, const double* Dsets, int32_t S, const double* values,
+                             const int32_t* function_indices, int32_t h, int32_t K, bool gradient);
+void grid_point_matrix_sets(double* Vsets, int32_t S, const double* v, const double* values,
+                            const int32_t* function_indices, double w, int32_t h, int32_t K, bool gradient);
+
 // Explicit nuclear-derivative terms of one point's matrix contribution: the
 // 3N packed derivative matrices (matrix of coordinate c of atom B at offset
 // (3B + c) nbf(nbf+1)/2) receive the change of the point's contribution when

@@ -59,6 +59,9 @@ int32_t scf_class_of(const char* t);
 void check_hf2(const MethodRun& r);
 // The SCF stage of the evaluation, with the stops the stage makes itself.
 const MethodHandler& scf_stage_handler(const MethodRun& r);
+// The analytic second derivatives of the evaluation (level 2), or the stop
+// that names what is missing: Hartree-Fock alone has them here.
+const MethodHandler& hessian_handler(const MethodRun& r);
 
 // ---------------------------------------------------------------- correlated methods
 extern const CorrelationRowTable kCorrelatedRows;

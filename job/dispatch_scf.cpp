@@ -7,7 +7,9 @@
 #include "correlation/casscf/casscf.h"
 #include "correlation/casscf/mcscf.h"
 #include "correlation/casscf/tcscf.h"
+#include "dft/kohn_sham/dft_n4.h"
 #include "integrals/drivers/minimal_basis.h"
+#include "xc/functional.h"
 #include "job/dispatch_rows.h"
 #include "job/job.h"
 #include "runtime/runtime.h"
@@ -147,6 +149,49 @@ const MethodHandler& scf_stage_handler(const MethodRun& r) {
       return kHf2;
     default: return direct ? kHartreeFockDirect : kHartreeFockStored;
   }
+}
+
+namespace {
+
+// The analytic Hessian of Hartree-Fock: the second-derivative stage of the
+// four-index Kohn-Sham method with the whole exact exchange and neither a
+// functional nor a grid term, on the records the SCF leaves (canonical
+// orbitals, "D", "W", the shell-pair estimates "QNN" and a stored integral
+// list, whose response builds then take all densities in one pass). It
+// writes "Hessian" over the 3N coordinates and the field, "DipoleX" and
+// "Polariz".
+void run_hartree_fock_hessian(MethodRun& r) {
+  DftN4Input in;
+  in.theory = r.theory;
+  in.ecp = r.ecp;
+  in.functional = FunctionalDescriptor{};
+  in.functional.exact_exchange = 1.0;
+  in.data = r.s.scf;
+  for (int32_t k = 0; k < 3; ++k) in.field[k] = r.s.field[k];
+  in.four = r.s.four;
+  in.level = r.level;
+  in.grid_terms = 0;
+  in.integrals = r.s.direct == 0 ? r.integrals : nullptr;
+  dft_run_four_index_hessian(in);
+}
+
+constexpr MethodHandler kHartreeFockHessian = {run_hartree_fock_hessian, nullptr};
+constexpr MethodHandler kNoHessian = {
+    nullptr, "the analytic Hessian of this method (derivative=numeric in group '$control' takes it from gradients;"
+             " exact=0 in group '$optimize' updates a model Hessian)"};
+constexpr MethodHandler kNoOpenShellHessian = {
+    nullptr, "the analytic Hessian of a restricted open shell (restrict=0 in group '$scf' runs it unrestricted)"};
+constexpr MethodHandler kNoHessianHere = {
+    nullptr, "the analytic Hartree-Fock Hessian with relativistic one-electron terms, a second basis, point charges"
+             " or a magnetic field (derivative=numeric in group '$control' takes it from gradients)"};
+
+}  // namespace
+
+const MethodHandler& hessian_handler(const MethodRun& r) {
+  if (std::strcmp(r.theory, "HF") != 0) return kNoHessian;
+  if (r.closed_shell == 0 && r.s.scf.restricted != 0) return kNoOpenShellHessian;
+  if (r.s.four != 0 || r.s.dual != 0 || r.s.esp_n != 0 || r.s.magnetic != 0) return kNoHessianHere;
+  return kHartreeFockHessian;
 }
 
 }  // namespace kelvane::dispatch

@@ -576,13 +576,10 @@ void job_check_method_available(const MethodRun& r) {
     if (table->check != nullptr) table->check(*row, r);
     check_handler(row->handler, r);
   }
-  // No conventional method computes second derivatives: an evaluation that
-  // asks for them (exact=1 of '$optimize', an analytic task=hessian) would
-  // return the energy alone and leave the gradient and Hessian of an earlier
-  // structure in their records.
-  if (r.level >= 2)
-    job_stop_unavailable("theory", r.theory, "the analytic Hessian of the conventional methods (task=hessian "
-                         "differentiates gradients; '$optimize' exact=0 updates a model Hessian)");
+  // Second derivatives (exact=1 of '$optimize', an analytic task=hessian):
+  // a method without them would return the energy alone and leave the
+  // gradient and Hessian of an earlier structure in their records.
+  if (r.level >= 2) check_handler(hessian_handler(r), r);
   if (row != nullptr && row->ends_run) return;
   if (reports_correlated_density(r) || (row != nullptr && row->reports_density))
     check_handler(kCorrelatedDensity, r);
@@ -599,7 +596,7 @@ void job_check_method_available(const MethodRun& r) {
   }
   if (r.s.esp_n < 0) check_handler(kIsodensity, r);
   if (r.s.esp_n != 0) check_handler(kPotential, r);
-  if (!generated && r.level == 1) check_handler(gradient_handler(r), r);
+  if (!generated && (r.level == 1 || r.level == 2)) check_handler(gradient_handler(r), r);
 }
 
 // ================================================================ step 3
@@ -625,6 +622,14 @@ void job_allocate_method_records(MethodRun& r) {
     rec_allocate("Co", 8 * N * N);
     rec_allocate("on", 8 * N);
     rec_allocate("Fh", 24 * nn);
+    // the second derivatives over the coordinates and the field, below the
+    // integral list and the scratch records of the stages
+    if (r.level == 2) {
+      const int64_t G = 3 * natoms + 3;
+      if (rec_exists("Hessian") == 0) rec_allocate("Hessian", 8 * G * (G + 1) / 2);
+      if (rec_exists("DipoleX") == 0) rec_allocate("DipoleX", 8 * 3 * 3 * natoms);
+      if (rec_exists("Polariz") == 0) rec_allocate("Polariz", 8 * 33);
+    }
 
     // The state block, cleared so that a stage which fills no energy leaves
     // zeros rather than pool garbage.
@@ -933,7 +938,10 @@ void job_run_property_stage(MethodRun& r) {
 }
 
 void job_run_gradient_stage(MethodRun& r) {
-  if (r.level != 1) return;
+  if (r.level != 1 && r.level != 2) return;
+  // the Hessian reads the stored integrals, which the gradient of a stored
+  // list replaces by the pair density
+  if (r.level == 2) run_handler(hessian_handler(r), r);
   run_handler(gradient_handler(r), r);
 }
 

@@ -61,7 +61,11 @@ compare their CPU times, as NWChem spends wall time outside its process's
 work. The allyl radical's UHF-CCSD(T) with a frozen core times the
 open-shell coupled cluster against psi4's ccenergy (its UHF code) and the
 TCE; Kelvane's open-shell energy also runs the response and the relaxed
-density, which the others do not.
+density, which the others do not. Two jobs time harmonic frequencies from
+analytic Hessians (each program's task for them): benzene RHF with stored
+integrals, and formamide and benzene B3LYP in def2-SVP with exact
+integrals, where psi4 1.3 has no analytic Kohn-Sham Hessian and
+differentiates its gradients (for benzene some 60 of them).
 """
 import math
 import os
@@ -159,6 +163,14 @@ def allyl():
 CAFFEINE = structure_file(os.path.join(TOP, "integrals", "bench", "caffeine_direct.inp"))
 NAPHTHALENE = structure_file(os.path.join(TOP, "correlation", "bench", "naphthalene_mp2_gradient.inp"))
 N2 = "N 0.0 0.0 0.0\nN 0.0 0.0 1.0975768"  # 2.074 bohr
+# formamide, planar (angstrom): C=O 1.212, C-N 1.360, C-H 1.100, N-H 1.010,
+# OCN 124.6, OCH 122.0, CNH 119.0 and 121.0 degrees
+FORMAMIDE = """C 0.000000 0.000000 0.000000
+O 1.212000 0.000000 0.000000
+N -0.772267 1.119465 0.000000
+H -0.582911 -0.932853 0.000000
+H -0.323186 2.024134 0.000000
+H -1.780274 1.056047 0.000000"""
 # the water of the test cases (bohr 0, 1.430428809173, 1.107157044534)
 WATER = "O 0.0 0.0 0.0\nH 0.0 0.756950327 0.585882276\nH 0.0 -0.756950327 0.585882276"
 
@@ -222,20 +234,26 @@ def nwchem_water_631g(tasks):
 EXACT_EXCHANGE_ROOM = "$system disk=-3500 $end\n"
 DIRECT_HF_ROOM = EXACT_EXCHANGE_ROOM
 
+# A task's word in Kelvane's `task=`, psi4's call and NWChem's `task`.
+TASK_WORDS = {"energy": ("energy", "energy", "energy"), "gradient": ("gradient", "gradient", "gradient"),
+              "hessian": ("hessian", "frequency", "frequencies")}
+
+
 def b3lyp_exact(structure, task="energy", basis="cc-pvdz", grids=None):
     """B3LYP with exact Coulomb and exchange integrals (Kelvane's dft_n4,
     psi4's direct SCF, NWChem's DFT); grids: the three programs' grid
     settings (Kelvane's group, psi4's options, NWChem's grid name) in place
     of their defaults."""
     kelvane_grid, psi4_grid, nwchem_grid = grids or ("", "", "")
-    library = {"cc-pvdz": "cc-pvdz.bas", "6-31g*": "6-31gs.bas"}[basis]
+    library = {"cc-pvdz": "cc-pvdz.bas", "6-31g*": "6-31gs.bas", "def2-svp": "def2-svp.bas"}[basis]
     extra = {} if basis == "cc-pvdz" else {"basis": basis}
-    call = "%s('b3lyp')" % task
-    return (kelvane_input("task=%s theory=dft_n4 basis=%s" % (task, library), structure,
+    kelvane_task, psi4_task, nwchem_task = TASK_WORDS[task]
+    call = "%s('b3lyp')" % psi4_task
+    return (kelvane_input("task=%s theory=dft_n4 basis=%s" % (kelvane_task, library), structure,
                           "$dft functional=b3lyp $end\n" + kelvane_grid, system=EXACT_EXCHANGE_ROOM),
             psi4_input(structure, "set scf_type direct" + ("\n" + psi4_grid if psi4_grid else ""), call, **extra),
             nwchem_input(structure, "dft\n xc b3lyp\n%s convergence energy 1e-8 density 1e-8\nend\ntask dft %s"
-                         % (" grid %s\n" % nwchem_grid if nwchem_grid else "", task), **extra))
+                         % (" grid %s\n" % nwchem_grid if nwchem_grid else "", nwchem_task), **extra))
 
 
 # name: (Kelvane input, psi4 input, nwchem input); a None skips that program.
@@ -355,6 +373,15 @@ JOBS = {
                    charge_line="0 2"),
         nwchem_input(allyl(), "scf\n uhf\n doublet\n thresh 1e-8\nend\ntce\n freeze atomic\n ccsd(t)\nend\n"
                               "task tce energy")),
+    # harmonic frequencies from analytic Hessians: Hartree-Fock with stored
+    # integrals (psi4's PK build), and B3LYP with exact integrals, where
+    # psi4 1.3 has no analytic Kohn-Sham Hessian and differentiates gradients
+    "benzene-rhf-hessian": (
+        kelvane_input("task=hessian theory=hf basis=cc-pvdz.bas derivative=analytic", BENZENE),
+        psi4_input(BENZENE, "set scf_type pk", "frequency('scf')"),
+        nwchem_input(BENZENE, "scf\n thresh 1e-8\nend\ntask scf frequencies")),
+    "formamide-b3lyp-def2svp-hessian": b3lyp_exact(FORMAMIDE, task="hessian", basis="def2-svp"),
+    "benzene-b3lyp-def2svp-hessian": b3lyp_exact(BENZENE, task="hessian", basis="def2-svp"),
     "water-631g-ccsdt": (
         kelvane_water_631g("task=energy theory=s_ccsdt", "$scf core=0 convergence=1e-10 $end\n"),
         None,

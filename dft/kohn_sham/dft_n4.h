@@ -29,6 +29,14 @@ struct DftN4Input {
   ScfData data{};
   double field[3] = {0, 0, 0};
   int32_t four = 0, level = 0, grid_adapt = 0;
+  // 0: no exchange-correlation (or C6) term and no grid at all, the
+  // second-derivative stage run for Hartree-Fock (the exact exchange whole)
+  int32_t grid_terms = 1;
+  // A stored list of the four-index integrals ("VNNNN"), or null: with the
+  // whole exact exchange of the plain operator and no grid term, the
+  // default arithmetic takes the response builds 2J - K (J - K per spin)
+  // from it in one pass over the list for all densities.
+  const char* integrals = nullptr;
 };
 
 // Energy parts of the SCF (master): total, Tr(H D), Coulomb, exchange
@@ -44,7 +52,9 @@ struct DftN4Energies {
 // iterations and stops the run with a message before any result is written.
 void dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies = nullptr);
 
-// The second-derivative stage after the gradient (level 2): "Hessian" over
+// The second-derivative stage after the gradient (level 2), also that of a
+// Hartree-Fock SCF's records (grid_terms 0, exact-exchange fraction 1):
+// "Hessian" over
 // the 3N coordinates and the three field components, "DipoleX" (3N rows of
 // x, y, z) and "Polariz" (xx, yx, yy, zx, zy, zz). Closed shells and
 // unrestricted open shells; responses that do not converge within the
@@ -89,9 +99,12 @@ void dft_add_xc_gradient(const char* gradient, const char* alpha, const char* be
 // exchange-correlation energies.
 void dft_add_coulomb_hessian(const char* hessian, const char* density, const char* molecule, const char* basis,
                              double cutoff);
-void dft_add_exchange_hessian(const char* hessian, const char* alpha, const char* beta, const char* molecule,
-                              const char* basis, const CoulombAttenuation* attenuation, int32_t closed, double scale,
-                              double cutoff);
+// The exchange term takes the shell-pair estimates of record `estimates`
+// ("QNN") for its screened quartets in the default arithmetic; the
+// reference arithmetic runs every class quartet.
+void dft_add_exchange_hessian(const char* hessian, const char* alpha, const char* beta, const char* estimates,
+                              const char* molecule, const char* basis, const CoulombAttenuation* attenuation,
+                              int32_t closed, double scale, double cutoff);
 void dft_add_xc_hessian(const char* hessian, const char* alpha, const char* beta, const char* molecule,
                         const char* basis, const char* grid, const FunctionalDescriptor& functional, int32_t closed);
 

@@ -293,7 +293,8 @@ void dft_check_exchange_hessian(const char* alpha, const char* beta, const char*
                                 const char* basis, const CoulombAttenuation* attenuation, int32_t closed,
                                 double scale, double cutoff) {
   check_hessian(
-      [&] { dft_add_exchange_hessian("H_tmp", alpha, beta, molecule, basis, attenuation, closed, scale, cutoff); },
+      [&] { dft_add_exchange_hessian("H_tmp", alpha, beta, estimates, molecule, basis, attenuation, closed, scale,
+                                       cutoff); },
       [&] {
         dft_add_exchange_gradient("G_tmp", alpha, beta, estimates, molecule, basis, attenuation, closed, scale,
                                   cutoff);

@@ -14,6 +14,7 @@
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
 
@@ -110,15 +111,30 @@ void dft_add_coulomb_hessian(const char* hessian, const char* density, const cha
   tim_section("Coulomb-type 2nd Derivatives", 'r');
 }
 
-void dft_add_exchange_hessian(const char* hessian, const char* alpha, const char* beta, const char* molecule,
-                              const char* basis, const CoulombAttenuation* attenuation, int32_t closed, double scale,
-                              double cutoff) {
+void dft_add_exchange_hessian(const char* hessian, const char* alpha, const char* beta, const char* estimates,
+                              const char* molecule, const char* basis, const CoulombAttenuation* attenuation,
+                              int32_t closed, double scale, double cutoff) {
   Structure s(molecule, basis);
   const std::vector<double> d = shared_spin_densities(alpha, beta, s.np, closed);
   tim_section("Two-Electron 2nd Derivatives", '0');
-  add_to_nuclear_block(hessian, s.n3, [&](double* H) {
-    jk_exchange_hessian_direct(H, d.data(), attenuation, s.basis, closed, scale, cutoff);
-  });
+  if (rt_reference_kernels()) {
+    add_to_nuclear_block(hessian, s.n3, [&](double* H) {
+      jk_exchange_hessian_direct(H, d.data(), attenuation, s.basis, closed, scale, cutoff);
+    });
+  } else {
+    // the screened unique quartets of the direct loop, the densities
+    // shell-blocked as the exchange gradient takes them
+    const int32_t sets = closed ? 1 : 2;
+    const DirectWork w = jk_direct_take_work(s.basis);
+    double* blocked = mem_take(sets * s.n * s.n);
+    int64_t* counts = mem_take<int64_t>(2 * (run_state.nodes + 1));
+    jk_direct_prepare_sets(s.basis, d.data(), sets, estimates, w, blocked, counts, counts + run_state.nodes + 1,
+                           cutoff);
+    add_to_nuclear_block(hessian, s.n3, [&](double* H) {
+      jk_exchange_hessian_screened(H, blocked, attenuation, s.basis, w, closed, scale, cutoff);
+    });
+    mem_release(w.owners);  // with the work arrays behind it
+  }
   tim_section("Two-Electron 2nd Derivatives", 'r');
 }
 

@@ -11,12 +11,15 @@
 #include "dft/kohn_sham/dft_n4.h"
 #include "dft/kohn_sham/dft_n4_c6.h"
 #include "dft/kohn_sham/dft_n4_run.h"
+#include "dft/kohn_sham/ks_xc.h"
 #include "grid/xc_dm.h"
+#include "integrals/fock/coulomb_exchange.h"
 #include "integrals/fock/ks_two_electron.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "scf/cp_response.h"
 #include "scf/scf_energy.h"
@@ -34,7 +37,13 @@ bool master() { return run_state.master != 0; }
 struct Stage : DftN4Run {
   int32_t n3, G;
   int64_t m, ma, E, Ea;
+  // the grid's terms: none for Hartree-Fock, nor in the default arithmetic
+  // for a functional without exchange, correlation or C6 terms (all of
+  // them zero: functional "HF")
+  bool grid;
   explicit Stage(const DftN4Input& input) : DftN4Run(input) {
+    grid = in.grid_terms != 0 &&
+           !(!rt_reference_kernels() && ks_xc_is_empty(in.functional) && in.functional.c6_flag == 0);
     n3 = 3 * natom;
     G = n3 + 3;
     ma = static_cast<int64_t>(na) * (n - na);
@@ -62,7 +71,9 @@ void explicit_terms(const Stage& st) {
   jk_one_electron_hessian("Molecule", "Basis", st.in.ecp, "D", "W", "Hessian", st.in.four, st.cutoff);
   dft_add_coulomb_hessian("Hessian", "D", "Molecule", "Basis", st.cutoff);
   if (st.a != 0)
-    dft_add_exchange_hessian("Hessian", "Da", "Db", "Molecule", "Basis", st.op, closed, st.a, st.cutoff);
+    dft_add_exchange_hessian("Hessian", "Da", "Db", "QNN", "Molecule", "Basis", st.op, closed, st.a,
+                             st.cutoff);
+  if (!st.grid) return;
   dft_add_xc_hessian("Hessian", "Da", "Db", "Molecule", "Basis", "Grid", st.in.functional, closed);
   if (st.in.functional.c6_flag != 0)
     dft_add_c6_hessian("Hessian", "Da", "Db", "Molecule", "Basis", "Grid", st.in.functional, closed);
@@ -81,6 +92,7 @@ void derivative_matrices(const Stage& st) {
   if (st.a != 0)
     dft_add_exchange_fock_derivatives("Fax", "Fbx", "Da", "Db", "QNN", "Molecule", "Basis", st.op, closed, st.a,
                                       st.cutoff);
+  if (!st.grid) return;
   dft_add_xc_fock_derivatives("Fax", "Fbx", "Da", "Db", "Molecule", "Basis", "Grid", st.in.functional, closed);
   if (st.in.functional.c6_flag != 0)
     dft_add_c6_fock_derivatives("Fax", "Fbx", "Da", "Db", "Molecule", "Basis", "Grid", st.in.functional, closed);
@@ -93,6 +105,12 @@ void response_fock(const Stage& st, Basis* basis, Grid* grid, int32_t count) {
   if (count < 1) return;
   const int64_t np = st.np, total = count * np;
   const int32_t closed = st.closed ? 1 : 0;
+  if (st.in.integrals != nullptr && !st.grid && st.a == 1.0 && st.op == nullptr &&
+      !rt_reference_kernels()) {
+    if (closed) jk_fock_stored_multi("Fax", "Dax", st.in.integrals, st.n, count);
+    else jk_fock_stored_multi_uhf("Fax", "Fbx", "Dax", "Dbx", st.in.integrals, st.n, count);
+    return;
+  }
   if (closed) {
     dft_build_coulomb_matrices("Fax", "Dax", "Molecule", "Basis", count, st.cutoff);
     if (master()) {
@@ -115,6 +133,7 @@ void response_fock(const Stage& st, Basis* basis, Grid* grid, int32_t count) {
   if (st.a != 0)
     dft_build_exchange_matrices("Fax", "Fbx", "Dax", "Dbx", "QNN", "Molecule", "Basis", st.op, 0, count, closed, 1,
                                 st.a, st.cutoff);
+  if (!st.grid) return;
   std::vector<double> Fa = read_on_master("Fax", total), Pa = read_on_master("Dax", total);
   std::vector<double> Fb, Pb;
   if (!closed) {
@@ -148,7 +167,7 @@ void dft_run_four_index_hessian(const DftN4Input& in) {
   tim_section("SCF 2nd Derivatives", '-');
   Molecule* mol = mol_read(1, "Molecule");
   Basis* basis = bas_read(1, "Basis", mol);
-  Grid* grid = grid_read(1, "Grid");
+  Grid* grid = st.grid ? grid_read(1, "Grid") : nullptr;
   const int32_t G = st.G, n = st.n;
   explicit_terms(st);
 

@@ -3,10 +3,13 @@
 // and own-atom completion.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "grid/grid_point_nuclear.h"
+#include "grid/xc_dm_points.h"
 #include "grid/tests/grid_test_support.h"
 
 namespace kelvane {
@@ -159,6 +162,54 @@ TEST_F(PointNuclear, NoSignificantFunctions) {
   for (int e = 0; e < 4; ++e) EXPECT_EQ(r[e], 0.0);
   for (int32_t I = 0; I < 3 * sys.N; ++I)
     for (int e = 0; e < 4; ++e) EXPECT_EQ(d[8 * I + e], 0.0);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+using namespace grid_test;
+
+// The kernels of several sets at once against one set at a time, bit for
+// bit: the densities (local and gradient form) of six random packed
+// densities, and their matrix updates on top of random matrices.
+class PointSets : public GeneralBasisTest {};
+
+TEST_F(PointSets, SetsGiveTheSingleSetBits) {
+  const int32_t nbf = sys.bas->nfunc, S = 6;  // one block of four lanes and two sets alone
+  const int64_t M = static_cast<int64_t>(nbf) * (nbf + 1) / 2;
+  const double point[3] = {0.35, 0.2, -0.15};
+  const PointValues v = values_at(sys.bas, point, list, 1);
+  const std::vector<double> D = random_numbers(S * M, 21), V0 = random_numbers(S * M, 22),
+                            u = random_numbers(8 * S, 23);
+  std::vector<double> Dsets(S * M), Vsets(S * M);
+  for (int32_t s = 0; s < S; ++s)
+    for (int64_t e = 0; e < M; ++e) {
+      Dsets[e * S + s] = D[s * M + e];
+      Vsets[e * S + s] = V0[s * M + e];
+    }
+  for (bool gradient : {false, true}) {
+    SCOPED_TRACE(gradient ? "gradient" : "local");
+    std::vector<double> one(8 * S, 0.0), many(8 * S, 0.0), V = V0, W = Vsets;
+    for (int32_t s = 0; s < S; ++s) {
+      (gradient ? grid_point_density_gradient : grid_point_density)(one.data() + 8 * s, D.data() + s * M,
+                                                                    v.v.data(), v.index.data(), v.K, v.n);
+      (gradient ? grid_point_matrix_gradient : grid_point_matrix)(V.data() + s * M, u.data() + 8 * s, v.v.data(),
+                                                                  v.index.data(), 0.7, v.K, v.n);
+    }
+    grid_point_density_sets(many.data(), Dsets.data(), S, v.v.data(), v.index.data(), v.K, v.n, gradient);
+    grid_point_matrix_sets(W.data(), S, u.data(), v.v.data(), v.index.data(), 0.7, v.K, v.n, gradient);
+    for (int32_t k = 0; k < 8 * S; ++k) EXPECT_EQ(std::bit_cast<uint64_t>(many[k]), std::bit_cast<uint64_t>(one[k]));
+    int64_t changed = 0;
+    for (int32_t s = 0; s < S; ++s)
+      for (int64_t e = 0; e < M; ++e) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(W[e * S + s]), std::bit_cast<uint64_t>(V[s * M + e]));
+        changed += V[s * M + e] != V0[s * M + e];
+      }
+    EXPECT_GT(changed, 3 * S);
+  }
 }
 
 }  // namespace

@@ -24,10 +24,13 @@ AtomPairLists jk_atom_pair_lists(AtomBasis* const* atom_basis, const double* cen
   const AtomBasis* bA = atom_basis[A];
   const double* cB = centres + 3 * B;
   const double* cA = centres + 3 * A;
-  // the derivative lists carry one extra order and seven Hermite sets
-  eri_function_pair_primitives(&p.table, &p.counts, bB, bA, cB, cA, derivatives ? 1 : 0, derivatives ? 7 : 1,
+  // the first-derivative lists carry one extra order and seven Hermite
+  // sets, the second-derivative lists two and 28
+  const int32_t sets = derivatives == 2 ? 28 : derivatives ? 7 : 1;
+  eri_function_pair_primitives(&p.table, &p.counts, bB, bA, cB, cA, derivatives == 2 ? 2 : derivatives ? 1 : 0, sets,
                                threshold);
-  if (derivatives) eri_function_pair_hermite_deriv(p.table, bB, bA, cB, cA);
+  if (derivatives == 2) eri_function_pair_hermite_deriv2(p.table, bB, bA, cB, cA);
+  else if (derivatives) eri_function_pair_hermite_deriv(p.table, bB, bA, cB, cA);
   else eri_function_pair_hermite(p.table, bB, bA, cB, cA);
   p.nb = bB->nshell;
   return p;

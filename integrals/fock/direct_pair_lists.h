@@ -35,7 +35,8 @@ struct AtomPairLists {
 };
 
 // Builds and fills the lists of the atoms (A, B) in the pool: derivatives 0
-// the plain Hermite lists, otherwise the lists with the centre derivatives.
+// the plain Hermite lists, 1 the lists with the first centre derivatives, 2
+// those of the second-derivative form.
 AtomPairLists jk_atom_pair_lists(AtomBasis* const* atom_basis, const double* centres, int32_t A, int32_t B,
                                  double threshold, int32_t derivatives);
 // Gives the pool area of the lists (and all taken after it) back.

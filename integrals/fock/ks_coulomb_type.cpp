@@ -294,11 +294,8 @@ void jk_coulomb_type_hessian(double* hessian, const double* density, const Basis
         // identical pairs meet once as two copies: half of the interaction
         if (!different) vec_scale(values, 0.5, 78);
         // the centres in the kernel's order: first and second of the ket, then of the bra
-        const int32_t atom[4] = {ket.x, ket.y, bra.x, bra.y};
-        for (int k = 0; k < 4; ++k) jk_hessian_add_atom_block(io.output, values + 6 * k, atom[k]);
-        const int pairs[6][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
-        for (int k = 0; k < 6; ++k)
-          jk_hessian_add_atom_pair_block(io.output, values + 24 + 9 * k, atom[pairs[k][0]], atom[pairs[k][1]]);
+        const int32_t atoms[4] = {ket.x, ket.y, bra.x, bra.y};
+        jk_hessian_add_quartet_blocks(io.output, values, atoms);
       },
       [](const AtomPairList&) {}, [](const AtomPairList&) {});
   mem_release(block);

@@ -205,6 +205,20 @@ void jk_exchange_pair_density_uhf(double* G, const double* d_bd, const double* d
       }
 }
 
+void jk_exchange_quartet_pair_density(double* gamma, const double* densities, const int32_t* offsets, int32_t ns,
+                                      const DirectQuartet& q, int32_t restricted, double factor) {
+  const int64_t nd = restricted ? 1 : 2;
+  const auto at = [&](int32_t x, int32_t y) { return densities + nd * offsets[static_cast<int64_t>(x) * ns + y]; };
+  vec_fill(gamma, 0.0, q.count);
+  if (restricted)
+    jk_exchange_pair_density(gamma, at(q.sb, q.sd), at(q.sb, q.sc), at(q.sa, q.sd), at(q.sa, q.sc), q.size_d, q.size_c,
+                             q.size_b, q.size_a);
+  else
+    jk_exchange_pair_density_uhf(gamma, at(q.sb, q.sd), at(q.sb, q.sc), at(q.sa, q.sd), at(q.sa, q.sc), q.size_d,
+                                 q.size_c, q.size_b, q.size_a);
+  vec_scale(gamma, q.factor * factor, q.count);
+}
+
 void jk_exchange_direct(double* accumulators, const double* densities, const CoulombAttenuation* attenuation,
                         const Basis* basis, const DirectWork& w, int32_t sets, double threshold) {
   tim_section("Two-Electron Integrals", '-');
@@ -243,7 +257,6 @@ void jk_exchange_gradient_direct(double* gradient, const double* densities, cons
                                  double threshold) {
   tim_section("Two-Electron Gradient", '-');
   const int64_t ns = basis->nshell;
-  const int64_t nd = restricted ? 1 : 2;
   const int64_t n3 = 3 * static_cast<int64_t>(basis->natom);
   const int64_t s4 = quartet_block_size(w, basis->nshell);
   double* own = run_state.master ? nullptr : mem_take(n3);
@@ -262,15 +275,7 @@ void jk_exchange_gradient_direct(double* gradient, const double* densities, cons
   // the exchange derivatives of one quartet (its twelve blocks at deriv)
   const auto add = [&](const DirectQuartet& q, const double* deriv) {
         const int64_t count = q.count;
-        const auto at = [&](int32_t x, int32_t y) { return densities + nd * offsets[x * ns + y]; };
-        vec_fill(gamma, 0.0, count);
-        if (restricted)
-          jk_exchange_pair_density(gamma, at(q.sb, q.sd), at(q.sb, q.sc), at(q.sa, q.sd), at(q.sa, q.sc), q.size_d,
-                                   q.size_c, q.size_b, q.size_a);
-        else
-          jk_exchange_pair_density_uhf(gamma, at(q.sb, q.sd), at(q.sb, q.sc), at(q.sa, q.sd), at(q.sa, q.sc),
-                                       q.size_d, q.size_c, q.size_b, q.size_a);
-        vec_scale(gamma, q.factor * factor, count);
+        jk_exchange_quartet_pair_density(gamma, densities, offsets, static_cast<int32_t>(ns), q, restricted, factor);
         // derivative blocks 0-2 go to D, 3-5 to C, 6-8 to B, 9-11 to A
         double* targets[4] = {g + 3 * q.D, g + 3 * q.C, g + 3 * q.B, g + 3 * q.A};
         for (int k = 0; k < 12; ++k) targets[k / 3][k % 3] += vec_dot(gamma, deriv + k * count, count);
@@ -474,12 +479,8 @@ void jk_exchange_hessian_direct(double* hessian, const double* densities, const 
           vec_fill(values, 0.0, 78);
           eri_shell_quartet_deriv2(G, values, attenuation, bra, ket, bA, bB, bC, bD, nbra, nket, A.l, B.l, C.l, D.l,
                                    threshold);
-          const int32_t atom[4] = {A.atom, B.atom, C.atom, D.atom};
-          for (int k = 0; k < 4; ++k) jk_hessian_add_atom_block(H, values + 6 * k, atom[k]);
-          // AB, AC, BC, AD, BD, CD
-          const int pairs[6][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
-          for (int k = 0; k < 6; ++k)
-            jk_hessian_add_atom_pair_block(H, values + 24 + 9 * k, atom[pairs[k][0]], atom[pairs[k][1]]);
+          const int32_t atoms[4] = {A.atom, B.atom, C.atom, D.atom};
+          jk_hessian_add_quartet_blocks(H, values, atoms);
           mem_release(ket);
         }
       mem_release(bra);

@@ -36,4 +36,11 @@ void jk_hessian_add_atom_pair_block(double* hessian, const double* v, int32_t a,
     }
 }
 
+void jk_hessian_add_quartet_blocks(double* hessian, const double* values, const int32_t* atoms) {
+  for (int k = 0; k < 4; ++k) jk_hessian_add_atom_block(hessian, values + 6 * k, atoms[k]);
+  const int pairs[6][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
+  for (int k = 0; k < 6; ++k)
+    jk_hessian_add_atom_pair_block(hessian, values + 24 + 9 * k, atoms[pairs[k][0]], atoms[pairs[k][1]]);
+}
+
 }  // namespace kelvane

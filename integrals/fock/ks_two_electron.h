@@ -15,6 +15,7 @@ namespace kelvane {
 
 struct Basis;
 struct CoulombAttenuation;
+struct DirectQuartet;
 struct DirectWork;
 
 // ---------------------------------------------------------- Hessian blocks
@@ -24,6 +25,10 @@ void jk_hessian_add_atom_block(double* hessian, const double* values, int32_t a)
 // Adds the mixed block v[3k + l] = d2E / d(b_k) d(a_l); a = b folds the
 // block and its transpose onto the atom's diagonal block.
 void jk_hessian_add_atom_pair_block(double* hessian, const double* values, int32_t a, int32_t b);
+// Adds the 78 second derivatives of a shell quartet (quartet_derivatives.h:
+// the blocks of its four centres, then of the pairs AB, AC, BC, AD, BD, CD)
+// with centre k on atom atoms[k].
+void jk_hessian_add_quartet_blocks(double* hessian, const double* values, const int32_t* atoms);
 
 // ------------------------------------------------- pair-density Coulomb
 // All members are collective: the master passes the packed densities and the
@@ -95,6 +100,14 @@ void jk_exchange_derivative_matrices_direct(double* accumulators, const double* 
 // permutational symmetry would save a factor of eight.
 void jk_exchange_hessian_direct(double* hessian, const double* densities, const CoulombAttenuation* attenuation,
                                 const Basis* basis, int32_t restricted, double factor, double threshold);
+// The same second derivatives over the screened unique shell quartets of
+// the integral-direct loop (the work prepared by jk_direct_prepare_sets for
+// one or two sets, the screening of the exchange gradient), each quartet's
+// pair density contracted into one second-derivative pass of its
+// function-pair lists (eri_four_centre_hermite_hessian).
+void jk_exchange_hessian_screened(double* hessian, const double* densities, const CoulombAttenuation* attenuation,
+                                  const Basis* basis, const DirectWork& work, int32_t restricted, double factor,
+                                  double threshold);
 
 // Record form of the exchange build: reads `sets` packed densities one after
 // another from record `densities` (master, broadcast) and writes factor times
@@ -130,5 +143,11 @@ void jk_exchange_pair_density(double* G, const double* d_bd, const double* d_bc,
                               const double* d_ac, int32_t nd, int32_t nc, int32_t nb, int32_t na);
 void jk_exchange_pair_density_uhf(double* G, const double* d_bd, const double* d_bc, const double* d_ad,
                                   const double* d_ac, int32_t nd, int32_t nc, int32_t nb, int32_t na);
+// gamma (q.count values, cleared first) = the pair density of one quartet of
+// the direct loop from the shell-blocked densities (one set restricted, two
+// interleaved otherwise; shell-pair offsets of ns shells) times the
+// quartet's degeneracy factor and `factor`.
+void jk_exchange_quartet_pair_density(double* gamma, const double* densities, const int32_t* offsets, int32_t ns,
+                                      const DirectQuartet& q, int32_t restricted, double factor);
 
 }  // namespace kelvane

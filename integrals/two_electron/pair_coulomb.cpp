@@ -814,9 +814,23 @@ void pair_list_coulomb_lanes(const char* kernel, int form, PrimitivePair* P, Pri
 // density to Q; cross_p (cross_q) adds to vectors 1-6 of P (Q) the
 // potentials of the other list's six derivative densities (orders up to
 // L - 1). The R table of a record pair has order L_p + L_q - e.
+// For each record of Q the records of P that survive come first, with their
+// Boys values in one batch (runs of equal order), and the six derivative
+// gathers of a record pair take the table's values once: every value is
+// summed as one record pair and one gather at a time would sum it.
 void derivative_coulomb_loop(PrimitivePair* P, PrimitivePair* Q, int32_t count_p, int32_t count_q, int e,
                              bool plain_q, bool cross_p, bool cross_q, double threshold) {
   CoulombScratch w;
+  // per surviving P record: its number, R^2, alpha, c, P - Q and 41 Boys values
+  constexpr int kRow = 41;
+  double* batch = mem_take(static_cast<int64_t>(count_p) * (kRow + 7) + 1);
+  double* boys = batch;
+  double* R2 = boys + static_cast<int64_t>(count_p) * kRow;
+  double* alpha = R2 + count_p;
+  double* c = alpha + count_p;
+  double* X = c + count_p;
+  int32_t* kept = reinterpret_cast<int32_t*>(X + 3 * static_cast<int64_t>(count_p));
+  int32_t* order = kept + count_p;
   for (int32_t iq = 0; iq < count_q; ++iq) {
     PrimitivePair& q = Q[iq];
     const int Lq = q.max_order;
@@ -824,23 +838,49 @@ void derivative_coulomb_loop(PrimitivePair* P, PrimitivePair* Q, int32_t count_p
     const int64_t nq_density = hlen(Lq - e), nq_derivative = hlen(Lq - e + 1);
     flip_vectors(q.first_area, nq, 0, 1, Lq - e);
     if (cross_p) flip_vectors(q.first_area, nq, 1, 6, Lq - e + 1);
+    // the surviving records of P, tested and prepared as CoulombScratch::build does
+    int32_t n = 0;
     for (int32_t ip = 0; ip < count_p; ++ip) {
-      PrimitivePair& p = P[ip];
+      const PrimitivePair& p = P[ip];
+      const double pp = p.exponent_sum, pq = q.exponent_sum;
+      const double a = pp * pq / (pp + pq);
+      if (threshold > std::fabs(std::sqrt(a) * p.prefactor * q.prefactor)) continue;
+      double* x = X + 3 * static_cast<int64_t>(n);
+      for (int k = 0; k < 3; ++k) x[k] = p.centre[k] - q.centre[k];
+      R2[n] = x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
+      alpha[n] = a;
+      c[n] = p.prefactor * q.prefactor * kEriInvTwoPi52;
+      order[n] = p.max_order + Lq - e;
+      kept[n++] = ip;
+    }
+    for (int32_t first = 0; first < n;) {
+      int32_t last = first + 1;
+      while (last < n && order[last] == order[first]) ++last;
+      prim_boys_function_batch(boys + static_cast<int64_t>(first) * kRow, kRow, R2 + first, alpha + first, c + first,
+                               last - first, order[first]);
+      first = last;
+    }
+    for (int32_t k = 0; k < n; ++k) {
+      PrimitivePair& p = P[kept[k]];
       const int Lp = p.max_order;
       const int64_t np = hlen(Lp), np1 = hlen(Lp - 1);
-      if (!w.build(p, q, Lp + Lq - e, threshold)) continue;
+      prim_hermite_coulomb_table(w.R, boys + static_cast<int64_t>(k) * kRow, X + 3 * static_cast<int64_t>(k),
+                                 order[k]);
       w.gather(p.second_area, q.first_area, np, nq_density);
       if (cross_p)
-        for (int j = 1; j <= 6; ++j) w.gather(p.second_area + j * np, q.first_area + j * nq, np1, nq_derivative);
+        prim_gather_combine_sets(p.second_area + np, np, w.R, q.first_area + nq, nq, 6, w.index,
+                                 static_cast<int>(np1), static_cast<int>(nq_derivative));
       if (plain_q) w.gather(q.second_area, p.first_area, nq, hlen(Lp - e));
       if (cross_q)
-        for (int j = 1; j <= 6; ++j) w.gather(q.second_area + j * nq, p.first_area + j * np, nq1, hlen(Lp - e + 1));
+        prim_gather_combine_sets(q.second_area + nq, nq, w.R, p.first_area + np, np, 6, w.index,
+                                 static_cast<int>(nq1), static_cast<int>(hlen(Lp - e + 1)));
     }
     flip_vectors(q.first_area, nq, 0, 1, Lq - e);
     if (cross_p) flip_vectors(q.first_area, nq, 1, 6, Lq - e + 1);
     if (plain_q) flip_vectors(q.second_area, nq, 0, 1, Lq);
     if (cross_q) flip_vectors(q.second_area, nq, 1, 6, Lq - 1);
   }
+  mem_release(batch);
 }
 
 // Slot of the cross second derivative of P coordinate j (A_x..B_z) and Q

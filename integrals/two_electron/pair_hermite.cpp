@@ -265,6 +265,11 @@ void eri_function_pair_hermite_deriv(PrimitivePair** table, const AtomBasis* bas
   fill_function_pairs(kPairFormDeriv, table, basis_a, basis_b, centre_a, centre_b);
 }
 
+void eri_function_pair_hermite_deriv2(PrimitivePair** table, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                      const double* centre_a, const double* centre_b) {
+  fill_function_pairs(kPairFormDeriv2, table, basis_a, basis_b, centre_a, centre_b);
+}
+
 void eri_function_pair_hermite_magnetic(PrimitivePair** table, const AtomBasis* basis_a, const AtomBasis* basis_b,
                                         const double* centre_a, const double* centre_b) {
   fill_function_pairs(kPairFormMagnetic, table, basis_a, basis_b, centre_a, centre_b);

@@ -48,6 +48,8 @@ void eri_function_pair_hermite(PrimitivePair** table, const AtomBasis* basis_a, 
                                const double* centre_a, const double* centre_b);
 void eri_function_pair_hermite_deriv(PrimitivePair** table, const AtomBasis* basis_a, const AtomBasis* basis_b,
                                      const double* centre_a, const double* centre_b);
+void eri_function_pair_hermite_deriv2(PrimitivePair** table, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                      const double* centre_a, const double* centre_b);
 void eri_function_pair_hermite_magnetic(PrimitivePair** table, const AtomBasis* basis_a, const AtomBasis* basis_b,
                                         const double* centre_a, const double* centre_b);
 

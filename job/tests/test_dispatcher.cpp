@@ -442,9 +442,7 @@ TEST_F(Dispatcher, StagesAfterTheScfThatAreMissingStopBeforeIt) {
       {0, 20, "", nullptr},
       {0, 0, "ENERGY+E2DIPOLE", nullptr},  // the dispersion analysis is part of this build
       {0, 0, "-E2DIPOLE", nullptr},
-      // no conventional method forms second derivatives
-      {2, 0, "", "the analytic Hessian of the conventional methods (task=hessian differentiates gradients; "
-                 "'$optimize' exact=0 updates a model Hessian)"},
+      {2, 0, "", nullptr},  // the closed-shell Hartree-Fock Hessian is part of this build
       {-255, 0, "", nullptr},
   };
   for (const Case& c : cases) {
@@ -692,6 +690,62 @@ TEST_F(DispatcherGradient, HydroxylOpenShellsStoredAndDirect) {
     const std::vector<double> direct =
         gradient(std::string(c.scf) + "$integral direct=1 $end\n" + kHydroxylBohr, 2);
     expect_gradients_near(direct, stored, 1e-7);
+  }
+}
+
+// ---------------------------------------------------------------- second derivatives
+
+// The analytic Hartree-Fock Hessian (level 2) of water and of its cation
+// (unrestricted, 2B1: no degenerate orbitals), stored and integral-direct:
+// the rows of the coordinates named against central differences (h = 1e-4
+// bohr) of the analytic gradient, those of "DipoleX" against differences of
+// the dipole, and every 3x3 block row summing to zero over the atoms.
+TEST_F(DispatcherGradient, HartreeFockHessianMatchesDifferencesOfTheGradient) {
+  struct Case {
+    const char* groups;
+    const char* molecule;
+    std::vector<size_t> rows;
+  };
+  // "$molecule" is nine characters
+  const std::string cation = std::string("$molecule charge=1 multiplicity=2") + (kWaterBohr + 9);
+  const Case cases[] = {
+      {"$scf convergence=1e-10,1e-9 $end\n", kWaterBohr, {1, 3}},
+      {"$scf convergence=1e-10,1e-9 $end\n$integral direct=1 $end\n", kWaterBohr, {5}},
+      {"$scf restrict=0 convergence=1e-10,1e-9 $end\n", cation.c_str(), {1, 3}},
+      {"$scf restrict=0 convergence=1e-10,1e-9 $end\n$integral direct=1 $end\n", cation.c_str(), {4}},
+  };
+  for (const Case& c : cases) {
+    free_job_records();
+    set_up(std::string("$control task=hessian theory=hf derivative=analytic $end\n") + c.groups + c.molecule +
+           kSto3g);
+    const std::string out = evaluate(2);
+    const std::vector<double> xyz = geometry();
+    const int64_t n3 = static_cast<int64_t>(xyz.size()), G = n3 + 3;
+    ASSERT_EQ(n3, 9) << c.molecule;
+    const std::vector<double> H = read_doubles("Hessian", G * (G + 1) / 2);
+    const std::vector<double> dx = read_doubles("DipoleX", 3 * n3);
+    auto h = [&](int64_t r, int64_t k) { return r >= k ? H[r * (r + 1) / 2 + k] : H[k * (k + 1) / 2 + r]; };
+    for (int64_t r = 0; r < n3; ++r)
+      for (int k = 0; k < 3; ++k) {
+        double sum = 0;
+        for (int64_t b = k; b < n3; b += 3) sum += h(r, b);
+        EXPECT_NEAR(sum, 0.0, 1e-7) << c.groups << c.molecule << " row " << r << " direction " << k;
+      }
+    const double step = 1e-4;
+    for (size_t k : c.rows) {
+      std::vector<double> g[2], mu[2];
+      evaluate_displaced(xyz, k, step, 1, [&](int side) {
+        g[side] = read_doubles("Gradient", n3);
+        mu[side] = read_doubles("Dipole", 3);
+      });
+      for (int64_t j = 0; j < n3; ++j)
+        EXPECT_NEAR(h(static_cast<int64_t>(k), j), (g[0][j] - g[1][j]) / (2 * step), 2e-7)
+            << c.groups << c.molecule << " row " << k << " column " << j;
+      for (int f = 0; f < 3; ++f)
+        EXPECT_NEAR(dx[3 * k + f], (mu[0][f] - mu[1][f]) / (2 * step), 1e-6)
+            << c.groups << c.molecule << " dipole derivative " << k << " " << f;
+    }
+    EXPECT_GT(std::fabs(h(1, 1)), 0.1) << out;
   }
 }
 

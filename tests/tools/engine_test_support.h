@@ -98,18 +98,25 @@ class EngineTest : public JobTest {
     mol_write("Molecule", mol);
     mem_release(mol);
   }
-  // Central difference of "Energy" along coordinate k of the geometry xyz
-  // (step h, energies at level 0); the geometry is left at xyz.
-  double energy_difference(const std::vector<double>& xyz, size_t k, double h) {
-    double e[2];
+  // Evaluations at `level` of the geometry xyz moved by +h (side 0) and -h
+  // (side 1) along coordinate k, `read(side)` after each; the geometry is
+  // left at xyz.
+  template <class Read>
+  void evaluate_displaced(const std::vector<double>& xyz, size_t k, double h, int32_t level, Read read) {
     for (int side = 0; side < 2; ++side) {
       std::vector<double> moved = xyz;
       moved[k] += side == 0 ? h : -h;
       set_geometry(moved);
-      evaluate(0);
-      e[side] = read_doubles("Energy", 1)[0];
+      evaluate(level);
+      read(side);
     }
     set_geometry(xyz);
+  }
+  // Central difference of "Energy" along coordinate k of the geometry xyz
+  // (step h, energies at level 0); the geometry is left at xyz.
+  double energy_difference(const std::vector<double>& xyz, size_t k, double h) {
+    double e[2];
+    evaluate_displaced(xyz, k, h, 0, [&](int side) { e[side] = read_doubles("Energy", 1)[0]; });
     return (e[0] - e[1]) / (2 * h);
   }
 

@@ -203,13 +203,7 @@ void DftN4::expect_second_derivatives(const char* molecule, const std::string& g
   const double step = 1e-4;
   for (size_t k : which) {
     std::vector<double> g[2];
-    for (int side = 0; side < 2; ++side) {
-      std::vector<double> moved = xyz;
-      moved[k] += side == 0 ? step : -step;
-      set_geometry(moved);
-      evaluate(1);
-      g[side] = read_doubles("Gradient", n3);
-    }
+    evaluate_displaced(xyz, k, step, 1, [&](int side) { g[side] = read_doubles("Gradient", n3); });
     for (int64_t c = 0; c < n3; ++c)
       EXPECT_NEAR(h(static_cast<int64_t>(k), c), (g[0][c] - g[1][c]) / (2 * step), 1e-5) << k << " " << c;
   }

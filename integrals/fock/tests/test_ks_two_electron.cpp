@@ -432,3 +432,40 @@ TEST(DirectExchange, DerivativeMatricesAndHessianAgreeWithDifferences) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The screened unique quartets against the class quartets of the reference
+// path (cc-pVDZ water: general contractions and d functions): the closed
+// shell with the plain operator, two spins with the long-range one.
+TEST(DirectExchange, ScreenedHessianAgreesWithTheClassQuartets) {
+  ensure_runtime();
+  System s;
+  load_ks_two_electron(s, "cc-pvdz.bas");
+  const int64_t n = s.n, n3 = 3 * s.N, nh = n3 * (n3 + 1) / 2;
+  const Vec Da = densities(n, 1, 61), Db = densities(n, 1, 62);
+  const double f = 0.3;
+  const CoulombAttenuation lr{0.3, 0.0, 1.0};
+  for (const CoulombAttenuation* att : {static_cast<const CoulombAttenuation*>(nullptr), &lr}) {
+    const bool restricted = att == nullptr;
+    {
+      SCOPED_TRACE(restricted ? "restricted, plain" : "unrestricted, long range");
+      Vec both = Da;
+      both.insert(both.end(), Db.begin(), Db.end());
+      Vec want(nh, 0.0), got(nh, 0.0);
+      jk_exchange_hessian_direct(want.data(), both.data(), att, s.bas, restricted ? 1 : 0, f, 1e-14);
+      const DirectWork w = jk_direct_take_work(s.bas);
+      std::vector<double> dens((restricted ? 1 : 2) * n * n);
+      int64_t counts[4];
+      jk_direct_prepare_sets(s.bas, both.data(), restricted ? 1 : 2, "QNN", w, dens.data(), counts, counts + 2, 1e-14);
+      jk_exchange_hessian_screened(got.data(), dens.data(), att, s.bas, w, restricted ? 1 : 0, f, 1e-14);
+      mem_release(w.owners);
+      EXPECT_LT(max_difference(got, want), 1e-10);
+      EXPECT_GT(max_difference(want, Vec(nh, 0.0)), 1e-2);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvane

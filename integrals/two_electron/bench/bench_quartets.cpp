@@ -21,6 +21,7 @@
 
 #include "integrals/one_electron/tests/basis_builder.h"
 #include "integrals/primitives/hermite.h"
+#include "integrals/two_electron/hermite_coulomb_hessian.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
@@ -53,17 +54,20 @@ struct QuartetBench {
   int32_t nb = 0, nk = 0;
   int l[4];
 
-  QuartetBench(const benchmark::State& state, bool deriv) {
+  // derivative 0: plain lists, 1: the first-derivative form, 2: the second
+  QuartetBench(const benchmark::State& state, int derivative) {
     static bool pool = false;
     if (!pool) mem_hook(nullptr, int64_t{256} << 20, 0);
     pool = true;
     for (int k = 0; k < 4; ++k) l[k] = static_cast<int>(state.range(k));
     basis = carbon_like();
     const AtomBasis* b = &basis->block;
-    const int extra = deriv ? 1 : 0, sets = deriv ? 7 : 1;
+    const int extra = derivative, sets = derivative == 2 ? 28 : derivative ? 7 : 1;
     eri_shell_pair_primitives(&bra, &nb, b, b, centre[0], centre[1], l[0], l[1], extra, sets, 1e-14);
     eri_shell_pair_primitives(&ket, &nk, b, b, centre[2], centre[3], l[2], l[3], extra, sets, 1e-14);
-    auto fill = deriv ? eri_shell_pair_hermite_deriv : eri_shell_pair_hermite;
+    auto fill = derivative == 2 ? eri_shell_pair_hermite_deriv2
+                : derivative    ? eri_shell_pair_hermite_deriv
+                                : eri_shell_pair_hermite;
     fill(bra, b, b, centre[0], centre[1], nb, l[0], l[1]);
     fill(ket, b, b, centre[2], centre[3], nk, l[2], l[3]);
   }
@@ -129,6 +133,35 @@ void BM_ShellQuartetGradientPlain(benchmark::State& state) {
 BENCHMARK(BM_ShellQuartetGradient)->Apply(classes);
 BENCHMARK(BM_ShellQuartetGradientReference)->Apply(classes);
 BENCHMARK(BM_ShellQuartetGradientPlain)->Apply(classes);
+
+// The 78 second derivatives of a quartet contracted with a density: the
+// class kernel of the reference path (the density taken back to every
+// primitive quartet, one gather per component and derivative vector)
+// against the list pass of the screened exchange Hessian (the density
+// applied to the records' vectors, three gathers a record pair), on the
+// same second-derivative lists.
+template <bool reference>
+void hessian(benchmark::State& state) {
+  QuartetBench q(state, 2);
+  const AtomBasis* b = &q.basis->block;
+  const int32_t bra_sets = (2 * q.l[0] + 1) * (2 * q.l[1] + 1), ket_sets = (2 * q.l[2] + 1) * (2 * q.l[3] + 1);
+  std::vector<double> density(static_cast<size_t>(reference ? q.integrals() : int64_t{bra_sets} * ket_sets), 0.01),
+      out(kQuartetHessianSize);
+  for (auto _ : state) {
+    if (reference)
+      eri_shell_quartet_deriv2(density.data(), out.data(), nullptr, q.bra, q.ket, b, b, b, b, q.nb, q.nk, q.l[0],
+                               q.l[1], q.l[2], q.l[3], 1e-14);
+    else
+      eri_four_centre_hermite_hessian(out.data(), density.data(), nullptr, q.bra, q.ket, q.nb, q.nk, bra_sets,
+                                      ket_sets, 1e-14);
+    benchmark::DoNotOptimize(out.data());
+  }
+  q.count(state);
+}
+void BM_QuartetHessianReference(benchmark::State& state) { hessian<true>(state); }
+void BM_QuartetHessianLists(benchmark::State& state) { hessian<false>(state); }
+BENCHMARK(BM_QuartetHessianReference)->Apply(classes);
+BENCHMARK(BM_QuartetHessianLists)->Apply(classes);
 
 // One shell per l of one primitive, and for the ket's first centre with
 // range(4) = 3 one s and one p of three primitives.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "integrals/one_electron/tests/basis_builder.h"
+#include "integrals/two_electron/hermite_coulomb_hessian.h"
 #include "integrals/two_electron/hermite_coulomb_lists.h"
 #include "integrals/two_electron/quartet_derivatives.h"
 #include "integrals/two_electron/quartets.h"
@@ -32,7 +33,8 @@ struct QuartetCase {
   Centre c[4];
   int l[4] = {1, 2, 0, 1};
   std::vector<double> density;
-  QuartetCase() {
+  explicit QuartetCase(const int* classes = nullptr) {
+    if (classes != nullptr) std::copy(classes, classes + 4, l);
     m = build({Shell{0, {0.3, 1.1}, {0.5, 0.4}}, Shell{0, {0.3, 3.0}, {-0.2, 1.0}},
                Shell{1, {0.45, 1.6}, {0.6, 0.5}}, Shell{1, {0.45, 1.6}, {1.0, -0.7}}, Shell{2, {0.9}, {1.0}}});
     n = build({Shell{0, {0.5, 2.2}, {0.7, 0.3}}, Shell{1, {0.6}, {1.0}}, Shell{2, {0.8, 2.4}, {0.6, 0.45}}});
@@ -136,6 +138,66 @@ TEST_F(QuartetDerivatives, SecondDerivativesMatchCentralDifferencesOfGradient) {
     for (int i = 0; i < 12; ++i)
       for (int x = 0; x < 3; ++x)
         EXPECT_NEAR(H[i * 12 + x] + H[i * 12 + 3 + x] + H[i * 12 + 6 + x] + H[i * 12 + 9 + x], 0.0, 1e-12 * scale);
+  }
+}
+
+// The list pass of the screened exchange Hessian (the density on the
+// records' vectors, the second centre of the ket by invariance) against the
+// class kernel, on function-pair sets of the same lists: generally
+// contracted shells, the plain and the long-range operator.
+TEST_F(QuartetDerivatives, ListHessianPassMatchesTheClassKernel) {
+  // a heavy bra and a light ket, and the other way round: the pass takes
+  // the cheaper side as its own bra
+  const int classes[2][4] = {{1, 2, 0, 1}, {0, 1, 2, 1}};
+  for (const int* cls : classes) {
+  SCOPED_TRACE(testing::Message() << "classes " << cls[0] << cls[1] << cls[2] << cls[3]);
+  const QuartetCase s(cls);
+  const Centre* q = s.c;
+  const int* l = s.l;
+  const CoulombAttenuation long_range{0.45, 0.0, 1.0};
+  const PairList bra = shell_pair_list(*q[0].basis, *q[1].basis, q[0].r, q[1].r, l[0], l[1], 2, true);
+  const PairList ket = shell_pair_list(*q[2].basis, *q[3].basis, q[2].r, q[3].r, l[2], l[3], 2);
+  const PairList fb = function_pair_sets(bra, *q[0].basis, *q[1].basis, l[0], l[1]);
+  const PairList fk = function_pair_sets(ket, *q[2].basis, *q[3].basis, l[2], l[3]);
+  const int h = (2 * l[0] + 1) * (2 * l[1] + 1), g = (2 * l[2] + 1) * (2 * l[3] + 1);
+  const int nA = shell_count(q[0], l[0]), nB = shell_count(q[1], l[1]), nC = shell_count(q[2], l[2]);
+  const int nD = shell_count(q[3], l[3]);
+  // the class density in the list pass's layout, (ket set j, bra set i) at j Sb + i
+  const int Sb = fb.sets, Sk = fk.sets;
+  std::vector<double> density(static_cast<size_t>(Sb) * Sk);
+  for (int fd = 0; fd < nD; ++fd)
+    for (int fc = 0; fc < nC; ++fc)
+      for (int f2 = 0; f2 < nB; ++f2)
+        for (int fa = 0; fa < nA; ++fa)
+          for (int kc = 0; kc < g; ++kc)
+            for (int bc = 0; bc < h; ++bc) {
+              const size_t f = ((static_cast<size_t>(fd) * nC + fc) * nB + f2) * nA + fa;
+              const size_t i = (static_cast<size_t>(f2) * nA + fa) * h + bc;
+              const size_t j = (static_cast<size_t>(fd) * nC + fc) * g + kc;
+              density[j * Sb + i] = s.density[f * h * g + static_cast<size_t>(kc) * h + bc];
+            }
+  struct Restore {
+    ~Restore() { eri_hessian_pass_select_form(-1); }
+  } restore;
+  for (const CoulombAttenuation* att : {static_cast<const CoulombAttenuation*>(nullptr), &long_range}) {
+    const std::vector<double> want = s.hessian78(q, att);
+    const auto pass = [&](int form) {
+      std::vector<double> out(kQuartetHessianSize, 0.0);
+      if (!eri_hessian_pass_select_form(form)) return std::vector<double>();
+      eri_four_centre_hermite_hessian(out.data(), density.data(), att, fb.data(), fk.data(), fb.count(), fk.count(),
+                                      Sb, Sk, 0.0);
+      return out;
+    };
+    const std::vector<double> got = pass(0);
+    double scale = 0;
+    for (double x : want) scale = std::max(scale, std::fabs(x));
+    ASSERT_GT(scale, 1e-2);
+    for (int k = 0; k < kQuartetHessianSize; ++k) EXPECT_NEAR(got[k], want[k], 1e-11 * scale) << k;
+    // the vector form: the plain form's bits
+    const std::vector<double> wide = pass(1);
+    for (size_t k = 0; k < wide.size(); ++k)
+      EXPECT_EQ(std::bit_cast<uint64_t>(wide[k]), std::bit_cast<uint64_t>(got[k])) << k;
+  }
   }
 }
 
