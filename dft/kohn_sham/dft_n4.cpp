@@ -127,9 +127,21 @@ double exchange_change_cutoff(const N4Run& r, double change_cutoff) {
 // first build, where the record store is held in memory (a store of files
 // would read the list back in every build) and the list takes at most half
 // of its free room: each build contracts the list with the whole densities,
-// which costs a small part of a direct build. The list keeps every block
-// above the integral cutoff, so that it holds what the direct builds keep
-// and more. Above a cutoff of kStoredCutoff the direct builds' own
+// which costs a small part of a direct build. A build of the whole
+// densities keeps the blocks the direct exchange keeps, those whose
+// estimates times the norms of the four density blocks they meet lie above
+// the cutoff: kept by their values alone, the blocks of benzene HF/def2-SVP
+// at 1e-10 parted the energy from the direct builds' by 2.2e-10 Eh (a
+// times that for a hybrid). The primitives are screened at the cutoff as in
+// the direct builds (at 1e-11 they move that energy by 7e-9 Eh), the blocks
+// down to a share of it: a block below the direct builds' cutoff on its
+// estimates that they keep for its large density norms enters the energy by
+// at most a times its largest value times those norms, so that the list
+// keeps blocks down to kStoredBlockShare / a of the cutoff (a tenth of it
+// for HF, a half for B3LYP; the list of benzene def2-SVP 0.9 and 0.6 per
+// cent larger; benzene HF and B3LYP then within 1e-11 Eh of the direct
+// builds). The builds from the density change take every block of the
+// list. Above a cutoff of kStoredCutoff the direct builds' own
 // screening (by the density each quartet meets) moves the energy by more
 // than the two arithmetics may differ (2.6e-9 Eh on butane at 1e-8): there
 // the builds stay direct. Storing writes the shell-pair estimates that the
@@ -139,14 +151,19 @@ const char* const kStoredList = "n4VNNNN";
 const char* const kStoredCoulomb = "n4FJst";
 constexpr double kStoredCutoff = 1e-10;
 
+constexpr double kStoredBlockShare = 0.1;
+// the cutoff of the list's blocks
+double stored_block_cutoff(const N4Run& r) { return r.cutoff * std::min(1.0, kStoredBlockShare / r.a); }
+
 void store_exchange_integrals(const N4Run& r) {
   if (rt_reference_kernels() || r.a == 0 || r.op != nullptr || run_state.nodes != 1 || r.cutoff > kStoredCutoff)
     return;
   if (rec_view("QNN", 0, 0) == nullptr) return;
-  const int64_t bytes = intd_predicted_list_bytes("Molecule", "Basis", r.cutoff);
+  const double blocks = stored_block_cutoff(r);
+  const int64_t bytes = intd_predicted_list_bytes("Molecule", "Basis", r.cutoff, blocks);
   if (bytes < 0 || 2 * (bytes + 8 * r.np + 128) > rec_free_space()) return;
   tim_section("Two-Electron Integrals", '-');
-  intd_ao_integral_records("Molecule", "Basis", "QNN", kStoredList, nullptr, 0, 1, 0, r.cutoff, 0);
+  intd_ao_integral_list("Molecule", "Basis", "QNN", kStoredList, r.cutoff, blocks, 0);
   tim_section("Two-Electron Integrals", '+');
   rec_allocate(kStoredCoulomb, 8 * r.np);
   r.stored = true;
@@ -161,8 +178,9 @@ void forget_exchange_integrals(const N4Run& r) {
 // -K of the whole densities from the stored list into "FKa" (and "FKb").
 void exchange_from_stored(const N4Run& r) {
   tim_section("Two-Electron Integrals", '-');
-  if (r.closed) jk_coulomb_exchange_stored(kStoredCoulomb, "FKa", "Da", kStoredList, r.n);
-  else jk_coulomb_exchange_stored_uhf(kStoredCoulomb, "FKa", "FKb", "Da", "Db", kStoredList, r.n);
+  const StoredScreen screen{"QNN", r.cutoff};
+  if (r.closed) jk_coulomb_exchange_stored_screened(kStoredCoulomb, "FKa", "Da", kStoredList, r.n, screen);
+  else jk_coulomb_exchange_stored_uhf_screened(kStoredCoulomb, "FKa", "FKb", "Da", "Db", kStoredList, r.n, screen);
   tim_section("Two-Electron Integrals", '+');
 }
 

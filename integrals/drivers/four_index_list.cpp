@@ -36,7 +36,8 @@ namespace {
 // The shell-pair estimates and the balance of the quartets over the nodes
 // (pool blocks taken after the caller's): the groups are shell classes for
 // the class member, else atoms (also for the square record, whose member
-// takes an atom owner table).
+// takes an atom owner table). The estimates at `threshold`, the quartets
+// counted at `block_threshold`.
 struct ListPlan {
   NodeIntegralCounts counts;
   int32_t* owners;
@@ -44,7 +45,7 @@ struct ListPlan {
   int64_t pairs;  // shell pairs of the estimates
 };
 
-ListPlan plan_list(const Basis* bas, bool classes, int32_t triangular, double threshold) {
+ListPlan plan_list(const Basis* bas, bool classes, int32_t triangular, double threshold, double block_threshold) {
   const int64_t ns = bas->nshell;
   ListPlan p;
   p.counts = intd_take_node_counts();
@@ -64,18 +65,19 @@ ListPlan plan_list(const Basis* bas, bool classes, int32_t triangular, double th
   jk_pair_estimates(bas, p.estimates, threshold);
   msg_transfer(p.estimates, static_cast<int32_t>(p.pairs), 2, 0, 'b');
   jk_balance_pair_blocks(p.estimates, bas->shell_function_offset, groups, p.owners, p.counts.blocks,
-                         p.counts.integrals, static_cast<int32_t>(ns), ngroups, triangular, threshold);
+                         p.counts.integrals, static_cast<int32_t>(ns), ngroups, triangular, block_threshold);
   return p;
 }
 
 }  // namespace
 
-int64_t intd_predicted_list_bytes(const char* molecule, const char* basis, double threshold) {
+int64_t intd_predicted_list_bytes(const char* molecule, const char* basis, double threshold,
+                                  double block_threshold) {
   Molecule* mol = mol_read(1, molecule);
   Basis* bas = bas_read(1, basis, mol);
   int64_t bytes = -1;
   if (bas->nshell <= kJkMaxStoredShells && bas->lmax <= kJkMaxAngularMomentum) {
-    const ListPlan p = plan_list(bas, false, 1, threshold);
+    const ListPlan p = plan_list(bas, false, 1, threshold, block_threshold);
     tim_section("integral estimates", '+');
     const int32_t own = run_state.node;
     bytes = 8 * (p.counts.blocks[own] + p.counts.integrals[own] + bas->nshell + 5);
@@ -84,14 +86,17 @@ int64_t intd_predicted_list_bytes(const char* molecule, const char* basis, doubl
   return bytes;
 }
 
-void intd_ao_integral_records(const char* molecule, const char* basis, const char* estimates,
-                              const char* integrals, const char* magnetic, int32_t mode, int32_t v_typ,
-                              int32_t v_alg, double threshold, int32_t print) {
+namespace {
+
+void store_records(const char* molecule, const char* basis, const char* estimates, const char* integrals,
+                   const char* magnetic, int32_t mode, int32_t v_typ, int32_t v_alg, double threshold,
+                   double block_threshold, int32_t print) {
   Molecule* mol = mol_read(1, molecule);
   Basis* bas = bas_read(1, basis, mol);
   const int64_t n = bas->nfunc;
   if (integrals) jk_check_stored_integral_limits(bas);
-  const ListPlan plan = plan_list(bas, v_alg == 1 && v_typ != 2 && mode == 0, v_typ != 2 ? 1 : 0, threshold);
+  const ListPlan plan =
+      plan_list(bas, v_alg == 1 && v_typ != 2 && mode == 0, v_typ != 2 ? 1 : 0, threshold, block_threshold);
   const NodeIntegralCounts counts = plan.counts;
   int32_t* owners = plan.owners;
   double* est = plan.estimates;
@@ -122,9 +127,10 @@ void intd_ao_integral_records(const char* molecule, const char* basis, const cha
     } else if (v_alg == 1) {
       jk_store_integrals_classes(integrals, bas, owners, counts.integrals, counts.blocks, threshold, t2);
     } else if (bas->contraction_type != 0) {
-      jk_store_integrals_contracted(integrals, bas, owners, counts.integrals, counts.blocks, threshold, t2);
+      jk_store_integrals_contracted(integrals, bas, owners, counts.integrals, counts.blocks, block_threshold, t2);
     } else {
-      jk_store_integrals_segmented(integrals, bas, est, owners, counts.integrals, counts.blocks, threshold, t2);
+      jk_store_integrals_segmented(integrals, bas, est, owners, counts.integrals, counts.blocks, threshold, t2,
+                                   block_threshold);
     }
     if (print != 0) intd_print_node_counts(counts);
     // No stored integral (a basis without functions): no ratio to print.
@@ -151,6 +157,19 @@ void intd_ao_integral_records(const char* molecule, const char* basis, const cha
     tim_section("Magnetic Two-Electron Integrals", 'r');
   }
   mem_release(mol);
+}
+
+}  // namespace
+
+void intd_ao_integral_records(const char* molecule, const char* basis, const char* estimates,
+                              const char* integrals, const char* magnetic, int32_t mode, int32_t v_typ,
+                              int32_t v_alg, double threshold, int32_t print) {
+  store_records(molecule, basis, estimates, integrals, magnetic, mode, v_typ, v_alg, threshold, threshold, print);
+}
+
+void intd_ao_integral_list(const char* molecule, const char* basis, const char* estimates, const char* integrals,
+                           double threshold, double block_threshold, int32_t print) {
+  store_records(molecule, basis, estimates, integrals, nullptr, 0, 1, 0, threshold, block_threshold, print);
 }
 
 }  // namespace kelvane

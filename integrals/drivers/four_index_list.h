@@ -30,10 +30,21 @@ void intd_print_node_counts(const NodeIntegralCounts& counts);
 void intd_ao_integral_records(const char* molecule, const char* basis, const char* estimates,
                               const char* integrals, const char* magnetic, int32_t mode, int32_t v_typ,
                               int32_t v_alg, double threshold, int32_t print = 1);
+// Collective: the triangular list by atoms (mode 0, v_typ 1, v_alg 0) with
+// the estimates and the primitives screened at `threshold` and the quartet
+// blocks at `block_threshold` (no larger): a list that holds blocks below
+// the integral threshold, formed as those above it are.
+void intd_ao_integral_list(const char* molecule, const char* basis, const char* estimates, const char* integrals,
+                           double threshold, double block_threshold, int32_t print = 1);
 // Collective: the bytes this node's triangular list by atoms (mode 0,
-// v_typ 1, v_alg 0) at `threshold` is declared with, from the estimates'
-// predicted counts; -1 where the basis exceeds the record's limits.
-int64_t intd_predicted_list_bytes(const char* molecule, const char* basis, double threshold);
+// v_typ 1, v_alg 0) at `threshold` (blocks at `block_threshold`) is
+// declared with, from the estimates' predicted counts; -1 where the basis
+// exceeds the record's limits.
+int64_t intd_predicted_list_bytes(const char* molecule, const char* basis, double threshold,
+                                  double block_threshold);
+inline int64_t intd_predicted_list_bytes(const char* molecule, const char* basis, double threshold) {
+  return intd_predicted_list_bytes(molecule, basis, threshold, threshold);
+}
 // The same operation under the name the SCF documentation uses.
 inline void intd_two_electron_setup(const char* molecule, const char* basis, const char* estimates,
                                     const char* integrals, const char* magnetic, int32_t mode, int32_t v_typ,

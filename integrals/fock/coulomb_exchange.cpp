@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "integrals/fock/direct_coulomb_exchange.h"
+#include "integrals/fock/direct_pair_lists.h"
 #include "integrals/fock/shell_blocks.h"
 #include "integrals/fock/stored_integrals.h"
 #include "integrals/primitives/lane_transposes.h"
@@ -1657,7 +1659,22 @@ struct StoredBuild {
   double* scratch;   // packed or square matrices for reading and folding
   int32_t dsets, asets;
   int32_t layout;
+  // the screen of a build screened as the integral-direct exchange is: the
+  // shell-pair estimates, then the density norms (null: every block)
+  double* screen = nullptr;
+  double screen_threshold = 0.0;
 };
+
+// Whether the integral-direct exchange drops the block (I J | K L): its
+// estimates times the norms of the four density blocks the exchange fold
+// reads, (J L), (J K), (I L) and (I K), not above the threshold.
+[[gnu::always_inline]] inline bool screened_out(const StoredBuild& b, int32_t I, int32_t J, int32_t K, int32_t L) {
+  const double* q = b.screen;
+  const double* w = b.screen + static_cast<int64_t>(b.ns) * (b.ns + 1) / 2;
+  const double weight =
+      w[jk_ordered_pair(J, L)] + w[jk_ordered_pair(J, K)] + w[jk_ordered_pair(I, L)] + w[jk_ordered_pair(I, K)];
+  return !(q[jk_ordered_pair(I, J)] * q[jk_ordered_pair(K, L)] * weight > b.screen_threshold);
+}
 
 void build_open(StoredBuild* b, const char* record, int32_t n, int32_t dsets, int32_t asets, int32_t layout,
                 int64_t scratch_doubles) {
@@ -1784,8 +1801,9 @@ struct BlockLabel {
 
 // The blocks of a record held in memory, read where they lie (at any byte
 // address): contract(values, d, a, nJ, nI, nL, nK) with the pointers of
-// the six shell pairs into Sd density and Sa accumulator sets.
-template <int Sd, int Sa, class Contract>
+// the six shell pairs into Sd density and Sa accumulator sets; Screened:
+// the blocks the screen keeps.
+template <int Sd, int Sa, bool Screened = false, class Contract>
 [[gnu::always_inline]] inline void for_each_block_in_place(StoredBuild* b, const unsigned char* at,
                                                            Contract&& contract) {
   const int32_t* sizes = b->sizes;
@@ -1797,6 +1815,7 @@ template <int Sd, int Sa, class Contract>
     const int32_t nI = x.size[0], nJ = x.size[1], nK = x.size[2], nL = x.size[3];
     const unsigned char* values = at + 8;
     at += 8 * (1 + static_cast<int64_t>(nI) * nJ * (nK * nL));
+    if (Screened && screened_out(*b, I, J, K, L)) continue;
     block_pointers(b, false, I, J, K, L, d, a, Sd, Sa);
     contract(values, d, a, nJ, nI, nL, nK);
   }
@@ -1805,12 +1824,14 @@ template <int Sd, int Sa, class Contract>
 // The pass of the two Coulomb-exchange kernels (S density sets, S + 1
 // accumulator sets), with the set strides known at compile time and the
 // kernel chosen in line.
-template <int S>
+template <int S, bool Screened>
 void build_pass_jk_in_place(StoredBuild* b, const unsigned char* at) {
-  for_each_block_in_place<S, S + 1>(b, at, [](const unsigned char* values, const double* const* d, double* const* a,
-                                               int32_t nJ, int32_t nI, int32_t nL, int32_t nK) {
-    contract_rows_jk<S>(values, d, a, nJ, nI, nL, nK, int64_t{nI} * nJ, 1.0);
-  });
+  for_each_block_in_place<S, S + 1, Screened>(b, at,
+                                              [](const unsigned char* values, const double* const* d,
+                                                 double* const* a, int32_t nJ, int32_t nI, int32_t nL, int32_t nK) {
+                                                contract_rows_jk<S>(values, d, a, nJ, nI, nL, nK, int64_t{nI} * nJ,
+                                                                    1.0);
+                                              });
 }
 
 // The pass of the one- and two-set multi-density kernels (one closed-shell
@@ -1832,8 +1853,11 @@ void build_pass_sets_in_place(StoredBuild* b, const unsigned char* at) {
 // others take each block copied into the work area when the record's values
 // are not on a double boundary (records start at any byte of the store).
 void build_pass_in_place(StoredBuild* b, Kernel kernel, int32_t count, const unsigned char* at) {
-  if (kernel == Kernel::kJk) return build_pass_jk_in_place<1>(b, at);
-  if (kernel == Kernel::kJkUhf) return build_pass_jk_in_place<2>(b, at);
+  const bool screened = b->screen != nullptr;
+  if (kernel == Kernel::kJk)
+    return screened ? build_pass_jk_in_place<1, true>(b, at) : build_pass_jk_in_place<1, false>(b, at);
+  if (kernel == Kernel::kJkUhf)
+    return screened ? build_pass_jk_in_place<2, true>(b, at) : build_pass_jk_in_place<2, false>(b, at);
   if (kernel == Kernel::kMulti && count == 1) return build_pass_sets_in_place<1, 1>(b, at);
   if (fock_multi_form == 1 && kernel == Kernel::kMulti && count == 2) return build_pass_sets_in_place<2, 1>(b, at);
   if (fock_multi_form == 1 && kernel == Kernel::kMultiUhf && count == 1) return build_pass_sets_in_place<2, 2>(b, at);
@@ -1848,6 +1872,7 @@ void build_pass_in_place(StoredBuild* b, Kernel kernel, int32_t count, const uns
     const int64_t s = static_cast<int64_t>(nI) * nJ * nK * nL;
     const unsigned char* values = at + 8;
     at += 8 * (1 + s);
+    if (b->screen != nullptr && screened_out(*b, I, J, K, L)) continue;
     block_pointers(b, twelve, I, J, K, L, d, a);
     if (aligned) {
       call_kernel(kernel, reinterpret_cast<const double*>(values), d, a, nJ, nI, nL, nK, count);
@@ -1896,6 +1921,7 @@ void build_pass(StoredBuild* b, Kernel kernel, int32_t count) {
       A = words - r;
       values = b->work;
     }
+    if (b->screen != nullptr && screened_out(*b, I, J, K, L)) continue;
     block_pointers(b, twelve, I, J, K, L, d, a);
     call_kernel(kernel, values, d, a, nJ, nI, nL, nK, count);
   }
@@ -1924,14 +1950,40 @@ void multi_build(const char* out_a, const char* out_b, const char* in_a, const c
   build_close(&b);
 }
 
-}  // namespace
 
-void jk_coulomb_exchange_stored(const char* coulomb, const char* second, const char* density,
-                                const char* integrals, int32_t n) {
+// The screen of the integral-direct exchange (a pool block after the
+// build's): the estimates read by the master and broadcast, the norms zeroed
+// (summed by add_screen_norms).
+void open_screen(StoredBuild* b, const StoredScreen* screen) {
+  if (screen == nullptr) return;
+  const int64_t npairs = static_cast<int64_t>(b->ns) * (b->ns + 1) / 2;
+  b->screen = mem_take(2 * npairs);
+  if (run_state.master) rec_read(screen->estimates, 0, b->screen, 8 * npairs);
+  msg_transfer(b->screen, static_cast<int32_t>(npairs), 2, 0, 'b');
+  vec_fill(b->screen + npairs, 0.0, npairs);
+  b->screen_threshold = screen->threshold;
+}
+
+// The norms of the packed density just loaded (the scratch matrix) added.
+void add_screen_norms(StoredBuild* b) {
+  if (b->screen != nullptr)
+    jk_shell_pair_density_norms(b->scratch, b->screen + static_cast<int64_t>(b->ns) * (b->ns + 1) / 2, b->bounds,
+                                b->ns, 0);
+}
+
+void close_screen(StoredBuild* b) {
+  if (b->screen != nullptr) mem_release(b->screen);
+  b->screen = nullptr;
+}
+
+void coulomb_exchange_stored(const char* coulomb, const char* second, const char* density, const char* integrals,
+                             int32_t n, const StoredScreen* screen) {
   const int64_t m = static_cast<int64_t>(n) * (n + 1) / 2;
   StoredBuild b;
   build_open(&b, integrals, n, 1, 2, kShellBlockPacked, 2 * m);
+  open_screen(&b, screen);
   build_load(&b, density, 0, 0);
+  add_screen_norms(&b);
   build_pass(&b, Kernel::kJk, 1);
   double* J = b.scratch;
   double* K = b.scratch + m;
@@ -1948,17 +2000,21 @@ void jk_coulomb_exchange_stored(const char* coulomb, const char* second, const c
       rec_write(second, 0, J, 8 * m);
     }
   }
+  close_screen(&b);
   build_close(&b);
 }
 
-void jk_coulomb_exchange_stored_uhf(const char* coulomb, const char* alpha, const char* beta,
-                                    const char* density_alpha, const char* density_beta, const char* integrals,
-                                    int32_t n) {
+void coulomb_exchange_stored_uhf(const char* coulomb, const char* alpha, const char* beta,
+                                 const char* density_alpha, const char* density_beta, const char* integrals,
+                                 int32_t n, const StoredScreen* screen) {
   const int64_t m = static_cast<int64_t>(n) * (n + 1) / 2;
   StoredBuild b;
   build_open(&b, integrals, n, 2, 3, kShellBlockPacked, 2 * m);
+  open_screen(&b, screen);
   build_load(&b, density_alpha, 0, 0);
+  add_screen_norms(&b);
   build_load(&b, density_beta, 0, 1);
+  add_screen_norms(&b);
   build_pass(&b, Kernel::kJkUhf, 1);
   double* J = b.scratch;
   double* X = b.scratch + m;
@@ -1971,7 +2027,32 @@ void jk_coulomb_exchange_stored_uhf(const char* coulomb, const char* alpha, cons
       rec_write(s == 0 ? alpha : beta, 0, X, 8 * m);
     }
   }
+  close_screen(&b);
   build_close(&b);
+}
+
+}  // namespace
+
+void jk_coulomb_exchange_stored(const char* coulomb, const char* second, const char* density,
+                                const char* integrals, int32_t n) {
+  coulomb_exchange_stored(coulomb, second, density, integrals, n, nullptr);
+}
+
+void jk_coulomb_exchange_stored_uhf(const char* coulomb, const char* alpha, const char* beta,
+                                    const char* density_alpha, const char* density_beta, const char* integrals,
+                                    int32_t n) {
+  coulomb_exchange_stored_uhf(coulomb, alpha, beta, density_alpha, density_beta, integrals, n, nullptr);
+}
+
+void jk_coulomb_exchange_stored_screened(const char* coulomb, const char* second, const char* density,
+                                         const char* integrals, int32_t n, const StoredScreen& screen) {
+  coulomb_exchange_stored(coulomb, second, density, integrals, n, &screen);
+}
+
+void jk_coulomb_exchange_stored_uhf_screened(const char* coulomb, const char* alpha, const char* beta,
+                                             const char* density_alpha, const char* density_beta,
+                                             const char* integrals, int32_t n, const StoredScreen& screen) {
+  coulomb_exchange_stored_uhf(coulomb, alpha, beta, density_alpha, density_beta, integrals, n, &screen);
 }
 
 void jk_fock_stored_multi(const char* out, const char* densities, const char* integrals, int32_t n,

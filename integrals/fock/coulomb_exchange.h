@@ -20,6 +20,22 @@ void jk_coulomb_exchange_stored(const char* coulomb, const char* second, const c
 void jk_coulomb_exchange_stored_uhf(const char* coulomb, const char* alpha, const char* beta,
                                     const char* density_alpha, const char* density_beta, const char* integrals,
                                     int32_t n);
+// The two builds above with the blocks screened as the integral-direct
+// exchange screens its quartets: (I J | K L) enters when
+// q_IJ q_KL (|D_JL| + |D_JK| + |D_IL| + |D_IK|) > threshold, with q the
+// shell-pair estimates of the record `estimates` and |D_XY| the sum of the
+// absolute values of the density block (of both spin densities summed for
+// the unrestricted build). Used where a list stands in for the direct
+// exchange of the same density.
+struct StoredScreen {
+  const char* estimates;
+  double threshold;
+};
+void jk_coulomb_exchange_stored_screened(const char* coulomb, const char* second, const char* density,
+                                         const char* integrals, int32_t n, const StoredScreen& screen);
+void jk_coulomb_exchange_stored_uhf_screened(const char* coulomb, const char* alpha, const char* beta,
+                                             const char* density_alpha, const char* density_beta,
+                                             const char* integrals, int32_t n, const StoredScreen& screen);
 // count packed densities one after another -> count matrices 2J[D_i] - K[D_i]
 // at offsets i m of `out` (declared by the caller).
 void jk_fock_stored_multi(const char* out, const char* densities, const char* integrals, int32_t n,

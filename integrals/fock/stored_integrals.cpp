@@ -48,9 +48,9 @@ IntegralListWriter writer_open(const char* record, const Basis* basis, int64_t* 
 // square order.
 void store_function_pair_quartets(const char* record, const Basis* basis, const double* estimates,
                                   const int32_t* owners, int64_t* integrals, int64_t* blocks, double threshold,
-                                  double pair_threshold, bool square) {
+                                  double pair_threshold, double block_threshold, bool square) {
   tim_section("Two-Electron Integrals", '-');
-  IntegralListWriter w = writer_open(record, basis, integrals, blocks, threshold, square);
+  IntegralListWriter w = writer_open(record, basis, integrals, blocks, block_threshold, square);
   const int32_t natom = basis->natom;
   const int32_t* first_shell = basis->atom_shell_offset;
   const int32_t* bounds = basis->shell_function_offset;
@@ -90,7 +90,7 @@ void store_function_pair_quartets(const char* record, const Basis* basis, const 
               const int32_t nkl = (bounds[K + 1] - bounds[K]) * (bounds[L + 1] - bounds[L]);
               for (int32_t I = first_shell[C]; I < first_shell[C + 1]; ++I)
                 for (int32_t J = first_shell[D2]; J < first_shell[D2 + 1] && J <= I; ++J) {
-                  if (!(ekl * estimates[pair_index(I, J)] > threshold)) continue;
+                  if (!(ekl * estimates[pair_index(I, J)] > block_threshold)) continue;
                   if (!square && same && pair_index(I, J) > pair_index(K, L)) continue;
                   const int32_t ij = cd.count(I - first_shell[C], J - first_shell[D2]);
                   if (ij == 0) continue;
@@ -254,16 +254,16 @@ void jk_check_stored_integral_limits(const Basis* basis) {
 
 void jk_store_integrals_segmented(const char* record, const Basis* basis, const double* estimates,
                                   const int32_t* owners, int64_t* integrals, int64_t* blocks, double threshold,
-                                  double pair_threshold) {
+                                  double pair_threshold, double block_threshold) {
   store_function_pair_quartets(record, basis, estimates, owners, integrals, blocks, threshold, pair_threshold,
-                               false);
+                               block_threshold, false);
 }
 
 void jk_store_integrals_square(const char* record, const Basis* basis, const double* estimates,
                                const int32_t* owners, int64_t* integrals, int64_t* blocks, double threshold,
                                double pair_threshold) {
   store_function_pair_quartets(record, basis, estimates, owners, integrals, blocks, threshold, pair_threshold,
-                               true);
+                               threshold, true);
 }
 
 void jk_store_integrals_contracted(const char* record, const Basis* basis, const int32_t* owners,

@@ -73,16 +73,19 @@ void jk_list_writer_close(IntegralListWriter* w, int64_t* integrals, int64_t* bl
 double jk_block_weight(int32_t K, int32_t L, int32_t I, int32_t J, int32_t square);
 
 // Atom-pair member for segmented bases: function-pair lists, quartets
-// screened by e(K,L) e(I,J) > tau, blocks kept when their largest value is
-// not below tau.
+// screened by e(K,L) e(I,J) > tau_b, blocks kept when their largest value is
+// not below tau_b (block_threshold), the primitive quartets of each block
+// screened at tau (threshold).
 void jk_store_integrals_segmented(const char* record, const Basis* basis, const double* estimates,
                                   const int32_t* owners, int64_t* integrals, int64_t* blocks, double threshold,
-                                  double pair_threshold);
+                                  double pair_threshold, double block_threshold);
 // Square record: every owned leading pair with every partner pair.
 void jk_store_integrals_square(const char* record, const Basis* basis, const double* estimates,
                                const int32_t* owners, int64_t* integrals, int64_t* blocks, double threshold,
                                double pair_threshold);
-// Atom-pair member for generally contracted bases (class-pair kernels).
+// Atom-pair member for generally contracted bases (class-pair kernels):
+// blocks kept when their largest value is not below `threshold`, the
+// primitives screened at `pair_threshold`.
 void jk_store_integrals_contracted(const char* record, const Basis* basis, const int32_t* owners,
                                    int64_t* integrals, int64_t* blocks, double threshold, double pair_threshold);
 // Shell-class member (the default routine kind): `owners` is the owner table

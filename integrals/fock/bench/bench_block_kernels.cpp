@@ -302,6 +302,23 @@ void BM_StoredCoulombExchangePass(benchmark::State& state) {
 }
 BENCHMARK(BM_StoredCoulombExchangePass)->Unit(benchmark::kMillisecond);
 
+// The same pass screened as the direct exchange is, with unit estimates and
+// a zero threshold (every block kept): the cost of the screen itself.
+void BM_StoredCoulombExchangePassScreened(benchmark::State& state) {
+  BlockStream& s = stream(5);
+  const int32_t n = stored_stream(s);
+  const int64_t ns = static_cast<int64_t>(s.sizes.size());
+  if (!rec_exists("Qstream")) {
+    const std::vector<double> q(static_cast<size_t>(ns * (ns + 1) / 2), 1.0);
+    rec_write("Qstream", 0, q.data(), 8 * static_cast<int64_t>(q.size()));
+  }
+  const StoredScreen screen{"Qstream", 0.0};
+  for (auto _ : state) jk_coulomb_exchange_stored_screened(nullptr, "Fstream", "Dstream", "Vstream", n, screen);
+  state.counters["integrals"] =
+      benchmark::Counter(static_cast<double>(s.integrals) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StoredCoulombExchangePassScreened)->Unit(benchmark::kMillisecond);
+
 // The multi-density build over that record (the response steps of the
 // CAS-SCF take two densities, CIS and the relaxation equations one):
 // range(0) densities (range(2) = 1: alpha-beta pairs), range(1) 1 for the

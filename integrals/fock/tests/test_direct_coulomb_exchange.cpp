@@ -153,6 +153,63 @@ TEST_F(DirectCoulombExchange, DensityScreeningKeepsTheEnergyTerms) {
               1e-8);
 }
 
+// The stored build screened as the direct exchange screens against the
+// direct exchange of the four-index Kohn-Sham code (one density, and a spin
+// pair whose norms are summed), at a threshold where the density screening
+// drops quartets across the gap. From a list that holds the blocks down to
+// a tenth (a hundredth) of the threshold the screened build keeps what the
+// direct build keeps, to the integrals the list lacks; the unscreened build
+// keeps more and moves Tr(D K) by far more.
+TEST_F(DirectCoulombExchange, ScreenedStoredExchangeKeepsTheDirectQuartets) {
+  System s;
+  s.load(two_waters(), driver_test::shipped_library("cc-pvdz.bas"));
+  const int64_t n = s.n, m = s.np;
+  const int32_t ni = static_cast<int32_t>(n);
+  const double threshold = 1e-8;
+  std::vector<double> Da = pack(random_symmetric(n, 5), n), Db = pack(random_symmetric(n, 6), n);
+  for (double& x : Da) x *= 0.1;
+  for (double& x : Db) x *= 0.1;
+  std::vector<double> both = Da;
+  both.insert(both.end(), Db.begin(), Db.end());
+  write_packed("Da", Da);
+  write_packed("Db", Db);
+  write_packed("D2", both);
+  const auto energy = [&](const std::vector<double>& K) { return driver_test::trace_product(K.data(), Da.data(), n); };
+  std::vector<double> direct, pair;
+  const struct {
+    double share;
+    const char* list;
+  } lists[] = {{0.1, "V10"}, {0.01, "V100"}};
+  for (const auto& [share, list] : lists) {
+    SCOPED_TRACE(share);
+    // the list writes the estimates the direct builds read
+    printed([&] { intd_ao_integral_list("Molecule", "Basis", "QNN", list, threshold, share * threshold); });
+    if (direct.empty()) {
+      jk_exchange_direct_records("Molecule", "Basis", "Da", "Kd", "QNN", nullptr, 1, 1.0, threshold);
+      jk_exchange_direct_records("Molecule", "Basis", "D2", "Kp", "QNN", nullptr, 2, 1.0, threshold);
+      direct = read_doubles("Kd", m);
+      pair = read_doubles("Kp", 2 * m);
+    }
+    const StoredScreen screen{"QNN", threshold};
+    jk_coulomb_exchange_stored_screened("J", "K", "Da", list, ni, screen);
+    const std::vector<double> screened = read_doubles("K", m);
+    jk_coulomb_exchange_stored("J", "K", "Da", list, ni);
+    const std::vector<double> whole = read_doubles("K", m);
+    jk_coulomb_exchange_stored_uhf_screened("J", "Ka", "Kb", "Da", "Db", list, ni, screen);
+    const std::vector<double> ka = read_doubles("Ka", m), kb = read_doubles("Kb", m);
+    // what the list lacks below its threshold enters K at a few hundredths
+    // of that threshold
+    const double lacking = 0.2 * share * threshold;
+    EXPECT_LT(max_difference(screened, direct), lacking);
+    EXPECT_LT(std::fabs(energy(screened) - energy(direct)), lacking);
+    EXPECT_LT(max_difference(ka, std::vector<double>(pair.begin(), pair.begin() + m)), lacking);
+    EXPECT_LT(max_difference(kb, std::vector<double>(pair.begin() + m, pair.end())), lacking);
+    // the blocks the direct build drops: a tenth of the threshold and more
+    EXPECT_GT(max_difference(whole, direct), 0.1 * threshold);
+    EXPECT_GT(std::fabs(energy(whole) - energy(direct)), 0.1 * threshold);
+  }
+}
+
 TEST_F(DirectCoulombExchange, AHybridsWeightScreensTheExchangeByItsFraction) {
   // J + a K as a hybrid's operator takes them (a = 0.2, B3LYP): screened by
   // J's norms plus a times K's, the build computes fewer integrals than
