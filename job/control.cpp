@@ -79,12 +79,12 @@ double speed_of_light(const char* value) {
   if (std::strcmp(value, "NEW") == 0) return 137.035999173;
   char* end = nullptr;
   double c = std::strtod(value, &end);
-  // No number at the start (and a non-finite value, which would poison every
-  // relativistic term) is refused.
-  if (end == value || !std::isfinite(c)) {
+  // No number at the start is refused, and so are a non-finite value, which
+  // would poison every relativistic term, and a speed that is not positive.
+  if (end == value || !std::isfinite(c) || c <= 0.0) {
     std::printf(" ? %s\n", value);
     std::printf(" a137= in group '$control' takes OLD, NEW or the speed of light in atomic units as a finite "
-                "number (such as 137.036)\n");
+                "positive number (such as 137.036)\n");
     run_fatal_stop();
   }
   return c;

@@ -125,6 +125,7 @@ const char* missing_record_hint(const char* name) {
                  "'$control': give it a group '$basis2' (in the input or the basis library)"},
       {"scf_data", kOrbitalTheory},
       {"ns_n", kOrbitalTheory},
+      {"esp_n", kOrbitalTheory},
       {"fitxc", kOrbitalTheory},
       {"mm0data", "the task needs the MM0 model: choose theory=MM0 in group '$control' and give its group "
                   "'$mm0data'"},

@@ -165,10 +165,12 @@ TEST_F(ControlGroup, SpeedOfLight) {
   EXPECT_EQ(read_value<double>("a137"), 137.035999173);
   free_job_records();
   const std::string values =
-      " a137= in group '$control' takes OLD, NEW or the speed of light in atomic units as a finite number (such as "
-      "137.036)\n";
+      " a137= in group '$control' takes OLD, NEW or the speed of light in atomic units as a finite positive "
+      "number (such as 137.036)\n";
   EXPECT_EQ(read_control_stops("$control a137=x $end\n"), " ? X\n" + values);
   EXPECT_EQ(read_control_stops("$control a137=nan $end\n"), " ? NAN\n" + values);
+  EXPECT_EQ(read_control_stops("$control a137=-1.0 $end\n"), " ? -1.0\n" + values);
+  EXPECT_EQ(read_control_stops("$control a137=0 $end\n"), " ? 0\n" + values);
 }
 
 struct DerivativeCase {
