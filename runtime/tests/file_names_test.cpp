@@ -3,8 +3,10 @@
 #include "runtime/file_names.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -141,6 +143,28 @@ TEST(FileNames, WholeFileReadersRefuseWhatNeverEnds) {
   EXPECT_EQ(std::fscanf(f, "%15s", text), 1);
   std::fclose(f);
   EXPECT_STREQ(text, "$basis");
+}
+
+// The test programs' files kept until the program ends go also when it ends
+// on a signal: a child process registers a file and ends by each way.
+TEST(TestFiles, RemovedAtExitAlsoOnASignal) {
+  for (int how : {0, SIGTERM, SIGABRT}) {
+    const std::string path = testing_support::temporary_path("kelvane_at_exit_", "_" + std::to_string(how));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::ofstream(path) << "kept until the end\n";
+      testing_support::remove_at_exit(path);
+      if (how != 0) ::raise(how);
+      std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(how == 0 ? WIFEXITED(status) : WIFSIGNALED(status) && WTERMSIG(status) == how, true) << how;
+    const bool left = access(path.c_str(), F_OK) == 0;
+    std::remove(path.c_str());
+    EXPECT_FALSE(left) << "signal " << how;
+  }
 }
 
 }  // namespace

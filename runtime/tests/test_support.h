@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -94,15 +95,51 @@ inline bool input_from_text(const std::string& stem, const std::string& text) {
 }
 
 // Files that must outlive the test that wrote them (a basis library read by
-// name later): removed when the test program ends.
+// name later): removed when the test program ends, also when it ends on a
+// signal (a crash, an abort, a stop from outside). Only the process that
+// registered a file removes it, not the children of death tests.
+namespace at_exit_files {
+constexpr int kMax = 4096;
+constexpr int kPathBytes = 512;
+inline char paths[kMax][kPathBytes];
+inline volatile int count = 0;
+inline pid_t owner = 0;
+inline constexpr int kSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTERM, SIGINT, SIGHUP};
+inline struct sigaction previous[sizeof kSignals / sizeof kSignals[0]];
+
+inline void remove_all() {
+  if (::getpid() != owner) return;
+  for (int i = 0; i < count; ++i) ::unlink(paths[i]);
+}
+
+// Removes the files, then hands the signal to the handler that was there
+// before (a sanitizer's, or the default action).
+inline void on_signal(int sig) {
+  remove_all();
+  for (size_t k = 0; k < sizeof kSignals / sizeof kSignals[0]; ++k)
+    if (kSignals[k] == sig) sigaction(sig, &previous[k], nullptr);
+  ::raise(sig);
+}
+
+inline void install() {
+  owner = ::getpid();
+  std::atexit(remove_all);
+  struct sigaction action = {};
+  action.sa_handler = on_signal;
+  sigemptyset(&action.sa_mask);
+  for (size_t k = 0; k < sizeof kSignals / sizeof kSignals[0]; ++k) sigaction(kSignals[k], &action, &previous[k]);
+}
+}  // namespace at_exit_files
+
 inline void remove_at_exit(const std::string& path) {
-  static struct Files {
-    std::vector<std::string> paths;
-    ~Files() {
-      for (const std::string& p : paths) std::remove(p.c_str());
-    }
-  } files;
-  files.paths.push_back(path);
+  namespace f = at_exit_files;
+  if (f::owner == 0) f::install();
+  if (f::count >= f::kMax || path.size() >= static_cast<size_t>(f::kPathBytes)) {
+    ADD_FAILURE() << "too many or too long temporary files to remove at exit: " << path;
+    return;
+  }
+  std::snprintf(f::paths[f::count], f::kPathBytes, "%s", path.c_str());
+  f::count = f::count + 1;
 }
 
 }  // namespace kelvane::testing_support
