@@ -21,7 +21,8 @@ The commands of the "Quick start" section (fenced blocks tagged "sh") are
 checked too: a "build/kelvane IN OUT" command runs with the first input block
 of that section written to IN and must leave OUT holding an "eng> E=" line;
 a "bash SCRIPT ARGS" command must name a script and files that exist (the
-scripts themselves, which build the program, run in CI).
+scripts themselves, which build the program, run in CI). A document without
+a "Quick start" section (docs/workflows.md) has its inputs checked alone.
 
     readme_inputs.py --list README
     readme_inputs.py --first-input README
@@ -162,7 +163,7 @@ def main(argv):
 
     commands = quick_start_commands(blocks)
     first = next((b for b in blocks if b["section"] == "Quick start" and b["tag"] == "kelvane"), None)
-    if not commands:
+    if not commands and any(b["section"] == "Quick start" for b in blocks):
         failures.append(f"{readme}: no commands in the Quick start section")
     for command in commands:
         before = len(failures)
