@@ -419,6 +419,12 @@ void corr_stop_unless_converged(bool converged, const char* name, int64_t iterat
                         name, measure, norm, threshold, static_cast<long long>(iterations));
 }
 
+void corr_warn_not_converged(const char* name, int64_t iterations, double norm, double threshold) {
+  std::printf(" warning: %s is not converged after %lld iterations (residual norm %.3e, threshold %.3e)\n", name,
+              static_cast<long long>(iterations), norm, threshold);
+  std::fflush(stdout);
+}
+
 void corr_response_limit_warning(int32_t limit, double g, double threshold) {
   std::printf(" warning: the MP2 orbital response reached %d iterations with g = %.3e above %.3e; "
               "the last solution is used\n",

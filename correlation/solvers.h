@@ -130,6 +130,11 @@ double corr_response_update(const double* p, const double* q, double* r, double*
                             const char* format, double* pq);
 // The warning of a response that reached its iteration limit.
 void corr_response_limit_warning(int32_t limit, double g, double threshold);
+// " warning: NAME is not converged after N iterations (residual norm ...,
+// threshold ...)", flushed: the note of an iteration whose last values are
+// kept at its limit (a response that feeds the densities, not the energy).
+// Printed where called; the caller picks the node.
+void corr_warn_not_converged(const char* name, int64_t iterations, double norm, double threshold);
 
 // Whether a search direction p of an orbital response is flat: its
 // curvature p.(A p) is below a small fraction of its curvature in the

@@ -256,6 +256,16 @@ def b3lyp_exact(structure, task="energy", basis="cc-pvdz", grids=None):
                          % (" grid %s\n" % nwchem_grid if nwchem_grid else "", nwchem_task), **extra))
 
 
+def rhf_direct(structure, psi4_memory=None):
+    """Integral-direct RHF (Kelvane's direct=1 in the room of DIRECT_HF_ROOM,
+    NWChem's direct SCF); psi4's in-core PK build where psi4_memory gives
+    its memory, else no psi4 run."""
+    return (kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", structure, "$integral direct=1 $end\n",
+                          system=DIRECT_HF_ROOM),
+            psi4_input(structure, "set scf_type pk", "energy('scf')", memory=psi4_memory) if psi4_memory else None,
+            nwchem_input(structure, "scf\n direct\n thresh 1e-8\nend\ntask scf energy"))
+
+
 # name: (Kelvane input, psi4 input, nwchem input); a None skips that program.
 JOBS = {
     "benzene-ccsd(t)": (
@@ -303,37 +313,13 @@ JOBS = {
         kelvane_input("task=energy theory=ridft basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
         psi4_input(BENZENE, "set scf_type df", "energy('b3lyp')"),
         None),
-    "caffeine-rhf-direct": (
-        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", CAFFEINE, "$integral direct=1 $end\n",
-                      system=DIRECT_HF_ROOM),
-        # psi4's users get the in-core PK build where memory allows
-        psi4_input(CAFFEINE, "set scf_type pk", "energy('scf')", memory="14 gb"),
-        nwchem_input(CAFFEINE, "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
-    "c4h10-rhf-direct": (
-        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(4), "$integral direct=1 $end\n",
-                      system=DIRECT_HF_ROOM),
-        psi4_input(alkane(4), "set scf_type pk", "energy('scf')", memory="8 gb"),
-        nwchem_input(alkane(4), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
-    "c6h14-rhf-direct": (
-        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(6), "$integral direct=1 $end\n",
-                      system=DIRECT_HF_ROOM),
-        psi4_input(alkane(6), "set scf_type pk", "energy('scf')", memory="8 gb"),
-        nwchem_input(alkane(6), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
-    "c8h18-rhf-direct": (
-        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(8), "$integral direct=1 $end\n",
-                      system=DIRECT_HF_ROOM),
-        psi4_input(alkane(8), "set scf_type pk", "energy('scf')", memory="8 gb"),
-        nwchem_input(alkane(8), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
-    "c10h22-rhf-direct": (
-        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(10), "$integral direct=1 $end\n",
-                      system=DIRECT_HF_ROOM),
-        None,
-        nwchem_input(alkane(10), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
-    "c20h42-rhf-direct": (
-        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", alkane(20), "$integral direct=1 $end\n",
-                      system=DIRECT_HF_ROOM),
-        None,
-        nwchem_input(alkane(20), "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
+    # psi4's users get the in-core PK build where memory allows
+    "caffeine-rhf-direct": rhf_direct(CAFFEINE, psi4_memory="14 gb"),
+    "c4h10-rhf-direct": rhf_direct(alkane(4), psi4_memory="8 gb"),
+    "c6h14-rhf-direct": rhf_direct(alkane(6), psi4_memory="8 gb"),
+    "c8h18-rhf-direct": rhf_direct(alkane(8), psi4_memory="8 gb"),
+    "c10h22-rhf-direct": rhf_direct(alkane(10)),
+    "c20h42-rhf-direct": rhf_direct(alkane(20)),
     "benzene-rhf-stored": (
         kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", BENZENE),
         psi4_input(BENZENE, "set scf_type pk", "energy('scf')"),

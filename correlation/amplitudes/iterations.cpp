@@ -525,11 +525,7 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
   release_history(singles);
   // The response feeds the densities, not the energy: at its limit it warns
   // (its threshold, tied to the SCF's, may lie below its rounding).
-  if (run_state.master && !converged) {
-    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
-                passes, norm, threshold);
-    std::fflush(stdout);
-  }
+  if (run_state.master && !converged) corr_warn_not_converged(name, passes, norm, threshold);
 }
 
 namespace {

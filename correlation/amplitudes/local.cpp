@@ -101,11 +101,8 @@ void local_ccd_response(const char* name, const char* T, const char* Z, const ch
     diis.step();
     ten_apply_denominator_vvoo(Z, G, "ci.eo", "ci.ev", 1.0, -1.0, No, Nv, -1);
   }
-  if (run_state.master && !converged) {
-    std::printf(" warning: %s response is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
-                name, n, norm, threshold);
-    std::fflush(stdout);
-  }
+  if (run_state.master && !converged)
+    corr_warn_not_converged((std::string(name) + " response").c_str(), n, norm, threshold);
 }
 
 }  // namespace

@@ -669,11 +669,7 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
     diis_step(d, bl, n, &Block::Z);
   }
   // The response feeds the densities, not the energy: at its limit it warns.
-  if (run_state.master && !converged) {
-    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
-                passes, norm, threshold);
-    std::fflush(stdout);
-  }
+  if (run_state.master && !converged) corr_warn_not_converged(name, passes, norm, threshold);
   if (keep) release(kept_shapes);
   release_history(bl);
 }

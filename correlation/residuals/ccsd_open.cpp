@@ -223,14 +223,7 @@ void cc_residual_ccsd_open(
   cc_open_combined_amplitudes(A, T, T1a, T1b, n);
 
   // Energy-type intermediates from the integrals and A.
-  ten_contract_vvooo_abik_abjk_open(Rvvooaa, Aaa, Qooa, 0.5, 0.0, Noa, Noa, Nva, Nva);
-  ten_contract_vvooo_abik_abjk_open(Rvvooab, Aab, Qooa, 1.0, 1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvooo_abik_abjk_open(Rvvoobb, Abb, Qoob, 0.5, 0.0, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvooo_abki_abkj_open(Rvvooab, Aab, Qoob, 1.0, 1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvvoo_acij_bcij_open(Rvvooaa, Aaa, Qvva, 0.5, 0.0, Noa, Noa, Nva, Nva, 1);
-  ten_contract_vvvoo_acij_bcij_open(Rvvooab, Aab, Qvva, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
-  ten_contract_vvvoo_acij_bcij_open(Rvvoobb, Abb, Qvvb, 0.5, 0.0, Nob, Nob, Nvb, Nvb, 1);
-  ten_contract_vvvoo_acij_bcij_open(Rvvooab, Aab, Qvvb, 1.0, 1.0, Noa, Nob, Nvb, Nva, -1);
+  cc_open_pair_traces(K, A, Q, 0.5, n);
   ten_contract_vvoo_abij_bj_open(Rvvooaa, T1a, Qvoa, 1.0, 0.0, Noa, Noa, Nva, Nva, 1);
   ten_contract_vvoo_abij_bj_open(Rvvooab, T1b, Qvoa, 1.0, 1.0, Noa, Nob, Nva, Nvb, 1);
   ten_contract_vvoo_abij_bj_open(Rvvoobb, T1b, Qvob, 1.0, 0.0, Nob, Nob, Nvb, Nvb, 1);

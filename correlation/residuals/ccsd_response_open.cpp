@@ -119,22 +119,6 @@ void two_singles_group(const OpenDoubles& P, const OpenDoubles& X, const char* t
   ten_contract_voooo_ajkl_lkji_open(Qvooo[3], Q.oooo_ab, G1b, -2.0, 1.0, Nob, Noa, Nvb);
 }
 
-// The occupied and virtual traces of the doubles pair (X, Y) over the
-// spin blocks, times f: Qoo(i,j) = sum X(a,b,i,k) Y(a,b,j,k), Qvv(a,b) =
-// sum X(a,c,i,j) Y(b,c,i,j), the mixed block at weight 2.
-void pair_traces(const OpenDoubles& X, const OpenDoubles& Y, const OpenScratch& Q, double f, const OpenSizes& n) {
-  const int32_t Noa = n.Noa, Nob = n.Nob, Nva = n.Nva, Nvb = n.Nvb;
-  const double one = f, two = 2.0 * f;
-  ten_contract_vvooo_abik_abjk_open(X.aa, Y.aa, Q.ooa, one, 0.0, Noa, Noa, Nva, Nva);
-  ten_contract_vvooo_abik_abjk_open(X.ab, Y.ab, Q.ooa, two, 1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvooo_abik_abjk_open(X.bb, Y.bb, Q.oob, one, 0.0, Nob, Nob, Nvb, Nvb);
-  ten_contract_vvooo_abki_abkj_open(X.ab, Y.ab, Q.oob, two, 1.0, Noa, Nob, Nva, Nvb);
-  ten_contract_vvvoo_acij_bcij_open(X.aa, Y.aa, Q.vva, one, 0.0, Noa, Noa, Nva, Nva, 1);
-  ten_contract_vvvoo_acij_bcij_open(X.ab, Y.ab, Q.vva, two, 1.0, Noa, Nob, Nva, Nvb, 1);
-  ten_contract_vvvoo_acij_bcij_open(X.bb, Y.bb, Q.vvb, one, 0.0, Nob, Nob, Nvb, Nvb, 1);
-  ten_contract_vvvoo_acij_bcij_open(X.ab, Y.ab, Q.vvb, two, 1.0, Noa, Nob, Nvb, Nva, -1);
-}
-
 }  // namespace
 
 void cc_residual_ccsd_response_open(
@@ -208,7 +192,7 @@ void cc_residual_ccsd_response_open(
   // Energy-type terms of Z1: Qvo from A and Z1, Qoo and Qvv from the
   // integrals and A.
   singles_intermediate(A, Z1a, Z1b, Qvoa, Qvob, 1.0, n);
-  pair_traces(K, A, Q, 1.0, n);
+  cc_open_pair_traces(K, A, Q, 1.0, n);
   double t = occupied_traces(Qooa, Qoob, n);
   add_replicated(G1a, Z1a, 0.25 * t, 1.0, Nva, Noa);
   add_replicated(G1b, Z1b, 0.25 * t, 1.0, Nvb, Nob);
@@ -340,7 +324,7 @@ void cc_residual_ccsd_response_open(
     // Only the traces of the rings of T2 and Z2 (of weight 1/2) are still
     // needed: they are those of the pair (T2, Z2) itself (Z2 antisymmetric
     // in its same-spin blocks).
-    pair_traces(T, Z, Q, 0.5, n);
+    cc_open_pair_traces(T, Z, Q, 0.5, n);
     t = 0.5 * occupied_traces(Q.ooa, Q.oob, n);
   } else {
     cc_open_ring_intermediates(T, Z, Q, n);

@@ -123,6 +123,20 @@ void cc_open_ring_intermediates(const OpenDoubles& X, const OpenDoubles& Y,
                                      -1, -1, 1);
 }
 
+void cc_open_pair_traces(const OpenDoubles& X, const OpenDoubles& Y, const OpenScratch& Q, double f,
+                         const OpenSizes& n) {
+  const int32_t Noa = n.Noa, Nob = n.Nob, Nva = n.Nva, Nvb = n.Nvb;
+  const double one = f, two = 2.0 * f;
+  ten_contract_vvooo_abik_abjk_open(X.aa, Y.aa, Q.ooa, one, 0.0, Noa, Noa, Nva, Nva);
+  ten_contract_vvooo_abik_abjk_open(X.ab, Y.ab, Q.ooa, two, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvooo_abik_abjk_open(X.bb, Y.bb, Q.oob, one, 0.0, Nob, Nob, Nvb, Nvb);
+  ten_contract_vvooo_abki_abkj_open(X.ab, Y.ab, Q.oob, two, 1.0, Noa, Nob, Nva, Nvb);
+  ten_contract_vvvoo_acij_bcij_open(X.aa, Y.aa, Q.vva, one, 0.0, Noa, Noa, Nva, Nva, 1);
+  ten_contract_vvvoo_acij_bcij_open(X.ab, Y.ab, Q.vva, two, 1.0, Noa, Nob, Nva, Nvb, 1);
+  ten_contract_vvvoo_acij_bcij_open(X.bb, Y.bb, Q.vvb, one, 0.0, Nob, Nob, Nvb, Nvb, 1);
+  ten_contract_vvvoo_acij_bcij_open(X.ab, Y.ab, Q.vvb, two, 1.0, Noa, Nob, Nvb, Nva, -1);
+}
+
 double cc_open_ring_traces(const OpenScratch& Q, const OpenSizes& n) {
   ten_trace_vvoo_aaij(Q.aaaa, Q.ooa, 1.0, 0.0, n.Noa, n.Nva, 1);
   ten_trace_vvoo_abii(Q.aaaa, Q.vva, 1.0, 0.0, n.Noa, n.Nva, 1);

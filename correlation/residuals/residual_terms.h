@@ -204,6 +204,12 @@ void cc_open_require_ladder(const char* const* Rvvvv, int32_t ladder, const char
 // the stored particle-particle ladders.
 void cc_open_linear_terms(const OpenIntegrals& R, const OpenDoubles& T, const OpenDoubles& G,
                           const OpenSizes& n, int32_t ladder);
+// The occupied and virtual traces of the doubles pair (X, Y) over the spin
+// blocks, times f, into Q.ooa, Q.oob, Q.vva, Q.vvb: Qoo(i,j) = sum X(a,b,i,k)
+// Y(a,b,j,k), Qvv(a,b) = sum X(a,c,i,j) Y(b,c,i,j), the mixed block at
+// weight 2 (X.ba and Y.ba are not read).
+void cc_open_pair_traces(const OpenDoubles& X, const OpenDoubles& Y, const OpenScratch& Q, double f,
+                         const OpenSizes& n);
 // The six ring intermediates of (X, Y) with weight f (X.ba is not read).
 void cc_open_ring_intermediates(const OpenDoubles& X, const OpenDoubles& Y, const OpenScratch& Q,
                                 const OpenSizes& n, double f = 0.5);

@@ -50,9 +50,7 @@ GenRootConvergence gen_root_convergence() {
 }
 
 void gen_warn_not_converged(const char* name, int32_t passes, double norm, double threshold) {
-  std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
-              passes, norm, threshold);
-  std::fflush(stdout);
+  corr_warn_not_converged(name, passes, norm, threshold);
 }
 
 void gen_stop_at_cap(const char* label, int32_t cap, double norm, double threshold) {

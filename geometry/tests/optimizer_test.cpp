@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "geometry/coordinate_sets.h"
 #include "geometry/internal.h"
 #include "geometry/model_hessian.h"
@@ -23,6 +21,7 @@
 #include "molecule/icoord_kernels.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
+#include "runtime/tests/test_support.h"
 
 namespace kelvane {
 namespace optimizer_test {
@@ -30,13 +29,10 @@ namespace optimizer_test {
 using Vec = std::vector<double>;
 using List = std::vector<InternalCoordinate>;
 
-struct Stopped {};
-void throw_stopped() { throw Stopped{}; }
-
 void ensure_pool() {
   static bool created = (mem_hook(nullptr, int64_t{64} << 20, 0), true);
   (void)created;
-  run_fatal_stop_hook = throw_stopped;
+  testing_support::install_fatal_hook();
 }
 
 constexpr double kAngstrom = 1.8897259885789233;  // bohr per angstrom
@@ -201,23 +197,11 @@ TEST(OptimizerModel, TransportCarriesTheHessianToTheNewGeometry) {
 
 // ------------------------------------------------------------- whole runs
 
-std::string run_path() {
-  return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/kelvane_optimizer_test." +
-         std::to_string(static_cast<long long>(::getpid()));
-}
-
 // Puts the groups on standard input (the file goes at once), the molecule
 // into "Molecule" and the job records the optimiser reads.
 void prepare(const std::string& groups, int32_t have_hessian) {
   rec_open_store("", -64);
-  const std::string path = run_path();
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs(groups.c_str(), f);
-  std::fclose(f);
-  const bool reopened = std::freopen(path.c_str(), "r", stdin) != nullptr;
-  std::remove(path.c_str());
-  ASSERT_TRUE(reopened);
+  ASSERT_TRUE(testing_support::input_from_text("kelvane_optimizer_test", groups));
   Molecule* mol = mol_read_input("", "molecule", 1, 0);
   mol_write("Molecule", mol);
   mem_release(mol);
@@ -238,7 +222,7 @@ std::string optimize(void (*evaluate)(int32_t), bool* stopped) {
   try {
     opt_read_optimize_group();
     opt_run_optimize(evaluate);
-  } catch (const Stopped&) {
+  } catch (const testing_support::FatalStop&) {
     *stopped = true;
   }
   std::fflush(stdout);
