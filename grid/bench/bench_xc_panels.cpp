@@ -195,19 +195,27 @@ void counters(benchmark::State& state, const Block& b, double madds) {
   if (madds > 0) state.counters["madd/s"] = benchmark::Counter(madds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The densities with their gradients (form by number: 0 plain, 1 AVX2).
-void BM_PanelDensities(benchmark::State& state) {
-  Block& b = block();
-  std::vector<double> out(4 * b.npp);
+// A kernel whose form is the benchmark's argument: run(form) into out,
+// false where the processor lacks the form.
+template <class Run>
+void each_form(benchmark::State& state, const Block& b, double madds, std::vector<double>& out, Run&& run) {
   for (auto _ : state) {
-    if (!grid_panel_densities_form(static_cast<int32_t>(state.range(0)), out.data(), b.planes, b.npp, b.Q.data(),
-                                   b.npp, b.Kb, b.npp, true)) {
+    if (!run(static_cast<int32_t>(state.range(0)))) {
       state.SkipWithError("form not available on this processor");
       return;
     }
     benchmark::DoNotOptimize(out.data());
   }
-  counters(state, b, 4.0 * b.Kb * b.npp);
+  counters(state, b, madds);
+}
+
+// The densities with their gradients (form by number: 0 plain, 1 AVX2).
+void BM_PanelDensities(benchmark::State& state) {
+  Block& b = block();
+  std::vector<double> out(4 * b.npp);
+  each_form(state, b, 4.0 * b.Kb * b.npp, out, [&](int32_t form) {
+    return grid_panel_densities_form(form, out.data(), b.planes, b.npp, b.Q.data(), b.npp, b.Kb, b.npp, true);
+  });
 }
 
 void BM_PanelPotentialRows(benchmark::State& state) {
@@ -224,15 +232,9 @@ void BM_PanelPotentialRows(benchmark::State& state) {
 void BM_PanelTranspose(benchmark::State& state) {
   Block& b = block();
   std::vector<double> out(int64_t{b.npp} * b.Kp);
-  for (auto _ : state) {
-    if (!grid_panel_transpose_form(static_cast<int32_t>(state.range(0)), out.data(), b.Kp, b.planes[0], b.npp, b.Kb,
-                                   b.Kp, b.npp)) {
-      state.SkipWithError("form not available on this processor");
-      return;
-    }
-    benchmark::DoNotOptimize(out.data());
-  }
-  counters(state, b, 0);
+  each_form(state, b, 0, out, [&](int32_t form) {
+    return grid_panel_transpose_form(form, out.data(), b.Kp, b.planes[0], b.npp, b.Kb, b.Kp, b.npp);
+  });
 }
 
 // The gather of D over the block's functions: square (0) or the lower
