@@ -192,6 +192,16 @@ bool grid_panel_transpose_form(int32_t form, double* out, int64_t ldo, const dou
   return true;
 }
 
+void grid_panel_records(double* records, const double* sums, int32_t np, int32_t npp, int32_t spins,
+                        bool gradient) {
+  for (int32_t p = 0; p < np; ++p) {
+    double* rec = records + 8 * int64_t{p};
+    for (int c = 0; c < 8; ++c) rec[c] = 0.0;
+    for (int32_t s = 0; s < spins; ++s)
+      for (int c = 0; c < (gradient ? 4 : 1); ++c) rec[4 * s + c] = sums[(4 * s + c) * int64_t{npp} + p];
+  }
+}
+
 int32_t grid_block_runs(int32_t* runs, const int32_t* functions, int32_t Kb) {
   int32_t n = 0;
   for (int32_t j = 0; j < Kb; ++j)

@@ -36,6 +36,13 @@ void grid_panel_potential_rows(double* r, int64_t ldr, const double* const* plan
 void grid_panel_transpose(double* out, int64_t ldo, const double* in, int64_t ldi, int32_t Kb, int32_t Kp,
                           int32_t npp);
 
+// The density records of np points (8 per point: the density and its
+// gradient of alpha, then of beta; zero where not given) from the panel
+// densities of `spins` spins (4 rows of npp per spin, as
+// grid_panel_densities gives them), with `gradient` their gradients too.
+void grid_panel_records(double* records, const double* sums, int32_t np, int32_t npp, int32_t spins,
+                        bool gradient);
+
 // Runs of consecutive global indices among the Kb ascending functions of a
 // block: the starts in runs[0 .. n), then Kb; returns n.
 int32_t grid_block_runs(int32_t* runs, const int32_t* functions, int32_t Kb);

@@ -496,12 +496,7 @@ void panel_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t 
                       gradient ? kProductsFull : kProductsLowerA);
     grid_panel_densities(sums + 4 * s * npp, planes, npp, Q, npp, Kb, npp, gradient);
   }
-  for (int32_t p = 0; p < np; ++p) {
-    double* rec = b.densities + 8 * int64_t{p};
-    for (int c = 0; c < 8; ++c) rec[c] = 0.0;
-    for (int32_t s = 0; s < b.spins; ++s)
-      for (int c = 0; c < (gradient ? 4 : 1); ++c) rec[4 * s + c] = sums[(4 * s + c) * npp + p];
-  }
+  grid_panel_records(b.densities, sums, np, npp, b.spins, gradient);
   block_energies(b, np, closed, f, tally);
   // A = [R_s | Phi] (Kb rows of 2 npp) and B = [Phi^T ; R_s^T] (2 npp rows
   // of Kp): the lower triangle of A B is that of R_s Phi^T + Phi R_s^T

@@ -246,12 +246,7 @@ void panel_densities(ShellBlocks& w, const Basis* basis, const int32_t* list, in
                       t == 0 ? kProductsLowerA : kProductsFull);
     grid_panel_densities(sums, planes, npp, w.prod, npp, Kb, npp, t != 0);
   }
-  for (int32_t q = 0; q < np; ++q) {
-    double* rec = w.densities + 8 * int64_t{q};
-    for (int c = 0; c < 8; ++c) rec[c] = 0.0;
-    for (int32_t s = 0; s < spins; ++s)
-      for (int c = 0; c < (t == 0 ? 1 : 4); ++c) rec[4 * s + c] = w.sums[(4 * s + c) * int64_t{npp} + q];
-  }
+  grid_panel_records(w.densities, w.sums, np, npp, spins, t != 0);
 }
 
 void release_shell_blocks(ShellBlocks& w) {

@@ -77,6 +77,29 @@ inline std::vector<double> bench_adaptive_weights(Basis* basis, Grid* grid, cons
   return weights;
 }
 
+// A grid as the adaptive construction takes it (NEW partition, Slater
+// exchange, radial scale 5 bohr) with shells[a] radial shells on atom a,
+// the accuracies and cut-offs of grids 1 and 2, its atom codes set.
+inline Grid* bench_grid(const std::vector<int32_t>& shells, double accuracy1, double accuracy2, double cutoff1,
+                        double cutoff2) {
+  const auto natoms = static_cast<int32_t>(shells.size());
+  int32_t total = 0;
+  for (int32_t n : shells) total += n;
+  Grid* grid = grid_allocate(natoms, total);
+  grid->accuracy[0] = accuracy1;
+  grid->accuracy[1] = accuracy2;
+  grid->cutoff[0] = cutoff1;
+  grid->cutoff[1] = cutoff2;
+  grid->partition = -1;
+  grid->use43 = 1;
+  for (int32_t a = 0; a < natoms; ++a) {
+    grid->shell_count[a] = shells[a];
+    grid->radial_scale[a] = 5.0;
+  }
+  grid_set_atom_codes(grid);
+  return grid;
+}
+
 // A descriptor as the job set-up fills it for the functional `name`.
 inline FunctionalDescriptor bench_descriptor(const char* name) {
   int32_t parsed;

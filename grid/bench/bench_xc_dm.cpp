@@ -46,20 +46,9 @@ struct Setup {
     const int64_t n = basis->nfunc;
     M = n * (n + 1) / 2;
     D = bench_density(n, 40);
-    int32_t shells = 0;
-    for (int32_t a = 0; a < natoms; ++a) shells += a % 3 == 0 ? 40 : 30;
-    grid = grid_allocate(natoms, shells);
-    grid->accuracy[0] = 1e-8;
-    grid->accuracy[1] = 1e-6;
-    grid->cutoff[0] = 1e-10;
-    grid->cutoff[1] = 1e-8;
-    grid->partition = -1;
-    grid->use43 = 1;
-    for (int32_t a = 0; a < natoms; ++a) {
-      grid->shell_count[a] = a % 3 == 0 ? 40 : 30;
-      grid->radial_scale[a] = 5.0;
-    }
-    grid_set_atom_codes(grid);
+    std::vector<int32_t> shells(natoms);
+    for (int32_t a = 0; a < natoms; ++a) shells[a] = a % 3 == 0 ? 40 : 30;
+    grid = bench_grid(shells, 1e-8, 1e-6, 1e-10, 1e-8);
     weights = bench_adaptive_weights(basis, grid, D.data());
   }
 };

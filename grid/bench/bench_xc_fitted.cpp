@@ -99,20 +99,9 @@ struct Setup {
           density[fit->atom_function_offset[a] + b->shell_offset[s]] =
               0.5 * mol->atomic_number[a] * share[s] / (total * integral[s]);
     }
-    int32_t shells = 0;
-    for (int32_t a = 0; a < n; ++a) shells += mol->atomic_number[a] == 1 ? 56 : 64;
-    grid = grid_allocate(n, shells);
-    grid->accuracy[0] = 1e-8;
-    grid->accuracy[1] = 1e-6;
-    grid->cutoff[0] = 1e-10;
-    grid->cutoff[1] = 1e-8;
-    grid->partition = -1;
-    grid->use43 = 1;
-    for (int32_t a = 0; a < n; ++a) {
-      grid->shell_count[a] = mol->atomic_number[a] == 1 ? 56 : 64;
-      grid->radial_scale[a] = 5.0;
-    }
-    grid_set_atom_codes(grid);
+    std::vector<int32_t> shells(n);
+    for (int32_t a = 0; a < n; ++a) shells[a] = mol->atomic_number[a] == 1 ? 56 : 64;
+    grid = bench_grid(shells, 1e-8, 1e-6, 1e-10, 1e-8);
     FunctionalDescriptor f = descriptor("PBE");
     grid_construct_adaptive_fitted(mol, fit, grid, density.data(), density.data(), density.data(), &f, 1, 1);
     weights.assign(grid->npoints[0], 0.0);

@@ -51,18 +51,9 @@ struct Setup {
     D = bench_density(n, 34);
     dense.assign(n * n, 0.0);
     grid_unpack_symmetric(dense.data(), D.data(), static_cast<int32_t>(n));
-    grid = grid_allocate(18, 10 * 64 + 8 * 56);
-    grid->accuracy[0] = 1e-8;
-    grid->accuracy[1] = 1e-5;
-    grid->cutoff[0] = 1e-10;
-    grid->cutoff[1] = 1e-7;
-    grid->partition = -1;
-    grid->use43 = 1;
-    for (int32_t a = 0; a < 18; ++a) {
-      grid->shell_count[a] = a < 10 ? 64 : 56;
-      grid->radial_scale[a] = 5.0;
-    }
-    grid_set_atom_codes(grid);
+    std::vector<int32_t> shells(18);
+    for (int32_t a = 0; a < 18; ++a) shells[a] = a < 10 ? 64 : 56;
+    grid = bench_grid(shells, 1e-8, 1e-5, 1e-10, 1e-7);
     weights = bench_adaptive_weights(basis, grid, D.data());
     // The blocks as the driver cuts them (all points in one chunk).
     const int64_t total = grid->npoints[0];
@@ -204,19 +195,27 @@ void counters(benchmark::State& state, const Block& b, double madds) {
   if (madds > 0) state.counters["madd/s"] = benchmark::Counter(madds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The densities with their gradients (form by number: 0 plain, 1 AVX2).
-void BM_PanelDensities(benchmark::State& state) {
-  Block& b = block();
-  std::vector<double> out(4 * b.npp);
+// A kernel whose form is the benchmark's argument: run(form) into out,
+// false where the processor lacks the form.
+template <class Run>
+void each_form(benchmark::State& state, const Block& b, double madds, std::vector<double>& out, Run&& run) {
   for (auto _ : state) {
-    if (!grid_panel_densities_form(static_cast<int32_t>(state.range(0)), out.data(), b.planes, b.npp, b.Q.data(),
-                                   b.npp, b.Kb, b.npp, true)) {
+    if (!run(static_cast<int32_t>(state.range(0)))) {
       state.SkipWithError("form not available on this processor");
       return;
     }
     benchmark::DoNotOptimize(out.data());
   }
-  counters(state, b, 4.0 * b.Kb * b.npp);
+  counters(state, b, madds);
+}
+
+// The densities with their gradients (form by number: 0 plain, 1 AVX2).
+void BM_PanelDensities(benchmark::State& state) {
+  Block& b = block();
+  std::vector<double> out(4 * b.npp);
+  each_form(state, b, 4.0 * b.Kb * b.npp, out, [&](int32_t form) {
+    return grid_panel_densities_form(form, out.data(), b.planes, b.npp, b.Q.data(), b.npp, b.Kb, b.npp, true);
+  });
 }
 
 void BM_PanelPotentialRows(benchmark::State& state) {
@@ -233,15 +232,9 @@ void BM_PanelPotentialRows(benchmark::State& state) {
 void BM_PanelTranspose(benchmark::State& state) {
   Block& b = block();
   std::vector<double> out(int64_t{b.npp} * b.Kp);
-  for (auto _ : state) {
-    if (!grid_panel_transpose_form(static_cast<int32_t>(state.range(0)), out.data(), b.Kp, b.planes[0], b.npp, b.Kb,
-                                   b.Kp, b.npp)) {
-      state.SkipWithError("form not available on this processor");
-      return;
-    }
-    benchmark::DoNotOptimize(out.data());
-  }
-  counters(state, b, 0);
+  each_form(state, b, 0, out, [&](int32_t form) {
+    return grid_panel_transpose_form(form, out.data(), b.Kp, b.planes[0], b.npp, b.Kb, b.Kp, b.npp);
+  });
 }
 
 // The gather of D over the block's functions: square (0) or the lower
@@ -298,18 +291,9 @@ void BM_PanelProducts(benchmark::State& state) {
 // those of grid 1).
 void BM_NaphthaleneAdaptiveGrid(benchmark::State& state) {
   Setup& s = setup();
-  Grid* g = grid_allocate(18, s.grid->nshells);
-  g->accuracy[0] = std::pow(10.0, -static_cast<double>(state.range(0)));
-  g->accuracy[1] = 1e-5;
-  g->cutoff[0] = 0.01 * g->accuracy[0];
-  g->cutoff[1] = 1e-7;
-  g->partition = -1;
-  g->use43 = 1;
-  for (int32_t a = 0; a < 18; ++a) {
-    g->shell_count[a] = s.grid->shell_count[a];
-    g->radial_scale[a] = s.grid->radial_scale[a];
-  }
-  grid_set_atom_codes(g);
+  const double accuracy = std::pow(10.0, -static_cast<double>(state.range(0)));
+  Grid* g = bench_grid(std::vector<int32_t>(s.grid->shell_count, s.grid->shell_count + 18), accuracy, 1e-5,
+                       0.01 * accuracy, 1e-7);
   std::FILE* saved = stdout;
   stdout = std::fopen("/dev/null", "w");
   for (auto _ : state) {
