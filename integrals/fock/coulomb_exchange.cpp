@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "integrals/fock/direct_coulomb_exchange.h"
+#include "integrals/fock/direct_groups.h"
 #include "integrals/fock/direct_pair_lists.h"
 #include "integrals/fock/shell_blocks.h"
 #include "integrals/fock/stored_integrals.h"
@@ -1670,9 +1671,7 @@ struct StoredBuild {
 // reads, (J L), (J K), (I L) and (I K), not above the threshold.
 [[gnu::always_inline]] inline bool screened_out(const StoredBuild& b, int32_t I, int32_t J, int32_t K, int32_t L) {
   const double* q = b.screen;
-  const double* w = b.screen + static_cast<int64_t>(b.ns) * (b.ns + 1) / 2;
-  const double weight =
-      w[jk_ordered_pair(J, L)] + w[jk_ordered_pair(J, K)] + w[jk_ordered_pair(I, L)] + w[jk_ordered_pair(I, K)];
+  const double weight = ExchangeWeight{b.screen + static_cast<int64_t>(b.ns) * (b.ns + 1) / 2}(I, J, K, L);
   return !(q[jk_ordered_pair(I, J)] * q[jk_ordered_pair(K, L)] * weight > b.screen_threshold);
 }
 

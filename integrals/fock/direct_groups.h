@@ -200,6 +200,17 @@ struct ExchangeWeight {
   double operator()(const QuartetNorms& n) const { return n.bd + n.bc + n.ad + n.ac; }
 };
 
+// Screening weight of a quartet for the exchange derivatives: the products
+// of the norms of the two density blocks each exchange term pairs.
+struct ExchangeProductWeight {
+  const double* norms;
+  double operator()(int32_t sa, int32_t sb, int32_t sc, int32_t sd) const {
+    return norms[jk_ordered_pair(sb, sd)] * norms[jk_ordered_pair(sa, sc)] +
+           norms[jk_ordered_pair(sb, sc)] * norms[jk_ordered_pair(sa, sd)];
+  }
+  double operator()(const QuartetNorms& n) const { return n.bd * n.ac + n.bc * n.ad; }
+};
+
 // Screening weight of a quartet for a hybrid's Coulomb and exchange
 // matrices: the norms of the density blocks J meets, (a b) and (c d), plus
 // `exchange` (the exact-exchange fraction) times those of the four the

@@ -110,12 +110,6 @@ int32_t largest_shell(const DirectWork& w, int32_t nshells) {
   return largest;
 }
 
-// Doubles of the largest shell quartet block.
-int64_t quartet_block_size(const DirectWork& w, int32_t nshells) {
-  const int64_t l = largest_shell(w, nshells);
-  return l * l * l * l;
-}
-
 // The contracted quartet block of an attenuated operator: the primitive
 // quartets of every record pair summed (the lists carry the contraction).
 // blocks = 1 plain integrals, 12 first-derivative blocks.
@@ -134,13 +128,6 @@ void attenuated_quartet(double* out, double* scratch, const CoulombAttenuation* 
     }
 }
 
-// The pair threshold of the lists: the integral threshold over the largest
-// estimate and density norm, as in the direct build.
-double list_threshold(const DirectWork& w, int32_t nshells, double threshold) {
-  const int64_t npairs = static_cast<int64_t>(nshells) * (nshells + 1) / 2;
-  return threshold / (8 * vec_max_abs(w.est, npairs) * vec_max_abs(w.norms, npairs));
-}
-
 // The node's quartets of the shared direct loop with their integrals in out:
 // derivative 0 the plain block, 1 the twelve first-derivative blocks (lists
 // of the first-derivative form), under the attenuated operator when given.
@@ -151,7 +138,7 @@ void exchange_quartets(const Basis* basis, const DirectWork& w, const CoulombAtt
   int64_t blocks = 0, integrals = 0;
   jk_direct_atom_pair_quartets(
       basis->blocks, basis->xyz, w.est, w.sizes, basis->atom_shell_offset, w.owners, run_state.node, &blocks,
-      &integrals, basis->natom, list_threshold(w, basis->nshell, threshold), threshold, derivative, weight,
+      &integrals, basis->natom, jk_direct_list_threshold(w, basis->nshell, threshold), threshold, derivative, weight,
       [&](const DirectQuartet& q) {
         const int32_t h = q.size_c * q.size_d, g = q.size_a * q.size_b;
         if (attenuation != nullptr)
@@ -165,6 +152,16 @@ void exchange_quartets(const Basis* basis, const DirectWork& w, const CoulombAtt
 }
 
 }  // namespace
+
+int64_t jk_direct_quartet_block_size(const DirectWork& w, int32_t nshells) {
+  const int64_t l = largest_shell(w, nshells);
+  return l * l * l * l;
+}
+
+double jk_direct_list_threshold(const DirectWork& w, int32_t nshells, double threshold) {
+  const int64_t npairs = static_cast<int64_t>(nshells) * (nshells + 1) / 2;
+  return threshold / (8 * vec_max_abs(w.est, npairs) * vec_max_abs(w.norms, npairs));
+}
 
 void jk_fold_exchange_block_rows(const double* values, int64_t row, double factor, const double* d_bd,
                                  const double* d_bc, const double* d_ad, const double* d_ac, double* k_bd,
@@ -224,7 +221,7 @@ void jk_exchange_direct(double* accumulators, const double* densities, const Cou
   tim_section("Two-Electron Integrals", '-');
   const int64_t ns = basis->nshell;
   const int64_t S = sets;
-  const int64_t s4 = quartet_block_size(w, basis->nshell);
+  const int64_t s4 = jk_direct_quartet_block_size(w, basis->nshell);
   double* buffer = mem_take(2 * s4 + 1);
   double* scratch = buffer + s4;
   const int32_t* offsets = w.offsets;
@@ -242,8 +239,8 @@ void jk_exchange_direct(double* accumulators, const double* densities, const Cou
     int64_t blocks = 0, integrals = 0;
     jk_direct_group_quartets(basis->blocks, basis->xyz, w.est, w.norms, w.sizes, basis->atom_shell_offset, w.owners,
                              run_state.node, &blocks, &integrals, basis->natom,
-                             list_threshold(w, basis->nshell, threshold), threshold, 0, ExchangeWeight{w.norms},
-                             fold, true);
+                             jk_direct_list_threshold(w, basis->nshell, threshold), threshold, 0,
+                             ExchangeWeight{w.norms}, fold, true);
   } else {
     exchange_quartets(basis, w, attenuation, 0, buffer, scratch, threshold, ExchangeWeight{w.norms},
                       [&](const DirectQuartet& q) { fold(q, buffer, q.size_c * q.size_d); });
@@ -258,7 +255,7 @@ void jk_exchange_gradient_direct(double* gradient, const double* densities, cons
   tim_section("Two-Electron Gradient", '-');
   const int64_t ns = basis->nshell;
   const int64_t n3 = 3 * static_cast<int64_t>(basis->natom);
-  const int64_t s4 = quartet_block_size(w, basis->nshell);
+  const int64_t s4 = jk_direct_quartet_block_size(w, basis->nshell);
   double* own = run_state.master ? nullptr : mem_take(n3);
   double* g = own != nullptr ? own : gradient;
   if (own != nullptr) vec_fill(own, 0.0, n3);
@@ -266,12 +263,8 @@ void jk_exchange_gradient_direct(double* gradient, const double* densities, cons
   double* gamma = mem_take(25 * s4 + 1);
   double* deriv = gamma + s4;
   double* scratch = deriv + 12 * s4;
-  const double* norms = w.norms;
   const int32_t* offsets = w.offsets;
-  const auto weight = [&](int32_t sa, int32_t sb, int32_t sc, int32_t sd) {
-    return norms[jk_ordered_pair(sb, sd)] * norms[jk_ordered_pair(sa, sc)] +
-           norms[jk_ordered_pair(sb, sc)] * norms[jk_ordered_pair(sa, sd)];
-  };
+  const ExchangeProductWeight weight{w.norms};
   // the exchange derivatives of one quartet (its twelve blocks at deriv)
   const auto add = [&](const DirectQuartet& q, const double* deriv) {
         const int64_t count = q.count;
@@ -286,10 +279,9 @@ void jk_exchange_gradient_direct(double* gradient, const double* densities, cons
     // fraction in the screen, factor times the products, would move the
     // gradient of benzene in B3LYP by 1.5e-8)
     int64_t blocks = 0, integrals = 0;
-    const auto weighted = [](const QuartetNorms& n) { return n.bd * n.ac + n.bc * n.ad; };
     jk_direct_group_quartets(basis->blocks, basis->xyz, w.est, w.norms, w.sizes, basis->atom_shell_offset, w.owners,
                              run_state.node, &blocks, &integrals, basis->natom,
-                             list_threshold(w, basis->nshell, threshold), threshold, 1, weighted, add);
+                             jk_direct_list_threshold(w, basis->nshell, threshold), threshold, 1, weight, add);
   } else {
     exchange_quartets(basis, w, attenuation, 1, deriv, scratch, threshold, weight,
                       [&](const DirectQuartet& q) { add(q, deriv); });
@@ -362,7 +354,7 @@ void jk_exchange_derivative_matrices_direct(double* accumulators, const double* 
   const int64_t ns = basis->nshell;
   const int64_t S = restricted ? 1 : 2;
   const int64_t slabs = 3 * static_cast<int64_t>(basis->natom);
-  const int64_t s4 = quartet_block_size(w, basis->nshell);
+  const int64_t s4 = jk_direct_quartet_block_size(w, basis->nshell);
   double* deriv = mem_take(24 * s4 + 1);
   double* scratch = deriv + 12 * s4;
   const int32_t* offsets = w.offsets;

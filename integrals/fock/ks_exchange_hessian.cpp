@@ -2,6 +2,7 @@
 // quartets of the integral-direct loop: the exchange pair density of each
 // unique quartet contracted into the second-derivative pass of its two
 // function-pair lists.
+#include "integrals/fock/direct_groups.h"
 #include "integrals/fock/direct_pair_lists.h"
 #include "integrals/fock/ks_two_electron.h"
 #include "integrals/two_electron/hermite_coulomb_hessian.h"
@@ -29,24 +30,15 @@ void jk_exchange_hessian_screened(double* hessian, const double* densities, cons
   tim_section("Two-Electron 2nd Derivatives", '-');
   threshold *= kSecondDerivativeScreen;
   const int32_t ns = basis->nshell;
-  const int64_t npairs = static_cast<int64_t>(ns) * (ns + 1) / 2;
   const int64_t n3 = 3 * static_cast<int64_t>(basis->natom), nh = n3 * (n3 + 1) / 2;
-  int32_t largest = 0;
-  for (int32_t s = 0; s < ns; ++s) largest = w.sizes[s] > largest ? w.sizes[s] : largest;
-  const int64_t s4 = static_cast<int64_t>(largest) * largest * largest * largest;
+  const int64_t s4 = jk_direct_quartet_block_size(w, ns);
   double* own = run_state.master ? nullptr : mem_take(nh);
   double* H = own != nullptr ? own : hessian;
   if (own != nullptr) vec_fill(own, 0.0, nh);
   double* gamma = mem_take(s4 + 1);
-  const double* norms = w.norms;
   const int32_t* offsets = w.offsets;
-  const auto weight = [&](int32_t sa, int32_t sb, int32_t sc, int32_t sd) {
-    return norms[jk_ordered_pair(sb, sd)] * norms[jk_ordered_pair(sa, sc)] +
-           norms[jk_ordered_pair(sb, sc)] * norms[jk_ordered_pair(sa, sd)];
-  };
-  // the pair threshold of the lists: the integral threshold over the
-  // largest estimate and density norm, as in the direct builds
-  const double pair_threshold = threshold / (8 * vec_max_abs(w.est, npairs) * vec_max_abs(norms, npairs));
+  const ExchangeProductWeight weight{w.norms};
+  const double pair_threshold = jk_direct_list_threshold(w, ns, threshold);
   int64_t blocks = 0, integrals = 0;
   double values[kQuartetHessianSize];
   jk_direct_atom_pair_quartets(

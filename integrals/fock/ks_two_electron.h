@@ -149,5 +149,11 @@ void jk_exchange_pair_density_uhf(double* G, const double* d_bd, const double* d
 // quartet's degeneracy factor and `factor`.
 void jk_exchange_quartet_pair_density(double* gamma, const double* densities, const int32_t* offsets, int32_t ns,
                                       const DirectQuartet& q, int32_t restricted, double factor);
+// Doubles of the largest shell quartet block of the work's shells.
+int64_t jk_direct_quartet_block_size(const DirectWork& w, int32_t nshells);
+// The pair threshold of the lists of the direct exchange loops: the
+// integral threshold over the largest estimate and density norm, as in the
+// direct build.
+double jk_direct_list_threshold(const DirectWork& w, int32_t nshells, double threshold);
 
 }  // namespace kelvane

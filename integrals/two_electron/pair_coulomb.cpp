@@ -54,18 +54,29 @@ void require_distinct_lists(const char* kernel, const PrimitivePair* P, const Pr
   }
 }
 
+// The screen of a record pair and the arguments of its Boys values: false
+// when screened out, else P - Q in X, its square R2, the reduced exponent
+// alpha and the prefactor c.
+inline bool record_pair_arguments(const PrimitivePair& p, const PrimitivePair& q, double threshold, double* X,
+                                  double* R2, double* alpha, double* c) {
+  const double pp = p.exponent_sum;
+  const double pq = q.exponent_sum;
+  const double a = pp * pq / (pp + pq);
+  if (threshold > std::fabs(std::sqrt(a) * p.prefactor * q.prefactor)) return false;
+  for (int k = 0; k < 3; ++k) X[k] = p.centre[k] - q.centre[k];
+  *R2 = X[0] * X[0] + X[1] * X[1] + X[2] * X[2];
+  *alpha = a;
+  *c = p.prefactor * q.prefactor * kEriInvTwoPi52;
+  return true;
+}
+
 // Boys values and Hermite Coulomb table of one record pair.
 struct CoulombScratch : HermiteCoulombScratch {
   // Builds R for the record pair at the given order; false when screened out.
   bool build(const PrimitivePair& p, const PrimitivePair& q, int order, double threshold) {
-    const double pp = p.exponent_sum;
-    const double pq = q.exponent_sum;
-    const double alpha = pp * pq / (pp + pq);
-    const double KK = p.prefactor * q.prefactor;
-    if (threshold > std::fabs(std::sqrt(alpha) * p.prefactor * q.prefactor)) return false;
-    const double X[3] = {p.centre[0] - q.centre[0], p.centre[1] - q.centre[1], p.centre[2] - q.centre[2]};
-    const double R2 = X[0] * X[0] + X[1] * X[1] + X[2] * X[2];
-    prim_boys_function(boys, R2, alpha, KK * kEriInvTwoPi52, order);
+    double X[3], R2, alpha, c;
+    if (!record_pair_arguments(p, q, threshold, X, &R2, &alpha, &c)) return false;
+    prim_boys_function(boys, R2, alpha, c, order);
     prim_hermite_coulomb_table(R, boys, X, order);
     return true;
   }
@@ -821,8 +832,8 @@ void pair_list_coulomb_lanes(const char* kernel, int form, PrimitivePair* P, Pri
 void derivative_coulomb_loop(PrimitivePair* P, PrimitivePair* Q, int32_t count_p, int32_t count_q, int e,
                              bool plain_q, bool cross_p, bool cross_q, double threshold) {
   CoulombScratch w;
-  // per surviving P record: its number, R^2, alpha, c, P - Q and 41 Boys values
-  constexpr int kRow = 41;
+  // per surviving P record: its number, R^2, alpha, c, P - Q and its Boys values
+  constexpr int64_t kRow = CoulombColumns::kBoysRow;
   double* batch = mem_take(static_cast<int64_t>(count_p) * (kRow + 7) + 1);
   double* boys = batch;
   double* R2 = boys + static_cast<int64_t>(count_p) * kRow;
@@ -841,16 +852,9 @@ void derivative_coulomb_loop(PrimitivePair* P, PrimitivePair* Q, int32_t count_p
     // the surviving records of P, tested and prepared as CoulombScratch::build does
     int32_t n = 0;
     for (int32_t ip = 0; ip < count_p; ++ip) {
-      const PrimitivePair& p = P[ip];
-      const double pp = p.exponent_sum, pq = q.exponent_sum;
-      const double a = pp * pq / (pp + pq);
-      if (threshold > std::fabs(std::sqrt(a) * p.prefactor * q.prefactor)) continue;
-      double* x = X + 3 * static_cast<int64_t>(n);
-      for (int k = 0; k < 3; ++k) x[k] = p.centre[k] - q.centre[k];
-      R2[n] = x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
-      alpha[n] = a;
-      c[n] = p.prefactor * q.prefactor * kEriInvTwoPi52;
-      order[n] = p.max_order + Lq - e;
+      if (!record_pair_arguments(P[ip], q, threshold, X + 3 * static_cast<int64_t>(n), R2 + n, alpha + n, c + n))
+        continue;
+      order[n] = P[ip].max_order + Lq - e;
       kept[n++] = ip;
     }
     for (int32_t first = 0; first < n;) {
