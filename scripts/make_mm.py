@@ -78,7 +78,7 @@ MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
 # degrees for three-connected carbons and two-connected nitrogen, of 180
 # degrees for two-connected carbon (the angles at a five-ring, and so every
 # angle at its N-H nitrogen NA, take zero_cosine's).
-ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5, "CA": -0.5, "N2": -0.5,
+ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5, "CA": -0.5, "N2": -0.5, "NC": -0.5,
                "C2": -1.0}
 # Centres whose angle terms are zero at 180 degrees keep c2 at 0: a term
 # c0 + c1 P1 (c1 (1 + cos) under the constraint) bends them, and with c2 free
@@ -86,6 +86,10 @@ ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5,
 # curvature at 180 degrees both kept), along which the third fit stepped
 # without end once 2-butyne's C-C#C angles joined it.
 LINEAR_CENTRES = ("C2",)
+# The least curvature (Eh/rad^2) of an angle class at its zero angle: fitted
+# freely, the class of the amide nitrogen's H-N-C angles turned concave
+# there (c1 and c2 negative), and urea's optimisation collapsed.
+MIN_CURVATURE = 0.01
 # Bond values of the MM set's own (its fragment library's lines, placed
 # before the diene's and the ring's): the C-H bond of a carbonyl carbon
 # (formyl: aldehydes, formamide, H2CO) and the C-C bond of a methyl carbon
@@ -110,8 +114,10 @@ VICINAL_VALUE = 15
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",
+             " @ amide-acyl 0 4 6 0", " 6 2 -3 * : C4 %d" % mm0.AMIDE_ACYL_VALUE,
+             " 6 1 3 4 0 * : C3 %d 1 1" % mm0.AMIDE_ACYL_VALUE, " 8 2 0 * : O1 1", " 7 2 -2 * : NC 1",
              " @ vicinal 0 4 6 0", " 8 2 -1 * : O2 1", " 6 1 3 -2 * : C4 1 %d" % VICINAL_VALUE,
-             " 6 2 4 -2 * : C4 %d 1" % VICINAL_VALUE, " 8 3 -1 * : O2 1")
+             " 6 2 4 -2 * : C4 %d 1" % VICINAL_VALUE, " 8 3 -1 * : O2 1") + mm0.SATURATED_SPLITS
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
@@ -130,7 +136,7 @@ MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated mo
 # cyclopentane and pyrrolidine, cyclohexane, tetrahydropyran and
 # piperidine).
 RING_ZERO_ANGLE = {1: 108.0, 2: 126.0, 3: 60.0, 4: 90.0, 13: 118.0, 14: 114.0, 5: 104.0, 6: 111.5, 15: 111.0,
-                   16: 109.5}
+                   16: 109.5, 7: 120.0, 8: 120.0, 9: 120.0}
 
 
 def zero_cosine(key):
@@ -228,6 +234,11 @@ def mm_stage_input(stage, typed, angles, fitted, work):
         else:
             functions += " %sc0 + %.16g %sc1 + %.16g %sc2 @ 0 0 10000 0\n" % (rows[0], z, rows[0],
                                                                               (3 * z * z - 1) / 2, rows[0])
+            # The curvature in the angle at the zero angle, -z c1 + 3 (1 -
+            # 2 z^2) c2, held at MIN_CURVATURE or more (divided by -z, which
+            # is positive at every centre's own angle).
+            functions += " %sc1 + %.16g %sc2 @ %.16g 1000 10000 0\n" % (rows[0], 3 * (1 - 2 * z * z) / -z, rows[0],
+                                                                         MIN_CURVATURE / -z)
     return names, parameters, functions, reactions, new
 
 

@@ -36,33 +36,33 @@ aromatic rings, amides, H2. In five steps:
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
    C=C keeps 1). A molecule input asks for this typing with connect=3 in
    the head of its "$molecule" group.
-2. Structures: the 48 training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets; the MM set has 60),
-   each
+2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
+   FF_STAGES and MM0_STAGES for the lists of both sets, the same 69
+   molecules in other fits), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
 3. Reference data (with --references, or when data/ff/reference/ lacks a
    file): B3LYP/def2-SVP energies and gradients of every structure and of
    the ground-state atoms, into data/ff/reference/ (the fits' inputs, kept
-   in the tree), for the training molecules of both force fields (those of
-   the MM set alone too, MM_ONLY). Without --references the kept files are
-   used as they are.
+   in the tree), for the training molecules of both force fields. Without
+   --references the kept files are used as they are.
 4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
    bond row (sech well, ro the mean bonded distance of the training
    structures) for every type pair and bond value the typing finds in the
    training set; a repulsive H-H row for the geminal hydrogen pairs (inside
    the cut-off radii, which keep the other geminal pairs outside).
-5. Three fits by task MM0, to energies and gradients (weights 1 and 0.1)
+5. Four fits by task MM0, to energies and gradients (weights 1 and 0.1)
    and to the hydrogenation energies of the training molecules at their
    listed structures (weight 10), each keeping what the ones before fitted:
    b0, b1 and ar of the rows of (1) the hydrides H2, CH4, NH3, H2O, (2)
    the other saturated molecules (with n-butane and isobutane,
    1-propanol, which the alcohol C-H row needs beside methanol,
-   n-propylamine and 1,2-propanediol); b0 and b1
-   of the rows of (3) the
-   unsaturated ones, and of every row of bond value 2, whose width ar is
-   held at FF_FIXED_WIDTH. With ar
+   n-propylamine, 1,2-propanediol, trimethylamine, diethyl ether and
+   N-methylethylamine); b0 and b1 of the rows of (3) the unsaturated ones,
+   and of every row of bond value 2 or more, whose width ar is held at
+   FF_FIXED_WIDTH; b0, b1 and ar of the ring bonds' rows of (4) the
+   saturated three- to six-rings (RING_MOLECULES). With ar
    free that fit has no minimum in reach: the C-H rows of the unsaturated
    carbons, the aromatic C-C and the C=N row run away (ar towards 0 while
    b1 grows without bound, their wells drifting a bohr outwards), and the
@@ -125,11 +125,9 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # methyl on an alkyne carbon (2-butyne) in both sets; three- and four-rings
 # without and with an oxygen or nitrogen (methylcyclopropane, methyloxirane,
 # aziridine, methylcyclobutane, oxetane, azetidine; SMALL_RINGS) in the MM
-# set's saturated fit alone (MM_ONLY). MM0, whose bond rows carry the angles
-# too, did not take the rings: fitted with them (and the saturated five- and
-# six-rings below), its in-sample errors grew past 30 kcal/mol without a word
-# (purine -41, cyclohexane +39, methylcyclobutane +43), so it keeps warning
-# on them.
+# set's saturated fit (MM0, whose bond rows carry the angles too, took them
+# in the third round, in a fit of their own: fitted with the open chains, its
+# in-sample errors grew past 30 kcal/mol without a word).
 #
 # The second round: the saturated five- and six-rings (cyclopentane,
 # pyrrolidine, cyclohexane, tetrahydropyran, piperidine) in the MM set's
@@ -140,27 +138,46 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # one C-N row for every amine, its bond separation came out 18 kcal/mol
 # off); phenol (the aryl C-O) and 1,2-propanediol (the vicinal C-C, a bond
 # value of its own in the MM set, make_mm.py's VICINAL_VALUE) in both sets.
-# Diethyl ether, N-methylformamide, N,N-dimethylacetamide and
-# 3-methylpyridazine have structures and references in data/ff/ but are in
-# no fit: with diethyl ether the MM set's C-O-C class grew twenty times
-# stiffer and its C-C-C class nearly flat, and n-butane's optimisation no
-# longer converged; with the amides and the rest the MM set's third fit
-# had put acetone 14 and 3-methylpyridazine 33 kcal/mol off in sample (an
-# amide's C-C beside its carbonyl shares acetone's row, the N-N bond's
-# CA-N2 rows pyridine's). They wait for bond values of their own.
+#
+# The third round: the kinds the coverage checks still stopped or warned on,
+# with values and types of their own where a shared row could not hold
+# them: the amides N-methylformamide and N,N-dimethylacetamide (the amide
+# nitrogen's type NC and the amide's acyl C-C, AMIDE_ACYL_VALUE),
+# 3-methylpyridazine (its ring bonds' value, AROMATIC_RING_VALUES, and in
+# the MM set the angles at that ring in classes of their own),
+# propanamide and N-methylpropanamide (a primary and a secondary amide with
+# the acyl C-C), 2-methyl-1,4-benzoquinone (the quinone fragment), diethyl
+# ether and
+# N-methylethylamine (the ether's and the amines' C-O and C-N values,
+# SATURATED_SPLITS), 3-methyltetrahydrofuran (a five-ring ether), and in the
+# MM0 set the rings of the MM set in a fit of their own (RING_MOLECULES).
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
               "C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH",
-              "C5H10", "C4H8NH", "C6H12", "C5H10O", "C5H10NH", "NC3H9", "C3H8O2"],
+              "C5H10", "C4H8NH", "C6H12", "C5H10O", "C5H10NH", "NC3H9", "C3H8O2", "C4H7OCH3"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
-              "C6H5NH2", "C3H3N2CH3", "C4H4O", "CH3CCCH3", "C6H5OH"]]
+              "C6H5NH2", "C3H3N2CH3", "C4H4O", "CH3CCCH3", "C6H5OH", "HCONHCH3", "CH3CONC2H6", "C4H3N2CH3",
+              "C4H10O", "C2H5NHCH3", "C6H3O2CH3", "C2H5CONH2", "C2H5CONHCH3"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
-MM_ONLY = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH",
-           "C5H10", "C4H8NH", "C6H12", "C5H10O", "C5H10NH", "NC3H9")
-MM0_STAGES = [[m for m in stage if m not in MM_ONLY] for stage in FF_STAGES]
+# The MM0 set fits the rings' bonds last, in a fit of their own that keeps
+# every row before it: MM0 has no angle terms, so a ring's strain lies in
+# its ring bonds' rows alone, and fitted beside the open chains (whose C-C,
+# C-O and C-N rows they share) the rings pulled those off, n-butane by 35
+# kcal/mol.
+RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH", "C5H10", "C4H8NH", "C6H12",
+                  "C5H10O", "C5H10NH", "C4H7OCH3")
+# The ether and the secondary amine beyond the simplest ones enter the MM
+# set's third fit, which keeps the angle classes of the saturated molecules
+# as the second fitted them: in the second, with them, the classes X-C4-Y,
+# X-O2-Y and X-N3-Y followed their angles and the optimisations of n-butane
+# and isobutane no longer converged. The MM0 set, without angle terms, takes
+# them in its saturated fit.
+SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
+MM0_STAGES = [FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES] + list(SATURATED_IN_THIRD),
+              [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD], list(RING_MOLECULES)]
 MM0_MOLECULES = [m for stage in MM0_STAGES for m in stage]
 # Hydrogenation energies of training molecules at their listed structures,
 # a term of the fit that holds the molecules of its stage.
@@ -217,7 +234,23 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C5H10NH": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
                 ({"C5H10O": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
                 ({"C6H5OH": 1, "CH4": 1}, {"C6H6": 1, "CH3OH": 1}),
-                ({"NC3H9": 1, "NH3": 2}, {"CH3NH2": 3}), ({"C3H8O2": 1, "CH4": 3}, {"C2H6": 2, "CH3OH": 2})]
+                ({"NC3H9": 1, "NH3": 2}, {"CH3NH2": 3}), ({"C3H8O2": 1, "CH4": 3}, {"C2H6": 2, "CH3OH": 2}),
+                # The ether beyond dimethyl ether, the secondary and tertiary
+                # amides and the aromatic N-N bond: bond separations and
+                # hydrogenolyses onto the simpler training molecules.
+                ({"C4H10O": 1, "CH4": 2, "H2O": 1}, {"C2H6": 2, "CH3OH": 2}),
+                ({"HCONHCH3": 1, "H2": 2}, {"CH3OH": 1, "CH3NH2": 1}),
+                ({"CH3CONC2H6": 1, "CH4": 1, "NH3": 2}, {"HCONH2": 1, "C2H6": 1, "CH3NH2": 2}),
+                ({"C4H3N2CH3": 1, "CH4": 1}, {"C5H5N": 1, "CH3NH2": 1}),
+                # The five-ring ether's and the secondary amine's bond
+                # separations.
+                ({"C4H7OCH3": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
+                ({"C2H5NHCH3": 1, "CH4": 1, "NH3": 1}, {"C2H6": 1, "CH3NH2": 2}),
+                # The quinone's bond separation (as benzene's).
+                ({"C6H3O2CH3": 1, "CH4": 9}, {"C2H4": 2, "C2H6": 5, "H2CO": 2}),
+                # The primary and the secondary amide with an acyl C-C.
+                ({"C2H5CONH2": 1, "CH4": 2}, {"HCONH2": 1, "C2H6": 2}),
+                ({"C2H5CONHCH3": 1, "CH4": 2, "NH3": 1}, {"HCONH2": 1, "C2H6": 2, "CH3NH2": 1})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -229,7 +262,7 @@ FF_GRADIENT_WEIGHTS = [0.3, 0.1, 0.01]
 # (bohr^-1) at which a fit that does not take ar holds them: of the widths
 # 1.5, 2, 2.5, 3 and 3.5, 2.5 gives the third fit the lowest objective
 # (0.0452 against 0.0650 at 2 and 0.0533 at 3).
-FF_FIT_PARAMETERS = [("b0", "b1", "ar"), ("b0", "b1", "ar"), ("b0", "b1")]
+FF_FIT_PARAMETERS = [("b0", "b1", "ar"), ("b0", "b1", "ar"), ("b0", "b1"), ("b0", "b1", "ar")]
 FF_FIXED_WIDTH = 2.5
 # Iterations of each MM0 fit: the saturated fit ends its last steps along
 # flat directions of its objective (the N-N and O-O rows) in 250.
@@ -238,7 +271,36 @@ MM0_ITERATIONS = 500
 # element carries the alias of its atomic number, so that an untyped atom
 # takes the saturated type.
 FF_TYPES = [(1, 1, "H"), (6, 3, "C3"), (6, 2, "C2"), (6, 1, "C1"), (6, 3, "CA"), (6, 4, "C4"), (7, 2, "N2"),
-            (7, 1, "N1"), (7, 3, "NA"), (7, 3, "N3"), (8, 1, "O1"), (8, 2, "O2")]
+            (7, 1, "N1"), (7, 3, "NA"), (7, 3, "NC"), (7, 3, "N3"), (8, 1, "O1"), (8, 2, "O2")]
+# Types that fragments beyond the element and neighbour count give: the
+# aromatic carbon, the pyrrole nitrogen and the amide nitrogen NC (a
+# three-connected nitrogen on a carbonyl carbon: formamide, urea, the
+# N-methyl amides), which is planar where an amine's is pyramidal, so that
+# its angles (zero at 120 degrees in the MM set) and bonds have rows apart
+# from the amines'.
+FRAGMENT_TYPES = ("CA", "NA", "NC")
+AMIDE_NITROGEN = (" @ amide-nitrogen 0 3 4 0", " 7 2 -2 * : NC 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1")
+# The C-C bond of a saturated carbon and an amide carbon (acetamide's,
+# N-methylacetamide's) in both sets: beside the C=O and the amide nitrogen it
+# is 0.01 A longer than a ketone's, whose row (acetone's) the amides shared
+# before, pulling acetone 14 kcal/mol off in a trial fit.
+AMIDE_ACYL_VALUE = 16
+# The C-N bonds of a secondary amine (C-NH-C) and of a tertiary one
+# (N bonded to three saturated carbons) in the MM0 set, which has no angle
+# terms: on methylamine's row trimethylamine's bond separation came out 18
+# kcal/mol off, the C-N-C bends having no term to hold them.
+AMINE_VALUES = {2: 18, 3: 19}
+# The C-O bonds of an ether oxygen between two saturated carbons (the rings'
+# fragments, later, keep their ring values): on the alcohols' C-O row
+# diethyl ether's bond separation came out 5.7 kcal/mol off in the MM set.
+ETHER_VALUE = 20
+SATURATED_SPLITS = (" @ ether 0 3 4 0", " 8 2 3 0 * : O2 %d %d" % (ETHER_VALUE, ETHER_VALUE),
+                " 6 1 -3 * : C4 %d" % ETHER_VALUE, " 6 1 -3 * : C4 %d" % ETHER_VALUE,
+                " @ secondary-amine 0 4 6 0", " 7 2 3 4 0 * : N3 %d %d 1" % (AMINE_VALUES[2], AMINE_VALUES[2]),
+                " 6 1 -3 * : C4 %d" % AMINE_VALUES[2], " 6 1 -3 * : C4 %d" % AMINE_VALUES[2], " 1 1 0 * : H 1",
+                " @ tertiary-amine 0 4 6 0", " 7 2 3 4 0 * : N3 %d %d %d" % ((AMINE_VALUES[3],) * 3),
+                " 6 1 -3 * : C4 %d" % AMINE_VALUES[3], " 6 1 -3 * : C4 %d" % AMINE_VALUES[3],
+                " 6 1 -3 * : C4 %d" % AMINE_VALUES[3])
 # Bond values by neighbourhood in the MM0 set (fragment lines after the pair
 # fragments, which give every bond the value 1): value 2 for the C-H bond of
 # a carbon that bears an oxygen, a carbonyl carbon (aldehyde, formamide,
@@ -250,7 +312,10 @@ FF_TYPES = [(1, 1, "H"), (6, 3, "C3"), (6, 2, "C2"), (6, 1, "C1"), (6, 3, "CA"),
 # ran away as those did: ar towards 0, b1 growing, the fit not converging).
 MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",
-              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1")
+              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
+              " @ amide-acyl 0 4 6 0", " 6 2 -3 * : C4 %d" % AMIDE_ACYL_VALUE,
+              " 6 1 3 4 0 * : C3 %d 1 1" % AMIDE_ACYL_VALUE, " 8 2 0 * : O1 1", " 7 2 -2 * : NC 1",
+              ) + SATURATED_SPLITS
 # Typing by bond orders (the program places the multiple bonds from the
 # atoms' valences): a single bond between two unsaturated atoms (single in
 # every placement) takes CONJUGATED_VALUE, a value for which the sets hold
@@ -292,6 +357,15 @@ FUSED_ENVIRONMENTS = [("azole-azine", (CA, CA), 56, 9)]
 # positions of the nitrogens): their carbons are aromatic (CA) and every
 # ring bond takes value 1 (CA-CA, the CA-N2 row fitted on pyridine).
 AROMATIC_RINGS = [("ring", ()), ("azine", (0,)), ("diazine13", (0, 2)), ("diazine14", (0, 3)), ("diazine12", (0, 1))]
+# The ring bonds of a 1,2-diazine (pyridazine) take a value of their own: its
+# N-N bond has no other row, and its C-N and C-C bonds are not those of
+# pyridine (on pyridine's CA-N2 rows a methylpyridazine came out 33
+# kcal/mol off in a trial fit).
+AROMATIC_RING_VALUES = {"diazine12": 17}
+# A six-ring of three-connected carbons with a C=O on two carbons opposite
+# each other (p-benzoquinone) is no aromatic ring: its carbons keep C3 and
+# its bonds take the rows that their bond orders give (the C=C and C=O
+# rows, the enone's conjugated C-C).
 # Five-rings with one N-H nitrogen (three-connected, the pyrrole type, NA)
 # at position 0 and the two-connected nitrogens (pyridine type, N2) at the
 # listed positions; the other positions are three-connected carbons (CA).
@@ -462,7 +536,7 @@ def fragment_library(splits=()):
     fragments overwriting earlier names."""
     def ends(listed, degree):
         return "0" if degree == listed else "%d" % (listed - degree)
-    plain = [t for t in FF_TYPES if t[2] not in ("CA", "NA")]
+    plain = [t for t in FF_TYPES if t[2] not in FRAGMENT_TYPES]
     lines = ["$mmfrag"] + [" b %d %d %.2f A" % b for b in FF_BOND_LENGTHS]
     for z, d, name in plain:
         lines += [" @ %s 0 1 0 0" % name, " %d %s : %s" % (z, ends(0, d), name)]
@@ -470,7 +544,7 @@ def fragment_library(splits=()):
         for z2, d2, n2 in plain[k:]:
             lines += [" @ %s-%s 0 2 2 0" % (n1, n2), " %d 2 %s * : %s 1" % (z1, ends(1, d1), n1),
                       " %d 1 %s * : %s 1" % (z2, ends(1, d2), n2)]
-    lines += list(splits)
+    lines += list(AMIDE_NITROGEN) + list(splits)
     lines += [" o %d" % CONJUGATED_VALUE]
     for name, (a, b, c, d), value in CONJUGATED_ENVIRONMENTS:
         lines += [" @ %s %d 4 6 0" % (name, CONJUGATED_KIND), " %d 2 %s * : %s 1" % (a[0], ends(1, a[1]), a[2]),
@@ -478,9 +552,24 @@ def fragment_library(splits=()):
                   " %d 2 4 %s * : %s %d 1" % (c[0], ends(2, c[1]), c[2], value),
                   " %d 3 %s * : %s 1" % (d[0], ends(1, d[1]), d[2])]
     for name, nitrogens in AROMATIC_RINGS:
+        value = AROMATIC_RING_VALUES.get(name, 1)
         lines += [" @ %s 0 6 12 0" % name]
-        lines += [(" 7 %d %d 0 * : N2 1 1" if k in nitrogens else " 6 %d %d -1 * : CA 1 1")
-                  % ((k - 1) % 6 + 1, (k + 1) % 6 + 1) for k in range(6)]
+        lines += [(" 7 %d %d 0 * : N2 %d %d" if k in nitrogens else " 6 %d %d -1 * : CA %d %d")
+                  % ((k - 1) % 6 + 1, (k + 1) % 6 + 1, value, value) for k in range(6)]
+    # The quinone's ring bonds beside its C=O carbons are conjugated single
+    # bonds (C=C-C=O), given the enone's value here: this fragment comes
+    # after the conjugated ones and so writes the values of all its bonds.
+    enone = [v for name, _, v in CONJUGATED_ENVIRONMENTS if name == "enone"][0]
+    lines += [" @ quinone 0 8 16 0"]
+    for k in range(6):
+        # Towards ring atoms k-1 and k+1: the C=O carbons (0, 3) have two
+        # single ring bonds, the others a single one and the C=C.
+        ring = (enone if k % 3 != 2 else 1, enone if k % 3 != 1 else 1)
+        if k % 3 == 0:
+            lines += [" 6 %d %d %d 0 * : C3 %d %d 1" % (((k - 1) % 6 + 1, (k + 1) % 6 + 1, 7 + k // 3) + ring)]
+        else:
+            lines += [" 6 %d %d -1 * : C3 %d %d" % (((k - 1) % 6 + 1, (k + 1) % 6 + 1) + ring)]
+    lines += [" 8 1 0 * : O1 1", " 8 4 0 * : O1 1"]
     lines += [" f %d" % FUSED_VALUE]
     for name, nitrogens in FIVE_RINGS:
         lines += [" @ %s 0 5 10 0" % name]
@@ -592,6 +681,18 @@ def angle_class(row):
         # a ring bond and a bond out of the ring (10 plus the size).
         size = [k for k, v in SMALL_RING_VALUES.items() if v in (vx, vy)][0]
         return c, (x == "H") + (y == "H"), size if all(small) else 10 + size
+    if c == "C3" and "NC" in (x, y):
+        # The angles at an amide's carbonyl carbon with its nitrogen: fitted
+        # with the conjugated molecules' (C=C-C=O, C=C-C#N), the amides'
+        # C-C(=O)-N angles pulled those classes until the MM optimisations of
+        # butadiene, glyoxal and acrolein collapsed.
+        return c, (x == "H") + (y == "H"), 9
+    diazine = [v in AROMATIC_RING_VALUES.values() for v in (vx, vy)]
+    if any(diazine):
+        # The angles at a 1,2-diazine ring (of two of its ring bonds, or of a
+        # ring bond and a bond out of the ring): its N-N bond leaves them
+        # unlike pyridine's, which shared, they pulled off in a trial fit.
+        return c, (x == "H") + (y == "H"), 7 if all(diazine) else 8
     fused = [v == FUSED_ENVIRONMENTS[0][3] for v in (vx, vy)]
     ring = [ring_arm(c, vx, x), ring_arm(c, vy, y)]
     if any(fused):
@@ -730,9 +831,22 @@ def fit_parameters(stage, row):
     """The parameters that fit `stage` takes from bond row (a, v, b): those of
     the stage, but b0 and b1 alone for a row of bond value 2 (a bond that its
     neighbourhood sets apart), whose width is held."""
-    if row[1] >= 2:
+    if row[1] >= 2 and row[1] not in SMALL_RING_VALUES.values():
         return tuple(p for p in FF_FIT_PARAMETERS[stage] if p != "ar")
     return FF_FIT_PARAMETERS[stage]
+
+
+def check_reactions():
+    """Stops on a training reaction whose two sides do not hold the same atoms."""
+    def atoms(side):
+        count = {}
+        for m, c in side.items():
+            for z, _ in read_ff_structure(m):
+                count[z] = count.get(z, 0) + c
+        return count
+    for left, right in FF_REACTIONS:
+        if atoms(left) != atoms(right):
+            sys.exit("unbalanced training reaction %s -> %s" % (" + ".join(left), " + ".join(right)))
 
 
 def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES):
@@ -748,6 +862,7 @@ def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES):
     atoms = "".join(" %-3s %.10f 1.0 %.1f\n" % (n, reference_energy("atom-" + SYMBOL[z]), FF_RADII[z])
                     for z, _, n in FF_TYPES)
     head = "$mm0data\nmodel eq 2 nv 2 vmm 0\ntype\n" + types + "atom { e a0 r0 }\n" + atoms
+    check_reactions()
     probe = head + "$end\n" + fragment_library(splits)
     with open(os.path.join(work, "types.dat"), "w", encoding="ascii") as f:
         f.write(probe)

@@ -2,6 +2,7 @@
 """Errors of a shipped model set against its reference method.
 
     model_errors.py KELVANE [nddo1|mm0|qm|mm] [FILE]
+    model_errors.py KELVANE mm0|mm --in-sample   (the training molecules alone)
 
 FILE, for nddo1 and qm: a parameter file of that theory in place of the
 shipped set (a set being made, or the model-1 set of make_qm1.py).
@@ -196,9 +197,10 @@ def optimised_bonds(kelvane, label, names, structures, atoms_of):
     return bonds, ", optimisations failed: " + " ".join(failed) if failed else ""
 
 
-def force_field_errors(kelvane, label):
+def force_field_errors(kelvane, label, in_sample_only=False):
     """A force-field set (MM0 or MM) against B3LYP/def2-SVP: in sample (its
-    training molecules and reactions) and on the two held-out sets of
+    training molecules and reactions) and, unless in_sample_only (the
+    figures a fit's choices may look at), on the held-out sets of
     bench/models/."""
     sys.path.insert(0, os.path.join(ROOT, "bench", "models"))
     sys.path.insert(0, os.path.join(ROOT, "scripts"))
@@ -221,6 +223,8 @@ def force_field_errors(kelvane, label):
     e = {m: energy(run(kelvane, "energy", label, listed[m])) for m in training}
     b3lyp = {m: mm0.reference_energy(m + "_0") for m in training}
     in_sample = [atomisation(listed[m], e[m]) - atomisation(listed[m], b3lyp[m]) for m in training]
+    for m, error in zip(training, in_sample):
+        print("training %-10s atomisation energy error %7.1f kcal/mol" % (m, error))
     in_reactions = []
     for left, right in mm0.FF_REACTIONS:
         if all(m in e for m in list(left) + list(right)):
@@ -235,7 +239,7 @@ def force_field_errors(kelvane, label):
                ("in sample: training reaction energies (kcal/mol)", in_reactions, 1),
                ("in sample: bond lengths of the %d training molecules at B3LYP optima (A)%s"
                 % (len(TRAINING_OPTIMA), failed), in_bonds, 3)]
-    for title, held_out, partners, reactions in cm.HELD_OUT_SETS:
+    for title, held_out, partners, reactions in [] if in_sample_only else cm.HELD_OUT_SETS:
         names = held_out + [m for m in partners if m not in held_out]
         structures = {m: cm.read_structure(m) for m in names}
         # A molecule the set stops on (outside what it was fitted on) is left
@@ -280,9 +284,9 @@ TRAINING_OPTIMA = ["C6H6", "C4H6", "C2H2O2", "C3H4O", "C4H10", "iC4H10", "C5H5N"
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[2] in ("mm0", "mm"):
+    if len(sys.argv) in (3, 4) and sys.argv[2] in ("mm0", "mm") and sys.argv[3:] in ([], ["--in-sample"]):
         os.environ["basis"] = os.path.join(ROOT, "basis")
-        force_field_errors(os.path.abspath(sys.argv[1]), sys.argv[2].upper())
+        force_field_errors(os.path.abspath(sys.argv[1]), sys.argv[2].upper(), sys.argv[3:] == ["--in-sample"])
         return
     if (len(sys.argv) not in (2, 3, 4) or len(sys.argv) >= 3 and sys.argv[2] not in MODELS
             or len(sys.argv) == 4 and sys.argv[2] not in ("nddo1", "qm")):

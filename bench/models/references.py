@@ -519,7 +519,18 @@ def small_ring(elements, bond, methyl=False):
     return rows
 
 
-TRAINING_ADDED = {"C3H7NH2": C3H7NH2, "CH3CCCH3": CH3CCCH3, "C5H10": saturated_ring([6] * 5),
+# The amides with an acyl C-C of the third training round (a primary and a
+# secondary one): propanamide and N-methylpropanamide, C=O eclipsing the C-C.
+C2H5CONH2 = [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.37), (1, 122.5)]), (6, [(0, 1.52), (1, 122.0), (2, 180.0)]),
+             (1, [(2, 1.01), (0, 119.0), (1, 0.0)]), (1, [(2, 1.01), (0, 121.0), (1, 180.0)]),
+             (6, [(3, 1.53), (0, 112.0), (1, 0.0)]), (1, [(3, 1.09), (0, 108.5), (6, 120.0)]),
+             (1, [(3, 1.09), (0, 108.5), (6, -120.0)])] + methyl(6, 3, 0)
+C2H5CONHCH3 = [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.36), (1, 122.5)]), (6, [(0, 1.52), (1, 121.0), (2, 180.0)]),
+               (6, [(2, 1.45), (0, 121.0), (1, 0.0)]), (1, [(2, 1.01), (0, 119.0), (1, 180.0)]),
+               (6, [(3, 1.53), (0, 112.0), (1, 0.0)]), (1, [(3, 1.09), (0, 108.5), (6, 120.0)]),
+               (1, [(3, 1.09), (0, 108.5), (6, -120.0)])] + methyl(4, 2, 0) + methyl(6, 3, 0)
+
+TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3, "C3H7NH2": C3H7NH2, "CH3CCCH3": CH3CCCH3, "C5H10": saturated_ring([6] * 5),
                   "C6H12": saturated_ring([6] * 6), "C5H10O": saturated_ring([8, 6, 6, 6, 6, 6], 1.48),
                   "C4H8NH": saturated_ring([7, 6, 6, 6, 6], 1.50), "C5H10NH": saturated_ring([7, 6, 6, 6, 6, 6], 1.50),
                   "NC3H9": NC3H9, "HCONHCH3": HCONHCH3, "CH3CONC2H6": CH3CONC2H6, "C3H8O2": C3H8O2,

@@ -133,8 +133,9 @@ CASES = [
     ("shipped MM0, ethylene", "mm0", SHIPPED_MM0, ETHYLENE, True, 0, [" E="], ["warning"]),
     ("shipped MM0, N2", "mm0", SHIPPED_MM0, N2, True, 0, [" E="], ["warning"]),
     ("shipped MM0, H2", "mm0", SHIPPED_MM0, H2, True, 0, [" E="], ["warning"]),
-    ("shipped MM0, diazene (no N=N row)", "mm0", SHIPPED_MM0, DIAZENE, True, 0,
-     ["MM0 warning: atoms 1 and 2 (N-N, 1.247 A apart) " + NO_ROW + " N2 and N2"], []),
+    ("shipped MM0, diazene (no N=N row; pyridazine's N-N row has a value of its own)", "mm0", SHIPPED_MM0,
+     DIAZENE, True, 0, ["MM0 warning: the bond of atoms 1 and 2 (N-N) has the bond value 1, for which the set has no"
+                        " row of their types N2 and N2"], []),
     ("shipped MM0, O2 (no O=O row)", "mm0", SHIPPED_MM0, O2, True, 0, [NO_ROW + " O1 and O1"], []),
     # The shipped MM set covers them too; its own gaps stop.
     ("shipped MM, ethylene", "mm", SHIPPED_MM, ETHYLENE, True, 0, [" E="], ["MM:"]),
@@ -142,7 +143,7 @@ CASES = [
     ("shipped MM, N2", "mm", SHIPPED_MM, N2, True, 0, [" E="], ["MM:"]),
     ("shipped MM, diazene (no N=N row)", "mm", SHIPPED_MM, DIAZENE, True, 1,
      [" MM: the bond of atoms 1 and 2 (N-N, types 'N2' and 'N2') has the value 1, which the model lists for no bond"
-      " of their groups (the bond values of its rows for groups N2-N2: none)"], []),
+      " of their groups (the bond values of its rows for groups N2-N2: 17)"], []),
     ("shipped MM0, ethylene given without connect", "mm0", SHIPPED_MM0, ETHYLENE, False, 0,
      ["MM0 warning: atoms 1 and 2 (C-C, 1.339 A apart) " + NO_ROW + " C4 and C4", "(5 such pairs)",
       "give connect=3 in the head of group '$molecule'"], []),

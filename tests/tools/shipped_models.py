@@ -16,10 +16,10 @@ For the MM0 set (data/mm0-b3lyp.dat):
 - the example examples/mm0_ethanol.inp (not a training molecule, typed by
   the set's fragment library) gives the recorded energy, and three gradient
   components match central differences;
-- the rebuild's three fits (scripts/make_mm0.py --stage 3, from the kept
-  B3LYP reference data of data/ff/reference/; four seconds, the third fit
-  converging in two iterations) give every bond row of the shipped file to
-  1e-8.
+- the rebuild's four fits (scripts/make_mm0.py --stage 4, from the kept
+  B3LYP reference data of data/ff/reference/; two to three minutes, most of
+  them the saturated fit's steps along flat directions) give every bond row
+  of the shipped file to 1e-8.
 
 For the QM set (data/qm-sto3g.dat):
 - the example examples/qm_acetaldehyde.inp (not a training molecule) gives
@@ -365,7 +365,7 @@ def main():
         for name, stop in STOPPING_EXAMPLES:
             check_stopping_example(kelvane, tree, work, name, stop, failed)
         for script, stages, label, rows, keys, text in (
-                ("make_mm0.py", 3, "MM0 bond", bond_rows, MM0_ROWS, shipped_mm0),
+                ("make_mm0.py", 4, "MM0 bond", bond_rows, MM0_ROWS, shipped_mm0),
                 ("make_qm.py", 1, "QM pair", pair_rows, QM_STAGE1_PAIRS, shipped_qm),
                 ("make_mm.py", 3, "MM", mm_rows, MM_ROWS, shipped_mm)):
             fit = os.path.join(work, "fit-" + label.split()[0])
