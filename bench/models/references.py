@@ -12,7 +12,9 @@ structures at which compare_models.py runs every method, and the B3LYP bond
 lengths it compares with; given names of training molecules are optimised
 into data/ff/NAME.xyz (pyridine, benzaldehyde, methyl formate, urea,
 acrylonitrile, the butanes, imidazole, pyrrole, purine, toluene,
-benzonitrile, pyrazole, furan, aniline and 1-methylimidazole were made so).
+benzonitrile, pyrazole, furan, aniline, 1-methylimidazole,
+3-methyltetrahydrofuran, N-methylethylamine and 2-methyl-1,4-benzoquinone
+were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -519,6 +521,24 @@ def small_ring(elements, bond, methyl=False):
     return rows
 
 
+def methylated(rows, at, r=1.51):
+    """Cartesian rows with a methyl in place of the hydrogen of row `at` (on
+    the heavy atom nearest to it, r A out along that bond)."""
+    h = rows[at][1]
+    parent = min((p for z, p in rows if z != 1), key=lambda p: math.dist(p, h))
+    d = math.dist(parent, h)
+    c = tuple(parent[k] + (h[k] - parent[k]) * r / d for k in range(3))
+    return rows[:at] + [(6, c)] + rows[at + 1:] + methyl_cartesian(c, parent)
+
+
+# The third round: a methyl beside a five-ring ether (3-methyltetrahydrofuran,
+# the methyl on C3, rows 7 and 8 holding C3's hydrogens), an open-chain
+# secondary amine (N-methylethylamine, all-anti) and a quinone
+# (2-methyl-1,4-benzoquinone, the methyl in place of the hydrogen on C2).
+C2H5NHCH3 = [(6, []), (6, [(0, 1.52)]), (7, [(1, 1.46), (0, 110.0)]), (6, [(2, 1.46), (1, 112.0), (0, 180.0)]),
+             (1, [(2, 1.01), (1, 109.0), (0, 60.0)])] + methyl(0, 1, 2) \
+    + [(1, [(1, 1.095), (0, 109.5), (2, d)]) for d in (121.5, -121.5)] + methyl(3, 2, 1)
+
 TRAINING_ADDED = {"C3H7NH2": C3H7NH2, "CH3CCCH3": CH3CCCH3, "C5H10": saturated_ring([6] * 5),
                   "C6H12": saturated_ring([6] * 6), "C5H10O": saturated_ring([8, 6, 6, 6, 6, 6], 1.48),
                   "C4H8NH": saturated_ring([7, 6, 6, 6, 6], 1.50), "C5H10NH": saturated_ring([7, 6, 6, 6, 6, 6], 1.50),
@@ -529,7 +549,9 @@ TRAINING_ADDED = {"C3H7NH2": C3H7NH2, "CH3CCCH3": CH3CCCH3, "C5H10": saturated_r
                   # oxirane left out).
                   "C3H5CH3": small_ring([6, 6, 6], 1.51, True), "C2H3OCH3": small_ring([6, 6, 8], 1.46, True),
                   "C2H4NH": small_ring([6, 6, 7], 1.48), "C4H7CH3": small_ring([6, 6, 6, 6], 1.55, True),
-                  "oxetane": small_ring([6, 6, 6, 8], 1.50), "C3H6NH": small_ring([6, 6, 6, 7], 1.52)}
+                  "oxetane": small_ring([6, 6, 6, 8], 1.50), "C3H6NH": small_ring([6, 6, 6, 7], 1.52),
+                  "C4H7OCH3": methylated(saturated_ring([8, 6, 6, 6, 6], 1.48), 7), "C2H5NHCH3": C2H5NHCH3,
+                  "C6H3O2CH3": methylated(para_ring(8, 1.40 + 1.22), 6)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
