@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on two held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on four held-out sets.
 
-    compare_models.py KELVANE [errors|timings [CASE]|all]
+    compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
 First held-out set: nine molecules that no set was made from (propane,
 propene, propyne, acetaldehyde, ethanol, ethylamine, formic acid,
@@ -13,8 +13,17 @@ molecule. Second held-out set: seven molecules of the kinds the training
 set gained later (methyl acetate, N-methylacetamide, crotonaldehyde, methyl
 vinyl ketone, isopentane, pyrimidine, methacrylonitrile), none of them a
 training molecule, in seven hydrogenolyses, hydrogenations and exchanges
-with training molecules (SECOND_REACTIONS). Every method runs at the same
-structures:
+with training molecules (SECOND_REACTIONS). Third held-out set: the twelve
+coverage test molecules of bench/models/coverage/ (amides, a nitrile, two
+diazines, an ester, oxirane, a diol, THF, a quinone and its hydroquinone, a
+secondary amine) at their B3LYP/def2-SVP optima there, in ten
+hydrogenations, hydrogenolyses and exchanges (THIRD_REACTIONS). Fourth
+held-out set: ten molecules of kinds the project had not used (a methyl on
+an aziridine, an oxetane, a THF, a pyridazine and a phenol; diethylamine,
+N,N-dimethylethylamine, N-ethylformamide, meso-2,3-butanediol, ethyl methyl
+ether), in bond separations and exchanges onto the simplest training
+molecules (FOURTH_REACTIONS). Every reaction balances (checked before any
+run). Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
   (frozen core; bench/models/reference_energies.txt, from references.py),
@@ -26,7 +35,8 @@ structures:
   against the B3LYP/def2-SVP optima.
 
 A model set that stops on a molecule outside what it describes is listed as
-such and left out of the comparisons that need the molecule.
+such and left out of the comparisons that need the molecule. errors with
+METHOD names (B3LYP, NDDO1, QM, MM0, MM, GFN2, PM7) runs those methods alone.
 
 Mean and largest |error| per method and held-out set, and the time of one
 energy and gradient per method on the held-out molecules (summed), on a
@@ -98,17 +108,58 @@ SECOND_REACTIONS = [
     ({"C4H4N2": 1, "CH4": 1}, {"C5H5N": 1, "NH3": 1}),
     ({"C4H5N": 1, "CH4": 1}, {"C3H3N": 1, "C2H6": 1}),
 ]
-# The two sets: (name, held-out molecules, their reaction partners, reactions).
+# The third held-out set: the coverage test molecules of bench/models/coverage/
+# (at their B3LYP/def2-SVP optima there), hydrogenated or exchanged onto
+# training molecules and those of the first set.
+COVERAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "coverage")
+THIRD_NAMES = ["acetamide", "propionitrile", "pyrazine", "pyridazine", "ethyl_formate", "oxirane",
+               "ethylene_glycol", "thf", "dmf", "benzoquinone", "hydroquinone", "dimethylamine"]
+THIRD_PARTNERS = ["H2", "C2H5NH2", "H2O", "C3H7NH2", "CH4", "C5H5N", "NH3", "C2H5OH", "CH3OH", "C4H10"]
+THIRD_REACTIONS = [
+    ({"acetamide": 1, "H2": 2}, {"C2H5NH2": 1, "H2O": 1}),
+    ({"propionitrile": 1, "H2": 2}, {"C3H7NH2": 1}),
+    ({"pyrazine": 1, "CH4": 1}, {"C5H5N": 1, "NH3": 1}),
+    ({"pyridazine": 1, "CH4": 1}, {"C5H5N": 1, "NH3": 1}),
+    ({"ethyl_formate": 1, "H2": 2}, {"C2H5OH": 1, "CH3OH": 1}),
+    ({"oxirane": 1, "H2": 1}, {"C2H5OH": 1}),
+    ({"ethylene_glycol": 1, "CH4": 1}, {"C2H5OH": 1, "CH3OH": 1}),
+    ({"thf": 1, "H2": 2}, {"C4H10": 1, "H2O": 1}),
+    ({"dmf": 1, "H2": 2}, {"dimethylamine": 1, "CH3OH": 1}),
+    ({"benzoquinone": 1, "H2": 1}, {"hydroquinone": 1}),
+]
+# The fourth held-out set: kinds the project had not used
+# (bench/models/structures/, references.py), in bond separations and
+# exchanges onto the simplest training molecules.
+FOURTH_NAMES = ["methylaziridine", "methyloxetane", "methylthf", "diethylamine", "dimethylethylamine",
+                "ethylformamide", "methylpyridazine", "cresol", "butanediol", "ethylmethylether"]
+FOURTH_PARTNERS = ["CH4", "NH3", "C2H6", "CH3NH2", "H2O", "CH3OH", "H2", "C2H5NH2", "C5H5N", "C6H6"]
+FOURTH_REACTIONS = [
+    ({"methylaziridine": 1, "CH4": 3, "NH3": 1}, {"C2H6": 2, "CH3NH2": 2}),
+    ({"methyloxetane": 1, "CH4": 4, "H2O": 1}, {"C2H6": 3, "CH3OH": 2}),
+    ({"methylthf": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
+    ({"diethylamine": 1, "CH4": 2, "NH3": 1}, {"C2H6": 2, "CH3NH2": 2}),
+    ({"dimethylethylamine": 1, "CH4": 1, "NH3": 2}, {"C2H6": 1, "CH3NH2": 3}),
+    ({"ethylformamide": 1, "H2": 2}, {"CH3OH": 1, "C2H5NH2": 1}),
+    ({"methylpyridazine": 1, "CH4": 1}, {"C5H5N": 1, "CH3NH2": 1}),
+    ({"cresol": 1, "CH4": 2}, {"C6H6": 1, "C2H6": 1, "CH3OH": 1}),
+    ({"butanediol": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 2}),
+    ({"ethylmethylether": 1, "CH4": 1, "H2O": 1}, {"C2H6": 1, "CH3OH": 2}),
+]
+# The sets: (name, held-out molecules, their reaction partners, reactions).
 HELD_OUT_SETS = [("first held-out set", HELD_OUT_NAMES, PARTNER_NAMES, REACTIONS),
-                 ("second held-out set", SECOND_NAMES, SECOND_PARTNERS, SECOND_REACTIONS)]
+                 ("second held-out set", SECOND_NAMES, SECOND_PARTNERS, SECOND_REACTIONS),
+                 ("third held-out set (coverage molecules)", THIRD_NAMES, THIRD_PARTNERS, THIRD_REACTIONS),
+                 ("fourth held-out set (new kinds)", FOURTH_NAMES, FOURTH_PARTNERS, FOURTH_REACTIONS)]
 
 
 def read_structure(name):
     """Structure text (Z x y z lines, Angstrom) of a held-out or partner molecule."""
-    for folder in (STRUCTURES, os.path.join(FF, "held-out"), FF):
+    for folder in (STRUCTURES, COVERAGE, os.path.join(FF, "held-out"), FF):
         path = os.path.join(folder, name + ".xyz")
         if os.path.isfile(path):
             break
+    else:
+        sys.exit("compare_models.py: no structure of %s" % name)
     with open(path, encoding="ascii") as f:
         return "\n".join(" ".join(l.split()) for l in f if l.strip())
 
@@ -243,20 +294,63 @@ def mopac(task, structure, timeout=TIMEOUT):
 EXTERNAL = {"GFN2 (xtb)": (xtb, me.KCAL), "PM7 (mopac)": (mopac, 1.0)}
 
 
-def errors(program):
+def reaction_text(left, right):
+    return " -> ".join(" + ".join(("%d %s" % (c, m)) if c > 1 else m for m, c in side.items())
+                       for side in (left, right))
+
+
+def check_balance():
+    """Stops, naming the reaction and the elements off, on a reaction of a
+    held-out set whose two sides hold different atoms."""
+    for title, _, _, reactions in HELD_OUT_SETS:
+        for left, right in reactions:
+            count = {}
+            for side, sign in ((left, 1), (right, -1)):
+                for m, c in side.items():
+                    for z, _ in atoms_of(read_structure(m)):
+                        count[z] = count.get(z, 0) + sign * c
+            off = {SYMBOL[z]: n for z, n in count.items() if n}
+            if off:
+                sys.exit("compare_models.py: unbalanced reaction of the %s: %s (left minus right: %s)"
+                         % (title, reaction_text(left, right), " ".join("%s %+d" % kv for kv in sorted(off.items()))))
+
+
+def chosen_methods(names, external):
+    """The methods of the errors named on the command line (all without names):
+    the model sets by name, the external programs by the name before their
+    program (GFN2, PM7)."""
+    known = ["B3LYP"] + MODEL_METHODS + list(EXTERNAL)
+    if not names:
+        return ["B3LYP"] + MODEL_METHODS + list(external)
+    chosen = []
+    for n in names:
+        match = [k for k in known if k.split(" ")[0].lower() == n.lower()]
+        if not match:
+            sys.exit("compare_models.py: unknown method %s (known: %s)" % (n, ", ".join(k.split(" ")[0] for k in known)))
+        if match[0] in EXTERNAL and match[0] not in external:
+            sys.exit("compare_models.py: %s is not installed" % match[0])
+        chosen.append(match[0])
+    return chosen
+
+
+def errors(program, names=()):
     """Held-out reaction energies against CCSD(T)/cc-pVDZ and optimised bond
     lengths against B3LYP/def2-SVP, for B3LYP, every model set, GFN2 and PM7
     (where installed) at the same structures, per held-out set; prints the
     rows and the summary table. A model that stops on a molecule (outside its
     set) is counted, not compared."""
-    references = reference_energies()
     external = {k: v for k, v in EXTERNAL.items() if shutil.which(k.split("(")[1].rstrip(")"))}
-    for k in set(EXTERNAL) - set(external):
-        print("%s: not installed, left out" % k)
-    methods = ["B3LYP"] + MODEL_METHODS + list(external)
+    methods = chosen_methods(names, external)
+    check_balance()
+    references = reference_energies()
+    if not names:
+        for k in set(EXTERNAL) - set(external):
+            print("%s: not installed, left out" % k)
+    models = [k for k in MODEL_METHODS if k in methods]
+    external = {k: v for k, v in external.items() if k in methods}
     for title, held_out, partners, reactions in HELD_OUT_SETS:
         print("\n%s" % title)
-        table = held_out_errors(program, references, methods, external, held_out, partners, reactions)
+        table = held_out_errors(program, references, methods, models, external, held_out, partners, reactions)
         print("\n%s: mean / largest |error|: reactions against CCSD(T)/cc-pVDZ (kcal/mol), bonds against "
               "B3LYP/def2-SVP (A)" % title)
         for key, errs in sorted(table.items(), key=lambda kv: (kv[0][1], methods.index(kv[0][0]))):
@@ -268,13 +362,13 @@ def errors(program):
                                                    max(map(abs, errs)), len(errs)))
 
 
-def held_out_errors(program, references, methods, external, held_out, partners, reactions):
+def held_out_errors(program, references, methods, models, external, held_out, partners, reactions):
     """The errors of one held-out set: {(method, "reaction" or "bond"): errors}."""
     molecules = {m: read_structure(m) for m in held_out + partners}
     e, stopped = {}, {}
     for m, s in molecules.items():
         e[m] = {k: v * me.KCAL for k, v in references.get(m, {}).items()}
-        for k in MODEL_METHODS:
+        for k in models:
             try:
                 e[m][k] = kelvane(program, k, "energy", s)[0] * me.KCAL
             except Failed:
@@ -284,8 +378,7 @@ def held_out_errors(program, references, methods, external, held_out, partners, 
     for left, right in reactions:
         values = {k: sum(c * e[m][k] for m, c in right.items()) - sum(c * e[m][k] for m, c in left.items())
                   for k in ["CCSD(T)"] + methods if all(k in e[m] for side in (left, right) for m in side)}
-        print("%-30s " % " -> ".join(" + ".join(("%d %s" % (c, m)) if c > 1 else m for m, c in side.items())
-                                      for side in (left, right))
+        print("%-30s " % reaction_text(left, right)
               + " ".join("%s %7.1f" % (k, v) for k, v in values.items()), flush=True)
         for k in methods:
             if k in values and "CCSD(T)" in values:
@@ -293,7 +386,7 @@ def held_out_errors(program, references, methods, external, held_out, partners, 
     for m in held_out:
         ref = atoms_of(molecules[m])
         final = {}
-        for k in MODEL_METHODS:
+        for k in models:
             if m in stopped.get(k, []):
                 continue
             try:
@@ -365,14 +458,14 @@ def timings(program, only=None):
 
 
 def main():
-    if not 2 <= len(sys.argv) <= 4 or sys.argv[2:] and sys.argv[2] not in ("errors", "timings", "all") \
-            or len(sys.argv) == 4 and sys.argv[2] != "timings":
-        sys.exit("usage: compare_models.py KELVANE [errors|timings [CASE]|all]")
+    if len(sys.argv) < 2 or sys.argv[2:] and sys.argv[2] not in ("errors", "timings", "all") \
+            or len(sys.argv) > 4 and sys.argv[2] != "errors" or len(sys.argv) == 4 and sys.argv[2] == "all":
+        sys.exit("usage: compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]")
     program = os.path.abspath(sys.argv[1])
     what = sys.argv[2] if len(sys.argv) >= 3 else "all"
     if what in ("errors", "all"):
         try:
-            errors(program)
+            errors(program, sys.argv[3:] if what == "errors" else ())
         except Failed as fault:
             sys.exit(str(fault))
     if what in ("timings", "all"):

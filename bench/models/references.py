@@ -6,21 +6,28 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py training                        the training structures
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
-structures: the held-out molecules are optimised with B3LYP/def2-SVP
+structures: the held-out molecules (HELD_OUT, and NEW_KINDS of the fourth
+held-out set) are optimised with B3LYP/def2-SVP
 (theory dft_n4, exact integrals) into bench/models/structures/NAME.xyz: the
 structures at which compare_models.py runs every method, and the B3LYP bond
 lengths it compares with; given names of training molecules are optimised
 into data/ff/NAME.xyz (pyridine, benzaldehyde, methyl formate, urea,
 acrylonitrile, the butanes, imidazole, pyrrole, purine, toluene,
-benzonitrile, pyrazole, furan, aniline and 1-methylimidazole were made so).
+benzonitrile, pyrazole, furan, aniline, 1-methylimidazole,
+3-methyltetrahydrofuran, N-methylethylamine and 2-methyl-1,4-benzoquinone
+were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
 butadiene there are B3LYP/def2-SVP optima of this script). energies: CCSD(T)/cc-pVDZ (frozen core) and B3LYP/def2-SVP energies of the
-molecules of the held-out reactions at those structures (the training
-molecules among them at theirs), into bench/models/reference_energies.txt
+molecules of the held-out reactions at those structures (the coverage
+test molecules of the third set at theirs in bench/models/coverage/, the
+training molecules at theirs), into bench/models/reference_energies.txt
 (one line per molecule: name, the two energies in hartree). Runs one job per processor on at
-most JOBS (3) processors. Every run happens in a temporary folder.
+most JOBS (3) processors (REFERENCE_JOBS). Every run happens in a temporary
+folder. The CCSD(T) runs keep their records in memory, 3 GB unless a
+molecule needs more (the program says how much; p-cresol, the largest,
+took 4 GB): mind the memory when running several.
 """
 import concurrent.futures
 import math
@@ -519,6 +526,24 @@ def small_ring(elements, bond, methyl=False):
     return rows
 
 
+def methylated(rows, at, r=1.51):
+    """Cartesian rows with a methyl in place of the hydrogen of row `at` (on
+    the heavy atom nearest to it, r A out along that bond)."""
+    h = rows[at][1]
+    parent = min((p for z, p in rows if z != 1), key=lambda p: math.dist(p, h))
+    d = math.dist(parent, h)
+    c = tuple(parent[k] + (h[k] - parent[k]) * r / d for k in range(3))
+    return rows[:at] + [(6, c)] + rows[at + 1:] + methyl_cartesian(c, parent)
+
+
+# The third round: a methyl beside a five-ring ether (3-methyltetrahydrofuran,
+# the methyl on C3, rows 7 and 8 holding C3's hydrogens), an open-chain
+# secondary amine (N-methylethylamine, all-anti) and a quinone
+# (2-methyl-1,4-benzoquinone, the methyl in place of the hydrogen on C2).
+C2H5NHCH3 = [(6, []), (6, [(0, 1.52)]), (7, [(1, 1.46), (0, 110.0)]), (6, [(2, 1.46), (1, 112.0), (0, 180.0)]),
+             (1, [(2, 1.01), (1, 109.0), (0, 60.0)])] + methyl(0, 1, 2) \
+    + [(1, [(1, 1.095), (0, 109.5), (2, d)]) for d in (121.5, -121.5)] + methyl(3, 2, 1)
+
 # The amides with an acyl C-C of the third training round (a primary and a
 # secondary one): propanamide and N-methylpropanamide, C=O eclipsing the C-C.
 C2H5CONH2 = [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.37), (1, 122.5)]), (6, [(0, 1.52), (1, 122.0), (2, 180.0)]),
@@ -530,7 +555,8 @@ C2H5CONHCH3 = [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.36), (1, 122.5)]), (6, [(0,
                (6, [(3, 1.53), (0, 112.0), (1, 0.0)]), (1, [(3, 1.09), (0, 108.5), (6, 120.0)]),
                (1, [(3, 1.09), (0, 108.5), (6, -120.0)])] + methyl(4, 2, 0) + methyl(6, 3, 0)
 
-TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3, "C3H7NH2": C3H7NH2, "CH3CCCH3": CH3CCCH3, "C5H10": saturated_ring([6] * 5),
+TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
+                  "C3H7NH2": C3H7NH2, "CH3CCCH3": CH3CCCH3, "C5H10": saturated_ring([6] * 5),
                   "C6H12": saturated_ring([6] * 6), "C5H10O": saturated_ring([8, 6, 6, 6, 6, 6], 1.48),
                   "C4H8NH": saturated_ring([7, 6, 6, 6, 6], 1.50), "C5H10NH": saturated_ring([7, 6, 6, 6, 6, 6], 1.50),
                   "NC3H9": NC3H9, "HCONHCH3": HCONHCH3, "CH3CONC2H6": CH3CONC2H6, "C3H8O2": C3H8O2,
@@ -540,7 +566,9 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3, "C3H7NH2":
                   # oxirane left out).
                   "C3H5CH3": small_ring([6, 6, 6], 1.51, True), "C2H3OCH3": small_ring([6, 6, 8], 1.46, True),
                   "C2H4NH": small_ring([6, 6, 7], 1.48), "C4H7CH3": small_ring([6, 6, 6, 6], 1.55, True),
-                  "oxetane": small_ring([6, 6, 6, 8], 1.50), "C3H6NH": small_ring([6, 6, 6, 7], 1.52)}
+                  "oxetane": small_ring([6, 6, 6, 8], 1.50), "C3H6NH": small_ring([6, 6, 6, 7], 1.52),
+                  "C4H7OCH3": methylated(saturated_ring([8, 6, 6, 6, 6], 1.48), 7), "C2H5NHCH3": C2H5NHCH3,
+                  "C6H3O2CH3": methylated(para_ring(8, 1.40 + 1.22), 6)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
@@ -552,11 +580,50 @@ TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3
 HELD_OUT = {"C3H8": C3H8, "C3H6": C3H6, "C3H4": C3H4, "CH3CHO": CH3CHO, "C2H5OH": C2H5OH, "C2H5NH2": C2H5NH2,
             "HCOOH": HCOOH, "C3H8O": C3H8O, "CH3OCH3": CH3OCH3, "CH3COOCH3": CH3COOCH3,
             "CH3CONHCH3": CH3CONHCH3, "C3H5CHO": C3H5CHO, "C5H12": C5H12, "C4H4N2": C4H4N2, "C4H5N": C4H5N}
+# The fourth held-out set: kinds the project had not used (a methyl on a
+# three- and four-ring, beside a five-ring ether, on an aromatic N-N ring
+# and a phenol, secondary and tertiary amines beyond the training ones, an
+# N-ethyl amide, a vicinal diol and an ether of two different chains), into
+# bench/models/structures/ too.
+PYRIDAZINE = [(7, (1.342068, 0.009121, 0.0)), (7, (0.678933, 1.157705, 0.0)), (6, (-0.654786, 1.151946, 0.0)),
+              (6, (-1.422285, -0.020473, 0.0)), (6, (-0.728872, -1.221498, 0.0)), (6, (0.670222, -1.143035, 0.0)),
+              (1, (-1.127470, 2.139729, 0.0)), (1, (-2.514192, 0.022118, 0.0)), (1, (-1.237941, -2.188413, 0.0)),
+              (1, (1.289324, -2.046282, 0.0))]
+DIETHYLAMINE = [(6, []), (6, [(0, 1.52)]), (7, [(1, 1.46), (0, 110.0)]), (6, [(2, 1.46), (1, 112.0), (0, 180.0)]),
+                (6, [(3, 1.52), (2, 110.0), (1, 180.0)]), (1, [(2, 1.01), (1, 109.0), (0, 60.0)])] + methyl(0, 1, 2) \
+    + [(1, [(1, 1.095), (0, 109.5), (2, d)]) for d in (121.5, -121.5)] \
+    + [(1, [(3, 1.095), (4, 109.5), (2, d)]) for d in (121.5, -121.5)] + methyl(4, 3, 2)
+DIMETHYLETHYLAMINE = [(6, []), (6, [(0, 1.52)]), (7, [(1, 1.46), (0, 112.0)]), (6, [(2, 1.46), (1, 111.0), (0, 180.0)]),
+                      (6, [(2, 1.46), (1, 111.0), (3, 124.0)])] + methyl(0, 1, 2) \
+    + [(1, [(1, 1.095), (0, 109.5), (2, d)]) for d in (121.5, -121.5)] + methyl(3, 2, 1) + methyl(4, 2, 1)
+# N-ethylformamide skew (C-N-C-C 110 degrees): with the ethyl in the amide
+# plane it stays on the saddle of the ethyl's turn, 0.9 kcal/mol above.
+ETHYLFORMAMIDE = [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.36), (1, 125.0)]), (1, [(0, 1.10), (1, 122.0), (2, 180.0)]),
+                  (6, [(2, 1.45), (0, 121.0), (1, 0.0)]), (1, [(2, 1.01), (0, 119.0), (1, 180.0)]),
+                  (6, [(4, 1.52), (2, 111.0), (0, 110.0)])] \
+    + [(1, [(4, 1.095), (2, 109.0), (6, d)]) for d in (121.5, -121.5)] + methyl(6, 4, 2)
+BUTANEDIOL = [(6, []), (6, [(0, 1.53)]), (8, [(0, 1.42), (1, 109.0)]), (8, [(1, 1.42), (0, 109.0), (2, 180.0)]),
+              (6, [(0, 1.52), (1, 111.0), (3, -60.0)]), (6, [(1, 1.52), (0, 111.0), (2, 60.0)]),
+              (1, [(0, 1.095), (1, 109.0), (3, 60.0)]), (1, [(1, 1.095), (0, 109.0), (2, -60.0)]),
+              (1, [(2, 0.96), (0, 108.5), (1, 180.0)]), (1, [(3, 0.96), (1, 108.5), (0, 180.0)])] \
+    + methyl(4, 0, 1) + methyl(5, 1, 0)
+ETHYLMETHYLETHER = [(8, []), (6, [(0, 1.42)]), (6, [(0, 1.42), (1, 112.0)]), (6, [(1, 1.52), (0, 108.5), (2, 180.0)])] \
+    + [(1, [(1, 1.095), (0, 109.5), (3, d)]) for d in (121.5, -121.5)] + methyl(2, 0, 1) + methyl(3, 1, 0)
+NEW_KINDS = {"methylaziridine": small_ring([6, 6, 7], 1.48, True),
+             "methyloxetane": methylated(small_ring([6, 6, 6, 8], 1.50), 6),
+             "methylthf": methylated(saturated_ring([8, 6, 6, 6, 6], 1.48), 5), "diethylamine": DIETHYLAMINE,
+             "dimethylethylamine": DIMETHYLETHYLAMINE, "ethylformamide": ETHYLFORMAMIDE,
+             "methylpyridazine": methylated(PYRIDAZINE, 7), "cresol": methylated(C6H5OH, 8),
+             "butanediol": BUTANEDIOL, "ethylmethylether": ETHYLMETHYLETHER}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
             "CH3COOCH3", "CH3CONHCH3", "C3H5CHO", "C4H6O", "C5H12", "C4H4N2", "C4H5N", "CH3OH", "CH3NH2", "H2O",
-            "C4H10", "iC4H10", "CH4", "C5H5N", "NH3", "C3H3N", "C2H6"]
+            "C4H10", "iC4H10", "CH4", "C5H5N", "NH3", "C3H3N", "C2H6",
+            # The third (the coverage test molecules) and the fourth held-out
+            # set and their partners not named above.
+            "acetamide", "propionitrile", "pyrazine", "pyridazine", "ethyl_formate", "oxirane", "ethylene_glycol",
+            "thf", "dmf", "benzoquinone", "hydroquinone", "dimethylamine", "C3H7NH2", *NEW_KINDS, "C6H6"]
 
 
 def cartesian(rows):
@@ -586,8 +653,16 @@ def read_xyz(path):
         return [(int(w[0]), tuple(float(v) for v in w[1:4])) for w in (l.split() for l in f) if w]
 
 
+def start(name):
+    """The starting rows of a molecule of any of the sets."""
+    for rows in (TRAINING, HELD_OUT, NEW_KINDS, COVERAGE):
+        if name in rows:
+            return rows[name]
+    raise RuntimeError("no starting structure of " + name)
+
+
 def optimise(kelvane, name):
-    rows = TRAINING.get(name) or HELD_OUT.get(name) or COVERAGE[name]
+    rows = start(name)
     out = run(kelvane, "$control task=optimize theory=dft_n4 basis=def2-svp.bas $end\n$dft functional=b3lyp $end\n"
               "$optimize tolerance=2e-5 $end\n" + group(cartesian(rows)))
     atoms = re.findall(r"^MOL>\s+(\d+)\s+(\S+)\s+(\S+)\s+(\S+)(?:\s+\S+=\S+)*\s*$", out, re.M)
@@ -604,20 +679,33 @@ def optimise(kelvane, name):
 
 
 def structure(name):
-    """The held-out structure of a molecule (bench/models/structures/, then
-    data/ff/held-out/), else its training structure."""
-    for folder in (HELD_OUT_FOLDER, os.path.join(TRAINING_FOLDER, "held-out"), TRAINING_FOLDER):
+    """The held-out structure of a molecule (bench/models/structures/,
+    bench/models/coverage/, then data/ff/held-out/), else its training
+    structure."""
+    for folder in (HELD_OUT_FOLDER, COVERAGE_FOLDER, os.path.join(TRAINING_FOLDER, "held-out"), TRAINING_FOLDER):
         path = os.path.join(folder, name + ".xyz")
         if os.path.isfile(path):
             return read_xyz(path)
     raise RuntimeError("no structure of " + name)
 
 
+def ccsd_t(kelvane, atoms, disk=3000):
+    """The CCSD(T) output; a molecule whose amplitudes outgrow the record
+    store held in memory (disk MB) runs again with the store the program
+    asks for (rounded up to 100 MB: 3.2 GB for benzoquinone)."""
+    try:
+        return run(kelvane, "$system disk=-%d $end\n$control task=energy theory=ccsd4t basis=cc-pvdz.bas $end\n"
+                   "$scf convergence=1e-8 $end\n" % disk + group(atoms))
+    except RuntimeError as fault:
+        asked = re.search(r"set disk=-(\d+)", str(fault))
+        if not asked or int(asked.group(1)) <= disk:
+            raise
+        return ccsd_t(kelvane, atoms, -(-int(asked.group(1)) // 100) * 100)
+
+
 def energies(kelvane, name):
     atoms = structure(name)
-    out = run(kelvane, "$system disk=-3000 $end\n$control task=energy theory=ccsd4t basis=cc-pvdz.bas $end\n"
-              "$scf convergence=1e-8 $end\n"
-              + group(atoms))
+    out = ccsd_t(kelvane, atoms)
     b3lyp = run(kelvane, "$control task=energy theory=dft_n4 basis=def2-svp.bas $end\n$dft functional=b3lyp $end\n"
                 + group(atoms))
     return name, (float(re.findall(r"eng> E=(\S+)", out)[-1]), float(re.findall(r"eng> E=(\S+)", b3lyp)[-1]))
@@ -639,17 +727,18 @@ def main():
     if len(sys.argv) < 3 or sys.argv[2] not in ("structures", "energies"):
         sys.exit(__doc__)
     kelvane, what = os.path.abspath(sys.argv[1]), sys.argv[2]
-    names = sys.argv[3:] or (list(HELD_OUT) if what == "structures" else ENERGIES)
-    # The largest first, so that the processors finish together.
-    names.sort(key=lambda n: -len(TRAINING.get(n) or HELD_OUT.get(n) or COVERAGE.get(n) or structure(n)))
-    work = optimise if what == "structures" else energies
-    results = {}
-    with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
-        for name, e in pool.map(lambda n: work(kelvane, n), names):
-            print("%-10s %s" % (name, e), flush=True)
-            results[name] = e
-            if what == "energies":
-                write_energies({name: e})
+    names = sys.argv[3:] or (list(HELD_OUT) + list(NEW_KINDS) if what == "structures" else ENERGIES)
+    try:
+        # The largest first, so that the processors finish together.
+        names.sort(key=lambda n: -len(start(n) if what == "structures" else structure(n)))
+        work = optimise if what == "structures" else energies
+        with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+            for name, e in pool.map(lambda n: work(kelvane, n), names):
+                print("%-10s %s" % (name, e), flush=True)
+                if what == "energies":
+                    write_energies({name: e})
+    except RuntimeError as fault:
+        sys.exit("references.py: %s" % fault)
 
 
 def write_energies(results):
@@ -660,7 +749,7 @@ def write_energies(results):
     old.update(results)
     with open(ENERGY_FILE, "w", encoding="ascii") as f:
         f.write("# CCSD(T)/cc-pVDZ (frozen core) and B3LYP/def2-SVP energies in hartree at the structures of\n"
-                "# bench/models/structures/ (held out) and data/ff/ (training) (references.py energies)\n")
+                "# bench/models/structures/ and coverage/ (held out) and data/ff/ (training) (references.py energies)\n")
         f.writelines("%-10s %.10f %.10f\n" % ((k,) + old[k]) for k in sorted(old))
 
 
