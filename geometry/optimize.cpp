@@ -644,8 +644,21 @@ void opt_step_internal() {
   }
   std::printf("  %4d independent variables\n", m);
   if (m < n3 - 6) {
+    // The coordinates no longer span the structure's degrees of freedom:
+    // most often two atoms have come (nearly) onto each other, which a
+    // model energy without a repulsion between them lets happen.
     print_coordinate_table(list.data(), n, q.data());
-    std::printf("\n too few.\n");
+    int32_t ci = 0, cj = 1;
+    double closest = -1.0;
+    for (int32_t i = 0; i < mol->natom; ++i)
+      for (int32_t j = i + 1; j < mol->natom; ++j) {
+        const double dx = x[3 * i] - x[3 * j], dy = x[3 * i + 1] - x[3 * j + 1], dz = x[3 * i + 2] - x[3 * j + 2];
+        const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (closest < 0.0 || r < closest) closest = r, ci = i, cj = j;
+      }
+    std::printf("\n the optimisation stops at step %d: its internal coordinates span %d independent directions, "
+                "fewer than the structure's %d; the closest atoms, %d and %d, are %.3f A apart (has the structure "
+                "collapsed?)\n", step + 1, m, n3 - 6, ci + 1, cj + 1, closest * kBohrToAngstrom);
     run_fatal_stop();
   }
   const int32_t mf = m - nfix;  // free directions

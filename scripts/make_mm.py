@@ -250,6 +250,8 @@ def mm_fit(kelvane, work, stage, model, typed, angles, fitted):
 
 def main():
     kelvane, output, only, refresh = mm0.rebuild_arguments(__doc__)
+    if only is not None and only > len(mm0.FF_STAGES):
+        sys.exit("make_mm.py: the MM set has %d fits, not %d" % (len(mm0.FF_STAGES), only))
     mm0.write_references(kelvane, refresh, None if only is None else [m for s in mm0.FF_STAGES[:only] for m in s])
 
     record = []

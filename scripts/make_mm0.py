@@ -1008,7 +1008,7 @@ def rebuild_arguments(doc):
     args = [a for a in sys.argv[1:] if a != "--references"]
     os.environ.setdefault("basis", os.path.join(ROOT, "basis"))
     only = None
-    if len(args) in (3, 4) and args[1] == "--stage" and args[2] in ("1", "2", "3"):
+    if len(args) in (3, 4) and args[1] == "--stage" and args[2] in ("1", "2", "3", "4"):
         only = int(args[2])
     elif len(args) not in (1, 2):
         sys.exit(doc)
