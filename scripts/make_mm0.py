@@ -147,10 +147,10 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # the MM set the angles at that ring in classes of their own),
 # propanamide and N-methylpropanamide (a primary and a secondary amide with
 # the acyl C-C), 2-methyl-1,4-benzoquinone (the quinone fragment), diethyl
-# ether and
-# N-methylethylamine (the ether's and the amines' C-O and C-N values,
-# SATURATED_SPLITS), 3-methyltetrahydrofuran (a five-ring ether), and in the
-# MM0 set the rings of the MM set in a fit of their own (RING_MOLECULES).
+# ether and N-methylethylamine (the ether's and the amines' C-O and C-N
+# values, SATURATED_SPLITS), 3-methyltetrahydrofuran (a five-ring ether),
+# and in the MM0 set the rings of the MM set in a fit of their own
+# (RING_MOLECULES).
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
@@ -285,22 +285,23 @@ AMIDE_NITROGEN = (" @ amide-nitrogen 0 3 4 0", " 7 2 -2 * : NC 1", " 6 1 3 -1 * 
 # is 0.01 A longer than a ketone's, whose row (acetone's) the amides shared
 # before, pulling acetone 14 kcal/mol off in a trial fit.
 AMIDE_ACYL_VALUE = 16
-# The C-N bonds of a secondary amine (C-NH-C) and of a tertiary one
-# (N bonded to three saturated carbons) in the MM0 set, which has no angle
-# terms: on methylamine's row trimethylamine's bond separation came out 18
-# kcal/mol off, the C-N-C bends having no term to hold them.
+# The C-N bonds of a secondary amine (C-NH-C) and of a tertiary one (N
+# bonded to three saturated carbons) in both sets: on methylamine's row
+# trimethylamine's bond separation came out 18 kcal/mol off in the MM0 set
+# (no angle terms hold its C-N-C bends) and N-methylethylamine's 7.3 in the
+# MM set.
 AMINE_VALUES = {2: 18, 3: 19}
 # The C-O bonds of an ether oxygen between two saturated carbons (the rings'
 # fragments, later, keep their ring values): on the alcohols' C-O row
 # diethyl ether's bond separation came out 5.7 kcal/mol off in the MM set.
 ETHER_VALUE = 20
 SATURATED_SPLITS = (" @ ether 0 3 4 0", " 8 2 3 0 * : O2 %d %d" % (ETHER_VALUE, ETHER_VALUE),
-                " 6 1 -3 * : C4 %d" % ETHER_VALUE, " 6 1 -3 * : C4 %d" % ETHER_VALUE,
-                " @ secondary-amine 0 4 6 0", " 7 2 3 4 0 * : N3 %d %d 1" % (AMINE_VALUES[2], AMINE_VALUES[2]),
-                " 6 1 -3 * : C4 %d" % AMINE_VALUES[2], " 6 1 -3 * : C4 %d" % AMINE_VALUES[2], " 1 1 0 * : H 1",
-                " @ tertiary-amine 0 4 6 0", " 7 2 3 4 0 * : N3 %d %d %d" % ((AMINE_VALUES[3],) * 3),
-                " 6 1 -3 * : C4 %d" % AMINE_VALUES[3], " 6 1 -3 * : C4 %d" % AMINE_VALUES[3],
-                " 6 1 -3 * : C4 %d" % AMINE_VALUES[3])
+                    " 6 1 -3 * : C4 %d" % ETHER_VALUE, " 6 1 -3 * : C4 %d" % ETHER_VALUE,
+                    " @ secondary-amine 0 4 6 0", " 7 2 3 4 0 * : N3 %d %d 1" % (AMINE_VALUES[2], AMINE_VALUES[2]),
+                    " 6 1 -3 * : C4 %d" % AMINE_VALUES[2], " 6 1 -3 * : C4 %d" % AMINE_VALUES[2], " 1 1 0 * : H 1",
+                    " @ tertiary-amine 0 4 6 0", " 7 2 3 4 0 * : N3 %d %d %d" % ((AMINE_VALUES[3],) * 3),
+                    " 6 1 -3 * : C4 %d" % AMINE_VALUES[3], " 6 1 -3 * : C4 %d" % AMINE_VALUES[3],
+                    " 6 1 -3 * : C4 %d" % AMINE_VALUES[3])
 # Bond values by neighbourhood in the MM0 set (fragment lines after the pair
 # fragments, which give every bond the value 1): value 2 for the C-H bond of
 # a carbon that bears an oxygen, a carbonyl carbon (aldehyde, formamide,
