@@ -114,8 +114,7 @@ VICINAL_VALUE = 15
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",
-             " @ amide-acyl 0 4 6 0", " 6 2 -3 * : C4 %d" % mm0.AMIDE_ACYL_VALUE,
-             " 6 1 3 4 0 * : C3 %d 1 1" % mm0.AMIDE_ACYL_VALUE, " 8 2 0 * : O1 1", " 7 2 -2 * : NC 1",
+             ) + mm0.AMIDE_ACYL_SPLIT + (
              " @ vicinal 0 4 6 0", " 8 2 -1 * : O2 1", " 6 1 3 -2 * : C4 1 %d" % VICINAL_VALUE,
              " 6 2 4 -2 * : C4 %d 1" % VICINAL_VALUE, " 8 3 -1 * : O2 1") + mm0.SATURATED_SPLITS
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"

@@ -285,6 +285,9 @@ AMIDE_NITROGEN = (" @ amide-nitrogen 0 3 4 0", " 7 2 -2 * : NC 1", " 6 1 3 -1 * 
 # is 0.01 A longer than a ketone's, whose row (acetone's) the amides shared
 # before, pulling acetone 14 kcal/mol off in a trial fit.
 AMIDE_ACYL_VALUE = 16
+# Its fragment line, after a set's own acyl line.
+AMIDE_ACYL_SPLIT = (" @ amide-acyl 0 4 6 0", " 6 2 -3 * : C4 %d" % AMIDE_ACYL_VALUE,
+                    " 6 1 3 4 0 * : C3 %d 1 1" % AMIDE_ACYL_VALUE, " 8 2 0 * : O1 1", " 7 2 -2 * : NC 1")
 # The C-N bonds of a secondary amine (C-NH-C) and of a tertiary one (N
 # bonded to three saturated carbons) in both sets: on methylamine's row
 # trimethylamine's bond separation came out 18 kcal/mol off in the MM0 set
@@ -314,9 +317,7 @@ SATURATED_SPLITS = (" @ ether 0 3 4 0", " 8 2 3 0 * : O2 %d %d" % (ETHER_VALUE, 
 MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",
               " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
-              " @ amide-acyl 0 4 6 0", " 6 2 -3 * : C4 %d" % AMIDE_ACYL_VALUE,
-              " 6 1 3 4 0 * : C3 %d 1 1" % AMIDE_ACYL_VALUE, " 8 2 0 * : O1 1", " 7 2 -2 * : NC 1",
-              ) + SATURATED_SPLITS
+              ) + AMIDE_ACYL_SPLIT + SATURATED_SPLITS
 # Typing by bond orders (the program places the multiple bonds from the
 # atoms' valences): a single bond between two unsaturated atoms (single in
 # every placement) takes CONJUGATED_VALUE, a value for which the sets hold
@@ -837,16 +838,22 @@ def fit_parameters(stage, row):
     return FF_FIT_PARAMETERS[stage]
 
 
+def reaction_imbalance(left, right, elements_of):
+    """{atomic number: count on the left minus count on the right} of a
+    reaction (molecule: count on each side), the numbers that do not cancel;
+    elements_of(m) lists the atomic numbers of molecule m's atoms."""
+    count = {}
+    for side, sign in ((left, 1), (right, -1)):
+        for m, c in side.items():
+            for z in elements_of(m):
+                count[z] = count.get(z, 0) + sign * c
+    return {z: n for z, n in count.items() if n}
+
+
 def check_reactions():
     """Stops on a training reaction whose two sides do not hold the same atoms."""
-    def atoms(side):
-        count = {}
-        for m, c in side.items():
-            for z, _ in read_ff_structure(m):
-                count[z] = count.get(z, 0) + c
-        return count
     for left, right in FF_REACTIONS:
-        if atoms(left) != atoms(right):
+        if reaction_imbalance(left, right, lambda m: [z for z, _ in read_ff_structure(m)]):
             sys.exit("unbalanced training reaction %s -> %s" % (" + ".join(left), " + ".join(right)))
 
 

@@ -63,6 +63,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
                                 "scripts"))
 import model_errors as me  # noqa: E402
+import make_mm0 as mm0  # noqa: E402  (the reactions' balance)
 
 TIMEOUT = 300.0
 ENV = dict(os.environ, OMP_NUM_THREADS="1", OMP_STACKSIZE="1G", MKL_NUM_THREADS="1",
@@ -304,12 +305,8 @@ def check_balance():
     held-out set whose two sides hold different atoms."""
     for title, _, _, reactions in HELD_OUT_SETS:
         for left, right in reactions:
-            count = {}
-            for side, sign in ((left, 1), (right, -1)):
-                for m, c in side.items():
-                    for z, _ in atoms_of(read_structure(m)):
-                        count[z] = count.get(z, 0) + sign * c
-            off = {SYMBOL[z]: n for z, n in count.items() if n}
+            imbalance = mm0.reaction_imbalance(left, right, lambda m: [z for z, _ in atoms_of(read_structure(m))])
+            off = {SYMBOL[z]: n for z, n in imbalance.items()}
             if off:
                 sys.exit("compare_models.py: unbalanced reaction of the %s: %s (left minus right: %s)"
                          % (title, reaction_text(left, right), " ".join("%s %+d" % kv for kv in sorted(off.items()))))
