@@ -109,14 +109,17 @@ MIN_CURVATURE = 0.01
 # VICINAL_VALUE, a row of its own fitted on 1,2-propanediol: on the C-C row
 # of the open chains that molecule came out 9.6 kcal/mol above B3LYP in its
 # own fit (a trial with diethyl ether too), with it 0.4. The rings' lines
-# come later and keep the ring bonds' values.
+# come later and keep the ring bonds' values. After it, the secondary
+# carbinol's C-H value (make_mm0.secondary_carbinol, fitted on 2-butanol and
+# 1,2-propanediol), whose fragments write the vicinal value back.
 VICINAL_VALUE = 15
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",
              ) + mm0.AMIDE_ACYL_SPLIT + (
              " @ vicinal 0 4 6 0", " 8 2 -1 * : O2 1", " 6 1 3 -2 * : C4 1 %d" % VICINAL_VALUE,
-             " 6 2 4 -2 * : C4 %d 1" % VICINAL_VALUE, " 8 3 -1 * : O2 1") + mm0.SATURATED_SPLITS
+             " 6 2 4 -2 * : C4 %d 1" % VICINAL_VALUE, " 8 3 -1 * : O2 1") \
+    + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.SATURATED_SPLITS
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"

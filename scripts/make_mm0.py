@@ -38,7 +38,7 @@ aromatic rings, amides, H2. In five steps:
    the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
    FF_STAGES and MM0_STAGES for the lists of both sets, the same 69
-   molecules in other fits), each
+   molecules in other fits, and 2-butanol in the MM set), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
@@ -151,16 +151,21 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # values, SATURATED_SPLITS), 3-methyltetrahydrofuran (a five-ring ether),
 # and in the MM0 set the rings of the MM set in a fit of their own
 # (RING_MOLECULES).
+#
+# The fourth round: 2-butanol, a secondary alcohol, in the MM set (the C-H
+# value of its carbinol carbon, SECONDARY_CARBINOL_VALUE, which
+# 1,2-propanediol's CHOH takes too; MM_ONLY).
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
               "C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH",
-              "C5H10", "C4H8NH", "C6H12", "C5H10O", "C5H10NH", "NC3H9", "C3H8O2", "C4H7OCH3"],
+              "C5H10", "C4H8NH", "C6H12", "C5H10O", "C5H10NH", "NC3H9", "C3H8O2", "C4H7OCH3",
+              "sC4H9OH"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
               "C6H5NH2", "C3H3N2CH3", "C4H4O", "CH3CCCH3", "C6H5OH", "HCONHCH3", "CH3CONC2H6", "C4H3N2CH3",
-              "C4H10O", "C2H5NHCH3", "C6H3O2CH3", "C2H5CONH2", "C2H5CONHCH3"]]
+              "C4H10O", "C2H5NHCH3", "C6H3O2CH3", "C2H5CONH2", "C2H5CONHCH3", "CH3CONHC2H5"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # The MM0 set fits the rings' bonds last, in a fit of their own that keeps
 # every row before it: MM0 has no angle terms, so a ring's strain lies in
@@ -176,8 +181,15 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
 # and isobutane no longer converged. The MM0 set, without angle terms, takes
 # them in its saturated fit.
 SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
-MM0_STAGES = [FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES] + list(SATURATED_IN_THIRD),
-              [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD], list(RING_MOLECULES)]
+# Training molecules of the MM set alone. The MM0 set keeps the primary
+# alcohols' rows for a secondary alcohol: without the secondary carbinol's
+# row and 2-butanol it puts 2-butanol 3.4 kcal/mol below B3LYP (in the
+# in-sample check of all the training molecules), and with them its mean
+# and largest in-sample errors grew (7.3 and 21.8 to 8.0 and 22.9 kcal/mol).
+MM_ONLY = ("sC4H9OH", "CH3CONHC2H5")
+MM0_STAGES = [FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES + MM_ONLY]
+              + list(SATURATED_IN_THIRD), [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD + MM_ONLY],
+              list(RING_MOLECULES)]
 MM0_MOLECULES = [m for stage in MM0_STAGES for m in stage]
 # Hydrogenation energies of training molecules at their listed structures,
 # a term of the fit that holds the molecules of its stage.
@@ -250,7 +262,11 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C6H3O2CH3": 1, "CH4": 9}, {"C2H4": 2, "C2H6": 5, "H2CO": 2}),
                 # The primary and the secondary amide with an acyl C-C.
                 ({"C2H5CONH2": 1, "CH4": 2}, {"HCONH2": 1, "C2H6": 2}),
-                ({"C2H5CONHCH3": 1, "CH4": 2, "NH3": 1}, {"HCONH2": 1, "C2H6": 2, "CH3NH2": 1})]
+                ({"C2H5CONHCH3": 1, "CH4": 2, "NH3": 1}, {"HCONH2": 1, "C2H6": 2, "CH3NH2": 1}),
+                # The secondary alcohol's bond separation and the N-ethyl
+                # amide's.
+                ({"sC4H9OH": 1, "CH4": 3}, {"C2H6": 3, "CH3OH": 1}),
+                ({"CH3CONHC2H5": 1, "CH4": 2, "NH3": 1}, {"HCONH2": 1, "C2H6": 2, "CH3NH2": 1})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -305,6 +321,36 @@ SATURATED_SPLITS = (" @ ether 0 3 4 0", " 8 2 3 0 * : O2 %d %d" % (ETHER_VALUE, 
                     " @ tertiary-amine 0 4 6 0", " 7 2 3 4 0 * : N3 %d %d %d" % ((AMINE_VALUES[3],) * 3),
                     " 6 1 -3 * : C4 %d" % AMINE_VALUES[3], " 6 1 -3 * : C4 %d" % AMINE_VALUES[3],
                     " 6 1 -3 * : C4 %d" % AMINE_VALUES[3])
+# The C-H bond of a secondary alcohol's carbinol carbon (an O-H oxygen on a
+# carbon that bears one hydrogen and two saturated carbons: 2-propanol,
+# 2-butanol, the CHOH of 1,2-propanediol) in the MM set (make_mm.py): with
+# the primary alcohols' rows its bond-environment record could not tell
+# 2-propanol from 1-propanol, and it put 2-propanol 10 kcal/mol above B3LYP
+# without a word. The value sits on the C-H bond, not the C-O: the fragment
+# also writes the carbinol carbon's C-O bond and (from that carbon's side)
+# its C-C bonds, and those values do not depend on the carbon's
+# substitution.
+SECONDARY_CARBINOL_VALUE = 21
+
+
+def secondary_carbinol(vicinal):
+    """The fragment lines of the secondary carbinol C-H value: the carbinol
+    carbon (atom 1: its O, H and two saturated carbons; its C-C bonds
+    written 1), then the same with an oxygen on one and on both of the
+    carbons, which write the vicinal C-C value back (the fragments come
+    after the vicinal one; the C-O bonds are all 1 at that point of the
+    library)."""
+    v = SECONDARY_CARBINOL_VALUE
+    return (" @ secondary-carbinol 0 6 6 0", " 6 2 3 4 5 0 * : C4 1 %d 1 1" % v, " 8 6 -1 * : O2 1",
+            " 1 1 0 * : H %d" % v, " 6 -4 * : C4", " 6 -4 * : C4", " 1 -1 * : H",
+            " @ secondary-carbinol-vicinal 0 7 7 0", " 6 2 3 4 5 0 * : C4 1 %d %d 1" % (v, vicinal),
+            " 8 6 -1 * : O2 1", " 1 1 0 * : H %d" % v, " 6 7 -3 * : C4 1", " 6 -4 * : C4", " 1 -1 * : H",
+            " 8 -2 * : O2",
+            " @ secondary-carbinol-vicinal2 0 8 8 0", " 6 2 3 4 5 0 * : C4 1 %d %d %d" % (v, vicinal, vicinal),
+            " 8 6 -1 * : O2 1", " 1 1 0 * : H %d" % v, " 6 7 -3 * : C4 1", " 6 8 -3 * : C4 1", " 1 -1 * : H",
+            " 8 -2 * : O2", " 8 -2 * : O2")
+
+
 # Bond values by neighbourhood in the MM0 set (fragment lines after the pair
 # fragments, which give every bond the value 1): value 2 for the C-H bond of
 # a carbon that bears an oxygen, a carbonyl carbon (aldehyde, formamide,
