@@ -56,7 +56,6 @@ folder and only the data file goes to the output folder; the program's own
 writer for the fitted set makes a rebuild from the same references on one
 machine give the same bytes.
 """
-import math
 import os
 import sys
 import tempfile
@@ -72,24 +71,6 @@ MM_FILE = "mm-b3lyp.dat"
 # Gradient weight per structure (listed, scaled, distorted): with its angle
 # terms the model can follow a distorted structure's gradient too.
 MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
-# The bond angle at which a centre type's angle terms are zero (the bond rows
-# then carry the bond energies): cos of the tetrahedral angle for
-# four-connected centres and the oxygen of an ether or alcohol, of 120
-# degrees for three-connected carbons and two-connected nitrogen, of 180
-# degrees for two-connected carbon (the angles at a five-ring, and so every
-# angle at its N-H nitrogen NA, take zero_cosine's).
-ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5, "CA": -0.5, "N2": -0.5, "NC": -0.5,
-               "C2": -1.0}
-# Centres whose angle terms are zero at 180 degrees keep c2 at 0: a term
-# c0 + c1 P1 (c1 (1 + cos) under the constraint) bends them, and with c2 free
-# the classes had a direction the energies do not see (zero value and
-# curvature at 180 degrees both kept), along which the third fit stepped
-# without end once 2-butyne's C-C#C angles joined it.
-LINEAR_CENTRES = ("C2",)
-# The least curvature (Eh/rad^2) of an angle class at its zero angle: fitted
-# freely, the class of the amide nitrogen's H-N-C angles turned concave
-# there (c1 and c2 negative), and urea's optimisation collapsed.
-MIN_CURVATURE = 0.01
 # Bond values of the MM set's own (its fragment library's lines, placed
 # before the diene's and the ring's): the C-H bond of a carbonyl carbon
 # (formyl: aldehydes, formamide, H2CO) and the C-C bond of a methyl carbon
@@ -129,27 +110,6 @@ MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated mo
              "# library below types them).\n" % len(mm0.FF_MOLECULES) + mm0.ARITHMETIC_LINE)
 
 
-# The angles (degrees) at which the angle terms of the ring classes are
-# zero: at a five-ring the pentagon's 108 for the ring angle and 126 for the
-# angle of a ring bond and a bond out of the ring; at a three- and a
-# four-ring the ring's 60 and 90, and 118 and 114 out of it (cyclopropane's
-# and cyclobutane's H-C-C); at a saturated five- and six-ring 104 and 111.5,
-# and 111 and 109.5 out of them (the mean angles of the B3LYP optima of
-# cyclopentane and pyrrolidine, cyclohexane, tetrahydropyran and
-# piperidine).
-RING_ZERO_ANGLE = {1: 108.0, 2: 126.0, 3: 60.0, 4: 90.0, 13: 118.0, 14: 114.0, 5: 104.0, 6: 111.5, 15: 111.0,
-                   16: 109.5, 7: 120.0, 8: 120.0, 9: 120.0}
-
-
-def zero_cosine(key):
-    """The cosine at which the angle terms of a class are zero: the centre
-    type's (ZERO_COSINE), or that of its ring class (RING_ZERO_ANGLE)."""
-    centre, hydrogens, ring = key
-    if not ring:
-        return ZERO_COSINE[centre]
-    return math.cos(math.radians(RING_ZERO_ANGLE[ring]))
-
-
 def mm_start_model(typed, atoms_of):
     lengths, arms, _ = mm0.mm_rows(typed, atoms_of)
     angles = mm0.all_angles(arms)
@@ -164,8 +124,8 @@ def mm_start_model(typed, atoms_of):
     text += "cb { a o m }\n" + "".join(" %s %d %s 0.0 0.0 0\n" % arm for arm in sorted(arms))
     text += "ec { c0 c1 c2 m }\n"
     for x, vx, c, vy, y in sorted(angles):
-        z = zero_cosine(mm0.angle_class((x, vx, c, vy, y)))
-        c1, c2 = 0.05, 0.0 if c in LINEAR_CENTRES else 0.05
+        z = mm0.zero_cosine(mm0.angle_class((x, vx, c, vy, y)))
+        c1, c2 = 0.05, 0.0 if c in mm0.LINEAR_CENTRES else 0.05
         c0 = c1 * z + c2 * (3 * z * z - 1) / 2
         text += " %s %d %s %d %s %.10f %.2f %.2f -1\n" % (x, vx, c, vy, y, -c0, c1, c2)
     return text + "$end\n", angles
@@ -227,20 +187,9 @@ def mm_stage_input(stage, typed, angles, fitted, work):
         if ("ec",) + key in fitted or key[2]:
             continue
         new.append(("ec",) + key)
-        rows = ["ec[%s:%d:%s:%d:%s]" % r for r in classes[key]]
-        for column in ("c0", "c1") if key[0] in LINEAR_CENTRES else ("c0", "c1", "c2"):
-            parameters += " " + " = ".join(r + column for r in rows) + "\n"
-        z = zero_cosine(key)
-        if key[0] in LINEAR_CENTRES:
-            functions += " %sc0 + %.16g %sc1 @ 0 0 10000 0\n" % (rows[0], z, rows[0])
-        else:
-            functions += " %sc0 + %.16g %sc1 + %.16g %sc2 @ 0 0 10000 0\n" % (rows[0], z, rows[0],
-                                                                              (3 * z * z - 1) / 2, rows[0])
-            # The curvature in the angle at the zero angle, -z c1 + 3 (1 -
-            # 2 z^2) c2, held at MIN_CURVATURE or more (divided by -z, which
-            # is positive at every centre's own angle).
-            functions += " %sc1 + %.16g %sc2 @ %.16g 1000 10000 0\n" % (rows[0], 3 * (1 - 2 * z * z) / -z, rows[0],
-                                                                         MIN_CURVATURE / -z)
+        p, f = mm0.angle_class_terms(key, classes[key], lambda r, k: "ec[%s:%d:%s:%d:%s]c%d" % (r + (k,)))
+        parameters += p
+        functions += f
     return names, parameters, functions, reactions, new
 
 

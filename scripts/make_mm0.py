@@ -48,28 +48,30 @@ aromatic rings, amides, H2. In five steps:
    in the tree), for the training molecules of both force fields. Without
    --references the kept files are used as they are.
 4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
-   bond row (sech well, ro the mean bonded distance of the training
-   structures) for every type pair and bond value the typing finds in the
-   training set; a repulsive H-H row for the geminal hydrogen pairs (inside
-   the cut-off radii, which keep the other geminal pairs outside).
-5. Four fits by task MM0, to energies and gradients (weights 1 and 0.1)
-   and to the hydrogenation energies of the training molecules at their
-   listed structures (weight 10), each keeping what the ones before fitted:
-   b0, b1 and ar of the rows of (1) the hydrides H2, CH4, NH3, H2O, (2)
-   the other saturated molecules (with n-butane and isobutane,
-   1-propanol, which the alcohol C-H row needs beside methanol,
+   bond row (sech well of the width FF_FIXED_WIDTH, ro the mean bonded
+   distance of the training structures) for every type pair and bond value
+   the typing finds in the training set; a repulsive H-H row for the
+   geminal hydrogen pairs (inside the cut-off radii, which keep the other
+   geminal pairs outside); an angle row (a Legendre series in the cosine of
+   the angle) for every pair of arms that a centre type has in the
+   training set, away from the rings (mm0_angle_rows).
+5. Four fits by task MM0, to energies and gradients (weights 1 and
+   FF_GRADIENT_WEIGHTS) and to the hydrogenation energies of the training
+   molecules at their listed structures (weight 10), each keeping what the
+   ones before fitted: b0, b1 and b2 of the bond rows (BOND_PARAMETERS)
+   and the angle classes that first appear in (1) the hydrides H2, CH4,
+   NH3, H2O, (2) the other saturated molecules (with n-butane and
+   isobutane, 1-propanol, which the alcohol C-H row needs beside methanol,
    n-propylamine, 1,2-propanediol, trimethylamine, diethyl ether and
-   N-methylethylamine); b0 and b1 of the rows of (3) the unsaturated ones,
-   and of every row of bond value 2 or more, whose width ar is held at
-   FF_FIXED_WIDTH; b0, b1 and ar of the ring bonds' rows of (4) the
-   saturated three- to six-rings (RING_MOLECULES). With ar
-   free that fit has no minimum in reach: the C-H rows of the unsaturated
-   carbons, the aromatic C-C and the C=N row run away (ar towards 0 while
-   b1 grows without bound, their wells drifting a bohr outwards), and the
+   N-methylethylamine), (3) the unsaturated ones, (4) the saturated three-
+   to six-rings (RING_MOLECULES). The widths ar are held: with ar free the
+   unsaturated fit has no minimum in reach (the C-H rows of the unsaturated
+   carbons, the aromatic C-C and the C=N row run away, ar towards 0 while
+   b1 grows without bound, their wells drifting a bohr outwards, and the
    fit creeps along that valley for hundreds of iterations without
-   converging. At a fixed width the energies and gradients are linear in
-   b0 and b1, the objective is quadratic and the fit ends at its minimum
-   in two iterations.
+   converging). At a fixed width the energies and gradients are linear in
+   the parameters, and the objective is quadratic but for the bounds of b2
+   and the angle classes' constraints.
 
 After "$mm0data" come the records of what the training molecules held
 (theory MM0 warns on a molecule outside them): group "$mmangles", their
@@ -125,7 +127,7 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # methyl on an alkyne carbon (2-butyne) in both sets; three- and four-rings
 # without and with an oxygen or nitrogen (methylcyclopropane, methyloxirane,
 # aziridine, methylcyclobutane, oxetane, azetidine; SMALL_RINGS) in the MM
-# set's saturated fit (MM0, whose bond rows carry the angles too, took them
+# set's saturated fit (MM0, whose bond rows carried the angles too, took them
 # in the third round, in a fit of their own: fitted with the open chains, its
 # in-sample errors grew past 30 kcal/mol without a word).
 #
@@ -168,18 +170,18 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
               "C4H10O", "C2H5NHCH3", "C6H3O2CH3", "C2H5CONH2", "C2H5CONHCH3", "CH3CONHC2H5"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # The MM0 set fits the rings' bonds last, in a fit of their own that keeps
-# every row before it: MM0 has no angle terms, so a ring's strain lies in
-# its ring bonds' rows alone, and fitted beside the open chains (whose C-C,
-# C-O and C-N rows they share) the rings pulled those off, n-butane by 35
-# kcal/mol.
+# every row before it: the angles at the rings have no terms in MM0
+# (mm0_angle_rows), so a ring's strain lies in its ring bonds' rows alone, and
+# fitted beside the open chains (whose C-C, C-O and C-N rows they share)
+# the rings pulled those off, n-butane by 35 kcal/mol.
 RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH", "C5H10", "C4H8NH", "C6H12",
                   "C5H10O", "C5H10NH", "C4H7OCH3")
 # The ether and the secondary amine beyond the simplest ones enter the MM
 # set's third fit, which keeps the angle classes of the saturated molecules
 # as the second fitted them: in the second, with them, the classes X-C4-Y,
 # X-O2-Y and X-N3-Y followed their angles and the optimisations of n-butane
-# and isobutane no longer converged. The MM0 set, without angle terms, takes
-# them in its saturated fit.
+# and isobutane no longer converged. The MM0 set takes them in its
+# saturated fit.
 SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
 # Training molecules of the MM set alone. The MM0 set keeps the primary
 # alcohols' rows for a secondary alcohol: without the secondary carbinol's
@@ -270,18 +272,38 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
-# structures' gradients place the bond minima; a distorted structure's bends
-# the model has no term for, and its gradient would only pull the energies
-# off.
-FF_GRADIENT_WEIGHTS = [0.3, 0.1, 0.01]
-# The parameters each fit takes from its new bond rows, and the width ar
-# (bohr^-1) at which a fit that does not take ar holds them: of the widths
-# 1.5, 2, 2.5, 3 and 3.5, 2.5 gives the third fit the lowest objective
-# (0.0452 against 0.0650 at 2 and 0.0533 at 3).
-FF_FIT_PARAMETERS = [("b0", "b1", "ar"), ("b0", "b1", "ar"), ("b0", "b1"), ("b0", "b1", "ar")]
-FF_FIXED_WIDTH = 2.5
-# Iterations of each MM0 fit: the saturated fit ends its last steps along
-# flat directions of its objective (the N-N and O-O rows) in 250.
+# structures' gradients place the bond minima; with the angle terms the
+# model follows a distorted structure's gradient too (the MM set's
+# weights: at 0.01 the largest in-sample atomisation error was 9.8
+# kcal/mol against 6.3, at 0.1 11.1).
+FF_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
+# The parameters each fit takes from its new bond rows: a row's energy is
+# (b0 + b1 x + b2 x^2) / (2 cosh x), x = ar (r - ro). With b0 and b1 alone
+# the well's depth and its curvature came together (curvature -b0 ar^2 / 2),
+# and no width gave both: at 2.5 the C-H and aromatic C-C wells were two to
+# four times as stiff as B3LYP's, the fits traded the listed structures'
+# energies against the scaled ones' (benzene's and toluene's 20 kcal/mol
+# apart), and every aromatic molecule came out 15-22 kcal/mol off in
+# sample. b2 sets the curvature, ar^2 (b2 - b0 / 2), apart from the depth;
+# it is held between b0 / 2 and 0 (B2_BOUNDS), so that it only softens the
+# sech's curvature and the well stays one well below zero: free, it left
+# the split of the depth between the bonds of a molecule to the bond
+# counts (a C-C well of aromatic benzene with no depth, glyoxal's C-C row
+# repulsive, its optimised C-C 0.35 A long).
+BOND_PARAMETERS = ("b0", "b1", "b2")
+# The width ar (bohr^-1) of every bond row, the stiffest well the bounds
+# allow: the bounded rows that want a stiffer well sit at b2 = 0. With b2 in
+# the unsaturated fit alone (the others fitting ar, no angle terms) the
+# in-sample atomisation errors fell with the width, 5.0, 3.9, 3.8, 3.8 and
+# 3.7 kcal/mol (mean) at 2.5, 3, 3.5, 4 and 4.5; at 4.5 for every fit they
+# fell to 2.3 (mean) and 15.2 to 11.4 (largest); with the angle terms 4
+# gave 1.6 and 6.8, 4.5 1.6 and 6.3, and at 5 three optimisations of
+# training molecules failed.
+FF_FIXED_WIDTH = 4.5
+# The bounds of b2: b2 <= 0 and b2 - b0 / 2 >= 0, as soft penalties of the
+# fit's constraint functions.
+B2_BOUNDS = (" b2%s @ -1000 0 10000 0\n", " b2%s - 0.5 b0%s @ 0 1000 10000 0\n")
+# Iterations of each MM0 fit.
 MM0_ITERATIONS = 500
 # Types: (element, bonded neighbours, name); the name of the last type of an
 # element carries the alias of its atomic number, so that an untyped atom
@@ -307,7 +329,7 @@ AMIDE_ACYL_SPLIT = (" @ amide-acyl 0 4 6 0", " 6 2 -3 * : C4 %d" % AMIDE_ACYL_VA
 # The C-N bonds of a secondary amine (C-NH-C) and of a tertiary one (N
 # bonded to three saturated carbons) in both sets: on methylamine's row
 # trimethylamine's bond separation came out 18 kcal/mol off in the MM0 set
-# (no angle terms hold its C-N-C bends) and N-methylethylamine's 7.3 in the
+# (which had no angle terms then) and N-methylethylamine's 7.3 in the
 # MM set.
 AMINE_VALUES = {2: 18, 3: 19}
 # The C-O bonds of an ether oxygen between two saturated carbons (the rings'
@@ -471,7 +493,8 @@ ARITHMETIC_LINE = ("# Fitted in the reference arithmetic (KELVANE_KERNELS=%s); t
                    "# reference data in the default one (they agree to 1e-10 Eh).\n" % KERNELS)
 FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, bond values by\n"
-             "# neighbourhood, one bond row per type pair and bond value), fitted by task\n"
+             "# neighbourhood, one bond row per type pair and bond value, angle rows by\n"
+             "# centre type away from the rings), fitted by task\n"
              "# MM0 to B3LYP/def2-SVP energies and gradients of %d small molecules at\n"
              "# three structures each\n"
              "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
@@ -755,13 +778,73 @@ def angle_class(row):
 
 
 
+# The bond angle at which a centre type's angle terms are zero (the bond rows
+# then carry the bond energies): cos of the tetrahedral angle for
+# four-connected centres and the oxygen of an ether or alcohol, of 120
+# degrees for three-connected carbons and two-connected nitrogen, of 180
+# degrees for two-connected carbon (the angles at a five-ring, and so every
+# angle at its N-H nitrogen NA, take zero_cosine's).
+ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5, "CA": -0.5, "N2": -0.5, "NC": -0.5,
+               "C2": -1.0}
+# Centres whose angle terms are zero at 180 degrees keep c2 at 0: a term
+# c0 + c1 P1 (c1 (1 + cos) under the constraint) bends them, and with c2 free
+# the classes had a direction the energies do not see (zero value and
+# curvature at 180 degrees both kept), along which the third fit stepped
+# without end once 2-butyne's C-C#C angles joined it.
+LINEAR_CENTRES = ("C2",)
+# The least curvature (Eh/rad^2) of an angle class at its zero angle: fitted
+# freely, the class of the amide nitrogen's H-N-C angles turned concave
+# there (c1 and c2 negative), and urea's optimisation collapsed.
+MIN_CURVATURE = 0.01
+
+# The angles (degrees) at which the angle terms of the ring classes are
+# zero: at a five-ring the pentagon's 108 for the ring angle and 126 for the
+# angle of a ring bond and a bond out of the ring; at a three- and a
+# four-ring the ring's 60 and 90, and 118 and 114 out of it (cyclopropane's
+# and cyclobutane's H-C-C); at a saturated five- and six-ring 104 and 111.5,
+# and 111 and 109.5 out of them (the mean angles of the B3LYP optima of
+# cyclopentane and pyrrolidine, cyclohexane, tetrahydropyran and
+# piperidine).
+RING_ZERO_ANGLE = {1: 108.0, 2: 126.0, 3: 60.0, 4: 90.0, 13: 118.0, 14: 114.0, 5: 104.0, 6: 111.5, 15: 111.0,
+                   16: 109.5, 7: 120.0, 8: 120.0, 9: 120.0}
+
+
+def zero_cosine(key):
+    """The cosine at which the angle terms of a class are zero: the centre
+    type's (ZERO_COSINE), or that of its ring class (RING_ZERO_ANGLE)."""
+    centre, hydrogens, ring = key
+    if not ring:
+        return ZERO_COSINE[centre]
+    return math.cos(math.radians(RING_ZERO_ANGLE[ring]))
+
+
+def angle_class_terms(key, rows, name):
+    """The parameter lines and constraint functions of angle class `key`
+    over its angle rows: the rows share each coefficient of the Legendre
+    series c0 + c1 P1 + c2 P2 in the cosine of the angle (name(row, k) the
+    fit's name of coefficient k of a row), whose sum is held at zero at the
+    class's zero angle (zero_cosine) and whose curvature there at
+    MIN_CURVATURE or more; c2 is left out at a linear centre."""
+    linear = key[0] in LINEAR_CENTRES
+    parameters = "".join(" " + " = ".join(name(r, k) for r in rows) + "\n" for k in ((0, 1) if linear else (0, 1, 2)))
+    z, c = zero_cosine(key), [name(rows[0], k) for k in range(3)]
+    if linear:
+        return parameters, " %s + %.16g %s @ 0 0 10000 0\n" % (c[0], z, c[1])
+    functions = " %s + %.16g %s + %.16g %s @ 0 0 10000 0\n" % (c[0], z, c[1], (3 * z * z - 1) / 2, c[2])
+    # The curvature in the angle at the zero angle, -z c1 + 3 (1 - 2 z^2) c2,
+    # held at MIN_CURVATURE or more (divided by -z, which is positive at
+    # every centre's own angle).
+    functions += " %s + %.16g %s @ %.16g 1000 10000 0\n" % (c[1], 3 * (1 - 2 * z * z) / -z, c[2], MIN_CURVATURE / -z)
+    return parameters, functions
+
+
 def angle_record(typed, angles, molecules=FF_MOLECULES, note="; the row keeps its start terms"):
     """Group "$mmangles": for every angle row (of the MM set's classes), how
     many training molecules have an angle of its class (the rows of one
     class share their parameters, fitted on those molecules' angles). A row
     of a class that none has keeps its start terms in the MM set; theory MM
-    stops at such an angle, MM0 (which has no angle terms, and whose bond
-    rows took the training molecules' angles in) warns."""
+    stops at such an angle, MM0 (whose angle terms stay away from the rings,
+    and whose ring bond rows took the ring angles in) warns."""
     classes = {}
     for m in molecules:
         _, _, a_m = mm_rows({m: typed[m]}, read_ff_structure)
@@ -875,15 +958,6 @@ def typed_group(out, name):
     return "$molecule units=a" + "\n".join(lines)[len("$molecule"):] + "\n"
 
 
-def fit_parameters(stage, row):
-    """The parameters that fit `stage` takes from bond row (a, v, b): those of
-    the stage, but b0 and b1 alone for a row of bond value 2 (a bond that its
-    neighbourhood sets apart), whose width is held."""
-    if row[1] >= 2 and row[1] not in SMALL_RING_VALUES.values():
-        return tuple(p for p in FF_FIT_PARAMETERS[stage] if p != "ar")
-    return FF_FIT_PARAMETERS[stage]
-
-
 def reaction_imbalance(left, right, elements_of):
     """{atomic number: count on the left minus count on the right} of a
     reaction (molecule: count on each side), the numbers that do not cancel;
@@ -929,22 +1003,15 @@ def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES):
         environments[m] = re.findall(r"^env> (ring|bond) (.*?)\s*$", out, re.M)
         for key, i, j in pairs_of(typed[m]):
             rows.setdefault(key, []).append(math.dist(atoms_m[i][1], atoms_m[j][1]) / ANGSTROM)
-    # The fit that brings each row (the first whose molecules hold it).
-    first_stage = {}
-    for stage, molecules in enumerate(stages):
-        for m in molecules:
-            for key in rows_of(typed[m]):
-                first_stage.setdefault(key, stage)
     order = [n for _, _, n in FF_TYPES]
     text = ""
     for (a, v, b), r in sorted(rows.items(), key=lambda kv: (kv[0][1] == 0, order.index(kv[0][0]), kv[0][1],
                                                              order.index(kv[0][2]))):
         if v > 0:
-            width = 1.0 if "ar" in fit_parameters(first_stage[(a, v, b)], (a, v, b)) else FF_FIXED_WIDTH
-            text += " %-3s %d %-3s %.4f %.1f -0.2 0.0\n" % (a, v, b, sum(r) / len(r), width)
+            text += " %-3s %d %-3s %.4f %.1f -0.2 0.0 0.0\n" % (a, v, b, sum(r) / len(r), FF_FIXED_WIDTH)
         else:
-            text += " %-3s 0 %-3s 0.0 %.1f %.1f 0.0\n" % (a, b, GEMINAL[1], GEMINAL[0])
-    model = head + "bond { ro ar b0 b1 }\n" + text + "$end\n"
+            text += " %-3s 0 %-3s 0.0 %.1f %.1f 0.0 0.0\n" % (a, b, GEMINAL[1], GEMINAL[0])
+    model = head + "bond { ro ar b0 b1 b2 }\n" + text + "$end\n"
     return model, typed, sorted(rows), environments
 
 
@@ -1043,15 +1110,52 @@ def stage_training(stage, typed, work, gradient_weights, stages=FF_STAGES):
 
 
 def stage_input(stage, rows, fitted_before, typed, work):
-    """Training list, the parameters of the bond rows this fit brings, and
-    its reactions."""
+    """Training list, the parameters of the bond rows and angle classes this
+    fit brings with their constraint functions, and its reactions."""
     names, reactions = stage_training(stage, typed, work, FF_GRADIENT_WEIGHTS, MM0_STAGES)
     present = set(t for m in [x for s in MM0_STAGES[:stage + 1] for x in s] for t in rows_of(typed[m]))
     new = [r for r in rows if r in present and r not in fitted_before and r[1] > 0]
-    parameters = "".join(" " + " ".join("%s(%s,%d,%s)" % (name, a, v, b) for name in fit_parameters(stage, (a, v, b)))
-                         + "\n"
+    parameters = "".join(" " + " ".join("%s(%s,%d,%s)" % (name, a, v, b) for name in BOND_PARAMETERS) + "\n"
                          for a, v, b in new)
-    return names, parameters, reactions, new
+    functions = "".join(B2_BOUNDS[0] % r + B2_BOUNDS[1] % (r, r) for r in ("(%s,%d,%s)" % row for row in new))
+    classes = {}
+    for row in mm0_angle_rows(typed):
+        classes.setdefault(angle_class(row), []).append(row)
+    seen = set()
+    for m in MM0_STAGES[stage]:
+        _, _, angles_m = mm_rows({m: typed[m]}, read_ff_structure)
+        seen |= set(angle_class(a) for a in angles_m)
+    for key in sorted(k for k in seen if k in classes and ("ec",) + k not in fitted_before):
+        new.append(("ec",) + key)
+        p, f = angle_class_terms(key, classes[key], lambda r, k: "h%ds(%s,%d,%s,%d,%s)" % ((k,) + r))
+        parameters += p
+        functions += f
+    return names, parameters, functions.replace("+ -", "- "), reactions, new
+
+
+# The angle terms of the MM0 set: "ec" rows h0s + h1s P1 + h2s P2 (in the
+# cosine of the angle; the arms' bond rows have no radial factor, aoo 0),
+# one for every pair of arms that a centre type has in the training set,
+# sharing their coefficients by the MM set's angle classes (angle_class)
+# and zero at the class's zero angle (angle_class_terms), so that the bond
+# rows carry the bond energies. Without them (the distorted structures'
+# gradients at 0.01) the in-sample errors were 2.3 and 11.4 kcal/mol
+# (atomisation energies, mean and largest) and 1.6 and 11.8 (training
+# reactions: n-propylamine's bond separation), with them 1.6 and 6.3, 1.1
+# and 8.7. The angles of the classes at the rings and at the amide carbon
+# (angle_class's third item not 0, held at their start terms in the MM
+# set) have no rows: a ring's angles are tied by its closure, and its ring
+# bonds' rows carry its strain.
+def mm0_angle_rows(typed):
+    """The angle rows (x, vx, centre, vy, y) of the MM0 set."""
+    _, arms, _ = mm_rows(typed, read_ff_structure)
+    return sorted(r for r in all_angles(arms) if not angle_class(r)[2])
+
+
+def with_angle_rows(model, typed):
+    """The start set `model` with the angle rows, their terms at zero."""
+    return (model[:-len("$end\n")] + "ec { h0s h1s h2s }\n"
+            + "".join(" %s %d %s %d %s 0.0 0.0 0.0\n" % r for r in mm0_angle_rows(typed)) + "$end\n")
 
 
 def rebuild_arguments(doc):
@@ -1118,8 +1222,8 @@ def run_fit(kelvane, work, task, stage, parameters, names, functions, reactions,
 
 
 def ff_fit(kelvane, work, stage, model, rows, fitted_before, typed):
-    names, parameters, reactions, new = stage_input(stage, rows, fitted_before, typed, work)
-    out = run_fit(kelvane, work, "mm0", stage, parameters, names, "", reactions, model, MM0_ITERATIONS)
+    names, parameters, functions, reactions, new = stage_input(stage, rows, fitted_before, typed, work)
+    out = run_fit(kelvane, work, "mm0", stage, parameters, names, functions, reactions, model, MM0_ITERATIONS)
     return compact(fitted_group(out, "fit %d" % (stage + 1))), new
 
 
@@ -1135,6 +1239,7 @@ def main():
     def fit():
         with tempfile.TemporaryDirectory() as work:
             model, typed, rows, environments = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES)
+            model = with_angle_rows(model, typed)
             _, arms, _ = mm_rows(typed, read_ff_structure)
             record[:] = [angle_record(typed, all_angles(arms), MM0_MOLECULES, "")
                          + environment_record(environments, MM0_MOLECULES)]
