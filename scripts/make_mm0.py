@@ -37,8 +37,8 @@ aromatic rings, amides, H2. In five steps:
    C=C keeps 1). A molecule input asks for this typing with connect=3 in
    the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets, the same 69
-   molecules in other fits, and 2-butanol in the MM set), each
+   FF_STAGES and MM0_STAGES for the lists of both sets, the same 71
+   molecules in other fits), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
@@ -154,9 +154,11 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # and in the MM0 set the rings of the MM set in a fit of their own
 # (RING_MOLECULES).
 #
-# The fourth round: 2-butanol, a secondary alcohol, in the MM set (the C-H
+# The fourth round: 2-butanol, a secondary alcohol (in the MM set the C-H
 # value of its carbinol carbon, SECONDARY_CARBINOL_VALUE, which
-# 1,2-propanediol's CHOH takes too; MM_ONLY).
+# 1,2-propanediol's CHOH takes too; the MM0 set's typing keeps the primary
+# alcohols' rows, and its in-sample errors came out the same with the row),
+# and N-ethylacetamide (the C-C beside an amide nitrogen).
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
@@ -183,15 +185,8 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
 # and isobutane no longer converged. The MM0 set takes them in its
 # saturated fit.
 SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
-# Training molecules of the MM set alone. The MM0 set keeps the primary
-# alcohols' rows for a secondary alcohol: without the secondary carbinol's
-# row and 2-butanol it puts 2-butanol 3.4 kcal/mol below B3LYP (in the
-# in-sample check of all the training molecules), and with them its mean
-# and largest in-sample errors grew (7.3 and 21.8 to 8.0 and 22.9 kcal/mol).
-MM_ONLY = ("sC4H9OH", "CH3CONHC2H5")
-MM0_STAGES = [FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES + MM_ONLY]
-              + list(SATURATED_IN_THIRD), [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD + MM_ONLY],
-              list(RING_MOLECULES)]
+MM0_STAGES = [FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES] + list(SATURATED_IN_THIRD),
+              [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD], list(RING_MOLECULES)]
 MM0_MOLECULES = [m for stage in MM0_STAGES for m in stage]
 # Hydrogenation energies of training molecules at their listed structures,
 # a term of the fit that holds the molecules of its stage.

@@ -280,7 +280,7 @@ def force_field_errors(kelvane, label, in_sample_only=False):
 # are the in-sample bond errors.
 TRAINING_OPTIMA = ["C6H6", "C4H6", "C2H2O2", "C3H4O", "C4H10", "iC4H10", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O",
                    "C3H3N", "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
-                   "C6H5NH2", "C3H3N2CH3", "C4H4O"]
+                   "C6H5NH2", "C3H3N2CH3", "C4H4O", "C4H7OCH3", "C2H5NHCH3", "C6H3O2CH3", "sC4H9OH", "CH3CONHC2H5"]
 
 
 def main():

@@ -17,9 +17,8 @@ For the MM0 set (data/mm0-b3lyp.dat):
   the set's fragment library) gives the recorded energy, and three gradient
   components match central differences;
 - the rebuild's four fits (scripts/make_mm0.py --stage 4, from the kept
-  B3LYP reference data of data/ff/reference/; two to three minutes, most of
-  them the saturated fit's steps along flat directions) give every bond row
-  of the shipped file to 1e-8.
+  B3LYP reference data of data/ff/reference/; about a minute and a half)
+  give every bond and angle row of the shipped file to 1e-8.
 
 For the QM set (data/qm-sto3g.dat):
 - the example examples/qm_acetaldehyde.inp (not a training molecule) gives
@@ -67,7 +66,7 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
-ETHANOL_ENERGY = -154.93040820249
+ETHANOL_ENERGY = -154.92124522449
 ETHYLAMINE_ENERGY = -135.06374922994
 ACETALDEHYDE_ENERGY = -150.8860068773
 ENERGY_TOLERANCE = 1e-8
@@ -190,19 +189,6 @@ def check_stopping_example(kelvane, tree, work, name, stop, failed):
         failed.append("%s: status %d, not 1 with '%s'" % (name, proc.returncode, stop))
 
 
-def bond_rows(text):
-    """The rows of the "bond" section of an "$mm0data" group: {(a, v, b): values}."""
-    found, inside = {}, False
-    for line in text.split("\n"):
-        words = line.split()
-        if words and words[0] in ("bond", "$end") or "{" in words:
-            inside = words[0] == "bond" if words else False
-            continue
-        if inside and len(words) > 3:
-            found[(words[0], words[1], words[2])] = [float(v) for v in words[3:]]
-    return found
-
-
 def pair_rows(text):
     """The pair-function rows of a "$qmdata" group ("eb", "fb"), keyed by the
     two atomic numbers: {(a, b): [values of all their rows]}."""
@@ -214,18 +200,29 @@ def pair_rows(text):
     return found
 
 
-def mm_rows(text):
-    """The rows of the "eb" and "ec" sections of an "$mmdata" group, keyed by
-    section and atoms: {("eb", "C 1 H"): values}."""
+def section_rows(text, sections):
+    """The rows of the given sections of a model group, keyed by section
+    and atoms: {("eb", "C 1 H"): values}; sections maps a section's name to
+    the number of words that name a row's atoms."""
     found, section = {}, None
     for line in text.split("\n"):
         words = line.split()
         if "{" in words or words[:1] == ["$end"]:
-            section = words[0] if words and words[0] in ("eb", "ec") else None
+            section = words[0] if words and words[0] in sections else None
         elif section and words:
-            atoms = 3 if section == "eb" else 5
+            atoms = sections[section]
             found[(section, " ".join(words[:atoms]))] = [float(v) for v in words[atoms:]]
     return found
+
+
+def mm0_rows(text):
+    """The bond and angle rows of an "$mm0data" group."""
+    return section_rows(text, {"bond": 3, "ec": 5})
+
+
+def mm_rows(text):
+    """The bond and angle rows of an "$mmdata" group ("eb", "ec")."""
+    return section_rows(text, {"eb": 3, "ec": 5})
 
 
 def check_stage_fit(tree, kelvane, work, script, stages, label, rows, keys, shipped, failed):
@@ -365,7 +362,7 @@ def main():
         for name, stop in STOPPING_EXAMPLES:
             check_stopping_example(kelvane, tree, work, name, stop, failed)
         for script, stages, label, rows, keys, text in (
-                ("make_mm0.py", 4, "MM0 bond", bond_rows, MM0_ROWS, shipped_mm0),
+                ("make_mm0.py", 4, "MM0", mm0_rows, MM0_ROWS, shipped_mm0),
                 ("make_qm.py", 1, "QM pair", pair_rows, QM_STAGE1_PAIRS, shipped_qm),
                 ("make_mm.py", 3, "MM", mm_rows, MM_ROWS, shipped_mm)):
             fit = os.path.join(work, "fit-" + label.split()[0])
