@@ -123,11 +123,8 @@ def mm_start_model(typed, atoms_of):
                                             for (a, v, b), r in sorted(lengths.items()))
     text += "cb { a o m }\n" + "".join(" %s %d %s 0.0 0.0 0\n" % arm for arm in sorted(arms))
     text += "ec { c0 c1 c2 m }\n"
-    for x, vx, c, vy, y in sorted(angles):
-        z = mm0.zero_cosine(mm0.angle_class((x, vx, c, vy, y)))
-        c1, c2 = 0.05, 0.0 if c in mm0.LINEAR_CENTRES else 0.05
-        c0 = c1 * z + c2 * (3 * z * z - 1) / 2
-        text += " %s %d %s %d %s %.10f %.2f %.2f -1\n" % (x, vx, c, vy, y, -c0, c1, c2)
+    for row in sorted(angles):
+        text += " %s %d %s %d %s %.10f %.2f %.2f -1\n" % (row + mm0.start_terms(row))
     return text + "$end\n", angles
 
 

@@ -813,6 +813,17 @@ def zero_cosine(key):
     return math.cos(math.radians(RING_ZERO_ANGLE[ring]))
 
 
+def start_terms(row):
+    """The start terms (c0, c1, c2) of angle row (x, vx, centre, vy, y): c1 =
+    c2 = 0.05 (c2 = 0 at a linear centre) and c0 such that the term is zero
+    at the row's class's zero angle. The MM set starts every angle row so
+    and keeps them for its ring classes and the amide carbon's; the MM0 set
+    keeps them for those classes."""
+    z = zero_cosine(angle_class(row))
+    c1, c2 = 0.05, (0.0 if row[2] in LINEAR_CENTRES else 0.05)
+    return -(c1 * z + c2 * (3 * z * z - 1) / 2), c1, c2
+
+
 def angle_class_terms(key, rows, name):
     """The parameter lines and constraint functions of angle class `key`
     over its angle rows: the rows share each coefficient of the Legendre
@@ -1137,20 +1148,26 @@ def stage_input(stage, rows, fitted_before, typed, work):
 # gradients at 0.01) the in-sample errors were 2.3 and 11.4 kcal/mol
 # (atomisation energies, mean and largest) and 1.6 and 11.8 (training
 # reactions: n-propylamine's bond separation), with them 1.6 and 6.3, 1.1
-# and 8.7. The angles of the classes at the rings and at the amide carbon
-# (angle_class's third item not 0, held at their start terms in the MM
-# set) have no rows: a ring's angles are tied by its closure, and its ring
-# bonds' rows carry its strain.
+# and 8.7. The classes at the rings and at the amide carbon (angle_class's
+# third item not 0) are not fitted, as in the MM set: a ring's angles are
+# tied by its closure, and its ring bonds' rows carry its strain. Their
+# rows keep the MM set's start terms (start_terms), which hold the rings'
+# shapes: without them the three-rings' optimised ring bonds came out up
+# to 0.045 A long in sample (methyloxirane's C-O), with them 0.025.
 def mm0_angle_rows(typed):
-    """The angle rows (x, vx, centre, vy, y) of the MM0 set."""
+    """The fitted angle rows (x, vx, centre, vy, y) of the MM0 set."""
     _, arms, _ = mm_rows(typed, read_ff_structure)
     return sorted(r for r in all_angles(arms) if not angle_class(r)[2])
 
 
 def with_angle_rows(model, typed):
-    """The start set `model` with the angle rows, their terms at zero."""
-    return (model[:-len("$end\n")] + "ec { h0s h1s h2s }\n"
-            + "".join(" %s %d %s %d %s 0.0 0.0 0.0\n" % r for r in mm0_angle_rows(typed)) + "$end\n")
+    """The start set `model` with the angle rows: the fitted ones' terms at
+    zero, the held ones' (at the rings and the amide carbon) at their start
+    terms."""
+    _, arms, _ = mm_rows(typed, read_ff_structure)
+    rows = "".join(" %s %d %s %d %s " % r + ("%.10f %.2f %.2f\n" % start_terms(r) if angle_class(r)[2]
+                                             else "0.0 0.0 0.0\n") for r in sorted(all_angles(arms)))
+    return model[:-len("$end\n")] + "ec { h0s h1s h2s }\n" + rows + "$end\n"
 
 
 def rebuild_arguments(doc):

@@ -233,12 +233,13 @@ def force_field_errors(kelvane, label, in_sample_only=False):
             in_reactions.append(model - ref)
             print("training %-28s B3LYP %7.1f %s %7.1f kcal/mol"
                   % (" + ".join(left) + " -> " + " + ".join(right), ref, label, model))
-    in_bonds, failed = optimised_bonds(kelvane, label, TRAINING_OPTIMA, listed, cm.atoms_of)
+    optima = training_optima(training, mm0.reference_file)
+    in_bonds, failed = optimised_bonds(kelvane, label, optima, listed, cm.atoms_of)
     results = [("in sample: atomisation energies of the %d training molecules (kcal/mol)" % len(training),
                 in_sample, 1),
                ("in sample: training reaction energies (kcal/mol)", in_reactions, 1),
                ("in sample: bond lengths of the %d training molecules at B3LYP optima (A)%s"
-                % (len(TRAINING_OPTIMA), failed), in_bonds, 3)]
+                % (len(optima), failed), in_bonds, 3)]
     for title, held_out, partners, reactions in [] if in_sample_only else cm.HELD_OUT_SETS:
         names = held_out + [m for m in partners if m not in held_out]
         structures = {m: cm.read_structure(m) for m in names}
@@ -276,11 +277,23 @@ def force_field_errors(kelvane, label, in_sample_only=False):
 
 
 # The training molecules whose listed structures are B3LYP/def2-SVP optima
-# (the others have standard bond lengths and angles): their optimised bonds
-# are the in-sample bond errors.
-TRAINING_OPTIMA = ["C6H6", "C4H6", "C2H2O2", "C3H4O", "C4H10", "iC4H10", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O",
-                   "C3H3N", "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
-                   "C6H5NH2", "C3H3N2CH3", "C4H4O", "C4H7OCH3", "C2H5NHCH3", "C6H3O2CH3", "sC4H9OH", "CH3CONHC2H5"]
+# (the others have standard bond lengths and angles): those whose kept
+# reference gradient at the listed structure has no component above
+# OPTIMUM_GRADIENT (Eh/bohr). Their optimised bonds are the in-sample bond
+# errors.
+OPTIMUM_GRADIENT = 1e-3
+
+
+def training_optima(molecules, reference_file):
+    """The molecules whose listed structure is a B3LYP/def2-SVP optimum
+    (reference_file(name): the path of a kept reference file)."""
+    found = []
+    for m in molecules:
+        with open(reference_file(m + "_0"), encoding="ascii") as f:
+            g = [float(v) for v in re.search(r"g =([^$]*)", f.read()).group(1).split()]
+        if max(abs(v) for v in g) <= OPTIMUM_GRADIENT:
+            found.append(m)
+    return found
 
 
 def main():
