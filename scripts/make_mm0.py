@@ -824,19 +824,36 @@ def start_terms(row):
     return -(c1 * z + c2 * (3 * z * z - 1) / 2), c1, c2
 
 
-def angle_class_terms(key, rows, name):
+# The MM0 set's angle classes whose terms keep a value of their own at the
+# zero angle (a 1,3 energy of two heavy arms at a saturated carbon), their
+# slope held at zero there in place of the value: held at zero, the
+# branched alkanes' and n-propylamine's bond separations came out 5.6, 8.0
+# and 9.0 kcal/mol off in sample, free 1.3, 3.1 and 2.4 (and
+# 1,2-propanediol's optimised C-O 0.047 A long, now within 0.028). With
+# the value free and the slope free as well the class moved its minimum,
+# and the optimisations of 2-butanol and 1,2-propanediol did not converge;
+# with the value free in every class without hydrogen arms the carbonyl
+# carbons' classes took energy and acetic acid came out 24 kcal/mol off.
+VALUED_CLASSES = (("C4", 0, 0),)
+
+
+def angle_class_terms(key, rows, name, valued=False):
     """The parameter lines and constraint functions of angle class `key`
     over its angle rows: the rows share each coefficient of the Legendre
     series c0 + c1 P1 + c2 P2 in the cosine of the angle (name(row, k) the
     fit's name of coefficient k of a row), whose sum is held at zero at the
-    class's zero angle (zero_cosine) and whose curvature there at
-    MIN_CURVATURE or more; c2 is left out at a linear centre."""
+    class's zero angle (zero_cosine; with valued, its slope in the cosine
+    instead) and whose curvature there at MIN_CURVATURE or more; c2 is left
+    out at a linear centre."""
     linear = key[0] in LINEAR_CENTRES
     parameters = "".join(" " + " = ".join(name(r, k) for r in rows) + "\n" for k in ((0, 1) if linear else (0, 1, 2)))
     z, c = zero_cosine(key), [name(rows[0], k) for k in range(3)]
     if linear:
         return parameters, " %s + %.16g %s @ 0 0 10000 0\n" % (c[0], z, c[1])
-    functions = " %s + %.16g %s + %.16g %s @ 0 0 10000 0\n" % (c[0], z, c[1], (3 * z * z - 1) / 2, c[2])
+    if valued:
+        functions = " %s + %.16g %s @ 0 0 10000 0\n" % (c[1], 3 * z, c[2])
+    else:
+        functions = " %s + %.16g %s + %.16g %s @ 0 0 10000 0\n" % (c[0], z, c[1], (3 * z * z - 1) / 2, c[2])
     # The curvature in the angle at the zero angle, -z c1 + 3 (1 - 2 z^2) c2,
     # held at MIN_CURVATURE or more (divided by -z, which is positive at
     # every centre's own angle).
@@ -1133,7 +1150,8 @@ def stage_input(stage, rows, fitted_before, typed, work):
         seen |= set(angle_class(a) for a in angles_m)
     for key in sorted(k for k in seen if k in classes and ("ec",) + k not in fitted_before):
         new.append(("ec",) + key)
-        p, f = angle_class_terms(key, classes[key], lambda r, k: "h%ds(%s,%d,%s,%d,%s)" % ((k,) + r))
+        p, f = angle_class_terms(key, classes[key], lambda r, k: "h%ds(%s,%d,%s,%d,%s)" % ((k,) + r),
+                                 key in VALUED_CLASSES)
         parameters += p
         functions += f
     return names, parameters, functions.replace("+ -", "- "), reactions, new
