@@ -164,9 +164,6 @@ def mm_stage_input(stage, typed, angles, fitted, work):
     for m in mm0.FF_STAGES[stage]:
         l_m, _, a_m = mm0.mm_rows({m: typed[m]}, mm0.read_ff_structure)
         present |= set(("eb",) + r for r in l_m) | set(("ec",) + a for a in a_m)
-    classes = {}
-    for row in sorted(angles):
-        classes.setdefault(mm0.angle_class(row), []).append(row)
     new_bonds = [r for r in sorted(r for r in present if r[0] == "eb") if r not in fitted]
     held = dependent_constants(stage, typed, new_bonds)
     for row in new_bonds:
@@ -175,18 +172,16 @@ def mm_stage_input(stage, typed, angles, fitted, work):
         parameters += " " + " ".join("eb[%s:%d:%s]%s" % (a, v, b, c) for c in ("b0", "b1", "o")
                                      if c != "b0" or row not in held) + "\n"
 
-    for key in sorted(set(mm0.angle_class(r[1:]) for r in present if r[0] == "ec")):
-        # The ring classes keep their start terms (c1 = c2 = 0.05, zero at
-        # the ring's angles): a ring's angles are tied by its closure, the
-        # energies see only their combinations, and fitted, imidazole's N2
-        # ring angle turned concave (c2 -2.0) and its optimisation did not
-        # converge. The ring bonds' own rows carry the strain.
-        if ("ec",) + key in fitted or key[2]:
-            continue
-        new.append(("ec",) + key)
-        p, f = mm0.angle_class_terms(key, classes[key], lambda r, k: "ec[%s:%d:%s:%d:%s]c%d" % (r + (k,)))
-        parameters += p
-        functions += f
+    # The ring classes keep their start terms (c1 = c2 = 0.05, zero at the
+    # ring's angles): a ring's angles are tied by its closure, the energies
+    # see only their combinations, and fitted, imidazole's N2 ring angle
+    # turned concave (c2 -2.0) and its optimisation did not converge. The
+    # ring bonds' own rows carry the strain.
+    brought, p, f = mm0.new_angle_classes(angles, [r[1:] for r in present if r[0] == "ec"], fitted,
+                                         lambda r, k: "ec[%s:%d:%s:%d:%s]c%d" % (r + (k,)))
+    new += brought
+    parameters += p
+    functions += f
     return names, parameters, functions, reactions, new
 
 

@@ -54,7 +54,7 @@ aromatic rings, amides, H2. In five steps:
    geminal hydrogen pairs (inside the cut-off radii, which keep the other
    geminal pairs outside); an angle row (a Legendre series in the cosine of
    the angle) for every pair of arms that a centre type has in the
-   training set, away from the rings (mm0_angle_rows).
+   training set (mm0_angle_rows), fitted away from the rings.
 5. Four fits by task MM0, to energies and gradients (weights 1 and
    FF_GRADIENT_WEIGHTS) and to the hydrogenation energies of the training
    molecules at their listed structures (weight 10), each keeping what the
@@ -358,14 +358,14 @@ def secondary_carbinol(vicinal):
     after the vicinal one; the C-O bonds are all 1 at that point of the
     library)."""
     v = SECONDARY_CARBINOL_VALUE
-    return (" @ secondary-carbinol 0 6 6 0", " 6 2 3 4 5 0 * : C4 1 %d 1 1" % v, " 8 6 -1 * : O2 1",
-            " 1 1 0 * : H %d" % v, " 6 -4 * : C4", " 6 -4 * : C4", " 1 -1 * : H",
-            " @ secondary-carbinol-vicinal 0 7 7 0", " 6 2 3 4 5 0 * : C4 1 %d %d 1" % (v, vicinal),
-            " 8 6 -1 * : O2 1", " 1 1 0 * : H %d" % v, " 6 7 -3 * : C4 1", " 6 -4 * : C4", " 1 -1 * : H",
-            " 8 -2 * : O2",
-            " @ secondary-carbinol-vicinal2 0 8 8 0", " 6 2 3 4 5 0 * : C4 1 %d %d %d" % (v, vicinal, vicinal),
-            " 8 6 -1 * : O2 1", " 1 1 0 * : H %d" % v, " 6 7 -3 * : C4 1", " 6 8 -3 * : C4 1", " 1 -1 * : H",
-            " 8 -2 * : O2", " 8 -2 * : O2")
+    lines = ()
+    for oxygens, suffix in ((0, ""), (1, "-vicinal"), (2, "-vicinal2")):
+        cc = [vicinal if k < oxygens else 1 for k in range(2)]
+        carbons = tuple(" 6 %d -3 * : C4 1" % (7 + k) if k < oxygens else " 6 -4 * : C4" for k in range(2))
+        lines += ((" @ secondary-carbinol%s 0 %d %d 0" % (suffix, 6 + oxygens, 6 + oxygens),
+                   " 6 2 3 4 5 0 * : C4 1 %d %d %d" % (v, cc[0], cc[1]), " 8 6 -1 * : O2 1", " 1 1 0 * : H %d" % v)
+                  + carbons + (" 1 -1 * : H",) + (" 8 -2 * : O2",) * oxygens)
+    return lines
 
 
 # Bond values by neighbourhood in the MM0 set (fragment lines after the pair
@@ -837,6 +837,28 @@ def start_terms(row):
 VALUED_CLASSES = (("C4", 0, 0),)
 
 
+def new_angle_classes(angles, stage_angles, fitted_before, name, valued=()):
+    """The angle classes that a fit brings: those of its molecules' angles
+    (stage_angles) that no fit before it took (fitted_before holds ("ec",)
+    + class), but the classes at the rings and the amide carbon, which keep
+    their start terms; with the parameter lines and constraint functions
+    of each (angle_class_terms over the class's rows of angles, valued the
+    classes that keep a value of their own). Returns (the new items
+    ("ec",) + class, parameters, functions)."""
+    classes = {}
+    for row in sorted(angles):
+        classes.setdefault(angle_class(row), []).append(row)
+    new, parameters, functions = [], "", ""
+    for key in sorted(set(angle_class(a) for a in stage_angles)):
+        if ("ec",) + key in fitted_before or key[2]:
+            continue
+        new.append(("ec",) + key)
+        p, f = angle_class_terms(key, classes[key], name, key in valued)
+        parameters += p
+        functions += f
+    return new, parameters, functions
+
+
 def angle_class_terms(key, rows, name, valued=False):
     """The parameter lines and constraint functions of angle class `key`
     over its angle rows: the rows share each coefficient of the Legendre
@@ -971,6 +993,11 @@ def write_references(kelvane, refresh, molecules=None):
 def reference_energy(name):
     with open(reference_file(name), encoding="ascii") as f:
         return float(re.search(r"e = (\S+)", f.read()).group(1))
+
+
+def reference_gradient(name):
+    with open(reference_file(name), encoding="ascii") as f:
+        return [float(v) for v in re.search(r"g =([^$]*)", f.read()).group(1).split()]
 
 
 def typed_group(out, name):
@@ -1132,7 +1159,7 @@ def stage_training(stage, typed, work, gradient_weights, stages=FF_STAGES):
     return names + ["%s_0 w * 0" % m for m in partners], reactions
 
 
-def stage_input(stage, rows, fitted_before, typed, work):
+def stage_input(stage, rows, fitted_before, typed, angles, work):
     """Training list, the parameters of the bond rows and angle classes this
     fit brings with their constraint functions, and its reactions."""
     names, reactions = stage_training(stage, typed, work, FF_GRADIENT_WEIGHTS, MM0_STAGES)
@@ -1141,19 +1168,12 @@ def stage_input(stage, rows, fitted_before, typed, work):
     parameters = "".join(" " + " ".join("%s(%s,%d,%s)" % (name, a, v, b) for name in BOND_PARAMETERS) + "\n"
                          for a, v, b in new)
     functions = "".join(B2_BOUNDS[0] % r + B2_BOUNDS[1] % (r, r) for r in ("(%s,%d,%s)" % row for row in new))
-    classes = {}
-    for row in mm0_angle_rows(typed):
-        classes.setdefault(angle_class(row), []).append(row)
-    seen = set()
-    for m in MM0_STAGES[stage]:
-        _, _, angles_m = mm_rows({m: typed[m]}, read_ff_structure)
-        seen |= set(angle_class(a) for a in angles_m)
-    for key in sorted(k for k in seen if k in classes and ("ec",) + k not in fitted_before):
-        new.append(("ec",) + key)
-        p, f = angle_class_terms(key, classes[key], lambda r, k: "h%ds(%s,%d,%s,%d,%s)" % ((k,) + r),
-                                 key in VALUED_CLASSES)
-        parameters += p
-        functions += f
+    stage_angles = [a for m in MM0_STAGES[stage] for a in mm_rows({m: typed[m]}, read_ff_structure)[2]]
+    brought, p, f = new_angle_classes(angles, stage_angles, fitted_before,
+                                     lambda r, k: "h%ds(%s,%d,%s,%d,%s)" % ((k,) + r), VALUED_CLASSES)
+    new += brought
+    parameters += p
+    functions += f
     return names, parameters, functions.replace("+ -", "- "), reactions, new
 
 
@@ -1172,19 +1192,12 @@ def stage_input(stage, rows, fitted_before, typed, work):
 # rows keep the MM set's start terms (start_terms), which hold the rings'
 # shapes: without them the three-rings' optimised ring bonds came out up
 # to 0.045 A long in sample (methyloxirane's C-O), with them 0.025.
-def mm0_angle_rows(typed):
-    """The fitted angle rows (x, vx, centre, vy, y) of the MM0 set."""
-    _, arms, _ = mm_rows(typed, read_ff_structure)
-    return sorted(r for r in all_angles(arms) if not angle_class(r)[2])
-
-
-def with_angle_rows(model, typed):
-    """The start set `model` with the angle rows: the fitted ones' terms at
-    zero, the held ones' (at the rings and the amide carbon) at their start
-    terms."""
-    _, arms, _ = mm_rows(typed, read_ff_structure)
+def mm0_angle_rows(model, angles):
+    """The start set `model` with the angle rows (x, vx, centre, vy, y) of
+    angles: the fitted ones' terms at zero, the held ones' (at the rings and
+    the amide carbon) at their start terms."""
     rows = "".join(" %s %d %s %d %s " % r + ("%.10f %.2f %.2f\n" % start_terms(r) if angle_class(r)[2]
-                                             else "0.0 0.0 0.0\n") for r in sorted(all_angles(arms)))
+                                             else "0.0 0.0 0.0\n") for r in sorted(angles))
     return model[:-len("$end\n")] + "ec { h0s h1s h2s }\n" + rows + "$end\n"
 
 
@@ -1251,8 +1264,8 @@ def run_fit(kelvane, work, task, stage, parameters, names, functions, reactions,
     return out
 
 
-def ff_fit(kelvane, work, stage, model, rows, fitted_before, typed):
-    names, parameters, functions, reactions, new = stage_input(stage, rows, fitted_before, typed, work)
+def ff_fit(kelvane, work, stage, model, rows, fitted_before, typed, angles):
+    names, parameters, functions, reactions, new = stage_input(stage, rows, fitted_before, typed, angles, work)
     out = run_fit(kelvane, work, "mm0", stage, parameters, names, functions, reactions, model, MM0_ITERATIONS)
     return compact(fitted_group(out, "fit %d" % (stage + 1))), new
 
@@ -1261,21 +1274,21 @@ def main():
     kelvane, output, only, refresh = rebuild_arguments(__doc__)
     # The reference data of both sets' training molecules (data/ff/reference/
     # is shared; --references of the full rebuild recomputes them all).
-    write_references(kelvane, refresh, [m for s in MM0_STAGES[:only] for m in s]
-                     + ([m for m in FF_MOLECULES if m not in MM0_MOLECULES] if only is None else []))
+    write_references(kelvane, refresh, [m for s in MM0_STAGES[:only] for m in s])
 
     record = []
 
     def fit():
         with tempfile.TemporaryDirectory() as work:
             model, typed, rows, environments = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES)
-            model = with_angle_rows(model, typed)
             _, arms, _ = mm_rows(typed, read_ff_structure)
-            record[:] = [angle_record(typed, all_angles(arms), MM0_MOLECULES, "")
+            angles = all_angles(arms)
+            model = mm0_angle_rows(model, angles)
+            record[:] = [angle_record(typed, angles, MM0_MOLECULES, "")
                          + environment_record(environments, MM0_MOLECULES)]
             fitted = set()
             for stage in range(len(MM0_STAGES) if only is None else only):
-                model, new = ff_fit(kelvane, work, stage, model, rows, fitted, typed)
+                model, new = ff_fit(kelvane, work, stage, model, rows, fitted, typed, angles)
                 fitted.update(new)
         return model
     model = fit()

@@ -233,7 +233,7 @@ def force_field_errors(kelvane, label, in_sample_only=False):
             in_reactions.append(model - ref)
             print("training %-28s B3LYP %7.1f %s %7.1f kcal/mol"
                   % (" + ".join(left) + " -> " + " + ".join(right), ref, label, model))
-    optima = training_optima(training, mm0.reference_file)
+    optima = training_optima(training, mm0.reference_gradient)
     in_bonds, failed = optimised_bonds(kelvane, label, optima, listed, cm.atoms_of)
     results = [("in sample: atomisation energies of the %d training molecules (kcal/mol)" % len(training),
                 in_sample, 1),
@@ -284,16 +284,10 @@ def force_field_errors(kelvane, label, in_sample_only=False):
 OPTIMUM_GRADIENT = 1e-3
 
 
-def training_optima(molecules, reference_file):
+def training_optima(molecules, reference_gradient):
     """The molecules whose listed structure is a B3LYP/def2-SVP optimum
-    (reference_file(name): the path of a kept reference file)."""
-    found = []
-    for m in molecules:
-        with open(reference_file(m + "_0"), encoding="ascii") as f:
-            g = [float(v) for v in re.search(r"g =([^$]*)", f.read()).group(1).split()]
-        if max(abs(v) for v in g) <= OPTIMUM_GRADIENT:
-            found.append(m)
-    return found
+    (reference_gradient(name): the gradient of a kept reference file)."""
+    return [m for m in molecules if max(abs(v) for v in reference_gradient(m + "_0")) <= OPTIMUM_GRADIENT]
 
 
 def main():

@@ -78,7 +78,6 @@ STRUCTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "structure
 FF = os.path.join(me.ROOT, "data", "ff")
 REFERENCE_ENERGIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference_energies.txt")
 HELD_OUT_NAMES = ["C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O", "CH3OCH3"]
-PARTNER_NAMES = ["H2", "CO2", "CH3CN", "C3H6O"]
 REACTIONS = [
     ({"C3H6": 1, "H2": 1}, {"C3H8": 1}),
     ({"C3H4": 1, "H2": 2}, {"C3H8": 1}),
@@ -98,8 +97,6 @@ OPTIMISED = HELD_OUT_NAMES
 # partners: hydrogenolyses, hydrogenations and exchanges onto the training
 # molecules of the same kind.
 SECOND_NAMES = ["CH3COOCH3", "CH3CONHCH3", "C3H5CHO", "C4H6O", "C5H12", "C4H4N2", "C4H5N"]
-SECOND_PARTNERS = ["H2", "C2H5OH", "CH3OH", "CH3NH2", "H2O", "C4H10", "iC4H10", "CH4", "C5H5N", "NH3", "C3H3N",
-                   "C2H6"]
 SECOND_REACTIONS = [
     ({"CH3COOCH3": 1, "H2": 2}, {"C2H5OH": 1, "CH3OH": 1}),
     ({"CH3CONHCH3": 1, "H2": 2}, {"C2H5OH": 1, "CH3NH2": 1}),
@@ -115,7 +112,6 @@ SECOND_REACTIONS = [
 COVERAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "coverage")
 THIRD_NAMES = ["acetamide", "propionitrile", "pyrazine", "pyridazine", "ethyl_formate", "oxirane",
                "ethylene_glycol", "thf", "dmf", "benzoquinone", "hydroquinone", "dimethylamine"]
-THIRD_PARTNERS = ["H2", "C2H5NH2", "H2O", "C3H7NH2", "CH4", "C5H5N", "NH3", "C2H5OH", "CH3OH", "C4H10"]
 THIRD_REACTIONS = [
     ({"acetamide": 1, "H2": 2}, {"C2H5NH2": 1, "H2O": 1}),
     ({"propionitrile": 1, "H2": 2}, {"C3H7NH2": 1}),
@@ -133,7 +129,6 @@ THIRD_REACTIONS = [
 # exchanges onto the simplest training molecules.
 FOURTH_NAMES = ["methylaziridine", "methyloxetane", "methylthf", "diethylamine", "dimethylethylamine",
                 "ethylformamide", "methylpyridazine", "cresol", "butanediol", "ethylmethylether"]
-FOURTH_PARTNERS = ["CH4", "NH3", "C2H6", "CH3NH2", "H2O", "CH3OH", "H2", "C2H5NH2", "C5H5N", "C6H6"]
 FOURTH_REACTIONS = [
     ({"methylaziridine": 1, "CH4": 3, "NH3": 1}, {"C2H6": 2, "CH3NH2": 2}),
     ({"methyloxetane": 1, "CH4": 4, "H2O": 1}, {"C2H6": 3, "CH3OH": 2}),
@@ -146,11 +141,23 @@ FOURTH_REACTIONS = [
     ({"butanediol": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 2}),
     ({"ethylmethylether": 1, "CH4": 1, "H2O": 1}, {"C2H6": 1, "CH3OH": 2}),
 ]
+
+
+def partners(held_out, reactions):
+    """The molecules of the reactions that are not held out (training
+    molecules, or held-out ones of an earlier set), in order of appearance."""
+    found = []
+    for left, right in reactions:
+        found += [m for m in list(left) + list(right) if m not in held_out and m not in found]
+    return found
+
+
 # The sets: (name, held-out molecules, their reaction partners, reactions).
-HELD_OUT_SETS = [("first held-out set", HELD_OUT_NAMES, PARTNER_NAMES, REACTIONS),
-                 ("second held-out set", SECOND_NAMES, SECOND_PARTNERS, SECOND_REACTIONS),
-                 ("third held-out set (coverage molecules)", THIRD_NAMES, THIRD_PARTNERS, THIRD_REACTIONS),
-                 ("fourth held-out set (new kinds)", FOURTH_NAMES, FOURTH_PARTNERS, FOURTH_REACTIONS)]
+HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title, names, reactions in (
+    ("first held-out set", HELD_OUT_NAMES, REACTIONS),
+    ("second held-out set", SECOND_NAMES, SECOND_REACTIONS),
+    ("third held-out set (coverage molecules)", THIRD_NAMES, THIRD_REACTIONS),
+    ("fourth held-out set (new kinds)", FOURTH_NAMES, FOURTH_REACTIONS))]
 
 
 def read_structure(name):
