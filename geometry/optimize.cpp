@@ -656,7 +656,8 @@ void opt_step_internal() {
         const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
         if (closest < 0.0 || r < closest) closest = r, ci = i, cj = j;
       }
-    std::printf("\n the optimisation stops at step %d: its internal coordinates span %d independent directions, "
+    std::printf("\n too few.\n");
+    std::printf(" the optimisation stops at step %d: its internal coordinates span %d independent directions, "
                 "fewer than the structure's %d; the closest atoms, %d and %d, are %.3f A apart (has the structure "
                 "collapsed?)\n", step + 1, m, n3 - 6, ci + 1, cj + 1, closest * kBohrToAngstrom);
     run_fatal_stop();
