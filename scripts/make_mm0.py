@@ -34,10 +34,12 @@ aromatic rings, amides, H2. In five steps:
    C-H bond of a carbon that bears an
    oxygen (a carbonyl carbon, H-C=O, or a saturated one, H-C-O) and the C-C
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
-   C=C keeps 1). A molecule input asks for this typing with connect=3 in
-   the head of its "$molecule" group.
+   C=C keeps 1); the C-O and C-N bonds of the ethers and of the secondary
+   and tertiary amines (SATURATED_SPLITS) and the alkoxy O-C of an ester
+   (ESTER_VALUE) take values of their own. A molecule input asks for this
+   typing with connect=3 in the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets, the same 71
+   FF_STAGES and MM0_STAGES for the lists of both sets, the same 72
    molecules in other fits), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
@@ -159,6 +161,9 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # 1,2-propanediol's CHOH takes too; the MM0 set's typing keeps the primary
 # alcohols' rows, and its in-sample errors came out the same with the row),
 # and N-ethylacetamide (the C-C beside an amide nitrogen).
+#
+# The fifth: methyl propanoate, a second ester (the alkoxy O-C of an ester,
+# which the MM0 set gives a row of its own, ESTER_VALUE).
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
@@ -169,7 +174,8 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
               "C6H5NH2", "C3H3N2CH3", "C4H4O", "CH3CCCH3", "C6H5OH", "HCONHCH3", "CH3CONC2H6", "C4H3N2CH3",
-              "C4H10O", "C2H5NHCH3", "C6H3O2CH3", "C2H5CONH2", "C2H5CONHCH3", "CH3CONHC2H5"]]
+              "C4H10O", "C2H5NHCH3", "C6H3O2CH3", "C2H5CONH2", "C2H5CONHCH3", "CH3CONHC2H5",
+              "C2H5COOCH3"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # The MM0 set fits the rings' bonds last, in a fit of their own that keeps
 # every row before it: the angles at the rings have no terms in MM0
@@ -263,7 +269,9 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 # The secondary alcohol's bond separation and the N-ethyl
                 # amide's.
                 ({"sC4H9OH": 1, "CH4": 3}, {"C2H6": 3, "CH3OH": 1}),
-                ({"CH3CONHC2H5": 1, "CH4": 2, "NH3": 1}, {"HCONH2": 1, "C2H6": 2, "CH3NH2": 1})]
+                ({"CH3CONHC2H5": 1, "CH4": 2, "NH3": 1}, {"HCONH2": 1, "C2H6": 2, "CH3NH2": 1}),
+                # The second ester's bond separation onto methyl formate.
+                ({"C2H5COOCH3": 1, "CH4": 2}, {"HCOOCH3": 1, "C2H6": 2})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -368,6 +376,14 @@ def secondary_carbinol(vicinal):
     return lines
 
 
+# The O-C bond of an ester's alkoxy oxygen and its saturated carbon (methyl
+# formate's and methyl propanoate's O-CH3) in the MM0 set: on the alcohols'
+# C-O row methyl formate's optimised O-CH3 came out 1.405 A against 1.431.
+ESTER_VALUE = 22
+ESTER_SPLIT = (" @ ester 0 4 6 0", " 8 2 3 0 * : O2 1 %d" % ESTER_VALUE, " 6 1 4 -1 * : C3 1 1",
+               " 6 1 -3 * : C4 %d" % ESTER_VALUE, " 8 2 0 * : O1 1")
+
+
 # Bond values by neighbourhood in the MM0 set (fragment lines after the pair
 # fragments, which give every bond the value 1): value 2 for the C-H bond of
 # a carbon that bears an oxygen, a carbonyl carbon (aldehyde, formamide,
@@ -380,7 +396,7 @@ def secondary_carbinol(vicinal):
 MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",
               " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
-              ) + AMIDE_ACYL_SPLIT + SATURATED_SPLITS
+              ) + AMIDE_ACYL_SPLIT + SATURATED_SPLITS + ESTER_SPLIT
 # Typing by bond orders (the program places the multiple bonds from the
 # atoms' valences): a single bond between two unsaturated atoms (single in
 # every placement) takes CONJUGATED_VALUE, a value for which the sets hold

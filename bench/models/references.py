@@ -15,7 +15,7 @@ into data/ff/NAME.xyz (pyridine, benzaldehyde, methyl formate, urea,
 acrylonitrile, the butanes, imidazole, pyrrole, purine, toluene,
 benzonitrile, pyrazole, furan, aniline, 1-methylimidazole,
 3-methyltetrahydrofuran, N-methylethylamine, 2-methyl-1,4-benzoquinone,
-2-butanol and N-ethylacetamide were made so).
+2-butanol, N-ethylacetamide and methyl propanoate were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -501,6 +501,12 @@ CH3CONHC2H5 = [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.36), (1, 123.0)]), (6, [(0,
                (6, [(2, 1.45), (0, 121.0), (1, 0.0)]), (1, [(2, 1.01), (0, 119.0), (1, 180.0)]),
                (6, [(4, 1.52), (2, 111.0), (0, 110.0)])] \
     + [(1, [(4, 1.095), (2, 109.0), (6, d)]) for d in (121.5, -121.5)] + methyl(6, 4, 2) + methyl(3, 0, 1)
+# Methyl propanoate, the ester Z, its ethyl C-C eclipsing the C=O (a second
+# ester, for the alkoxy O-C of an ester).
+C2H5COOCH3 = [(6, []), (8, [(0, 1.21)]), (8, [(0, 1.35), (1, 123.0)]), (6, [(0, 1.51), (1, 125.0), (2, 180.0)]),
+              (6, [(2, 1.44), (0, 115.0), (1, 0.0)]), (6, [(3, 1.53), (0, 113.0), (1, 0.0)]),
+              (1, [(3, 1.09), (0, 108.5), (5, 120.0)]), (1, [(3, 1.09), (0, 108.5), (5, -120.0)])] \
+    + methyl(5, 3, 0) + methyl(4, 2, 0)
 C6H5OH = ring6([], [(8, 1.36, 0.0)])
 C6H5OH = C6H5OH + [(1, (1.39 + 1.36 + 0.96 * math.cos(math.radians(71.0)), 0.96 * math.sin(math.radians(71.0)), 0.0))]
 
@@ -580,7 +586,7 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "oxetane": small_ring([6, 6, 6, 8], 1.50), "C3H6NH": small_ring([6, 6, 6, 7], 1.52),
                   "C4H7OCH3": methylated(saturated_ring([8, 6, 6, 6, 6], 1.48), 7), "C2H5NHCH3": C2H5NHCH3,
                   "C6H3O2CH3": methylated(para_ring(8, 1.40 + 1.22), 6), "sC4H9OH": SC4H9OH,
-                  "CH3CONHC2H5": CH3CONHC2H5}
+                  "CH3CONHC2H5": CH3CONHC2H5, "C2H5COOCH3": C2H5COOCH3}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
