@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on four held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on five held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -22,8 +22,15 @@ held-out set: ten molecules of kinds the project had not used (a methyl on
 an aziridine, an oxetane, a THF, a pyridazine and a phenol; diethylamine,
 N,N-dimethylethylamine, N-ethylformamide, meso-2,3-butanediol, ethyl methyl
 ether), in bond separations and exchanges onto the simplest training
-molecules (FOURTH_REACTIONS). Every reaction balances (checked before any
-run). Every method runs at the same structures:
+molecules (FOURTH_REACTIONS). Fifth held-out set, kept blind to the force
+fields' choices: twelve molecules of kinds beside the fourth's
+(cis-2,3-dimethyloxirane, 3-methylazetidine, 2-methylpyrrolidine,
+4-methyltetrahydropyran, N-methylpropylamine, triethylamine,
+N,N-dimethylpropanamide, 3,6-dimethylpyridazine, m-cresol,
+1,3-propanediol, methyl propyl ether, ethyl acetate), in bond separations
+and exchanges onto the simplest training molecules (formamide holding the
+amide) and ethyl acetate's hydrogenolysis to two ethanols
+(FIFTH_REACTIONS). Every reaction balances (checked before any run). Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
   (frozen core; bench/models/reference_energies.txt, from references.py),
@@ -141,6 +148,27 @@ FOURTH_REACTIONS = [
     ({"butanediol": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 2}),
     ({"ethylmethylether": 1, "CH4": 1, "H2O": 1}, {"C2H6": 1, "CH3OH": 2}),
 ]
+# The fifth held-out set: kinds beside the fourth's (bench/models/structures/,
+# references.py), in bond separations and exchanges onto the simplest
+# training molecules (the amide kept whole as formamide), and ethyl
+# acetate's hydrogenolysis to two ethanols.
+FIFTH_NAMES = ["dimethyloxirane", "methylazetidine", "methylpyrrolidine", "methyloxane", "methylpropylamine",
+               "triethylamine", "dimethylpropanamide", "dimethylpyridazine", "mcresol", "propanediol13",
+               "methylpropylether", "ethylacetate"]
+FIFTH_REACTIONS = [
+    ({"dimethyloxirane": 1, "CH4": 4, "H2O": 1}, {"C2H6": 3, "CH3OH": 2}),
+    ({"methylazetidine": 1, "CH4": 4, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2}),
+    ({"methylpyrrolidine": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
+    ({"methyloxane": 1, "CH4": 6, "H2O": 1}, {"C2H6": 5, "CH3OH": 2}),
+    ({"methylpropylamine": 1, "CH4": 2, "NH3": 1}, {"C2H6": 2, "CH3NH2": 2}),
+    ({"triethylamine": 1, "CH4": 3, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
+    ({"dimethylpropanamide": 1, "CH4": 2, "NH3": 2}, {"HCONH2": 1, "C2H6": 2, "CH3NH2": 2}),
+    ({"dimethylpyridazine": 1, "CH4": 2}, {"C5H5N": 1, "CH3NH2": 1, "C2H6": 1}),
+    ({"mcresol": 1, "CH4": 2}, {"C6H6": 1, "C2H6": 1, "CH3OH": 1}),
+    ({"propanediol13": 1, "CH4": 3}, {"C2H6": 2, "CH3OH": 2}),
+    ({"methylpropylether": 1, "CH4": 2, "H2O": 1}, {"C2H6": 2, "CH3OH": 2}),
+    ({"ethylacetate": 1, "H2": 2}, {"C2H5OH": 2}),
+]
 
 
 def partners(held_out, reactions):
@@ -157,7 +185,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("first held-out set", HELD_OUT_NAMES, REACTIONS),
     ("second held-out set", SECOND_NAMES, SECOND_REACTIONS),
     ("third held-out set (coverage molecules)", THIRD_NAMES, THIRD_REACTIONS),
-    ("fourth held-out set (new kinds)", FOURTH_NAMES, FOURTH_REACTIONS))]
+    ("fourth held-out set (new kinds)", FOURTH_NAMES, FOURTH_REACTIONS),
+    ("fifth held-out set (blind)", FIFTH_NAMES, FIFTH_REACTIONS))]
 
 
 def read_structure(name):

@@ -6,8 +6,8 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py training                        the training structures
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
-structures: the held-out molecules (HELD_OUT, and NEW_KINDS of the fourth
-held-out set) are optimised with B3LYP/def2-SVP
+structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth and
+FIFTH_KINDS of the fifth held-out set) are optimised with B3LYP/def2-SVP
 (theory dft_n4, exact integrals) into bench/models/structures/NAME.xyz: the
 structures at which compare_models.py runs every method, and the B3LYP bond
 lengths it compares with; given names of training molecules are optimised
@@ -633,6 +633,63 @@ NEW_KINDS = {"methylaziridine": small_ring([6, 6, 7], 1.48, True),
              "dimethylethylamine": DIMETHYLETHYLAMINE, "ethylformamide": ETHYLFORMAMIDE,
              "methylpyridazine": methylated(PYRIDAZINE, 7), "cresol": methylated(C6H5OH, 8),
              "butanediol": BUTANEDIOL, "ethylmethylether": ETHYLMETHYLETHER}
+# The fifth held-out set: kinds beside those of the fourth (two methyls on
+# an oxirane, a methyl on an azetidine, a pyrrolidine and a tetrahydropyran,
+# an open-chain secondary amine with a propyl, a tertiary amine of three
+# ethyls, an N,N-dimethyl amide with an ethyl acyl, a dimethylpyridazine, a
+# meta-cresol, a 1,3-diol, a propyl ether and an ethyl ester), into
+# bench/models/structures/ too, each in the form taken as its lowest:
+# cis-2,3-dimethyloxirane; 3-methylazetidine puckered, the methyl and the
+# N-H equatorial (cis); 2-methylpyrrolidine, the methyl and the N-H
+# equatorial (trans); 4-methyltetrahydropyran a chair, the methyl
+# equatorial; N-methylpropylamine and methyl propyl ether all-anti, the N-H
+# as in the training N-methylethylamine; triethylamine the three-fold
+# propeller, each methyl anti to the next N-C bond; N,N-dimethylpropanamide
+# its C=O eclipsing the C-C, an N-methyl C-H eclipsing each N-C(O) (with
+# the C-H anti the optimisation stays on the saddle of the methyls' turn,
+# 1.3 kcal/mol above); 3,6-dimethylpyridazine; m-cresol its O-H
+# turned away from the methyl; 1,3-propanediol with both backbone turns
+# gauche (of opposite signs), one O-H donating to the other oxygen, whose
+# own O-H turns gauche (0.3 kcal/mol below it anti in B3LYP); ethyl
+# acetate the Z ester, the ethyl anti.
+# The methyls of the saturated rings replace the equatorial hydrogen (row 6
+# on azetidine's C3, row 7 on pyrrolidine's C2, row 10 on the pyran's C4;
+# the azetidine and pyrrolidine N-H equatorial as saturated_ring places it).
+METHYLPROPYLAMINE = [(6, []), (6, [(0, 1.53)]), (6, [(1, 1.53), (0, 112.0)]), (7, [(2, 1.46), (1, 110.0), (0, 180.0)]),
+                     (6, [(3, 1.46), (2, 112.0), (1, 180.0)]), (1, [(3, 1.01), (2, 109.0), (1, 60.0)])] \
+    + methyl(0, 1, 2) + [(1, [(1, 1.095), (0, 109.5), (2, d)]) for d in (121.5, -121.5)] \
+    + [(1, [(2, 1.095), (3, 109.5), (1, d)]) for d in (121.5, -121.5)] + methyl(4, 3, 2)
+TRIETHYLAMINE = [(7, []), (6, [(0, 1.46)]), (6, [(0, 1.46), (1, 111.0)]), (6, [(0, 1.46), (1, 111.0), (2, 124.0)]),
+                 (6, [(1, 1.52), (0, 113.0), (2, 180.0)]), (6, [(2, 1.52), (0, 113.0), (3, 180.0)]),
+                 (6, [(3, 1.52), (0, 113.0), (1, 180.0)])] \
+    + [(1, [(c, 1.095), (0, 108.5), (m, d)]) for c, m in ((1, 4), (2, 5), (3, 6)) for d in (121.5, -121.5)] \
+    + methyl(4, 1, 0) + methyl(5, 2, 0) + methyl(6, 3, 0)
+DIMETHYLPROPANAMIDE = [(6, []), (8, [(0, 1.23)]), (7, [(0, 1.37), (1, 122.0)]), (6, [(0, 1.52), (1, 121.0), (2, 180.0)]),
+                       (6, [(2, 1.46), (0, 121.0), (1, 0.0)]), (6, [(2, 1.46), (0, 121.0), (1, 180.0)]),
+                       (6, [(3, 1.53), (0, 112.0), (1, 0.0)]), (1, [(3, 1.09), (0, 108.5), (6, 120.0)]),
+                       (1, [(3, 1.09), (0, 108.5), (6, -120.0)])] + methyl(4, 2, 0, 0.0) + methyl(5, 2, 0, 0.0) \
+    + methyl(6, 3, 0)
+PROPANEDIOL13 = [(8, []), (6, [(0, 1.42)]), (6, [(1, 1.53), (0, 111.0)]), (6, [(2, 1.53), (1, 114.0), (0, 60.0)]),
+                 (8, [(3, 1.42), (2, 111.0), (1, -60.0)]), (1, [(0, 0.97), (1, 107.0), (2, 60.0)]),
+                 (1, [(4, 0.97), (3, 107.0), (2, 40.0)])] \
+    + [(1, [(1, 1.095), (0, 109.5), (2, d)]) for d in (121.5, -121.5)] \
+    + [(1, [(2, 1.095), (1, 109.5), (3, d)]) for d in (121.5, -121.5)] \
+    + [(1, [(3, 1.095), (4, 109.5), (2, d)]) for d in (121.5, -121.5)]
+METHYLPROPYLETHER = [(8, []), (6, [(0, 1.42)]), (6, [(0, 1.42), (1, 112.0)]), (6, [(2, 1.52), (0, 108.5), (1, 180.0)]),
+                     (6, [(3, 1.53), (2, 112.0), (0, 180.0)])] + methyl(1, 0, 2) \
+    + [(1, [(2, 1.095), (0, 109.5), (3, d)]) for d in (121.5, -121.5)] \
+    + [(1, [(3, 1.095), (2, 109.5), (4, d)]) for d in (121.5, -121.5)] + methyl(4, 3, 2)
+ETHYLACETATE = [(6, []), (8, [(0, 1.21)]), (8, [(0, 1.35), (1, 123.0)]), (6, [(0, 1.50), (1, 126.0), (2, 180.0)]),
+                (6, [(2, 1.45), (0, 115.0), (1, 0.0)]), (6, [(4, 1.52), (2, 108.0), (0, 180.0)])] \
+    + methyl(3, 0, 1, 0.0) + [(1, [(4, 1.095), (2, 109.0), (5, d)]) for d in (121.0, -121.0)] + methyl(5, 4, 2)
+FIFTH_KINDS = {"dimethyloxirane": methylated(methylated(small_ring([6, 6, 8], 1.46), 3), 5),
+               "methylazetidine": methylated(saturated_ring([6, 6, 6, 7], 1.52, 0.2), 6),
+               "methylpyrrolidine": methylated(saturated_ring([7, 6, 6, 6, 6], 1.50), 7),
+               "methyloxane": methylated(saturated_ring([8, 6, 6, 6, 6, 6], 1.48), 10),
+               "methylpropylamine": METHYLPROPYLAMINE, "triethylamine": TRIETHYLAMINE,
+               "dimethylpropanamide": DIMETHYLPROPANAMIDE,
+               "dimethylpyridazine": methylated(methylated(PYRIDAZINE, 6), 9), "mcresol": methylated(C6H5OH, 9),
+               "propanediol13": PROPANEDIOL13, "methylpropylether": METHYLPROPYLETHER, "ethylacetate": ETHYLACETATE}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -641,7 +698,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The third (the coverage test molecules) and the fourth held-out
             # set and their partners not named above.
             "acetamide", "propionitrile", "pyrazine", "pyridazine", "ethyl_formate", "oxirane", "ethylene_glycol",
-            "thf", "dmf", "benzoquinone", "hydroquinone", "dimethylamine", "C3H7NH2", *NEW_KINDS, "C6H6"]
+            "thf", "dmf", "benzoquinone", "hydroquinone", "dimethylamine", "C3H7NH2", *NEW_KINDS, "C6H6",
+            # The fifth held-out set and its partner not named above.
+            *FIFTH_KINDS, "HCONH2"]
 
 
 def cartesian(rows):
@@ -673,7 +732,7 @@ def read_xyz(path):
 
 def start(name):
     """The starting rows of a molecule of any of the sets."""
-    for rows in (TRAINING, HELD_OUT, NEW_KINDS, COVERAGE):
+    for rows in (TRAINING, HELD_OUT, NEW_KINDS, FIFTH_KINDS, COVERAGE):
         if name in rows:
             return rows[name]
     raise RuntimeError("no starting structure of " + name)
@@ -683,6 +742,9 @@ def optimise(kelvane, name):
     rows = start(name)
     out = run(kelvane, "$control task=optimize theory=dft_n4 basis=def2-svp.bas $end\n$dft functional=b3lyp $end\n"
               "$optimize tolerance=2e-5 $end\n" + group(cartesian(rows)))
+    steps = re.search(r"OPTIMIZATION CONVERGED in (\d+) steps", out)
+    if not steps:
+        raise RuntimeError("the optimisation of %s did not converge:\n%s" % (name, out[-2000:]))
     atoms = re.findall(r"^MOL>\s+(\d+)\s+(\S+)\s+(\S+)\s+(\S+)(?:\s+\S+=\S+)*\s*$", out, re.M)
     n = len(rows)
     atoms = atoms[-n:]
@@ -693,7 +755,7 @@ def optimise(kelvane, name):
     with open(os.path.join(folder, name + ".xyz"), "w", encoding="ascii") as f:
         for z, x, y, w in atoms:
             f.write("%d %.6f %.6f %.6f\n" % (int(z), float(x), float(y), float(w)))
-    return name, float(re.findall(r"eng> E=(\S+)", out)[-1])
+    return name, "%s (%s steps)" % (re.findall(r"eng> E=(\S+)", out)[-1], steps.group(1))
 
 
 def structure(name):
@@ -707,18 +769,24 @@ def structure(name):
     raise RuntimeError("no structure of " + name)
 
 
-def ccsd_t(kelvane, atoms, disk=3000):
+def ccsd_t(kelvane, atoms, disk=3000, memory=None):
     """The CCSD(T) output; a molecule whose amplitudes outgrow the record
-    store held in memory (disk MB) runs again with the store the program
-    asks for (rounded up to 100 MB: 3.2 GB for benzoquinone)."""
+    store held in memory (disk MB), or whose (T) step outgrows the memory
+    pool (the program's default unless memory MB), runs again with the
+    store or pool the program asks for (rounded up to 100 MB: a store of
+    3.2 GB for benzoquinone, a pool of 400 MB for 4-methyltetrahydropyran)."""
+    pool = " memory=%d" % memory if memory else ""
     try:
-        return run(kelvane, "$system disk=-%d $end\n$control task=energy theory=ccsd4t basis=cc-pvdz.bas $end\n"
-                   "$scf convergence=1e-8 $end\n" % disk + group(atoms))
+        return run(kelvane, "$system disk=-%d%s $end\n$control task=energy theory=ccsd4t basis=cc-pvdz.bas $end\n"
+                   "$scf convergence=1e-8 $end\n" % (disk, pool) + group(atoms))
     except RuntimeError as fault:
-        asked = re.search(r"set disk=-(\d+)", str(fault))
-        if not asked or int(asked.group(1)) <= disk:
-            raise
-        return ccsd_t(kelvane, atoms, -(-int(asked.group(1)) // 100) * 100)
+        store = re.search(r"set disk=-(\d+)", str(fault))
+        room = re.search(r"at least memory=(\d+)", str(fault))
+        if store and int(store.group(1)) > disk:
+            return ccsd_t(kelvane, atoms, -(-int(store.group(1)) // 100) * 100, memory)
+        if room and int(room.group(1)) > (memory or 0):
+            return ccsd_t(kelvane, atoms, disk, -(-int(room.group(1)) // 100) * 100)
+        raise
 
 
 def energies(kelvane, name):
@@ -745,18 +813,31 @@ def main():
     if len(sys.argv) < 3 or sys.argv[2] not in ("structures", "energies"):
         sys.exit(__doc__)
     kelvane, what = os.path.abspath(sys.argv[1]), sys.argv[2]
-    names = sys.argv[3:] or (list(HELD_OUT) + list(NEW_KINDS) if what == "structures" else ENERGIES)
+    names = sys.argv[3:] or (list(HELD_OUT) + list(NEW_KINDS) + list(FIFTH_KINDS) if what == "structures"
+                             else ENERGIES)
     try:
         # The largest first, so that the processors finish together.
         names.sort(key=lambda n: -len(start(n) if what == "structures" else structure(n)))
-        work = optimise if what == "structures" else energies
-        with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
-            for name, e in pool.map(lambda n: work(kelvane, n), names):
-                print("%-10s %s" % (name, e), flush=True)
-                if what == "energies":
-                    write_energies({name: e})
     except RuntimeError as fault:
         sys.exit("references.py: %s" % fault)
+    work = optimise if what == "structures" else energies
+    faults = []
+    # Each result is kept as it comes; a molecule that fails is named at the
+    # end and loses none of the others.
+    with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+        jobs = {pool.submit(work, kelvane, n): n for n in names}
+        for job in concurrent.futures.as_completed(jobs):
+            try:
+                name, e = job.result()
+            except RuntimeError as fault:
+                print("references.py: %s: %s" % (jobs[job], fault), file=sys.stderr, flush=True)
+                faults.append("%s (%s)" % (jobs[job], str(fault).split("\n")[0]))
+                continue
+            print("%-10s %s" % (name, e), flush=True)
+            if what == "energies":
+                write_energies({name: e})
+    if faults:
+        sys.exit("references.py: %d of %d failed: %s" % (len(faults), len(names), "; ".join(faults)))
 
 
 def write_energies(results):
