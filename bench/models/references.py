@@ -26,8 +26,9 @@ training molecules at theirs), into bench/models/reference_energies.txt
 (one line per molecule: name, the two energies in hartree). Runs one job per processor on at
 most JOBS (3) processors (REFERENCE_JOBS). Every run happens in a temporary
 folder. The CCSD(T) runs keep their records in memory, 3 GB unless a
-molecule needs more (the program says how much; p-cresol, the largest,
-took 4 GB): mind the memory when running several.
+molecule needs more (the program says how much; p-cresol took 4 GB,
+triethylamine, the largest, 6.5 GB: a record store of 6.2 GB and a pool
+of 500 MB): mind the memory when running several.
 """
 import concurrent.futures
 import math
