@@ -15,7 +15,8 @@ three steps:
    imidazole, bond values of their own for the conjugated single
    bonds of the environments of make_mm0.py's CONJUGATED_ENVIRONMENTS),
    with the set's own bond values 2 for the C-H bond of a carbonyl carbon
-   and the C-C bond of a methyl and an alkene carbon (MM_SPLITS);
+   and the C-C bond of a methyl and an alkene carbon (MM_SPLITS; the C-C
+   bonds of an O-C-C-C-O chain take ONE_THREE_VALUE, which has no row);
    every bond gives a bond row b0 + b1 (r - o)^2 / r of its type pair and
    bond value (o the mean bonded distance), every centre type an angle row
    (a Legendre series c0 + c1 P1 + c2 P2 in the cosine of the angle) for
@@ -94,13 +95,26 @@ MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
 # carbinol's C-H value (make_mm0.secondary_carbinol, fitted on 2-butanol and
 # 1,2-propanediol), whose fragments write the vicinal value back.
 VICINAL_VALUE = 15
+# The C-C bonds of a chain whose first and third carbons each bear an
+# alcohol or ether oxygen (O-C-C-C-O: a 1,3-diol, its ethers) take a value
+# for which the set has no row, so that MM stops, naming the bond: no
+# training molecule has the environment, and the set put 1,3-propanediol
+# (of the fifth held-out set) 15.6 kcal/mol above B3LYP without a word. The
+# MM0 set keeps the open chains' rows there (6.1 kcal/mol above B3LYP,
+# inside its bound; with a value without a row MM0 would warn and drop the
+# bonds' terms). Its fragment comes after the others, so that a glycerol's
+# C-C bonds carry it from either end.
+ONE_THREE_VALUE = 23
+ONE_THREE_SPLIT = (" @ dioxy-1-3 0 5 8 0", " 8 2 -1 * : O2 1", " 6 1 3 -2 * : C4 1 %d" % ONE_THREE_VALUE,
+                   " 6 2 4 -2 * : C4 %d %d" % (ONE_THREE_VALUE, ONE_THREE_VALUE),
+                   " 6 3 5 -2 * : C4 %d 1" % ONE_THREE_VALUE, " 8 4 -1 * : O2 1")
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",
              ) + mm0.AMIDE_ACYL_SPLIT + (
              " @ vicinal 0 4 6 0", " 8 2 -1 * : O2 1", " 6 1 3 -2 * : C4 1 %d" % VICINAL_VALUE,
              " 6 2 4 -2 * : C4 %d 1" % VICINAL_VALUE, " 8 3 -1 * : O2 1") \
-    + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.SATURATED_SPLITS
+    + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.SATURATED_SPLITS + ONE_THREE_SPLIT
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
