@@ -30,7 +30,8 @@ N,N-dimethylpropanamide, 3,6-dimethylpyridazine, m-cresol,
 1,3-propanediol, methyl propyl ether, ethyl acetate), in bond separations
 and exchanges onto the simplest training molecules (formamide holding the
 amide) and ethyl acetate's hydrogenolysis to two ethanols
-(FIFTH_REACTIONS). Every reaction balances (checked before any run). Every method runs at the same structures:
+(FIFTH_REACTIONS). Every reaction balances (checked before any run).
+Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
   (frozen core; bench/models/reference_energies.txt, from references.py),
