@@ -16,7 +16,8 @@ three steps:
    bonds of the environments of make_mm0.py's CONJUGATED_ENVIRONMENTS),
    with the set's own bond values 2 for the C-H bond of a carbonyl carbon
    and the C-C bond of a methyl and an alkene carbon (MM_SPLITS; the C-C
-   bonds of an O-C-C-C-O chain take ONE_THREE_VALUE, which has no row);
+   bonds of an O-C-C-C-O chain take ONE_THREE_VALUE, which has no row,
+   oxygen_chain);
    every bond gives a bond row b0 + b1 (r - o)^2 / r of its type pair and
    bond value (o the mean bonded distance), every centre type an angle row
    (a Legendre series c0 + c1 P1 + c2 P2 in the cosine of the angle) for
@@ -105,16 +106,23 @@ VICINAL_VALUE = 15
 # bonds' terms). Its fragment comes after the others, so that a glycerol's
 # C-C bonds carry it from either end.
 ONE_THREE_VALUE = 23
-ONE_THREE_SPLIT = (" @ dioxy-1-3 0 5 8 0", " 8 2 -1 * : O2 1", " 6 1 3 -2 * : C4 1 %d" % ONE_THREE_VALUE,
-                   " 6 2 4 -2 * : C4 %d %d" % (ONE_THREE_VALUE, ONE_THREE_VALUE),
-                   " 6 3 5 -2 * : C4 %d 1" % ONE_THREE_VALUE, " 8 4 -1 * : O2 1")
+
+
+def oxygen_chain(name, carbons, value):
+    """The fragment lines of a chain of saturated carbons between two
+    alcohol or ether oxygens (O-C-...-C-O), its C-C bonds taking value."""
+    lines = (" @ %s 0 %d %d 0" % (name, carbons + 2, 2 * (carbons + 1)), " 8 2 -1 * : O2 1")
+    for k in range(2, carbons + 2):
+        lines += (" 6 %d %d -2 * : C4 %d %d" % (k - 1, k + 1, 1 if k == 2 else value,
+                                               1 if k == carbons + 1 else value),)
+    return lines + (" 8 %d -1 * : O2 1" % (carbons + 1),)
+
+
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",
-             ) + mm0.AMIDE_ACYL_SPLIT + (
-             " @ vicinal 0 4 6 0", " 8 2 -1 * : O2 1", " 6 1 3 -2 * : C4 1 %d" % VICINAL_VALUE,
-             " 6 2 4 -2 * : C4 %d 1" % VICINAL_VALUE, " 8 3 -1 * : O2 1") \
-    + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.SATURATED_SPLITS + ONE_THREE_SPLIT
+             ) + mm0.AMIDE_ACYL_SPLIT + oxygen_chain("vicinal", 2, VICINAL_VALUE) \
+    + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.SATURATED_SPLITS + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE)
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"

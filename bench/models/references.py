@@ -781,12 +781,15 @@ def ccsd_t(kelvane, atoms, disk=3000, memory=None):
         return run(kelvane, "$system disk=-%d%s $end\n$control task=energy theory=ccsd4t basis=cc-pvdz.bas $end\n"
                    "$scf convergence=1e-8 $end\n" % (disk, pool) + group(atoms))
     except RuntimeError as fault:
-        store = re.search(r"set disk=-(\d+)", str(fault))
-        room = re.search(r"at least memory=(\d+)", str(fault))
-        if store and int(store.group(1)) > disk:
-            return ccsd_t(kelvane, atoms, -(-int(store.group(1)) // 100) * 100, memory)
-        if room and int(room.group(1)) > (memory or 0):
-            return ccsd_t(kelvane, atoms, disk, -(-int(room.group(1)) // 100) * 100)
+        def asked(pattern, held):
+            """The size the program asks for, rounded up to 100 MB, if it is more than held."""
+            found = re.search(pattern, str(fault))
+            return -(-int(found.group(1)) // 100) * 100 if found and int(found.group(1)) > held else None
+        store, room = asked(r"set disk=-(\d+)", disk), asked(r"at least memory=(\d+)", memory or 0)
+        if store:
+            return ccsd_t(kelvane, atoms, store, memory)
+        if room:
+            return ccsd_t(kelvane, atoms, disk, room)
         raise
 
 
