@@ -43,7 +43,10 @@ three steps:
    angle (tetrahedral for C4, N3 and O2, 120 degrees for C3, CA and N2, 180
    for C2), so that the bond rows carry the bond energies. The angles at a
    five-ring form classes of their own, zero at 108 and 126 degrees and
-   held at their start terms (make_mm0.angle_class, zero_cosine).
+   held at their start terms (make_mm0.angle_class, zero_cosine), as are
+   those at the saturated rings, but the angles of a ring bond and a heavy
+   arm out of the ring (a methyl on the ring), which are fitted
+   (make_mm0.FITTED_RING_CLASSES), with a value of their own.
 
 After "$mmdata" comes group "$mmangles", what the angle rows were fitted
 on: per row the number of training molecules with an angle of its class
@@ -73,6 +76,15 @@ MM_FILE = "mm-b3lyp.dat"
 # Gradient weight per structure (listed, scaled, distorted): with its angle
 # terms the model can follow a distorted structure's gradient too.
 MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
+# The ring-substituent angle classes (make_mm0.FITTED_RING_CLASSES) keep a
+# value of their own at their zero angle (the 1,3 energy of a branch on a
+# four- to six-ring): with the methylated rings of the sixth training
+# round the in-sample errors were 1.3 and 7.0 kcal/mol (atomisation
+# energies, mean and largest) and 1.0 and 6.4 (training reactions) with
+# every ring class held at its start terms, 1.2 and 6.6 and 0.9 and 6.1
+# with these classes and the three-ring one fitted without a value, and
+# 1.1 and 6.9 and 0.6 and 6.3 with a value (the three-ring class at its
+# start terms, as make_mm0.FITTED_RING_CLASSES says why).
 # Bond values of the MM set's own (its fragment library's lines, placed
 # before the diene's and the ring's): the C-H bond of a carbonyl carbon
 # (formyl: aldehydes, formamide, H2CO) and the C-C bond of a methyl carbon
@@ -198,9 +210,12 @@ def mm_stage_input(stage, typed, angles, fitted, work):
     # ring's angles): a ring's angles are tied by its closure, the energies
     # see only their combinations, and fitted, imidazole's N2 ring angle
     # turned concave (c2 -2.0) and its optimisation did not converge. The
-    # ring bonds' own rows carry the strain.
+    # ring bonds' own rows carry the strain. The classes of a ring bond and
+    # a heavy arm out of a saturated ring (make_mm0.FITTED_RING_CLASSES) are
+    # fitted, with a value of their own.
     brought, p, f = mm0.new_angle_classes(angles, [r[1:] for r in present if r[0] == "ec"], fitted,
-                                         lambda r, k: "ec[%s:%d:%s:%d:%s]c%d" % (r + (k,)))
+                                         lambda r, k: "ec[%s:%d:%s:%d:%s]c%d" % (r + (k,)),
+                                         mm0.FITTED_RING_CLASSES, mm0.FITTED_RING_CLASSES)
     new += brought
     parameters += p
     functions += f

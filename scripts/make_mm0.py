@@ -164,12 +164,17 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 #
 # The fifth: methyl propanoate, a second ester (the alkoxy O-C of an ester,
 # which the MM0 set gives a row of its own, ESTER_VALUE).
+#
+# The sixth: methyls on saturated rings, beside the ring's oxygen or
+# nitrogen where it has one (methylcyclopentane, 2-methylazetidine,
+# 2-methyloxetane, 3-methylpyrrolidine, 2-methyltetrahydropyran and
+# 2-methylpiperidine), in the saturated and the ring fits.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
               "C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH",
               "C5H10", "C4H8NH", "C6H12", "C5H10O", "C5H10NH", "NC3H9", "C3H8O2", "C4H7OCH3",
-              "sC4H9OH"],
+              "sC4H9OH", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3", "C5H9NHCH3"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -183,7 +188,8 @@ FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # fitted beside the open chains (whose C-C, C-O and C-N rows they share)
 # the rings pulled those off, n-butane by 35 kcal/mol.
 RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH", "C5H10", "C4H8NH", "C6H12",
-                  "C5H10O", "C5H10NH", "C4H7OCH3")
+                  "C5H10O", "C5H10NH", "C4H7OCH3", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3",
+                  "C5H9NHCH3")
 # The ether and the secondary amine beyond the simplest ones enter the MM
 # set's third fit, which keeps the angle classes of the saturated molecules
 # as the second fitted them: in the second, with them, the classes X-C4-Y,
@@ -271,7 +277,14 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"sC4H9OH": 1, "CH4": 3}, {"C2H6": 3, "CH3OH": 1}),
                 ({"CH3CONHC2H5": 1, "CH4": 2, "NH3": 1}, {"HCONH2": 1, "C2H6": 2, "CH3NH2": 1}),
                 # The second ester's bond separation onto methyl formate.
-                ({"C2H5COOCH3": 1, "CH4": 2}, {"HCOOCH3": 1, "C2H6": 2})]
+                ({"C2H5COOCH3": 1, "CH4": 2}, {"HCOOCH3": 1, "C2H6": 2}),
+                # The bond separations of the methylated saturated rings.
+                ({"C5H9CH3": 1, "CH4": 6}, {"C2H6": 6}),
+                ({"C3H5NHCH3": 1, "CH4": 4, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2}),
+                ({"C3H5OCH3": 1, "CH4": 4, "H2O": 1}, {"C2H6": 3, "CH3OH": 2}),
+                ({"C4H7NHCH3": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
+                ({"C5H9OCH3": 1, "CH4": 6, "H2O": 1}, {"C2H6": 5, "CH3OH": 2}),
+                ({"C5H9NHCH3": 1, "CH4": 6, "NH3": 1}, {"C2H6": 5, "CH3NH2": 2})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -851,22 +864,41 @@ def start_terms(row):
 # with the value free in every class without hydrogen arms the carbonyl
 # carbons' classes took energy and acetic acid came out 24 kcal/mol off.
 VALUED_CLASSES = (("C4", 0, 0),)
+# The classes at a saturated four- to six-ring's carbon of a ring bond and
+# a heavy arm out of the ring (a methyl on the ring): fitted in the ring
+# fit, unlike the other ring classes, and with a value of their own as
+# VALUED_CLASSES (the 1,3 energy of a ring carbon's branch). Held at their
+# start terms, with the methylated rings of the sixth training round in
+# the ring fit, the in-sample errors were 2.2 and 10.1 kcal/mol
+# (atomisation energies, mean and largest: methylcyclopentane) and 1.3 and
+# 6.3 (training reactions); fitted, 1.9 and 7.1 and 0.7 and 3.1, the
+# methylated rings' atomisation errors from -10.1 to -6.4 kcal/mol down to
+# -6.0 to -1.0. The three-ring class keeps its start terms: it has two
+# training molecules (methylcyclopropane and methyloxirane), and fitted
+# with a value it traded against the three-ring bond rows (in the MM set
+# it moved by 100 % under the conditioning check's 1e-10 change of the
+# references; here it took energy from the three-ring C-C row, its b0
+# from -0.236 to -0.197 Eh, which left cyclopropane, no training
+# molecule, 32.5 kcal/mol above B3LYP without a warning); fitted without
+# one, methyloxirane's optimised ring C-O came out 0.031 A long.
+FITTED_RING_CLASSES = tuple(("C4", 0, 10 + size) for size in (4, 5, 6))
 
 
-def new_angle_classes(angles, stage_angles, fitted_before, name, valued=()):
+def new_angle_classes(angles, stage_angles, fitted_before, name, valued=(), ring_fitted=()):
     """The angle classes that a fit brings: those of its molecules' angles
     (stage_angles) that no fit before it took (fitted_before holds ("ec",)
     + class), but the classes at the rings and the amide carbon, which keep
-    their start terms; with the parameter lines and constraint functions
-    of each (angle_class_terms over the class's rows of angles, valued the
-    classes that keep a value of their own). Returns (the new items
+    their start terms (those of ring_fitted are taken); with the parameter
+    lines and constraint functions of each (angle_class_terms over the
+    class's rows of angles, valued the classes that keep a value of their
+    own). Returns (the new items
     ("ec",) + class, parameters, functions)."""
     classes = {}
     for row in sorted(angles):
         classes.setdefault(angle_class(row), []).append(row)
     new, parameters, functions = [], "", ""
     for key in sorted(set(angle_class(a) for a in stage_angles)):
-        if ("ec",) + key in fitted_before or key[2]:
+        if ("ec",) + key in fitted_before or (key[2] and key not in ring_fitted):
             continue
         new.append(("ec",) + key)
         p, f = angle_class_terms(key, classes[key], name, key in valued)
@@ -1186,7 +1218,8 @@ def stage_input(stage, rows, fitted_before, typed, angles, work):
     functions = "".join(B2_BOUNDS[0] % r + B2_BOUNDS[1] % (r, r) for r in ("(%s,%d,%s)" % row for row in new))
     stage_angles = [a for m in MM0_STAGES[stage] for a in mm_rows({m: typed[m]}, read_ff_structure)[2]]
     brought, p, f = new_angle_classes(angles, stage_angles, fitted_before,
-                                     lambda r, k: "h%ds(%s,%d,%s,%d,%s)" % ((k,) + r), VALUED_CLASSES)
+                                     lambda r, k: "h%ds(%s,%d,%s,%d,%s)" % ((k,) + r),
+                                     VALUED_CLASSES + FITTED_RING_CLASSES, FITTED_RING_CLASSES)
     new += brought
     parameters += p
     functions += f
@@ -1207,7 +1240,9 @@ def stage_input(stage, rows, fitted_before, typed, angles, work):
 # tied by its closure, and its ring bonds' rows carry its strain. Their
 # rows keep the MM set's start terms (start_terms), which hold the rings'
 # shapes: without them the three-rings' optimised ring bonds came out up
-# to 0.045 A long in sample (methyloxirane's C-O), with them 0.025.
+# to 0.045 A long in sample (methyloxirane's C-O), with them 0.025. The
+# ring fit takes the classes of a ring bond and a heavy arm out of the
+# ring from those start terms (FITTED_RING_CLASSES).
 def mm0_angle_rows(model, angles):
     """The start set `model` with the angle rows (x, vx, centre, vy, y) of
     angles: the fitted ones' terms at zero, the held ones' (at the rings and

@@ -15,7 +15,9 @@ into data/ff/NAME.xyz (pyridine, benzaldehyde, methyl formate, urea,
 acrylonitrile, the butanes, imidazole, pyrrole, purine, toluene,
 benzonitrile, pyrazole, furan, aniline, 1-methylimidazole,
 3-methyltetrahydrofuran, N-methylethylamine, 2-methyl-1,4-benzoquinone,
-2-butanol, N-ethylacetamide and methyl propanoate were made so).
+2-butanol, N-ethylacetamide, methyl propanoate, methylcyclopentane,
+2-methylazetidine, 2-methyloxetane, 3-methylpyrrolidine,
+2-methyltetrahydropyran and 2-methylpiperidine were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -587,7 +589,21 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "oxetane": small_ring([6, 6, 6, 8], 1.50), "C3H6NH": small_ring([6, 6, 6, 7], 1.52),
                   "C4H7OCH3": methylated(saturated_ring([8, 6, 6, 6, 6], 1.48), 7), "C2H5NHCH3": C2H5NHCH3,
                   "C6H3O2CH3": methylated(para_ring(8, 1.40 + 1.22), 6), "sC4H9OH": SC4H9OH,
-                  "CH3CONHC2H5": CH3CONHC2H5, "C2H5COOCH3": C2H5COOCH3}
+                  "CH3CONHC2H5": CH3CONHC2H5, "C2H5COOCH3": C2H5COOCH3,
+                  # Methyls on saturated rings, beside the ring's O or N
+                  # where it has one, each in place of an equatorial
+                  # hydrogen (the one nearest the ring's mean plane):
+                  # methylcyclopentane (on the envelope's flap),
+                  # 2-methylazetidine (the N-H equatorial too),
+                  # 2-methyloxetane, 3-methylpyrrolidine,
+                  # 2-methyltetrahydropyran and 2-methylpiperidine (chairs;
+                  # the piperidine's N-H axial, as the training piperidine's).
+                  "C5H9CH3": methylated(saturated_ring([6] * 5), 5),
+                  "C3H5NHCH3": methylated(saturated_ring([6, 6, 6, 7], 1.52, 0.2), 9),
+                  "C3H5OCH3": methylated(saturated_ring([6, 6, 6, 8], 1.50, 0.2), 9),
+                  "C4H7NHCH3": methylated(saturated_ring([7, 6, 6, 6, 6], 1.50), 8),
+                  "C5H9OCH3": methylated(saturated_ring([8, 6, 6, 6, 6, 6], 1.48), 6),
+                  "C5H9NHCH3": methylated(saturated_ring([7, 6, 6, 6, 6, 6], 1.50), 7)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
