@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on five held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on six held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -30,7 +30,14 @@ N,N-dimethylpropanamide, 3,6-dimethylpyridazine, m-cresol,
 1,3-propanediol, methyl propyl ether, ethyl acetate), in bond separations
 and exchanges onto the simplest training molecules (formamide holding the
 amide) and ethyl acetate's hydrogenolysis to two ethanols
-(FIFTH_REACTIONS). Every reaction balances (checked before any run).
+(FIFTH_REACTIONS). Sixth held-out set, kept blind the same way: twelve
+molecules of kinds beside the fifth's (1,2-epoxybutane,
+2,2-dimethyloxirane, 1-methylazetidine, 1-methylpyrrolidine,
+3-methyltetrahydropyran, 4-methylpiperidine, methyl isopropyl ether,
+N-methylisopropylamine, o-cresol, 1,2-butanediol, N-ethylpropanamide,
+4,5-dimethylpyridazine), each in the bond separation or exchange of the
+fifth set's molecule of the nearest kind (SIXTH_REACTIONS). Every reaction
+balances (checked before any run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -171,6 +178,26 @@ FIFTH_REACTIONS = [
     ({"ethylacetate": 1, "H2": 2}, {"C2H5OH": 2}),
 ]
 
+# The sixth held-out set: kinds beside the fifth's (bench/models/structures/,
+# references.py), in the fifth set's reactions for the nearest kind.
+SIXTH_NAMES = ["ethyloxirane", "dimethyloxirane22", "methylazetidine1", "methylpyrrolidine1", "methyloxane3",
+               "methylpiperidine4", "isopropylmethylether", "methylisopropylamine", "ocresol", "butanediol12",
+               "ethylpropanamide", "dimethylpyridazine45"]
+SIXTH_REACTIONS = [
+    ({"ethyloxirane": 1, "CH4": 4, "H2O": 1}, {"C2H6": 3, "CH3OH": 2}),
+    ({"dimethyloxirane22": 1, "CH4": 4, "H2O": 1}, {"C2H6": 3, "CH3OH": 2}),
+    ({"methylazetidine1": 1, "CH4": 3, "NH3": 2}, {"C2H6": 2, "CH3NH2": 3}),
+    ({"methylpyrrolidine1": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
+    ({"methyloxane3": 1, "CH4": 6, "H2O": 1}, {"C2H6": 5, "CH3OH": 2}),
+    ({"methylpiperidine4": 1, "CH4": 6, "NH3": 1}, {"C2H6": 5, "CH3NH2": 2}),
+    ({"isopropylmethylether": 1, "CH4": 2, "H2O": 1}, {"C2H6": 2, "CH3OH": 2}),
+    ({"methylisopropylamine": 1, "CH4": 2, "NH3": 1}, {"C2H6": 2, "CH3NH2": 2}),
+    ({"ocresol": 1, "CH4": 2}, {"C6H6": 1, "C2H6": 1, "CH3OH": 1}),
+    ({"butanediol12": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 2}),
+    ({"ethylpropanamide": 1, "CH4": 3, "NH3": 1}, {"HCONH2": 1, "C2H6": 3, "CH3NH2": 1}),
+    ({"dimethylpyridazine45": 1, "CH4": 2}, {"C5H5N": 1, "CH3NH2": 1, "C2H6": 1}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -187,7 +214,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("second held-out set", SECOND_NAMES, SECOND_REACTIONS),
     ("third held-out set (coverage molecules)", THIRD_NAMES, THIRD_REACTIONS),
     ("fourth held-out set (new kinds)", FOURTH_NAMES, FOURTH_REACTIONS),
-    ("fifth held-out set (blind)", FIFTH_NAMES, FIFTH_REACTIONS))]
+    ("fifth held-out set (blind)", FIFTH_NAMES, FIFTH_REACTIONS),
+    ("sixth held-out set (blind)", SIXTH_NAMES, SIXTH_REACTIONS))]
 
 
 def read_structure(name):

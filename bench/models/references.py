@@ -6,18 +6,19 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py training                        the training structures
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
-structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth and
-FIFTH_KINDS of the fifth held-out set) are optimised with B3LYP/def2-SVP
-(theory dft_n4, exact integrals) into bench/models/structures/NAME.xyz: the
-structures at which compare_models.py runs every method, and the B3LYP bond
-lengths it compares with; given names of training molecules are optimised
-into data/ff/NAME.xyz (pyridine, benzaldehyde, methyl formate, urea,
-acrylonitrile, the butanes, imidazole, pyrrole, purine, toluene,
-benzonitrile, pyrazole, furan, aniline, 1-methylimidazole,
-3-methyltetrahydrofuran, N-methylethylamine, 2-methyl-1,4-benzoquinone,
-2-butanol, N-ethylacetamide, methyl propanoate, methylcyclopentane,
-2-methylazetidine, 2-methyloxetane, 3-methylpyrrolidine,
-2-methyltetrahydropyran and 2-methylpiperidine were made so).
+structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
+FIFTH_KINDS of the fifth and SIXTH_KINDS of the sixth held-out set) are
+optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
+bench/models/structures/NAME.xyz: the structures at which compare_models.py
+runs every method, and the B3LYP bond lengths it compares with; given names
+of training molecules are optimised into data/ff/NAME.xyz (pyridine,
+benzaldehyde, methyl formate, urea, acrylonitrile, the butanes, imidazole,
+pyrrole, purine, toluene, benzonitrile, pyrazole, furan, aniline,
+1-methylimidazole, 3-methyltetrahydrofuran, N-methylethylamine,
+2-methyl-1,4-benzoquinone, 2-butanol, N-ethylacetamide, methyl propanoate,
+methylcyclopentane, 2-methylazetidine, 2-methyloxetane,
+3-methylpyrrolidine, 2-methyltetrahydropyran and 2-methylpiperidine were
+made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -707,6 +708,68 @@ FIFTH_KINDS = {"dimethyloxirane": methylated(methylated(small_ring([6, 6, 8], 1.
                "dimethylpropanamide": DIMETHYLPROPANAMIDE,
                "dimethylpyridazine": methylated(methylated(PYRIDAZINE, 6), 9), "mcresol": methylated(C6H5OH, 9),
                "propanediol13": PROPANEDIOL13, "methylpropylether": METHYLPROPYLETHER, "ethylacetate": ETHYLACETATE}
+# The sixth held-out set, kept blind like the fifth: kinds beside the fifth
+# set's (an ethyl and two geminal methyls on an oxirane, N-methyls on an
+# azetidine and a pyrrolidine, a methyl on C3 of a tetrahydropyran and on C4 of
+# a piperidine, an isopropyl ether and amine, an ortho-cresol, a 1,2-diol with
+# an ethyl, an N-ethyl amide with an ethyl acyl and a 4,5-dimethylpyridazine),
+# into bench/models/structures/ too, each in the form taken as its lowest, the
+# lowest B3LYP/def2-SVP optimum of two or three starts where the turns leave a
+# choice: 1,2-epoxybutane its methyl gauche to the ring O and turned from the
+# ring CH2 (O-C-C-C -74, ring C-C-C-C -143 degrees; 0.2 kcal/mol below the
+# methyl anti to the O, 0.6 below it over the ring); 2,2-dimethyloxirane;
+# 1-methylazetidine puckered and 1-methylpyrrolidine an envelope at the N, each
+# N-methyl equatorial and staggered (turned by 30 degrees, it comes back);
+# 3-methyltetrahydropyran and 4-methylpiperidine chairs, the methyl (and the
+# N-H) equatorial; methyl isopropyl ether one isopropyl methyl anti to the
+# O-methyl (2.1 kcal/mol below the methine C-H anti); N-methylisopropylamine
+# one isopropyl methyl anti to the N-methyl, the other anti to the N-H (0.2
+# below it anti to the lone pair, 1.7 below the methine C-H anti); o-cresol its
+# O-H turned away from the methyl (0.7 kcal/mol below it turned toward);
+# 1,2-butanediol O-C-C-O gauche, the ethyl anti to the primary O and its
+# C-C-C-C anti, the secondary O-H donating to the primary O, whose O-H turns
+# anti (0.1 kcal/mol below the primary O-H donating, 0.7 below the C-C-C-C
+# gauche); N-ethylpropanamide trans, its C=O eclipsing the acyl C-C and the
+# N-ethyl skew as N-ethylformamide's (C-N-C-C 110 degrees; the turn is flat:
+# from 75 degrees it stops at 100, 0.02 kcal/mol lower);
+# 4,5-dimethylpyridazine, each methyl with a C-H in the ring plane turned away
+# from the other methyl. The methyls of the saturated rings replace the
+# equatorial hydrogen (row 10 the N-H of the azetidine, row 5 that of the
+# pyrrolidine, row 9 on the pyran's C3, row 14 on the piperidine's C4, whose N
+# sits at ring place 1 so that saturated_ring puts its N-H equatorial).
+ETHYLOXIRANE = [(6, []), (6, [(0, 1.47)]), (8, [(0, 1.43), (1, 59.5)]), (6, [(0, 1.51), (1, 121.0), (2, 103.0)]),
+                (1, [(0, 1.09), (1, 119.0), (2, -103.0)]), (1, [(1, 1.09), (0, 119.0), (2, 103.0)]),
+                (1, [(1, 1.09), (0, 119.0), (2, -103.0)]), (6, [(3, 1.53), (0, 112.0), (2, -60.0)])] \
+    + [(1, [(3, 1.095), (0, 109.5), (7, d)]) for d in (121.5, -121.5)] + methyl(7, 3, 0)
+ISOPROPYLMETHYLETHER = [(8, []), (6, [(0, 1.42)]), (6, [(0, 1.43), (1, 114.0)]),
+                        (6, [(2, 1.52), (0, 108.0), (1, 180.0)]), (6, [(2, 1.52), (0, 108.0), (1, -60.0)]),
+                        (1, [(2, 1.10), (0, 109.0), (1, 60.0)])] \
+    + methyl(1, 0, 2) + methyl(3, 2, 0) + methyl(4, 2, 0)
+METHYLISOPROPYLAMINE = [(7, []), (6, [(0, 1.47)]), (6, [(0, 1.46), (1, 113.0)]), (1, [(0, 1.01), (1, 109.0), (2, 120.0)]),
+                        (6, [(1, 1.52), (0, 110.0), (2, 180.0)]), (6, [(1, 1.52), (0, 110.0), (2, 60.0)]),
+                        (1, [(1, 1.10), (0, 108.0), (2, -60.0)])] \
+    + methyl(2, 0, 1) + methyl(4, 1, 0) + methyl(5, 1, 0)
+BUTANEDIOL12 = [(6, []), (6, [(0, 1.53)]), (8, [(0, 1.42), (1, 110.0)]), (8, [(1, 1.43), (0, 108.0), (2, 60.0)]),
+                (6, [(1, 1.53), (0, 112.0), (2, 180.0)]), (1, [(1, 1.095), (0, 108.0), (2, -60.0)]),
+                (6, [(4, 1.53), (1, 113.0), (0, 180.0)]), (1, [(2, 0.97), (0, 107.0), (1, 180.0)]),
+                (1, [(3, 0.97), (1, 107.0), (0, -50.0)])] \
+    + [(1, [(0, 1.095), (1, 109.5), (2, d)]) for d in (120.0, -120.0)] \
+    + [(1, [(4, 1.095), (1, 109.5), (6, d)]) for d in (121.5, -121.5)] + methyl(6, 4, 1)
+ETHYLPROPANAMIDE = [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.36), (1, 123.0)]), (6, [(0, 1.52), (1, 121.5), (2, 180.0)]),
+                    (6, [(2, 1.45), (0, 121.0), (1, 0.0)]), (1, [(2, 1.01), (0, 119.0), (1, 180.0)]),
+                    (6, [(4, 1.52), (2, 111.0), (0, 110.0)]), (6, [(3, 1.53), (0, 112.0), (1, 0.0)]),
+                    (1, [(3, 1.09), (0, 108.5), (7, 120.0)]), (1, [(3, 1.09), (0, 108.5), (7, -120.0)])] \
+    + [(1, [(4, 1.095), (2, 109.0), (6, d)]) for d in (121.5, -121.5)] + methyl(6, 4, 2) + methyl(7, 3, 0)
+SIXTH_KINDS = {"ethyloxirane": ETHYLOXIRANE,
+               "dimethyloxirane22": methylated(small_ring([6, 6, 8], 1.46, True), 7),
+               "methylazetidine1": methylated(saturated_ring([6, 6, 6, 7], 1.52, 0.2), 10),
+               "methylpyrrolidine1": methylated(saturated_ring([7, 6, 6, 6, 6], 1.50), 5),
+               "methyloxane3": methylated(saturated_ring([8, 6, 6, 6, 6, 6], 1.48), 9),
+               "methylpiperidine4": methylated(saturated_ring([6, 7, 6, 6, 6, 6], 1.50), 14),
+               "isopropylmethylether": ISOPROPYLMETHYLETHER, "methylisopropylamine": METHYLISOPROPYLAMINE,
+               "ocresol": methylated(C6H5OH, 10), "butanediol12": BUTANEDIOL12,
+               "ethylpropanamide": ETHYLPROPANAMIDE,
+               "dimethylpyridazine45": methylated(methylated(PYRIDAZINE, 7), 8)}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -717,7 +780,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             "acetamide", "propionitrile", "pyrazine", "pyridazine", "ethyl_formate", "oxirane", "ethylene_glycol",
             "thf", "dmf", "benzoquinone", "hydroquinone", "dimethylamine", "C3H7NH2", *NEW_KINDS, "C6H6",
             # The fifth held-out set and its partner not named above.
-            *FIFTH_KINDS, "HCONH2"]
+            *FIFTH_KINDS, "HCONH2",
+            # The sixth held-out set.
+            *SIXTH_KINDS]
 
 
 def cartesian(rows):
@@ -749,7 +814,7 @@ def read_xyz(path):
 
 def start(name):
     """The starting rows of a molecule of any of the sets."""
-    for rows in (TRAINING, HELD_OUT, NEW_KINDS, FIFTH_KINDS, COVERAGE):
+    for rows in (TRAINING, HELD_OUT, NEW_KINDS, FIFTH_KINDS, SIXTH_KINDS, COVERAGE):
         if name in rows:
             return rows[name]
     raise RuntimeError("no starting structure of " + name)
@@ -833,7 +898,7 @@ def main():
     if len(sys.argv) < 3 or sys.argv[2] not in ("structures", "energies"):
         sys.exit(__doc__)
     kelvane, what = os.path.abspath(sys.argv[1]), sys.argv[2]
-    names = sys.argv[3:] or (list(HELD_OUT) + list(NEW_KINDS) + list(FIFTH_KINDS) if what == "structures"
+    names = sys.argv[3:] or ([*HELD_OUT, *NEW_KINDS, *FIFTH_KINDS, *SIXTH_KINDS] if what == "structures"
                              else ENERGIES)
     try:
         # The largest first, so that the processors finish together.
