@@ -214,8 +214,7 @@ def mm_stage_input(stage, typed, angles, fitted, work):
     # a heavy arm out of a saturated ring (make_mm0.FITTED_RING_CLASSES) are
     # fitted, with a value of their own.
     brought, p, f = mm0.new_angle_classes(angles, [r[1:] for r in present if r[0] == "ec"], fitted,
-                                         lambda r, k: "ec[%s:%d:%s:%d:%s]c%d" % (r + (k,)),
-                                         mm0.FITTED_RING_CLASSES, mm0.FITTED_RING_CLASSES)
+                                         lambda r, k: "ec[%s:%d:%s:%d:%s]c%d" % (r + (k,)))
     new += brought
     parameters += p
     functions += f

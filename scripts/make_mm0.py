@@ -884,24 +884,24 @@ VALUED_CLASSES = (("C4", 0, 0),)
 FITTED_RING_CLASSES = tuple(("C4", 0, 10 + size) for size in (4, 5, 6))
 
 
-def new_angle_classes(angles, stage_angles, fitted_before, name, valued=(), ring_fitted=()):
+def new_angle_classes(angles, stage_angles, fitted_before, name, valued=()):
     """The angle classes that a fit brings: those of its molecules' angles
     (stage_angles) that no fit before it took (fitted_before holds ("ec",)
     + class), but the classes at the rings and the amide carbon, which keep
-    their start terms (those of ring_fitted are taken); with the parameter
-    lines and constraint functions of each (angle_class_terms over the
-    class's rows of angles, valued the classes that keep a value of their
-    own). Returns (the new items
-    ("ec",) + class, parameters, functions)."""
+    their start terms (FITTED_RING_CLASSES are taken, with a value of
+    their own); with the parameter lines and constraint functions of each
+    (angle_class_terms over the class's rows of angles, valued the other
+    classes that keep a value of their own). Returns (the new items ("ec",)
+    + class, parameters, functions)."""
     classes = {}
     for row in sorted(angles):
         classes.setdefault(angle_class(row), []).append(row)
     new, parameters, functions = [], "", ""
     for key in sorted(set(angle_class(a) for a in stage_angles)):
-        if ("ec",) + key in fitted_before or (key[2] and key not in ring_fitted):
+        if ("ec",) + key in fitted_before or (key[2] and key not in FITTED_RING_CLASSES):
             continue
         new.append(("ec",) + key)
-        p, f = angle_class_terms(key, classes[key], name, key in valued)
+        p, f = angle_class_terms(key, classes[key], name, key in valued or key in FITTED_RING_CLASSES)
         parameters += p
         functions += f
     return new, parameters, functions
@@ -1218,8 +1218,7 @@ def stage_input(stage, rows, fitted_before, typed, angles, work):
     functions = "".join(B2_BOUNDS[0] % r + B2_BOUNDS[1] % (r, r) for r in ("(%s,%d,%s)" % row for row in new))
     stage_angles = [a for m in MM0_STAGES[stage] for a in mm_rows({m: typed[m]}, read_ff_structure)[2]]
     brought, p, f = new_angle_classes(angles, stage_angles, fitted_before,
-                                     lambda r, k: "h%ds(%s,%d,%s,%d,%s)" % ((k,) + r),
-                                     VALUED_CLASSES + FITTED_RING_CLASSES, FITTED_RING_CLASSES)
+                                     lambda r, k: "h%ds(%s,%d,%s,%d,%s)" % ((k,) + r), VALUED_CLASSES)
     new += brought
     parameters += p
     functions += f

@@ -770,6 +770,9 @@ SIXTH_KINDS = {"ethyloxirane": ETHYLOXIRANE,
                "ocresol": methylated(C6H5OH, 10), "butanediol12": BUTANEDIOL12,
                "ethylpropanamide": ETHYLPROPANAMIDE,
                "dimethylpyridazine45": methylated(methylated(PYRIDAZINE, 7), 8)}
+# Every held-out molecule that references.py optimises into
+# bench/models/structures/ (the first two sets' and those of the later ones).
+HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -814,7 +817,7 @@ def read_xyz(path):
 
 def start(name):
     """The starting rows of a molecule of any of the sets."""
-    for rows in (TRAINING, HELD_OUT, NEW_KINDS, FIFTH_KINDS, SIXTH_KINDS, COVERAGE):
+    for rows in (TRAINING, HELD_OUT_STRUCTURES, COVERAGE):
         if name in rows:
             return rows[name]
     raise RuntimeError("no starting structure of " + name)
@@ -898,8 +901,7 @@ def main():
     if len(sys.argv) < 3 or sys.argv[2] not in ("structures", "energies"):
         sys.exit(__doc__)
     kelvane, what = os.path.abspath(sys.argv[1]), sys.argv[2]
-    names = sys.argv[3:] or ([*HELD_OUT, *NEW_KINDS, *FIFTH_KINDS, *SIXTH_KINDS] if what == "structures"
-                             else ENERGIES)
+    names = sys.argv[3:] or (list(HELD_OUT_STRUCTURES) if what == "structures" else ENERGIES)
     try:
         # The largest first, so that the processors finish together.
         names.sort(key=lambda n: -len(start(n) if what == "structures" else structure(n)))
