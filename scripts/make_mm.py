@@ -28,7 +28,9 @@ three steps:
 3. Three fits by task MM (the molecules of make_mm0.py's three fits), to
    energies and gradients (weights 1 and 0.3, 0.1, 0.03 for the listed,
    scaled and distorted structures) and to the hydrogenation and bond
-   separation energies of the training molecules (weight 10): b0, b1 and o
+   separation energies of the training molecules (weight 10; their
+   CCSD(T)/cc-pVDZ energies, through the MM0 set's shifts of the B3LYP
+   energies, make_mm0.reaction_corrections): b0, b1 and o
    of the bond rows and c0, c1, c2 of the angle rows that each fit's
    molecules bring, but b0 of a row whose bond counts over the fit's
    molecules are a combination of those of the rows before it (the third
@@ -141,7 +143,8 @@ MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated mo
              "# B3LYP/def2-SVP energies and gradients of %d small molecules at three\n"
              "# structures each (scripts/make_mm.py; inputs in data/ff/). Molecules\n"
              "# need connect=3 in the head of their $molecule group (the fragment\n"
-             "# library below types them).\n" % len(mm0.FF_MOLECULES) + mm0.ARITHMETIC_LINE)
+             "# library below types them).\n" % len(mm0.FF_MOLECULES) + mm0.TARGET_LINES
+             + mm0.ARITHMETIC_LINE)
 
 
 def mm_start_model(typed, atoms_of):

@@ -58,8 +58,11 @@ aromatic rings, amides, H2. In five steps:
    the angle) for every pair of arms that a centre type has in the
    training set (mm0_angle_rows), fitted away from the rings.
 5. Four fits by task MM0, to energies and gradients (weights 1 and
-   FF_GRADIENT_WEIGHTS) and to the hydrogenation energies of the training
-   molecules at their listed structures (weight 10), each keeping what the
+   FF_GRADIENT_WEIGHTS) and to the reaction energies of the training
+   molecules at their listed structures (FF_REACTIONS, weight 10), each
+   molecule's B3LYP energies moved by one shift so that the reactions take
+   their CCSD(T)/cc-pVDZ energies (reaction_corrections; the CCSD(T)
+   energies are kept in bench/models/reference_energies.txt), each keeping what the
    ones before fitted: b0, b1 and b2 of the bond rows (BOND_PARAMETERS)
    and the angle classes that first appear in (1) the hydrides H2, CH4,
    NH3, H2O, (2) the other saturated molecules (with n-butane and
@@ -512,7 +515,10 @@ FF_RADII = {1: 5.2, 6: 3.4, 7: 3.4, 8: 3.4}
 # without a restoring force or collapse them), which keeps the angles at
 # hydrogen-bearing centres in place.
 GEMINAL = (0.5, 1.5)
-# The line of a force-field set's head that names its arithmetic.
+# The lines of a force-field set's head that name its energy targets and
+# its arithmetic.
+TARGET_LINES = ("# Each molecule's B3LYP energies are moved by one shift, so that the\n"
+                "# training reactions take CCSD(T)/cc-pVDZ reaction energies.\n")
 ARITHMETIC_LINE = ("# Fitted in the reference arithmetic (KELVANE_KERNELS=%s); the B3LYP\n"
                    "# reference data in the default one (they agree to 1e-10 Eh).\n" % KERNELS)
 FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
@@ -523,7 +529,7 @@ FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated m
              "# three structures each\n"
              "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
              "# head of their $molecule group (the fragment library below types them).\n"
-             + ARITHMETIC_LINE) % len(MM0_MOLECULES)
+             + TARGET_LINES + ARITHMETIC_LINE) % len(MM0_MOLECULES)
 
 
 def structures(atoms):
@@ -1178,6 +1184,64 @@ def conditioning_check(name, fit, model):
     return True
 
 
+# The CCSD(T)/cc-pVDZ (frozen core) energies of the training molecules at
+# their listed structures, beside the held-out sets' (bench/models/
+# references.py KELVANE energies NAME ...; kept, not recomputed here).
+CCSD_T_FILE = os.path.join(ROOT, "bench", "models", "reference_energies.txt")
+_corrections = {}
+
+
+def ccsd_t_energies():
+    with open(CCSD_T_FILE, encoding="ascii") as f:
+        return {w[0]: float(w[1]) for w in (l.split() for l in f) if w and not w[0].startswith("#")}
+
+
+def reaction_corrections():
+    """{training molecule: shift (hartree)} that the fits add to the B3LYP
+    energies of its three structures, and {atomic number: constant}: the
+    shift is the molecule's CCSD(T)/cc-pVDZ energy less its B3LYP one, less
+    per atom its element's constant, the least-squares constants of that
+    difference over the training molecules. The training reactions, whose
+    atoms balance, then take the CCSD(T) reaction energies as their
+    targets (B3LYP/def2-SVP's are systematically off, its bond separations
+    too low), and every molecule's target moves from B3LYP by as little as
+    one constant per element allows. The gradients stay B3LYP's."""
+    if _corrections:
+        return _corrections["shifts"], _corrections["constants"]
+    ccsd_t = ccsd_t_energies()
+    missing = [m for m in FF_MOLECULES if m not in ccsd_t]
+    if missing:
+        fail("no CCSD(T) energy of %s in %s (bench/models/references.py KELVANE energies %s)"
+             % (", ".join(missing), CCSD_T_FILE, " ".join(missing)))
+    elements = sorted(SYMBOL)
+    counts = {m: [sum(1 for z, _ in read_ff_structure(m) if z == e) for e in elements] for m in FF_MOLECULES}
+    difference = {m: ccsd_t[m] - reference_energy(m + "_0") for m in FF_MOLECULES}
+    # The normal equations of the constants, by elimination with partial
+    # pivoting.
+    n = len(elements)
+    rows = [[sum(counts[m][i] * counts[m][j] for m in FF_MOLECULES) for j in range(n)]
+            + [sum(counts[m][i] * difference[m] for m in FF_MOLECULES)] for i in range(n)]
+    for i in range(n):
+        pivot = max(range(i, n), key=lambda r: abs(rows[r][i]))
+        rows[i], rows[pivot] = rows[pivot], rows[i]
+        for r in range(i + 1, n):
+            factor = rows[r][i] / rows[i][i]
+            rows[r] = [x - factor * y for x, y in zip(rows[r], rows[i])]
+    constants = [0.0] * n
+    for i in reversed(range(n)):
+        constants[i] = (rows[i][n] - sum(rows[i][j] * constants[j] for j in range(i + 1, n))) / rows[i][i]
+    _corrections["constants"] = dict(zip(elements, constants))
+    _corrections["shifts"] = {m: difference[m] - sum(c * k for c, k in zip(counts[m], constants))
+                              for m in FF_MOLECULES}
+    return _corrections["shifts"], _corrections["constants"]
+
+
+def corrected(data, shift):
+    """A reference file's text with its energy moved by shift (hartree)."""
+    return re.sub(r"(\$energy\s+e = )(\S+)", lambda x: x.group(1) + "%.10f" % (float(x.group(2)) + shift), data,
+                  count=1)
+
+
 def stage_training(stage, typed, work, gradient_weights, stages=FF_STAGES):
     """The training list of a fit: its molecules' typed structures with their
     reference data as files in work (the listed structure's types and bonds
@@ -1189,7 +1253,7 @@ def stage_training(stage, typed, work, gradient_weights, stages=FF_STAGES):
         group = typed[m].split("\n")
         for k, atoms in enumerate(ff_structures(read_ff_structure(m))):
             with open(reference_file("%s_%d" % (m, k)), encoding="ascii") as f:
-                data = perturbed(f.read(), "%s_%d" % (m, k))
+                data = corrected(perturbed(f.read(), "%s_%d" % (m, k)), reaction_corrections()[0][m])
             coordinates = [l for l in data.split("\n")[1:] if l and not l.startswith("$")][:len(atoms)]
             lines = group[:2] + [" ".join(c.split()[:4]) + " " + " ".join(w for w in l.split() if "=" in w)
                                  for c, l in zip(coordinates, group[2:2 + len(atoms)])] + ["$end"]
@@ -1264,6 +1328,10 @@ def rebuild_arguments(doc):
     elif len(args) not in (1, 2):
         sys.exit(doc)
     output = os.path.abspath(args[1]) if len(args) == 2 else os.path.join(ROOT, "data")
+    if not os.path.isdir(output):
+        fail("no output folder %s" % output)
+    if not os.access(args[0], os.X_OK) or os.path.isdir(args[0]):
+        fail("no program %s" % args[0])
     return os.path.abspath(args[0]), output, only, "--references" in sys.argv[1:]
 
 

@@ -24,6 +24,11 @@
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #
+# The force fields' fits also take the CCSD(T)/cc-pVDZ energies of their
+# training molecules (the training reactions' targets), kept in
+# bench/models/reference_energies.txt: bench/models/references.py computes
+# them (hours of CCSD(T) runs), this script does not.
+#
 # Every set is made in the reference arithmetic (make_models.py runs the
 # program with KELVANE_KERNELS=reference; the force fields' B3LYP reference
 # data alone in the default one): fits can amplify the 1e-10 differences

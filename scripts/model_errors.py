@@ -222,22 +222,31 @@ def force_field_errors(kelvane, label, in_sample_only=False):
               for m in training}
     e = {m: energy(run(kelvane, "energy", label, listed[m])) for m in training}
     b3lyp = {m: mm0.reference_energy(m + "_0") for m in training}
+    # The fits' targets: B3LYP moved so that the reactions take CCSD(T)'s
+    # energies (make_mm0.reaction_corrections).
+    target = {m: b3lyp[m] + mm0.reaction_corrections()[0][m] for m in training}
     in_sample = [atomisation(listed[m], e[m]) - atomisation(listed[m], b3lyp[m]) for m in training]
-    for m, error in zip(training, in_sample):
-        print("training %-10s atomisation energy error %7.1f kcal/mol" % (m, error))
-    in_reactions = []
+    in_target = [atomisation(listed[m], e[m]) - atomisation(listed[m], target[m]) for m in training]
+    for m, error, aimed in zip(training, in_sample, in_target):
+        print("training %-10s atomisation energy error %7.1f kcal/mol (%7.1f against the fits' target)"
+              % (m, error, aimed))
+    in_reactions, in_ccsdt = [], []
     for left, right in mm0.FF_REACTIONS:
         if all(m in e for m in list(left) + list(right)):
-            ref, model = ((sum(c * v[m] for m, c in right.items()) - sum(c * v[m] for m, c in left.items())) * KCAL
-                          for v in (b3lyp, e))
+            ref, high, model = ((sum(c * v[m] for m, c in right.items()) - sum(c * v[m] for m, c in left.items()))
+                                * KCAL for v in (b3lyp, target, e))
             in_reactions.append(model - ref)
-            print("training %-28s B3LYP %7.1f %s %7.1f kcal/mol"
-                  % (" + ".join(left) + " -> " + " + ".join(right), ref, label, model))
+            in_ccsdt.append(model - high)
+            print("training %-28s B3LYP %7.1f CCSD(T) %7.1f %s %7.1f kcal/mol"
+                  % (" + ".join(left) + " -> " + " + ".join(right), ref, high, label, model))
     optima = training_optima(training, mm0.reference_gradient)
     in_bonds, failed = optimised_bonds(kelvane, label, optima, listed, cm.atoms_of)
     results = [("in sample: atomisation energies of the %d training molecules (kcal/mol)" % len(training),
                 in_sample, 1),
-               ("in sample: training reaction energies (kcal/mol)", in_reactions, 1),
+               ("in sample: atomisation energies against the fits' targets (kcal/mol)", in_target, 1),
+               ("in sample: training reaction energies against B3LYP (kcal/mol)", in_reactions, 1),
+               ("in sample: training reaction energies against CCSD(T)/cc-pVDZ, the fits' targets (kcal/mol)",
+                in_ccsdt, 1),
                ("in sample: bond lengths of the %d training molecules at B3LYP optima (A)%s"
                 % (len(optima), failed), in_bonds, 3)]
     for title, held_out, partners, reactions in [] if in_sample_only else cm.HELD_OUT_SETS:

@@ -10,8 +10,10 @@ structures, the energies in b3lyp_energies.txt), on the held-out molecules
 of bench/models/structures/ and data/ff/held-out/ (the B3LYP energies of
 reference_energies.txt) and on the training molecules at their listed
 structures (the energies of data/ff/reference/), and prints per molecule
-each set's energy minus B3LYP's at the same structure (kcal/mol), or that
-the set stops, and whether it warns. The targets: no molecule's energy more
+each set's energy minus its target at the same structure (kcal/mol: the
+target is B3LYP's energy moved so that reactions take CCSD(T)/cc-pVDZ
+energies, for a molecule with a CCSD(T) energy, else B3LYP's energy,
+marked "(B3LYP)"), or that the set stops, and whether it warns. The targets: no molecule's energy more
 than MM_LIMIT off without a stop of mm, none more than MM0_LIMIT off without
 a warning of mm0; a line "SILENT" marks a miss, and the exit status is 1
 when there is one. Every run happens in a temporary folder; a few seconds
@@ -28,6 +30,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 COVERAGE = os.path.join(HERE, "coverage")
 HELD_OUT = [os.path.join(HERE, "structures"), os.path.join(ROOT, "data", "ff", "held-out")]
 TRAINING = os.path.join(ROOT, "data", "ff")
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import make_mm0 as mm0  # noqa: E402  (the targets of the sets' fits)
 KCAL = 627.5095
 MM_LIMIT = 10.0
 MM0_LIMIT = 30.0
@@ -63,23 +67,39 @@ def run(kelvane, theory, data, atoms):
 
 
 def molecules():
-    """(group, name, atoms, B3LYP energy) of every molecule surveyed."""
+    """(group, name, atoms, the sets' target energy, whether the target is
+    B3LYP's alone) of every molecule surveyed. The sets are fitted to
+    B3LYP energies moved so that reactions take CCSD(T)'s energies
+    (make_mm0.reaction_corrections): the target of a molecule with a
+    CCSD(T) energy is its CCSD(T) energy less the per-element constants of
+    that move; of one without, its B3LYP energy."""
     found = []
+    held = energies(os.path.join(HERE, "reference_energies.txt"))
+    shifts, constants = mm0.reaction_corrections()
+
+    def target(name, atoms, b3lyp):
+        if name in shifts:
+            return b3lyp + shifts[name], False
+        if name in held:
+            return held[name][0] - sum(constants[int(a[0])] for a in atoms), False
+        return b3lyp, True
     b3lyp = energies(os.path.join(COVERAGE, "b3lyp_energies.txt"))
     for name in sorted(b3lyp):
-        found.append(("coverage", name, read_xyz(os.path.join(COVERAGE, name + ".xyz")), b3lyp[name][0]))
-    held = energies(os.path.join(HERE, "reference_energies.txt"))
+        atoms = read_xyz(os.path.join(COVERAGE, name + ".xyz"))
+        found.append(("coverage", name, atoms) + target(name, atoms, b3lyp[name][0]))
     for folder in HELD_OUT:
         for file in sorted(os.listdir(folder)):
             name = file[:-4]
             if file.endswith(".xyz") and name in held:
-                found.append(("held out", name, read_xyz(os.path.join(folder, file)), held[name][1]))
+                atoms = read_xyz(os.path.join(folder, file))
+                found.append(("held out", name, atoms) + target(name, atoms, held[name][1]))
     for file in sorted(os.listdir(TRAINING)):
         reference = os.path.join(TRAINING, "reference", file[:-4] + "_0")
         if file.endswith(".xyz") and os.path.isfile(reference):
             with open(reference, encoding="ascii") as f:
                 e = float(re.search(r"e = (\S+)", f.read()).group(1))
-            found.append(("training", file[:-4], read_xyz(os.path.join(TRAINING, file)), e))
+            atoms = read_xyz(os.path.join(TRAINING, file))
+            found.append(("training", file[:-4], atoms) + target(file[:-4], atoms, e))
     return found
 
 
@@ -91,7 +111,7 @@ def main():
     misses = 0
     print("%-9s %-16s %-30s %-30s" % ("group", "molecule", "mm (kcal/mol)", "mm0 (kcal/mol)"))
     details = []
-    for group, name, atoms, reference in molecules():
+    for group, name, atoms, reference, b3lyp_only in molecules():
         cells = []
         for theory, data, limit in SETS:
             e, stop, warning = run(kelvane, theory, os.path.join(folder, data) if folder else data, atoms)
@@ -107,7 +127,8 @@ def main():
             if warning:
                 details.append("%s %s: %s" % (name, theory, warning))
             misses += silent
-        print("%-9s %-16s %-30s %-30s" % (group, name, cells[0], cells[1]), flush=True)
+        print("%-9s %-16s %-30s %-30s%s" % (group, name, cells[0], cells[1], "  (B3LYP)" if b3lyp_only else ""),
+              flush=True)
     print()
     for line in details:
         print(line[:300])

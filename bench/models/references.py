@@ -25,7 +25,8 @@ structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
 butadiene there are B3LYP/def2-SVP optima of this script). energies: CCSD(T)/cc-pVDZ (frozen core) and B3LYP/def2-SVP energies of the
 molecules of the held-out reactions at those structures (the coverage
 test molecules of the third set at theirs in bench/models/coverage/, the
-training molecules at theirs), into bench/models/reference_energies.txt
+training molecules at theirs: the force-field fits take the training
+reactions' CCSD(T) energies, scripts/make_mm0.py), into bench/models/reference_energies.txt
 (one line per molecule: name, the two energies in hartree). Runs one job per processor on at
 most JOBS (3) processors (REFERENCE_JOBS). Every run happens in a temporary
 folder. The CCSD(T) runs keep their records in memory, 3 GB unless a
@@ -894,6 +895,12 @@ def write_training():
                 f.writelines("%d %.6f %.6f %.6f\n" % ((z,) + tuple(p)) for z, p in cartesian(rows))
 
 
+def training_names():
+    """The training molecules (data/ff/NAME.xyz) not in ENERGIES: the fits
+    take their CCSD(T) energies for the training reactions."""
+    return sorted(f[:-4] for f in os.listdir(TRAINING_FOLDER) if f.endswith(".xyz") and f[:-4] not in ENERGIES)
+
+
 def main():
     if sys.argv[1:] == ["training"]:
         write_training()
@@ -901,7 +908,9 @@ def main():
     if len(sys.argv) < 3 or sys.argv[2] not in ("structures", "energies"):
         sys.exit(__doc__)
     kelvane, what = os.path.abspath(sys.argv[1]), sys.argv[2]
-    names = sys.argv[3:] or (list(HELD_OUT_STRUCTURES) if what == "structures" else ENERGIES)
+    if not os.access(kelvane, os.X_OK) or os.path.isdir(kelvane):
+        sys.exit("references.py: no program %s" % sys.argv[1])
+    names = sys.argv[3:] or (list(HELD_OUT_STRUCTURES) if what == "structures" else ENERGIES + training_names())
     try:
         # The largest first, so that the processors finish together.
         names.sort(key=lambda n: -len(start(n) if what == "structures" else structure(n)))

@@ -17,7 +17,9 @@ For the MM0 set (data/mm0-b3lyp.dat):
   the set's fragment library) gives the recorded energy, and three gradient
   components match central differences;
 - the rebuild's four fits (scripts/make_mm0.py --stage 4, from the kept
-  B3LYP reference data of data/ff/reference/; about a minute and a half)
+  B3LYP reference data of data/ff/reference/ and the training molecules'
+  CCSD(T) energies of bench/models/reference_energies.txt; about a minute
+  and a half)
   give every bond and angle row of the shipped file to 1e-8.
 
 For the QM set (data/qm-sto3g.dat):
@@ -34,8 +36,8 @@ For the MM set (data/mm-b3lyp.dat):
   components match central differences; examples/mm_methylhydrazine.inp
   (an N-N bond) stops at its C-N bond beside the N-N, whose environment no
   training molecule has (the set's record of bond environments);
-- the rebuild's three fits (scripts/make_mm.py --stage 3, from the kept
-  B3LYP reference data of data/ff/reference/; eight seconds) give every
+- the rebuild's three fits (scripts/make_mm.py --stage 3, from the same
+  kept data; eight seconds) give every
   bond and angle row of the shipped file to 1e-8.
 
 For the set of theory NDDO (data/nddo-631g.dat), whose one pass prints
@@ -66,8 +68,8 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
-ETHANOL_ENERGY = -154.91898072098
-ETHYLAMINE_ENERGY = -135.06352102223
+ETHANOL_ENERGY = -154.91758452525
+ETHYLAMINE_ENERGY = -135.06196883934
 ACETALDEHYDE_ENERGY = -150.8860068773
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
