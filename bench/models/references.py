@@ -799,30 +799,33 @@ SIXTH_KINDS = {"ethyloxirane": ETHYLOXIRANE,
 # ethylcyclopropane gauche (H-C-C-C 59 degrees, the methyl anti to a ring C-C;
 # 1.7 kcal/mol below it over the ring); cyclobutanol puckered (C-C-C-C 20
 # degrees), the O equatorial, its O-H anti to the methine C-H (0.2 kcal/mol
-# below it gauche); 3-methylpiperidine a chair, the methyl and the N-H
-# equatorial (0.6 kcal/mol below the N-H axial); morpholine a chair, the N-H
-# equatorial; N,N-diethylmethylamine each ethyl's methyl anti to the other
-# ethyl's N-C (C-C-N-C 163 degrees; 0.08 kcal/mol below the propeller with one
-# methyl anti to the N-methyl, where the start with both anti to the N-methyl
-# goes too; displaced, it comes back); 2-methylpropanamide its methine C-H
-# eclipsing the C-N, the C=O between the methyls (O=C-C-C 61 degrees; the start
-# with the C=O eclipsing a C-C goes there, 1.35 kcal/mol below the C=O
-# eclipsing the C-H, which keeps its mirror plane and may be a saddle);
-# 1-methylpyrazole its methyl with a C-H in the ring plane anti to the N-N bond
-# (from a turned start it comes there); resorcinol planar, one O-H turned
-# toward the C-H between the hydroxyls and the other away (0.16 kcal/mol below
-# both away, 0.7 below both toward); 2-methyl-1,2-propanediol O-C-C-O gauche
-# (55 degrees), the primary O-H donating to the tertiary O, whose O-H turns
-# anti to the C-C (0.9 kcal/mol below the tertiary O-H donating); tert-butyl
-# methyl ether staggered; 2-methyl-1-propanol its O anti to one methyl, the O-H
-# gauche, turned toward the methine C-H (C-C-O-H -63 degrees; 0.36 kcal/mol
-# below the O-H anti, 0.39 below it turned the other way, 0.6 below the O anti
-# to the methine C-H); cyclopentanol an envelope, the C-OH carbon its flap, the
-# O pseudo-equatorial and its O-H gauche to the methine C-H (0.1 kcal/mol below
-# it anti). The substituents of the saturated rings replace an equatorial
-# hydrogen (row 5 on cyclobutane's and cyclopentane's C1, row 11 on C3 of the
-# piperidine, whose N sits at ring place 1 so that saturated_ring puts its N-H
-# equatorial, as the morpholine's at place 3).
+# below it gauche; displaced, it comes back); 3-methylpiperidine a chair, the
+# methyl and the N-H equatorial (0.6 kcal/mol below the N-H axial); morpholine
+# a chair, the N-H equatorial; N,N-diethylmethylamine each ethyl's methyl anti
+# to the other ethyl's N-C (C-C-N-C 163 degrees; 0.08 kcal/mol below the
+# propeller with one methyl anti to the N-methyl, where the start with both
+# anti to the N-methyl goes too; displaced, it comes back); 2-methylpropanamide
+# its methine C-H eclipsing the C-N, the C=O between the methyls (O=C-C-C 61
+# degrees; the start with the C=O eclipsing a C-C goes there, 1.35 kcal/mol
+# below the C=O eclipsing the C-H, which keeps its mirror plane and may be a
+# saddle; displaced, the lowest comes back); 1-methylpyrazole its methyl with a
+# C-H in the ring plane anti to the N-N bond (from a turned start it comes
+# there); resorcinol planar, one O-H turned toward the C-H between the
+# hydroxyls and the other away (0.16 kcal/mol below both away, 0.7 below both
+# toward); 2-methyl-1,2-propanediol O-C-C-O gauche (55 degrees), the primary
+# O-H donating to the tertiary O, whose O-H turns anti to the C-C (0.9 kcal/mol
+# below the tertiary O-H donating); tert-butyl methyl ether staggered;
+# 2-methyl-1-propanol its O anti to one methyl, the O-H gauche, turned toward
+# the methine C-H (C-C-O-H -63 degrees; 0.36 kcal/mol below the O-H anti, 0.39
+# below it turned the other way, 0.6 below the O anti to the methine C-H);
+# cyclopentanol an envelope, the C-OH carbon its flap, the O pseudo-equatorial
+# and its O-H gauche to the methine C-H (0.1 kcal/mol below it anti; displaced,
+# it slides 0.01 kcal/mol lower toward a twist, ring C-C-C-C -16, -9, 32, -42
+# and 36 degrees from the flap's -24, -1, 25, -40 and 39: the ring's
+# pseudorotation is that flat there). The substituents of the saturated rings
+# replace an equatorial hydrogen (row 5 on cyclobutane's and cyclopentane's C1,
+# row 11 on C3 of the piperidine, whose N sits at ring place 1 so that
+# saturated_ring puts its N-H equatorial, as the morpholine's at place 3).
 def ethylcyclopropane(turn):
     """Ethylcyclopropane, its methyl at the dihedral `turn` against the ring
     C-H (180: over the ring; 60: gauche, anti to a ring C-C)."""
