@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on six held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on seven held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -36,8 +36,14 @@ molecules of kinds beside the fifth's (1,2-epoxybutane,
 3-methyltetrahydropyran, 4-methylpiperidine, methyl isopropyl ether,
 N-methylisopropylamine, o-cresol, 1,2-butanediol, N-ethylpropanamide,
 4,5-dimethylpyridazine), each in the bond separation or exchange of the
-fifth set's molecule of the nearest kind (SIXTH_REACTIONS). Every reaction
-balances (checked before any run).
+fifth set's molecule of the nearest kind (SIXTH_REACTIONS). Seventh held-out
+set, blind too: twelve molecules of kinds beside the sixth's
+(ethylcyclopropane, cyclobutanol, 3-methylpiperidine, morpholine,
+N,N-diethylmethylamine, 2-methylpropanamide, 1-methylpyrazole, resorcinol,
+2-methyl-1,2-propanediol, tert-butyl methyl ether, 2-methyl-1-propanol,
+cyclopentanol), in the bond separations and exchanges of the earlier sets'
+molecule of the nearest kind, 1-methylpyrazole onto pyrrole
+(SEVENTH_REACTIONS). Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -198,6 +204,28 @@ SIXTH_REACTIONS = [
     ({"dimethylpyridazine45": 1, "CH4": 2}, {"C5H5N": 1, "CH3NH2": 1, "C2H6": 1}),
 ]
 
+# The seventh held-out set: kinds beside the sixth's (bench/models/structures/,
+# references.py), in the bond separations and exchanges of the earlier sets'
+# molecule of the nearest kind; 1-methylpyrazole's as the methylpyridazines'
+# onto the ring with one nitrogen fewer (pyrrole).
+SEVENTH_NAMES = ["ethylcyclopropane", "cyclobutanol", "methylpiperidine3", "morpholine", "diethylmethylamine",
+                 "isobutyramide", "methylpyrazole1", "resorcinol", "methylpropanediol", "mtbe", "isobutanol",
+                 "cyclopentanol"]
+SEVENTH_REACTIONS = [
+    ({"ethylcyclopropane": 1, "CH4": 5}, {"C2H6": 5}),
+    ({"cyclobutanol": 1, "CH4": 5}, {"C2H6": 4, "CH3OH": 1}),
+    ({"methylpiperidine3": 1, "CH4": 6, "NH3": 1}, {"C2H6": 5, "CH3NH2": 2}),
+    ({"morpholine": 1, "CH4": 4, "NH3": 1, "H2O": 1}, {"C2H6": 2, "CH3NH2": 2, "CH3OH": 2}),
+    ({"diethylmethylamine": 1, "CH4": 2, "NH3": 2}, {"C2H6": 2, "CH3NH2": 3}),
+    ({"isobutyramide": 1, "CH4": 3}, {"HCONH2": 1, "C2H6": 3}),
+    ({"methylpyrazole1": 1, "CH4": 1}, {"C4H4NH": 1, "CH3NH2": 1}),
+    ({"resorcinol": 1, "CH4": 2}, {"C6H6": 1, "CH3OH": 2}),
+    ({"methylpropanediol": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 2}),
+    ({"mtbe": 1, "CH4": 3, "H2O": 1}, {"C2H6": 3, "CH3OH": 2}),
+    ({"isobutanol": 1, "CH4": 3}, {"C2H6": 3, "CH3OH": 1}),
+    ({"cyclopentanol": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -215,7 +243,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("third held-out set (coverage molecules)", THIRD_NAMES, THIRD_REACTIONS),
     ("fourth held-out set (new kinds)", FOURTH_NAMES, FOURTH_REACTIONS),
     ("fifth held-out set (blind)", FIFTH_NAMES, FIFTH_REACTIONS),
-    ("sixth held-out set (blind)", SIXTH_NAMES, SIXTH_REACTIONS))]
+    ("sixth held-out set (blind)", SIXTH_NAMES, SIXTH_REACTIONS),
+    ("seventh held-out set (blind)", SEVENTH_NAMES, SEVENTH_REACTIONS))]
 
 
 def read_structure(name):

@@ -7,18 +7,17 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS of the fifth and SIXTH_KINDS of the sixth held-out set) are
-optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
-bench/models/structures/NAME.xyz: the structures at which compare_models.py
-runs every method, and the B3LYP bond lengths it compares with; given names
-of training molecules are optimised into data/ff/NAME.xyz (pyridine,
-benzaldehyde, methyl formate, urea, acrylonitrile, the butanes, imidazole,
-pyrrole, purine, toluene, benzonitrile, pyrazole, furan, aniline,
+FIFTH_KINDS, SIXTH_KINDS and SEVENTH_KINDS of the fifth to seventh held-out
+sets) are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals)
+into bench/models/structures/NAME.xyz: the structures at which
+compare_models.py runs every method, and the B3LYP bond lengths it compares
+with; given names of training molecules are optimised into data/ff/NAME.xyz
+(pyridine, benzaldehyde, methyl formate, urea, acrylonitrile, the butanes,
+imidazole, pyrrole, purine, toluene, benzonitrile, pyrazole, furan, aniline,
 1-methylimidazole, 3-methyltetrahydrofuran, N-methylethylamine,
 2-methyl-1,4-benzoquinone, 2-butanol, N-ethylacetamide, methyl propanoate,
-methylcyclopentane, 2-methylazetidine, 2-methyloxetane,
-3-methylpyrrolidine, 2-methyltetrahydropyran and 2-methylpiperidine were
-made so).
+methylcyclopentane, 2-methylazetidine, 2-methyloxetane, 3-methylpyrrolidine,
+2-methyltetrahydropyran and 2-methylpiperidine were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -548,14 +547,29 @@ def small_ring(elements, bond, methyl=False):
     return rows
 
 
-def methylated(rows, at, r=1.51):
-    """Cartesian rows with a methyl in place of the hydrogen of row `at` (on
-    the heavy atom nearest to it, r A out along that bond)."""
+def outward(rows, at, r):
+    """The heavy atom nearest to the hydrogen of row `at` and the point r A
+    from it along that bond."""
     h = rows[at][1]
     parent = min((p for z, p in rows if z != 1), key=lambda p: math.dist(p, h))
     d = math.dist(parent, h)
-    c = tuple(parent[k] + (h[k] - parent[k]) * r / d for k in range(3))
+    return parent, tuple(parent[k] + (h[k] - parent[k]) * r / d for k in range(3))
+
+
+def methylated(rows, at, r=1.51):
+    """Cartesian rows with a methyl in place of the hydrogen of row `at` (on
+    the heavy atom nearest to it, r A out along that bond)."""
+    parent, c = outward(rows, at, r)
     return rows[:at] + [(6, c)] + rows[at + 1:] + methyl_cartesian(c, parent)
+
+
+def hydroxylated(rows, at, ref, turn, r=1.42):
+    """Cartesian rows with a hydroxyl in place of the hydrogen of row `at`
+    (the O r A out along that bond), its hydrogen (appended) at the dihedral
+    `turn` (degrees) against the atom of row `ref` about the new C-O bond."""
+    parent, o = outward(rows, at, r)
+    h = place(o, parent, rows[ref][1], 0.97, math.radians(108.5), math.radians(turn))
+    return rows[:at] + [(8, o)] + rows[at + 1:] + [(1, h)]
 
 
 # The third round: a methyl beside a five-ring ether (3-methyltetrahydrofuran,
@@ -771,9 +785,121 @@ SIXTH_KINDS = {"ethyloxirane": ETHYLOXIRANE,
                "ocresol": methylated(C6H5OH, 10), "butanediol12": BUTANEDIOL12,
                "ethylpropanamide": ETHYLPROPANAMIDE,
                "dimethylpyridazine45": methylated(methylated(PYRIDAZINE, 7), 8)}
+
+
+# The seventh held-out set, kept blind like the fifth and sixth: kinds beside
+# the sixth set's (an ethyl on a cyclopropane, a hydroxyl on a cyclobutane and
+# on a cyclopentane, a methyl on C3 of a piperidine, a six-ring with both O and
+# N, a tertiary amine of two ethyls and a methyl, a primary amide with an
+# isopropyl acyl, an N-methyl on an aromatic N-N five-ring, a meta-diol of
+# benzene, a vicinal diol with a tertiary O, a tert-butyl ether and a branched
+# primary alcohol; 3-methylpiperidine and 2-methyl-1,2-propanediol stand for
+# 2-methylpyrrolidine and meso-2,3-butanediol, held out in the fifth and fourth
+# sets), into bench/models/structures/ too, each the lowest B3LYP/def2-SVP
+# optimum of two to four starts where the turns leave a choice:
+# ethylcyclopropane gauche (H-C-C-C 59 degrees, the methyl anti to a ring C-C;
+# 1.7 kcal/mol below it over the ring); cyclobutanol puckered (C-C-C-C 20
+# degrees), the O equatorial, its O-H anti to the methine C-H (0.2 kcal/mol
+# below it gauche; displaced, it comes back); 3-methylpiperidine a chair, the
+# methyl and the N-H equatorial (0.6 kcal/mol below the N-H axial); morpholine
+# a chair, the N-H equatorial; N,N-diethylmethylamine each ethyl's methyl anti
+# to the other ethyl's N-C (C-C-N-C 163 degrees; 0.08 kcal/mol below the
+# propeller with one methyl anti to the N-methyl, where the start with both
+# anti to the N-methyl goes too; displaced, it comes back); 2-methylpropanamide
+# its methine C-H eclipsing the C-N, the C=O between the methyls (O=C-C-C 61
+# degrees; the start with the C=O eclipsing a C-C goes there, 1.35 kcal/mol
+# below the C=O eclipsing the C-H, which keeps its mirror plane and may be a
+# saddle; displaced, the lowest comes back); 1-methylpyrazole its methyl with a
+# C-H in the ring plane anti to the N-N bond (from a turned start it comes
+# there); resorcinol planar, one O-H turned toward the C-H between the
+# hydroxyls and the other away (0.16 kcal/mol below both away, 0.7 below both
+# toward); 2-methyl-1,2-propanediol O-C-C-O gauche (55 degrees), the primary
+# O-H donating to the tertiary O, whose O-H turns anti to the C-C (0.9 kcal/mol
+# below the tertiary O-H donating); tert-butyl methyl ether staggered;
+# 2-methyl-1-propanol its O anti to one methyl, the O-H gauche, turned toward
+# the methine C-H (C-C-O-H -63 degrees; 0.36 kcal/mol below the O-H anti, 0.39
+# below it turned the other way, 0.6 below the O anti to the methine C-H);
+# cyclopentanol an envelope, the C-OH carbon its flap, the O pseudo-equatorial
+# and its O-H gauche to the methine C-H (0.1 kcal/mol below it anti; displaced,
+# it slides 0.01 kcal/mol lower toward a twist, ring C-C-C-C -16, -9, 32, -42
+# and 36 degrees from the flap's -24, -1, 25, -40 and 39: the ring's
+# pseudorotation is that flat there). The substituents of the saturated rings
+# replace an equatorial hydrogen (row 5 on cyclobutane's and cyclopentane's C1,
+# row 11 on C3 of the piperidine, whose N sits at ring place 1 so that
+# saturated_ring puts its N-H equatorial, as the morpholine's at place 3).
+def ethylcyclopropane(turn):
+    """Ethylcyclopropane, its methyl at the dihedral `turn` against the ring
+    C-H (180: over the ring; 60: gauche, anti to a ring C-C)."""
+    return [(6, []), (6, [(0, 1.51)]), (6, [(0, 1.51), (1, 60.0)]),
+            (6, [(0, 1.51), (1, 119.0), (2, 105.0)]), (1, [(0, 1.085), (1, 118.0), (2, -105.0)])] \
+        + [(1, [(a, 1.085), (0, 118.0), (b, d)]) for a, b in ((1, 2), (2, 1)) for d in (105.0, -105.0)] \
+        + [(6, [(3, 1.53), (0, 113.0), (4, turn)])] \
+        + [(1, [(3, 1.095), (0, 109.0), (9, d)]) for d in (121.5, -121.5)] + methyl(9, 3, 0)
+
+
+def diethylmethylamine(anti1, anti2):
+    """N,N-diethylmethylamine (N, the ethyls' CH2 at rows 1 and 2, the
+    N-methyl at 3), each ethyl's methyl anti to the N-C bond to the row
+    given."""
+    return [(7, []), (6, [(0, 1.46)]), (6, [(0, 1.46), (1, 111.0)]), (6, [(0, 1.46), (1, 111.0), (2, 124.0)]),
+            (6, [(1, 1.52), (0, 113.0), (anti1, 180.0)]), (6, [(2, 1.52), (0, 113.0), (anti2, 180.0)])] \
+        + [(1, [(c, 1.095), (0, 108.5), (m, d)]) for c, m in ((1, 4), (2, 5)) for d in (121.5, -121.5)] \
+        + methyl(3, 0, 1) + methyl(4, 1, 0) + methyl(5, 2, 0)
+
+
+def isobutyramide(turn):
+    """2-methylpropanamide, one isopropyl methyl at the dihedral `turn`
+    against the C=O, the other 120 degrees on, the methine C-H 120 back
+    (0: the C=O eclipsing a C-C; 120: eclipsing the C-H)."""
+    return [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.37), (1, 122.5)]), (6, [(0, 1.52), (1, 122.0), (2, 180.0)]),
+            (1, [(2, 1.01), (0, 119.0), (1, 0.0)]), (1, [(2, 1.01), (0, 121.0), (1, 180.0)]),
+            (6, [(3, 1.53), (0, 110.0), (1, turn)]), (6, [(3, 1.53), (0, 110.0), (1, turn + 120.0)]),
+            (1, [(3, 1.10), (0, 108.0), (1, turn - 120.0)])] + methyl(6, 3, 0) + methyl(7, 3, 0)
+
+
+def methylpropanediol(oh2, oh3):
+    """2-methyl-1,2-propanediol, O-C-C-O gauche (60 degrees), the primary
+    O-H at the dihedral oh2 against the C-C, the tertiary one at oh3 (-50:
+    donating to the other oxygen)."""
+    return [(6, []), (6, [(0, 1.53)]), (8, [(0, 1.42), (1, 111.0)]), (8, [(1, 1.43), (0, 106.0), (2, 60.0)]),
+            (6, [(1, 1.53), (0, 110.0), (2, 180.0)]), (6, [(1, 1.53), (0, 110.0), (2, -60.0)]),
+            (1, [(2, 0.97), (0, 107.0), (1, oh2)]), (1, [(3, 0.97), (1, 107.0), (0, oh3)])] \
+        + [(1, [(0, 1.095), (1, 109.5), (2, d)]) for d in (120.0, -120.0)] + methyl(4, 1, 0) + methyl(5, 1, 0)
+
+
+def isobutanol(turn, oh):
+    """2-methyl-1-propanol, one methyl at the dihedral `turn` against the
+    O (the other 120 degrees on, the methine C-H 120 back), the O-H at the
+    dihedral oh against the C-C."""
+    return [(6, []), (8, [(0, 1.43)]), (6, [(0, 1.53), (1, 111.0)]),
+            (6, [(2, 1.53), (0, 111.0), (1, turn)]), (6, [(2, 1.53), (0, 111.0), (1, turn + 120.0)]),
+            (1, [(2, 1.10), (0, 108.0), (1, turn - 120.0)]), (1, [(1, 0.97), (0, 108.5), (2, oh)])] \
+        + [(1, [(0, 1.095), (2, 109.5), (1, d)]) for d in (121.5, -121.5)] + methyl(3, 2, 0) + methyl(4, 2, 0)
+
+
+MTBE = [(8, []), (6, [(0, 1.42)]), (6, [(0, 1.44), (1, 117.0)]), (6, [(2, 1.53), (0, 104.0), (1, 180.0)]),
+        (6, [(2, 1.53), (0, 111.0), (1, 60.0)]), (6, [(2, 1.53), (0, 111.0), (1, -60.0)])] \
+    + methyl(1, 0, 2) + methyl(3, 2, 0) + methyl(4, 2, 0) + methyl(5, 2, 0)
+
+
+def resorcinol(turn1, turn3):
+    """1,3-benzenediol, planar, each O-H at the dihedral given against the
+    C2 between the hydroxyls (0: toward it, 180: away)."""
+    return hydroxylated(hydroxylated(ring6([]), 7, 2, turn1, 1.36), 9, 2, turn3, 1.36)
+
+
+SEVENTH_KINDS = {"ethylcyclopropane": ethylcyclopropane(60.0),
+                 "cyclobutanol": hydroxylated(saturated_ring([6, 6, 6, 6], 1.55, 0.2), 5, 4, 180.0),
+                 "methylpiperidine3": methylated(saturated_ring([6, 7, 6, 6, 6, 6], 1.50), 11),
+                 "morpholine": saturated_ring([8, 6, 6, 7, 6, 6], 1.48),
+                 "diethylmethylamine": diethylmethylamine(2, 1), "isobutyramide": isobutyramide(0.0),
+                 "methylpyrazole1": methyl_on_ring5([0, 1]), "resorcinol": resorcinol(180.0, 0.0),
+                 "methylpropanediol": methylpropanediol(-50.0, 180.0), "mtbe": MTBE,
+                 "isobutanol": isobutanol(180.0, -60.0),
+                 "cyclopentanol": hydroxylated(saturated_ring([6] * 5), 5, 6, 60.0)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
-HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS}
+HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -786,7 +912,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The fifth held-out set and its partner not named above.
             *FIFTH_KINDS, "HCONH2",
             # The sixth held-out set.
-            *SIXTH_KINDS]
+            *SIXTH_KINDS,
+            # The seventh held-out set and its partner not named above.
+            *SEVENTH_KINDS, "C4H4NH"]
 
 
 def cartesian(rows):
