@@ -1184,16 +1184,7 @@ def conditioning_check(name, fit, model):
     return True
 
 
-# The CCSD(T)/cc-pVDZ (frozen core) energies of the training molecules at
-# their listed structures, beside the held-out sets' (bench/models/
-# references.py KELVANE energies NAME ...; kept, not recomputed here).
-CCSD_T_FILE = os.path.join(ROOT, "bench", "models", "reference_energies.txt")
 _corrections = {}
-
-
-def ccsd_t_energies():
-    with open(CCSD_T_FILE, encoding="ascii") as f:
-        return {w[0]: float(w[1]) for w in (l.split() for l in f) if w and not w[0].startswith("#")}
 
 
 def reaction_corrections():
@@ -1208,11 +1199,16 @@ def reaction_corrections():
     one constant per element allows. The gradients stay B3LYP's."""
     if _corrections:
         return _corrections["shifts"], _corrections["constants"]
-    ccsd_t = ccsd_t_energies()
+    # The CCSD(T)/cc-pVDZ (frozen core) energies of the training molecules at
+    # their listed structures are kept beside the held-out sets' (computed by
+    # bench/models/references.py KELVANE energies NAME ..., not here).
+    sys.path.insert(0, os.path.join(ROOT, "bench", "models"))
+    import compare_models  # noqa: E402  (the reader of the kept reference energies)
+    ccsd_t = {m: e["CCSD(T)"] for m, e in compare_models.reference_energies().items()}
     missing = [m for m in FF_MOLECULES if m not in ccsd_t]
     if missing:
         fail("no CCSD(T) energy of %s in %s (bench/models/references.py KELVANE energies %s)"
-             % (", ".join(missing), CCSD_T_FILE, " ".join(missing)))
+             % (", ".join(missing), compare_models.REFERENCE_ENERGIES, " ".join(missing)))
     elements = sorted(SYMBOL)
     counts = {m: [sum(1 for z, _ in read_ff_structure(m) if z == e) for e in elements] for m in FF_MOLECULES}
     difference = {m: ccsd_t[m] - reference_energy(m + "_0") for m in FF_MOLECULES}

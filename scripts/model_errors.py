@@ -8,7 +8,8 @@ FILE, for nddo1 and qm: a parameter file of that theory in place of the
 shipped set (a set being made, or the model-1 set of make_qm1.py).
 
 MM0 and MM (data/mm0-b3lyp.dat, data/mm-b3lyp.dat) against their
-reference B3LYP/def2-SVP, in sample (the training molecules at their
+reference B3LYP/def2-SVP (and in sample against the fits' targets too,
+make_mm0.reaction_corrections), in sample (the training molecules at their
 listed structures, the training reactions of make_mm0.py, the bonds of the
 training molecules listed at B3LYP optima) and on the two held-out sets of
 bench/models/compare_models.py (at their B3LYP/def2-SVP optima, with

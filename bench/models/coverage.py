@@ -75,11 +75,11 @@ def molecules():
     that move; of one without, its B3LYP energy."""
     found = []
     held = energies(os.path.join(HERE, "reference_energies.txt"))
-    shifts, constants = mm0.reaction_corrections()
+    constants = mm0.reaction_corrections()[1]
 
     def target(name, atoms, b3lyp):
-        if name in shifts:
-            return b3lyp + shifts[name], False
+        # B3LYP plus a training molecule's shift is the same: its CCSD(T)
+        # energy less the constants.
         if name in held:
             return held[name][0] - sum(constants[int(a[0])] for a in atoms), False
         return b3lyp, True
