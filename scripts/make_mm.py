@@ -43,7 +43,9 @@ three steps:
    X-C-Y), so that an angle the training set lacks takes those of its
    class; a constraint holds each angle term at zero at the centre's own
    angle (tetrahedral for C4, N3 and O2, 120 degrees for C3, CA and N2, 180
-   for C2), so that the bond rows carry the bond energies. The angles at a
+   for C2), so that the bond rows carry the bond energies, but the X-C-Y
+   class at C4, which keeps a value of its own there (the 1,3 energy of a
+   branch; its slope is held at zero instead). The angles at a
    five-ring form classes of their own, zero at 108 and 126 degrees and
    held at their start terms (make_mm0.angle_class, zero_cosine), as are
    those at the saturated rings, but the angles of a ring bond and a heavy
@@ -87,6 +89,18 @@ MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
 # with these classes and the three-ring one fitted without a value, and
 # 1.1 and 6.9 and 0.6 and 6.3 with a value (the three-ring class at its
 # start terms, as make_mm0.FITTED_RING_CLASSES says why).
+#
+# The class of two heavy arms at a saturated carbon (X-C4-Y) keeps a value
+# of its own at the tetrahedral angle too, as in the MM0 set
+# (make_mm0.VALUED_CLASSES: the 1,3 energy of a branch): held at zero, the
+# set left 1-propanol and isobutane 6.5 and 4.9 kcal/mol above their
+# targets in sample (their bond separations 6.1 and 4.6 too low), and
+# 2-methyl-1-propanol and 2-methyl-1,2-propanediol, which have both kinds,
+# 10.6 and 24.5 above theirs; with the value (the training molecules
+# before the eighth round) 1-propanol came out 1.2 below and isobutane 1.3
+# above, and the in-sample errors 1.0 and 4.7 kcal/mol (atomisation
+# energies, mean and largest) and 0.4 and 4.0 (training reactions)
+# against 1.1 and 7.6 and 0.7 and 7.2.
 # Bond values of the MM set's own (its fragment library's lines, placed
 # before the diene's and the ring's): the C-H bond of a carbonyl carbon
 # (formyl: aldehydes, formamide, H2CO) and the C-C bond of a methyl carbon
@@ -217,7 +231,7 @@ def mm_stage_input(stage, typed, angles, fitted, work):
     # a heavy arm out of a saturated ring (make_mm0.FITTED_RING_CLASSES) are
     # fitted, with a value of their own.
     brought, p, f = mm0.new_angle_classes(angles, [r[1:] for r in present if r[0] == "ec"], fitted,
-                                         lambda r, k: "ec[%s:%d:%s:%d:%s]c%d" % (r + (k,)))
+                                         lambda r, k: "ec[%s:%d:%s:%d:%s]c%d" % (r + (k,)), mm0.VALUED_CLASSES)
     new += brought
     parameters += p
     functions += f

@@ -172,12 +172,20 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # nitrogen where it has one (methylcyclopentane, 2-methylazetidine,
 # 2-methyloxetane, 3-methylpyrrolidine, 2-methyltetrahydropyran and
 # 2-methylpiperidine), in the saturated and the ring fits.
+#
+# The eighth (the seventh changed the targets, not the molecules): a
+# tertiary carbinol (2-methyl-2-propanol) and a primary alcohol branched
+# next to its carbinol carbon (2-methyl-1-butanol), in the saturated fit.
+# No training molecule had either kind, and the MM set left 1-propanol and
+# isobutane, whose kinds the branched primary alcohol joins, 6.5 and 4.9
+# kcal/mol above their targets.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
               "C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH",
               "C5H10", "C4H8NH", "C6H12", "C5H10O", "C5H10NH", "NC3H9", "C3H8O2", "C4H7OCH3",
-              "sC4H9OH", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3", "C5H9NHCH3"],
+              "sC4H9OH", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3", "C5H9NHCH3", "tC4H9OH",
+              "aC5H11OH"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -275,9 +283,11 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 # The primary and the secondary amide with an acyl C-C.
                 ({"C2H5CONH2": 1, "CH4": 2}, {"HCONH2": 1, "C2H6": 2}),
                 ({"C2H5CONHCH3": 1, "CH4": 2, "NH3": 1}, {"HCONH2": 1, "C2H6": 2, "CH3NH2": 1}),
-                # The secondary alcohol's bond separation and the N-ethyl
-                # amide's.
+                # The bond separations of the secondary, the tertiary and
+                # the branched primary alcohol and of the N-ethyl amide.
                 ({"sC4H9OH": 1, "CH4": 3}, {"C2H6": 3, "CH3OH": 1}),
+                ({"tC4H9OH": 1, "CH4": 3}, {"C2H6": 3, "CH3OH": 1}),
+                ({"aC5H11OH": 1, "CH4": 4}, {"C2H6": 4, "CH3OH": 1}),
                 ({"CH3CONHC2H5": 1, "CH4": 2, "NH3": 1}, {"HCONH2": 1, "C2H6": 2, "CH3NH2": 1}),
                 # The second ester's bond separation onto methyl formate.
                 ({"C2H5COOCH3": 1, "CH4": 2}, {"HCOOCH3": 1, "C2H6": 2}),

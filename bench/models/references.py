@@ -17,7 +17,8 @@ imidazole, pyrrole, purine, toluene, benzonitrile, pyrazole, furan, aniline,
 1-methylimidazole, 3-methyltetrahydrofuran, N-methylethylamine,
 2-methyl-1,4-benzoquinone, 2-butanol, N-ethylacetamide, methyl propanoate,
 methylcyclopentane, 2-methylazetidine, 2-methyloxetane, 3-methylpyrrolidine,
-2-methyltetrahydropyran and 2-methylpiperidine were made so).
+2-methyltetrahydropyran, 2-methylpiperidine, 2-methyl-2-propanol and
+2-methyl-1-butanol were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -591,6 +592,28 @@ C2H5CONHCH3 = [(6, []), (8, [(0, 1.22)]), (7, [(0, 1.36), (1, 122.5)]), (6, [(0,
                (6, [(3, 1.53), (0, 112.0), (1, 0.0)]), (1, [(3, 1.09), (0, 108.5), (6, 120.0)]),
                (1, [(3, 1.09), (0, 108.5), (6, -120.0)])] + methyl(4, 2, 0) + methyl(6, 3, 0)
 
+# The eighth round: a tertiary carbinol (2-methyl-2-propanol, staggered)
+# and a primary alcohol branched next to its carbinol carbon
+# (2-methyl-1-butanol; its ethyl's C-C anti to the carbinol C-C, the O-H
+# at -60 degrees against the carbinol C-C: 0.44 and 0.52 kcal/mol below
+# the B3LYP optima from 180 and 60 degrees).
+TC4H9OH = [(6, []), (8, [(0, 1.43)]), (1, [(1, 0.97), (0, 108.5)]), (6, [(0, 1.53), (1, 105.0), (2, 180.0)]),
+           (6, [(0, 1.53), (1, 110.0), (2, 60.0)]), (6, [(0, 1.53), (1, 110.0), (2, -60.0)])] \
+    + methyl(3, 0, 1) + methyl(4, 0, 1) + methyl(5, 0, 1)
+
+
+def methylbutanol(oh):
+    """2-methyl-1-butanol: the carbinol carbon, its O, the methine carbon
+    (its methyl anti to the O), the ethyl's CH2 and CH3 (anti to the
+    carbinol carbon), the O-H at the dihedral oh against the C-C."""
+    return [(6, []), (8, [(0, 1.43)]), (6, [(0, 1.53), (1, 111.0)]),
+            (6, [(2, 1.53), (0, 111.0), (1, 180.0)]), (6, [(2, 1.54), (0, 111.0), (1, -60.0)]),
+            (1, [(2, 1.10), (0, 108.0), (1, 60.0)]), (1, [(1, 0.97), (0, 108.5), (2, oh)]),
+            (6, [(4, 1.53), (2, 113.0), (0, 180.0)])] \
+        + [(1, [(0, 1.095), (2, 109.5), (1, d)]) for d in (121.5, -121.5)] + methyl(3, 2, 0) \
+        + [(1, [(4, 1.095), (2, 109.0), (7, d)]) for d in (121.5, -121.5)] + methyl(7, 4, 2)
+
+
 TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C3H7NH2": C3H7NH2, "CH3CCCH3": CH3CCCH3, "C5H10": saturated_ring([6] * 5),
                   "C6H12": saturated_ring([6] * 6), "C5H10O": saturated_ring([8, 6, 6, 6, 6, 6], 1.48),
@@ -606,6 +629,7 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C4H7OCH3": methylated(saturated_ring([8, 6, 6, 6, 6], 1.48), 7), "C2H5NHCH3": C2H5NHCH3,
                   "C6H3O2CH3": methylated(para_ring(8, 1.40 + 1.22), 6), "sC4H9OH": SC4H9OH,
                   "CH3CONHC2H5": CH3CONHC2H5, "C2H5COOCH3": C2H5COOCH3,
+                  "tC4H9OH": TC4H9OH, "aC5H11OH": methylbutanol(-60.0),
                   # Methyls on saturated rings, beside the ring's O or N
                   # where it has one, each in place of an equatorial
                   # hydrogen (the one nearest the ring's mean plane):
