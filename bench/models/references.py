@@ -932,6 +932,10 @@ SEVENTH_KINDS = {"ethylcyclopropane": ethylcyclopropane(60.0),
 # kcal/mol below the C-H toward the N, where the start with the methyl of
 # methylated stopped: a saddle of the methyl's turn, it seems);
 # 1,2-dimethoxyethane all-anti (C2h; 0.51 kcal/mol below the O-C-C-O gauche).
+# Displaced from their optima (the O-H of 2,2-dimethyl-1-propanol and of
+# 3-methyl-2-butanol turned by 25 degrees, the N-Hs of tert-butylamine and the
+# acetyl methyl of 2-butanone by 30), each comes back (the methyl to within 3
+# degrees, 0.001 kcal/mol lower: its turn is that flat there).
 def neopentanol(oh):
     """2,2-dimethyl-1-propanol, staggered, the O-H at the dihedral oh against
     the C-C."""
