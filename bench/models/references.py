@@ -918,11 +918,15 @@ SEVENTH_KINDS = {"ethylcyclopropane": ethylcyclopropane(60.0),
 # below the methine C-H anti to C1); 3-pentanol each ethyl's methyl anti to the
 # other ethyl's CH2, the O-H nearly anti to one C-C (C-C-O-H -168 degrees; the
 # start with it turned the other way is its mirror image; 0.62 kcal/mol below
-# one methyl gauche to the other CH2); 3-methyl-1-butanol all-anti, one methyl
-# anti to C1 and the O-H anti (0.77 kcal/mol below the O-H gauche with the
-# methine C-H anti to C1, 1.0 below that with the O-H anti); 2-methoxyethanol
-# O-C-C-O gauche (59 degrees), C-C-O-C anti and the O-H donating to the ether
-# O (H...O 2.29 A; 3.0 kcal/mol below all-anti); 2,3-dimethylbutane gauche
+# one methyl gauche to the other CH2); 3-methyl-1-butanol its C-C-C-O gauche
+# (66 degrees), one methyl anti to C1 and the O-H gauche (C-C-O-H 59 degrees;
+# 0.07 kcal/mol below the isopropyl turned the other way with the O-H anti,
+# 0.46 below the first with the O-H anti, 0.76 below the all-anti chain, 1.2
+# below the methine C-H anti to C1, 1.5 and 1.75 below that with the C-C-C-O
+# anti);
+# 2-methoxyethanol O-C-C-O gauche (59 degrees), C-C-O-C anti and the O-H
+# donating to the ether O (H...O 2.29 A; 3.0 kcal/mol below all-anti);
+# 2,3-dimethylbutane gauche
 # (C2, the methine C-Hs at 60 degrees; 0.10 kcal/mol below the anti C2h form);
 # tert-butylamine staggered; 2-methyl-1-propanamine its N anti to one methyl,
 # the lone pair anti to the C-C (0.05 kcal/mol below an N-H anti to it, 0.46
@@ -980,11 +984,11 @@ def pentanol3(turn2, turn3, oh):
         + methyl(5, 2, 0) + methyl(6, 3, 0)
 
 
-def isopentanol(turn, oh):
-    """3-methyl-1-butanol, its C-C-C-O anti, the isopropyl's methine C-H at the
-    dihedral `turn` against C1 (its methyls 120 degrees on either side), the
-    O-H at oh against the C-C."""
-    return [(6, []), (8, [(0, 1.43)]), (6, [(0, 1.52), (1, 109.0)]), (6, [(2, 1.53), (0, 113.0), (1, 180.0)]),
+def isopentanol(turn, oh, chain=180.0):
+    """3-methyl-1-butanol, its C-C-C-O at the dihedral `chain` (180: anti),
+    the isopropyl's methine C-H at the dihedral `turn` against C1 (its methyls
+    120 degrees on either side), the O-H at oh against the C-C."""
+    return [(6, []), (8, [(0, 1.43)]), (6, [(0, 1.52), (1, 109.0)]), (6, [(2, 1.53), (0, 113.0), (1, chain)]),
             (6, [(3, 1.53), (2, 111.0), (0, turn + 120.0)]), (6, [(3, 1.53), (2, 111.0), (0, turn - 120.0)]),
             (1, [(3, 1.10), (2, 108.0), (0, turn)]), (1, [(1, 0.97), (0, 108.5), (2, oh)])] \
         + [(1, [(0, 1.095), (2, 109.5), (1, d)]) for d in (121.5, -121.5)] \
@@ -1048,7 +1052,7 @@ def picoline2():
 
 EIGHTH_KINDS = {"neopentanol": neopentanol(60.0), "methylbutanol2": methylbutanol2(60.0, 60.0),
                 "methylbutanol3": methylbutanol3(-60.0, 180.0), "pentanol3": pentanol3(180.0, 180.0, 60.0),
-                "isopentanol": isopentanol(60.0, 180.0), "methoxyethanol": glycol_ether(60.0, 180.0, -50.0),
+                "isopentanol": isopentanol(60.0, 60.0, 60.0), "methoxyethanol": glycol_ether(60.0, 180.0, -50.0),
                 "dimethylbutane23": dimethylbutane23(60.0), "tbutylamine": TBUTYLAMINE,
                 "isobutylamine": isobutylamine(180.0, -60.0), "butanone": butanone(0.0),
                 "picoline2": picoline2(), "dimethoxyethane": glycol_ether(180.0, 180.0, None)}
