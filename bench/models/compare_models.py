@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on seven held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on eight held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -43,7 +43,14 @@ N,N-diethylmethylamine, 2-methylpropanamide, 1-methylpyrazole, resorcinol,
 2-methyl-1,2-propanediol, tert-butyl methyl ether, 2-methyl-1-propanol,
 cyclopentanol), in the bond separations and exchanges of the earlier sets'
 molecule of the nearest kind, 1-methylpyrazole onto pyrrole
-(SEVENTH_REACTIONS). Every reaction balances (checked before any run).
+(SEVENTH_REACTIONS). Eighth held-out set, blind too: twelve molecules,
+most of them branched and tertiary alcohols and their amine and ether kin
+(2,2-dimethyl-1-propanol, 2-methyl-2-butanol, 3-methyl-2-butanol,
+3-pentanol, 3-methyl-1-butanol, 2-methoxyethanol, 2,3-dimethylbutane,
+tert-butylamine, 2-methyl-1-propanamine, 2-butanone, 2-methylpyridine,
+1,2-dimethoxyethane), in bond separations and exchanges as the earlier
+sets', the ketone kept whole as acetone (EIGHTH_REACTIONS). Every reaction
+balances (checked before any run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -226,6 +233,27 @@ SEVENTH_REACTIONS = [
     ({"cyclopentanol": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
 ]
 
+# The eighth held-out set: branched and tertiary alcohols, their amine and
+# ether kin and a few other kinds (bench/models/structures/, references.py),
+# in the bond separations and exchanges of the earlier sets' molecule of the
+# nearest kind; 2-butanone's onto acetone, as the amides' onto formamide.
+EIGHTH_NAMES = ["neopentanol", "methylbutanol2", "methylbutanol3", "pentanol3", "isopentanol", "methoxyethanol",
+                "dimethylbutane23", "tbutylamine", "isobutylamine", "butanone", "picoline2", "dimethoxyethane"]
+EIGHTH_REACTIONS = [
+    ({"neopentanol": 1, "CH4": 4}, {"C2H6": 4, "CH3OH": 1}),
+    ({"methylbutanol2": 1, "CH4": 4}, {"C2H6": 4, "CH3OH": 1}),
+    ({"methylbutanol3": 1, "CH4": 4}, {"C2H6": 4, "CH3OH": 1}),
+    ({"pentanol3": 1, "CH4": 4}, {"C2H6": 4, "CH3OH": 1}),
+    ({"isopentanol": 1, "CH4": 4}, {"C2H6": 4, "CH3OH": 1}),
+    ({"methoxyethanol": 1, "CH4": 2, "H2O": 1}, {"C2H6": 1, "CH3OH": 3}),
+    ({"dimethylbutane23": 1, "CH4": 4}, {"C2H6": 5}),
+    ({"tbutylamine": 1, "CH4": 3}, {"C2H6": 3, "CH3NH2": 1}),
+    ({"isobutylamine": 1, "CH4": 3}, {"C2H6": 3, "CH3NH2": 1}),
+    ({"butanone": 1, "CH4": 1}, {"C3H6O": 1, "C2H6": 1}),
+    ({"picoline2": 1, "CH4": 1}, {"C5H5N": 1, "C2H6": 1}),
+    ({"dimethoxyethane": 1, "CH4": 2, "H2O": 2}, {"C2H6": 1, "CH3OH": 4}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -244,7 +272,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("fourth held-out set (new kinds)", FOURTH_NAMES, FOURTH_REACTIONS),
     ("fifth held-out set (blind)", FIFTH_NAMES, FIFTH_REACTIONS),
     ("sixth held-out set (blind)", SIXTH_NAMES, SIXTH_REACTIONS),
-    ("seventh held-out set (blind)", SEVENTH_NAMES, SEVENTH_REACTIONS))]
+    ("seventh held-out set (blind)", SEVENTH_NAMES, SEVENTH_REACTIONS),
+    ("eighth held-out set (blind)", EIGHTH_NAMES, EIGHTH_REACTIONS))]
 
 
 def read_structure(name):

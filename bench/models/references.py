@@ -7,9 +7,9 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS, SIXTH_KINDS and SEVENTH_KINDS of the fifth to seventh held-out
-sets) are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals)
-into bench/models/structures/NAME.xyz: the structures at which
+FIFTH_KINDS to EIGHTH_KINDS of the fifth to eighth held-out sets) are
+optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
+bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
 with; given names of training molecules are optimised into data/ff/NAME.xyz
 (pyridine, benzaldehyde, methyl formate, urea, acrylonitrile, the butanes,
@@ -921,9 +921,168 @@ SEVENTH_KINDS = {"ethylcyclopropane": ethylcyclopropane(60.0),
                  "methylpropanediol": methylpropanediol(-50.0, 180.0), "mtbe": MTBE,
                  "isobutanol": isobutanol(180.0, -60.0),
                  "cyclopentanol": hydroxylated(saturated_ring([6] * 5), 5, 6, 60.0)}
+
+
+# The eighth held-out set, kept blind like the fifth to seventh: branched and
+# tertiary alcohols (a neopentyl carbinol, a tertiary carbinol with an ethyl,
+# a secondary one beside an isopropyl, one between two ethyls, a primary one at
+# the end of an isopentyl chain), their amine and ether kin (a tert-butyl and
+# an isobutyl amine, the methyl ethers of ethylene glycol) and a few other
+# kinds (an alkane of two methines, an ethyl ketone, a methyl beside a pyridine
+# nitrogen), into bench/models/structures/ too, each the lowest B3LYP/def2-SVP
+# optimum of two to seven starts where the turns leave a choice:
+# 2,2-dimethyl-1-propanol staggered, its O-H gauche (C-C-O-H 70 degrees; 0.26
+# kcal/mol below it anti); 2-methyl-2-butanol the ethyl's methyl gauche to the
+# O and anti to a methyl (C-C-C-O 56 degrees), the O-H anti to the other methyl
+# (0.12 kcal/mol below the O-H anti to the ethyl, 0.44 below it anti to the
+# first methyl, 0.64 and 0.69 below the ethyl's methyl anti to the O);
+# 3-methyl-2-butanol one isopropyl methyl anti to the O, the other anti to C1,
+# the O-H anti to the isopropyl C-C (the turn is flat: 0.04 kcal/mol below the
+# methine C-H anti to the O, 0.05 below that with the O-H anti to C1, 0.38
+# below the methine C-H anti to C1); 3-pentanol each ethyl's methyl anti to the
+# other ethyl's CH2, the O-H nearly anti to one C-C (C-C-O-H -168 degrees; the
+# start with it turned the other way is its mirror image; 0.62 kcal/mol below
+# one methyl gauche to the other CH2); 3-methyl-1-butanol its C-C-C-O gauche
+# (66 degrees), one methyl anti to C1 and the O-H gauche (C-C-O-H 59 degrees;
+# 0.07 kcal/mol below the isopropyl turned the other way with the O-H anti,
+# 0.46 below the first with the O-H anti, 0.76 below the all-anti chain, 1.2
+# below the methine C-H anti to C1, 1.5 and 1.75 below that with the C-C-C-O
+# anti);
+# 2-methoxyethanol O-C-C-O gauche (59 degrees), C-C-O-C anti and the O-H
+# donating to the ether O (H...O 2.29 A; 3.0 kcal/mol below all-anti);
+# 2,3-dimethylbutane gauche
+# (C2, the methine C-Hs at 60 degrees; 0.10 kcal/mol below the anti C2h form);
+# tert-butylamine staggered; 2-methyl-1-propanamine its N anti to one methyl,
+# the lone pair anti to the C-C (0.05 kcal/mol below an N-H anti to it, 0.46
+# below the methine C-H anti to the N); 2-butanone planar, the ethyl's methyl
+# eclipsing the C=O (from a skew start, O=C-C-C 100 degrees, it comes there);
+# 2-methylpyridine its methyl with a C-H in the ring plane anti to the N (0.21
+# kcal/mol below the C-H toward the N, where the start with the methyl of
+# methylated stopped: a saddle of the methyl's turn, it seems);
+# 1,2-dimethoxyethane all-anti (C2h; 0.51 kcal/mol below the O-C-C-O gauche).
+# Displaced from their optima (the O-H of 2,2-dimethyl-1-propanol and of
+# 3-methyl-2-butanol turned by 25 degrees, the N-Hs of tert-butylamine and the
+# acetyl methyl of 2-butanone by 30), each comes back (the methyl to within 3
+# degrees, 0.001 kcal/mol lower: its turn is that flat there).
+def neopentanol(oh):
+    """2,2-dimethyl-1-propanol, staggered, the O-H at the dihedral oh against
+    the C-C."""
+    return [(6, []), (8, [(0, 1.43)]), (6, [(0, 1.54), (1, 112.0)])] \
+        + [(6, [(2, 1.53), (0, 109.5), (1, d)]) for d in (180.0, 60.0, -60.0)] \
+        + [(1, [(1, 0.97), (0, 108.5), (2, oh)])] \
+        + [(1, [(0, 1.095), (2, 109.5), (1, d)]) for d in (121.5, -121.5)] \
+        + methyl(3, 2, 0) + methyl(4, 2, 0) + methyl(5, 2, 0)
+
+
+def methylbutanol2(turn, oh):
+    """2-methyl-2-butanol, the ethyl's methyl at the dihedral `turn` against
+    the O (180: anti to it; 60: anti to a methyl), the O-H at oh against the
+    ethyl's C-C."""
+    return [(6, []), (8, [(0, 1.43)]), (6, [(0, 1.53), (1, 108.0)]),
+            (6, [(0, 1.53), (1, 109.0), (2, 120.0)]), (6, [(0, 1.53), (1, 109.0), (2, -120.0)]),
+            (6, [(2, 1.53), (0, 115.0), (1, turn)]), (1, [(1, 0.97), (0, 108.5), (2, oh)])] \
+        + [(1, [(2, 1.095), (0, 108.5), (5, d)]) for d in (121.5, -121.5)] \
+        + methyl(3, 0, 1) + methyl(4, 0, 1) + methyl(5, 2, 0)
+
+
+def methylbutanol3(turn, oh):
+    """3-methyl-2-butanol, the isopropyl's methine C-H at the dihedral `turn`
+    against the O (its methyls 120 degrees on either side), the O-H at oh
+    against the isopropyl's C-C."""
+    return [(6, []), (8, [(0, 1.43)]), (6, [(0, 1.52), (1, 109.0)]), (6, [(0, 1.54), (1, 108.0), (2, 122.0)]),
+            (1, [(0, 1.10), (1, 108.0), (2, -118.0)]),
+            (6, [(3, 1.53), (0, 111.0), (1, turn + 120.0)]), (6, [(3, 1.53), (0, 111.0), (1, turn - 120.0)]),
+            (1, [(3, 1.10), (0, 108.0), (1, turn)]), (1, [(1, 0.97), (0, 108.5), (3, oh)])] \
+        + methyl(2, 0, 1) + methyl(5, 3, 0) + methyl(6, 3, 0)
+
+
+def pentanol3(turn2, turn3, oh):
+    """3-pentanol, each ethyl's methyl at the dihedral given against the
+    other ethyl's CH2 (180: the chain's zigzag), the O-H at oh against the
+    first ethyl's C-C."""
+    return [(6, []), (8, [(0, 1.43)]), (6, [(0, 1.53), (1, 109.0)]), (6, [(0, 1.53), (1, 109.0), (2, 122.0)]),
+            (1, [(0, 1.10), (1, 108.0), (2, -118.0)]),
+            (6, [(2, 1.53), (0, 113.0), (3, turn2)]), (6, [(3, 1.53), (0, 113.0), (2, turn3)]),
+            (1, [(1, 0.97), (0, 108.5), (2, oh)])] \
+        + [(1, [(c, 1.095), (0, 108.5), (m, d)]) for c, m in ((2, 5), (3, 6)) for d in (121.5, -121.5)] \
+        + methyl(5, 2, 0) + methyl(6, 3, 0)
+
+
+def isopentanol(turn, oh, chain=180.0):
+    """3-methyl-1-butanol, its C-C-C-O at the dihedral `chain` (180: anti),
+    the isopropyl's methine C-H at the dihedral `turn` against C1 (its methyls
+    120 degrees on either side), the O-H at oh against the C-C."""
+    return [(6, []), (8, [(0, 1.43)]), (6, [(0, 1.52), (1, 109.0)]), (6, [(2, 1.53), (0, 113.0), (1, chain)]),
+            (6, [(3, 1.53), (2, 111.0), (0, turn + 120.0)]), (6, [(3, 1.53), (2, 111.0), (0, turn - 120.0)]),
+            (1, [(3, 1.10), (2, 108.0), (0, turn)]), (1, [(1, 0.97), (0, 108.5), (2, oh)])] \
+        + [(1, [(0, 1.095), (2, 109.5), (1, d)]) for d in (121.5, -121.5)] \
+        + [(1, [(2, 1.095), (0, 109.5), (3, d)]) for d in (121.5, -121.5)] + methyl(4, 3, 2) + methyl(5, 3, 2)
+
+
+def glycol_ether(occo, ccoc, end):
+    """2-methoxyethanol (end: the dihedral of the O-H against the C-C) or,
+    end None, 1,2-dimethoxyethane (both C-C-O-C at ccoc), O-C-C-O at occo."""
+    tail = [(1, [(2, 0.97), (0, 107.0), (1, end)])] if end is not None else [(6, [(2, 1.42), (0, 113.0), (1, ccoc)])]
+    return [(6, []), (6, [(0, 1.52)]), (8, [(0, 1.42), (1, 109.0)]), (8, [(1, 1.42), (0, 109.0), (2, occo)]),
+            (6, [(3, 1.42), (1, 113.0), (0, ccoc)])] + tail \
+        + [(1, [(0, 1.095), (1, 109.5), (2, d)]) for d in (120.0, -120.0)] \
+        + [(1, [(1, 1.095), (0, 109.5), (3, d)]) for d in (120.0, -120.0)] \
+        + methyl(4, 3, 1) + (methyl(5, 2, 0) if end is None else [])
+
+
+def dimethylbutane23(turn):
+    """2,3-dimethylbutane, the methine C-Hs at the dihedral `turn` (180: anti,
+    C2h; 60: gauche, C2)."""
+    return [(6, []), (6, [(0, 1.54)]), (6, [(0, 1.53), (1, 111.0)]), (6, [(0, 1.53), (1, 111.0), (2, 120.0)]),
+            (1, [(0, 1.10), (1, 108.0), (2, -120.0)]),
+            (6, [(1, 1.53), (0, 111.0), (4, turn + 120.0)]), (6, [(1, 1.53), (0, 111.0), (4, turn - 120.0)]),
+            (1, [(1, 1.10), (0, 108.0), (4, turn)])] \
+        + methyl(2, 0, 1) + methyl(3, 0, 1) + methyl(5, 1, 0) + methyl(6, 1, 0)
+
+
+def isobutylamine(turn, nh):
+    """2-methyl-1-propanamine, one methyl at the dihedral `turn` against the
+    N (the other 120 degrees on, the methine C-H 120 back), the N-Hs at nh
+    and nh + 120 against the C-C (the lone pair 120 back)."""
+    return [(6, []), (7, [(0, 1.47)]), (6, [(0, 1.53), (1, 112.0)]),
+            (6, [(2, 1.53), (0, 111.0), (1, turn)]), (6, [(2, 1.53), (0, 111.0), (1, turn + 120.0)]),
+            (1, [(2, 1.10), (0, 108.0), (1, turn - 120.0)])] \
+        + [(1, [(1, 1.015), (0, 110.0), (2, nh + d)]) for d in (0.0, 120.0)] \
+        + [(1, [(0, 1.095), (2, 109.5), (1, d)]) for d in (121.5, -121.5)] + methyl(3, 2, 0) + methyl(4, 2, 0)
+
+
+# tert-Butylamine staggered, each N-H anti to a C-C.
+TBUTYLAMINE = [(7, []), (6, [(0, 1.48)]), (6, [(1, 1.53), (0, 108.0)]), (6, [(1, 1.53), (0, 110.0), (2, 120.0)]),
+               (6, [(1, 1.53), (0, 110.0), (2, -120.0)])] \
+    + [(1, [(0, 1.015), (1, 110.0), (2, d)]) for d in (60.0, 180.0)] \
+    + methyl(2, 1, 0) + methyl(3, 1, 0) + methyl(4, 1, 0)
+
+
+def butanone(turn):
+    """2-butanone, the ethyl's methyl at the dihedral `turn` against the C=O
+    (0: eclipsing it, the heavy atoms in a plane)."""
+    return [(6, []), (8, [(0, 1.21)]), (6, [(0, 1.51), (1, 121.5)]), (6, [(0, 1.52), (1, 121.5), (2, 180.0)]),
+            (6, [(3, 1.53), (0, 113.0), (1, turn)])] \
+        + [(1, [(3, 1.095), (0, 108.5), (4, d)]) for d in (121.5, -121.5)] + methyl(2, 0, 1, 0.0) + methyl(4, 3, 0)
+
+
+def picoline2():
+    """2-methylpyridine, its methyl with a C-H in the ring plane anti to the N."""
+    rows = methylated(C5H5N, 6)
+    c, ring, n = rows[6][1], rows[1][1], rows[0][1]
+    return rows[:-3] + [(1, place(c, ring, n, 1.09, math.radians(110.5), math.radians(d)))
+                        for d in (180.0, 60.0, -60.0)]
+
+
+EIGHTH_KINDS = {"neopentanol": neopentanol(60.0), "methylbutanol2": methylbutanol2(60.0, 60.0),
+                "methylbutanol3": methylbutanol3(-60.0, 180.0), "pentanol3": pentanol3(180.0, 180.0, 60.0),
+                "isopentanol": isopentanol(60.0, 60.0, 60.0), "methoxyethanol": glycol_ether(60.0, 180.0, -50.0),
+                "dimethylbutane23": dimethylbutane23(60.0), "tbutylamine": TBUTYLAMINE,
+                "isobutylamine": isobutylamine(180.0, -60.0), "butanone": butanone(0.0),
+                "picoline2": picoline2(), "dimethoxyethane": glycol_ether(180.0, 180.0, None)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
-HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS}
+HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -938,7 +1097,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The sixth held-out set.
             *SIXTH_KINDS,
             # The seventh held-out set and its partner not named above.
-            *SEVENTH_KINDS, "C4H4NH"]
+            *SEVENTH_KINDS, "C4H4NH",
+            # The eighth held-out set.
+            *EIGHTH_KINDS]
 
 
 def cartesian(rows):
