@@ -31,7 +31,8 @@ three steps:
    separation energies of the training molecules (weight 10; their
    CCSD(T)/cc-pVDZ energies, through the MM0 set's shifts of the B3LYP
    energies, make_mm0.reaction_corrections): b0, b1 and o
-   of the bond rows and c0, c1, c2 of the angle rows that each fit's
+   of the bond rows (o only where a bond end is of an unsaturated type,
+   SATURATED_TYPES) and c0, c1, c2 of the angle rows that each fit's
    molecules bring, but b0 of a row whose bond counts over the fit's
    molecules are a combination of those of the rows before it (the third
    fit's CA-H, N1-C2, N2-H and O2-C3 rows): the energies see b0 only
@@ -161,6 +162,26 @@ MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated mo
              + mm0.ARITHMETIC_LINE)
 
 
+# The bond rows between these types (the bonds of saturated molecules) keep
+# their start value of o, the mean of the row's bonded distances in the
+# training molecules' listed structures (most of them B3LYP/def2-SVP
+# optima). The set has no term that couples a bond's length to anything
+# else (the angle terms see the angles alone, and no pair terms act), so
+# each bond's optimised length is its row's o. Fitted, o served the
+# energies: the C4-C4 row's moved to 1.516 A (the mean of its 39 bonds in
+# the listed structures 1.527) and the ethers' C-O to 1.401 (1.408), so that
+# 2,3-dimethylbutane's central C-C (1.555) came out 0.040 A short on the
+# eighth held-out set, tert-butyl methyl ether's C-O 0.035 on the seventh
+# and ethyl formate's alkoxy O-C 0.032 on the third. Held, the in-sample
+# bonds are 0.004 / 0.028 A (mean / largest; 0.005 / 0.031 fitted), the
+# largest bond error of every held-out set at most 0.028, and the
+# in-sample energies 1.0 / 5.5 kcal/mol (atomisation, against the fits'
+# targets) and 0.4 / 4.7 (training reactions), against 1.0 / 4.7 and 0.4
+# / 3.9 fitted. Held for every row, the optimisations of benzaldehyde and
+# aniline did not converge, so the rows of unsaturated types are fitted.
+SATURATED_TYPES = {"C4", "N3", "O2", "H"}
+
+
 def mm_start_model(typed, atoms_of):
     lengths, arms, _ = mm0.mm_rows(typed, atoms_of)
     angles = mm0.all_angles(arms)
@@ -221,7 +242,7 @@ def mm_stage_input(stage, typed, angles, fitted, work):
         new.append(row)
         a, v, b = row[1:]
         parameters += " " + " ".join("eb[%s:%d:%s]%s" % (a, v, b, c) for c in ("b0", "b1", "o")
-                                     if c != "b0" or row not in held) + "\n"
+                                     if (c != "b0" or row not in held) and (c != "o" or {a, b} - SATURATED_TYPES)) + "\n"
 
     # The ring classes keep their start terms (c1 = c2 = 0.05, zero at the
     # ring's angles): a ring's angles are tied by its closure, the energies
