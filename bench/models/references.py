@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to EIGHTH_KINDS of the fifth to eighth held-out sets) are
+FIFTH_KINDS to NINTH_KINDS of the fifth to ninth held-out sets) are
 optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -1080,9 +1080,70 @@ EIGHTH_KINDS = {"neopentanol": neopentanol(60.0), "methylbutanol2": methylbutano
                 "dimethylbutane23": dimethylbutane23(60.0), "tbutylamine": TBUTYLAMINE,
                 "isobutylamine": isobutylamine(180.0, -60.0), "butanone": butanone(0.0),
                 "picoline2": picoline2(), "dimethoxyethane": glycol_ether(180.0, 180.0, None)}
+
+
+# The ninth held-out set, kept blind like the fifth to eighth: a quaternary
+# alkane, a straight-chain primary alcohol, a secondary amine carbon with one
+# and with two chain lengths, an amino alcohol and the simplest aldehyde past
+# acetaldehyde, into bench/models/structures/ too, each the lowest
+# B3LYP/def2-SVP optimum of two starts where the turns leave a choice:
+# 2,2-dimethylpropane staggered; 1-butanol all-anti, its O-H gauche (C-C-O-H
+# 61 degrees; 0.23 kcal/mol below it anti); 2-propanamine the lone pair anti
+# to the methine C-H (0.09 kcal/mol below it anti to a methyl); 2-butanamine
+# the ethyl's methyl anti to the N (C-C-C-N 175 degrees), the lone pair anti
+# to the methine C-H (0.09 kcal/mol below it turned 120 degrees on);
+# 2-aminoethanol N-C-C-O gauche (52 degrees), the O-H donating to the N (H...N
+# 2.15 A; both lone-pair starts come there); propanal planar, the C=O
+# eclipsing the C-C.
+NEOPENTANE = [(6, []), (6, [(0, 1.535)]), (6, [(0, 1.535), (1, 109.47)]), (6, [(0, 1.535), (1, 109.47), (2, 120.0)]),
+              (6, [(0, 1.535), (1, 109.47), (2, -120.0)])] \
+    + methyl(1, 0, 2) + methyl(2, 0, 1) + methyl(3, 0, 1) + methyl(4, 0, 1)
+
+
+def butanol1(oh):
+    """1-butanol all-anti, the O-H at the dihedral oh against the C-C."""
+    return [(6, []), (8, [(0, 1.43)]), (6, [(0, 1.52), (1, 108.5)]), (6, [(2, 1.53), (0, 112.5), (1, 180.0)]),
+            (6, [(3, 1.53), (2, 112.5), (0, 180.0)]), (1, [(1, 0.97), (0, 108.5), (2, oh)])] \
+        + [(1, [(c, 1.095), (b, 109.5), (a, d)]) for c, b, a in ((0, 2, 1), (2, 0, 3), (3, 2, 4))
+           for d in (121.5, -121.5)] + methyl(4, 3, 2)
+
+
+def sec_amine_carbon(ethyl, nh):
+    """2-propanamine or, ethyl, 2-butanamine (the ethyl's methyl anti to the
+    N), the N-Hs at nh and nh + 120 against the methine C-H (-60: the lone
+    pair anti to it)."""
+    tail = [(6, [(3, 1.53), (0, 113.0), (1, 180.0)])] if ethyl else []
+    hydrogens = [(1, [(3, 1.095), (0, 109.5), (5, d)]) for d in (121.5, -121.5)] + methyl(5, 3, 0) if ethyl \
+        else methyl(3, 0, 1)
+    return [(6, []), (7, [(0, 1.47)]), (6, [(0, 1.53), (1, 110.0)]), (6, [(0, 1.53), (1, 110.0), (2, 123.0)]),
+            (1, [(0, 1.10), (1, 107.0), (2, -118.0)])] + tail \
+        + [(1, [(1, 1.015), (0, 110.0), (4, nh + d)]) for d in (0.0, 120.0)] + methyl(2, 0, 1) + hydrogens
+
+
+def aminoethanol(lone_pair):
+    """2-aminoethanol, N-C-C-O gauche, the O-H turned toward the N, the N's
+    lone pair at the dihedral lone_pair against the C-C."""
+    return [(6, []), (6, [(0, 1.52)]), (8, [(0, 1.42), (1, 109.0)]), (7, [(1, 1.47), (0, 110.0), (2, 60.0)]),
+            (1, [(2, 0.97), (0, 107.0), (1, -50.0)])] \
+        + [(1, [(3, 1.015), (1, 110.0), (0, lone_pair + d)]) for d in (120.0, -120.0)] \
+        + [(1, [(0, 1.095), (1, 109.5), (2, d)]) for d in (120.0, -120.0)] \
+        + [(1, [(1, 1.095), (0, 109.5), (3, d)]) for d in (120.0, -120.0)]
+
+
+def propanal():
+    """Propanal planar, the C=O eclipsing the C-C: 2-butanone with an
+    aldehyde H for its methyl."""
+    rows = butanone(0.0)
+    return rows[:2] + [(1, [(0, 1.11), (1, 121.0)])] + rows[3:7] + rows[10:]
+
+
+NINTH_KINDS = {"neopentane": NEOPENTANE, "butanol1": butanol1(60.0), "isopropylamine": sec_amine_carbon(False, -60.0),
+               "butanamine2": sec_amine_carbon(True, -60.0), "aminoethanol": aminoethanol(60.0),
+               "propanal": propanal()}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
-HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS}
+HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
+                       **NINTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -1099,7 +1160,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The seventh held-out set and its partner not named above.
             *SEVENTH_KINDS, "C4H4NH",
             # The eighth held-out set.
-            *EIGHTH_KINDS]
+            *EIGHTH_KINDS,
+            # The ninth held-out set and its partner not named above.
+            *NINTH_KINDS, "H2CO"]
 
 
 def cartesian(rows):
