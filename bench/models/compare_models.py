@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on eight held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on nine held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -49,8 +49,11 @@ most of them branched and tertiary alcohols and their amine and ether kin
 3-pentanol, 3-methyl-1-butanol, 2-methoxyethanol, 2,3-dimethylbutane,
 tert-butylamine, 2-methyl-1-propanamine, 2-butanone, 2-methylpyridine,
 1,2-dimethoxyethane), in bond separations and exchanges as the earlier
-sets', the ketone kept whole as acetone (EIGHTH_REACTIONS). Every reaction
-balances (checked before any run).
+sets', the ketone kept whole as acetone (EIGHTH_REACTIONS). Ninth held-out
+set, blind too: six small molecules (2,2-dimethylpropane, 1-butanol,
+2-propanamine, 2-butanamine, 2-aminoethanol, propanal), in bond separations
+onto the simplest training molecules, propanal's onto formaldehyde
+(NINTH_REACTIONS). Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -254,6 +257,21 @@ EIGHTH_REACTIONS = [
     ({"dimethoxyethane": 1, "CH4": 2, "H2O": 2}, {"C2H6": 1, "CH3OH": 4}),
 ]
 
+# The ninth held-out set: a quaternary alkane, a straight-chain alcohol, two
+# amines on a secondary carbon, an amino alcohol and an aldehyde
+# (bench/models/structures/, references.py), in bond separations onto the
+# simplest training molecules; propanal's onto formaldehyde, since
+# acetaldehyde is itself held out.
+NINTH_NAMES = ["neopentane", "butanol1", "isopropylamine", "butanamine2", "aminoethanol", "propanal"]
+NINTH_REACTIONS = [
+    ({"neopentane": 1, "CH4": 3}, {"C2H6": 4}),
+    ({"butanol1": 1, "CH4": 3}, {"C2H6": 3, "CH3OH": 1}),
+    ({"isopropylamine": 1, "CH4": 2}, {"C2H6": 2, "CH3NH2": 1}),
+    ({"butanamine2": 1, "CH4": 3}, {"C2H6": 3, "CH3NH2": 1}),
+    ({"aminoethanol": 1, "CH4": 2}, {"C2H6": 1, "CH3OH": 1, "CH3NH2": 1}),
+    ({"propanal": 1, "CH4": 2}, {"H2CO": 1, "C2H6": 2}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -273,7 +291,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("fifth held-out set (blind)", FIFTH_NAMES, FIFTH_REACTIONS),
     ("sixth held-out set (blind)", SIXTH_NAMES, SIXTH_REACTIONS),
     ("seventh held-out set (blind)", SEVENTH_NAMES, SEVENTH_REACTIONS),
-    ("eighth held-out set (blind)", EIGHTH_NAMES, EIGHTH_REACTIONS))]
+    ("eighth held-out set (blind)", EIGHTH_NAMES, EIGHTH_REACTIONS),
+    ("ninth held-out set (blind)", NINTH_NAMES, NINTH_REACTIONS))]
 
 
 def read_structure(name):
