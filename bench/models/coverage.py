@@ -94,12 +94,10 @@ def molecules():
                 atoms = read_xyz(os.path.join(folder, file))
                 found.append(("held out", name, atoms) + target(name, atoms, held[name][1]))
     for file in sorted(os.listdir(TRAINING)):
-        reference = os.path.join(TRAINING, "reference", file[:-4] + "_0")
-        if file.endswith(".xyz") and os.path.isfile(reference):
-            with open(reference, encoding="ascii") as f:
-                e = float(re.search(r"e = (\S+)", f.read()).group(1))
+        name = file[:-4]
+        if file.endswith(".xyz") and os.path.isfile(mm0.reference_file(name + "_0")):
             atoms = read_xyz(os.path.join(TRAINING, file))
-            found.append(("training", file[:-4], atoms) + target(file[:-4], atoms, e))
+            found.append(("training", name, atoms) + target(name, atoms, mm0.reference_energy(name + "_0")))
     return found
 
 
