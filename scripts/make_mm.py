@@ -151,7 +151,8 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",
              ) + mm0.AMIDE_ACYL_SPLIT + oxygen_chain("vicinal", 2, VICINAL_VALUE) \
-    + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.SATURATED_SPLITS + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE)
+    + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.amino_alcohol_splits() + mm0.SATURATED_SPLITS \
+    + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE)
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"

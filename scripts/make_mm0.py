@@ -35,11 +35,12 @@ aromatic rings, amides, H2. In five steps:
    oxygen (a carbonyl carbon, H-C=O, or a saturated one, H-C-O) and the C-C
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
    C=C keeps 1); the C-O and C-N bonds of the ethers and of the secondary
-   and tertiary amines (SATURATED_SPLITS) and the alkoxy O-C of an ester
-   (ESTER_VALUE) take values of their own. A molecule input asks for this
+   and tertiary amines (SATURATED_SPLITS), the alkoxy O-C of an ester
+   (ESTER_VALUE) and the C-C of an amino alcohol's N-C-C-O-H chain
+   (AMINO_ALCOHOL_VALUE) take values of their own. A molecule input asks for this
    typing with connect=3 in the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets, the same 72
+   FF_STAGES and MM0_STAGES for the lists of both sets, the same 82
    molecules in other fits), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
@@ -179,13 +180,20 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # No training molecule had either kind, and the MM set left 1-propanol and
 # isobutane, whose kinds the branched primary alcohol joins, 6.5 and 4.9
 # kcal/mol above their targets.
+#
+# The ninth: a quaternary all-carbon centre (2,2-dimethylbutane) and an
+# N-C-C-O chain (1-amino-2-propanol, its C-C with a value of its own,
+# AMINO_ALCOHOL_VALUE), in the saturated fit. No training molecule had
+# either; the blind ninth held-out set's largest errors were the MM set's
+# 2,2-dimethylpropane (its six C-C-C angles at one centre) and the MM0
+# set's warned 2-aminoethanol.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
               "C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH",
               "C5H10", "C4H8NH", "C6H12", "C5H10O", "C5H10NH", "NC3H9", "C3H8O2", "C4H7OCH3",
               "sC4H9OH", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3", "C5H9NHCH3", "tC4H9OH",
-              "aC5H11OH"],
+              "aC5H11OH", "neoC6H14", "NH2C3H6OH"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -288,6 +296,10 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"sC4H9OH": 1, "CH4": 3}, {"C2H6": 3, "CH3OH": 1}),
                 ({"tC4H9OH": 1, "CH4": 3}, {"C2H6": 3, "CH3OH": 1}),
                 ({"aC5H11OH": 1, "CH4": 4}, {"C2H6": 4, "CH3OH": 1}),
+                # The bond separations of the quaternary carbon and of the
+                # amino alcohol.
+                ({"neoC6H14": 1, "CH4": 4}, {"C2H6": 5}),
+                ({"NH2C3H6OH": 1, "CH4": 3}, {"C2H6": 2, "CH3NH2": 1, "CH3OH": 1}),
                 ({"CH3CONHC2H5": 1, "CH4": 2, "NH3": 1}, {"HCONH2": 1, "C2H6": 2, "CH3NH2": 1}),
                 # The second ester's bond separation onto methyl formate.
                 ({"C2H5COOCH3": 1, "CH4": 2}, {"HCOOCH3": 1, "C2H6": 2}),
@@ -410,6 +422,31 @@ ESTER_SPLIT = (" @ ester 0 4 6 0", " 8 2 3 0 * : O2 1 %d" % ESTER_VALUE, " 6 1 4
                " 6 1 -3 * : C4 %d" % ESTER_VALUE, " 8 2 0 * : O1 1")
 
 
+# The C-C bond of a chain whose carbons bear an amine nitrogen and an
+# alcohol's O-H oxygen (N-C-C-O-H: 1-amino-2-propanol, whose O-H reaches
+# across to the N) in both sets: on the open chains' C-C row that
+# molecule's bond separation came out 4.0 (MM) and 7.1 (MM0) kcal/mol below
+# CCSD(T)'s in its own fit. One fragment for each of a primary, secondary
+# and tertiary amine nitrogen (its other neighbours hydrogens or saturated
+# carbons, so that an amide nitrogen keeps its type). An ether oxygen has
+# no O-H to reach the N, and keeps the open chains' value there, an
+# environment no training molecule has (2-methoxyethanamine; morpholine's
+# ring, which no ring fragment names). The fragments come after the
+# secondary carbinol's (MM), which writes that carbon's C-C bonds 1, and
+# before the amines' lines, which write their C-N values over the 1 here.
+AMINO_ALCOHOL_VALUE = 24
+
+
+def amino_alcohol_splits():
+    v = AMINO_ALCOHOL_VALUE
+    lines = ()
+    for carbons in range(3):
+        arms = (" 6 -4 * : C4",) * carbons + (" 1 -1 * : H",) * (2 - carbons)
+        lines += ((" @ amino-alcohol%d 0 7 9 0" % (carbons + 1), " 8 2 7 0 * : O2 1 1", " 6 1 3 -2 * : C4 1 %d" % v,
+                   " 6 2 4 -2 * : C4 %d 1" % v, " 7 3 5 6 0 * : N3 1 1 1") + arms + (" 1 -1 * : H",))
+    return lines
+
+
 # Bond values by neighbourhood in the MM0 set (fragment lines after the pair
 # fragments, which give every bond the value 1): value 2 for the C-H bond of
 # a carbon that bears an oxygen, a carbonyl carbon (aldehyde, formamide,
@@ -422,7 +459,7 @@ ESTER_SPLIT = (" @ ester 0 4 6 0", " 8 2 3 0 * : O2 1 %d" % ESTER_VALUE, " 6 1 4
 MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",
               " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
-              ) + AMIDE_ACYL_SPLIT + SATURATED_SPLITS + ESTER_SPLIT
+              ) + AMIDE_ACYL_SPLIT + amino_alcohol_splits() + SATURATED_SPLITS + ESTER_SPLIT
 # Typing by bond orders (the program places the multiple bonds from the
 # atoms' valences): a single bond between two unsaturated atoms (single in
 # every placement) takes CONJUGATED_VALUE, a value for which the sets hold

@@ -17,8 +17,9 @@ imidazole, pyrrole, purine, toluene, benzonitrile, pyrazole, furan, aniline,
 1-methylimidazole, 3-methyltetrahydrofuran, N-methylethylamine,
 2-methyl-1,4-benzoquinone, 2-butanol, N-ethylacetamide, methyl propanoate,
 methylcyclopentane, 2-methylazetidine, 2-methyloxetane, 3-methylpyrrolidine,
-2-methyltetrahydropyran, 2-methylpiperidine, 2-methyl-2-propanol and
-2-methyl-1-butanol were made so).
+2-methyltetrahydropyran, 2-methylpiperidine, 2-methyl-2-propanol,
+2-methyl-1-butanol, 2,2-dimethylbutane and 1-amino-2-propanol were made
+so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -614,6 +615,37 @@ def methylbutanol(oh):
         + [(1, [(4, 1.095), (2, 109.0), (7, d)]) for d in (121.5, -121.5)] + methyl(7, 4, 2)
 
 
+# The ninth round: a quaternary all-carbon centre (2,2-dimethylbutane,
+# staggered, the ethyl's methyl anti to a methyl) and an N-C-C-O chain
+# (1-amino-2-propanol: 2-aminoethanol's gauche chain, the O-H donating to
+# the N, H...N 2.09 A, a methyl in place of one of the carbinol carbon's
+# hydrogens: the lowest of four B3LYP optima, from the methyl's two places
+# and two turns of the N-Hs, 1.2, 3.6 and 4.3 kcal/mol below the others).
+NEOHEXANE = [(6, []), (6, [(0, 1.54)]), (6, [(0, 1.535), (1, 109.47)]), (6, [(0, 1.535), (1, 109.47), (2, 120.0)]),
+             (6, [(0, 1.535), (1, 109.47), (2, -120.0)]), (6, [(1, 1.53), (0, 116.0), (2, 180.0)])] \
+    + [(1, [(1, 1.095), (0, 108.0), (5, d)]) for d in (121.5, -121.5)] \
+    + methyl(2, 0, 1) + methyl(3, 0, 1) + methyl(4, 0, 1) + methyl(5, 1, 0)
+
+
+def aminoethanol(lone_pair):
+    """2-aminoethanol, N-C-C-O gauche, the O-H turned toward the N, the N's
+    lone pair at the dihedral lone_pair against the C-C."""
+    return [(6, []), (6, [(0, 1.52)]), (8, [(0, 1.42), (1, 109.0)]), (7, [(1, 1.47), (0, 110.0), (2, 60.0)]),
+            (1, [(2, 0.97), (0, 107.0), (1, -50.0)])] \
+        + [(1, [(3, 1.015), (1, 110.0), (0, lone_pair + d)]) for d in (120.0, -120.0)] \
+        + [(1, [(0, 1.095), (1, 109.5), (2, d)]) for d in (120.0, -120.0)] \
+        + [(1, [(1, 1.095), (0, 109.5), (3, d)]) for d in (120.0, -120.0)]
+
+
+def isopropanolamine(side, lone_pair):
+    """1-amino-2-propanol: aminoethanol(lone_pair) with a methyl on the
+    carbinol carbon at the dihedral side (120 or -120) against the O."""
+    rows = aminoethanol(lone_pair)
+    at = 7 if side > 0 else 8
+    rows[at] = (6, [(0, 1.52), (1, 110.0), (2, side)])
+    return rows + methyl(at, 0, 1)
+
+
 TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C3H7NH2": C3H7NH2, "CH3CCCH3": CH3CCCH3, "C5H10": saturated_ring([6] * 5),
                   "C6H12": saturated_ring([6] * 6), "C5H10O": saturated_ring([8, 6, 6, 6, 6, 6], 1.48),
@@ -629,7 +661,8 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C4H7OCH3": methylated(saturated_ring([8, 6, 6, 6, 6], 1.48), 7), "C2H5NHCH3": C2H5NHCH3,
                   "C6H3O2CH3": methylated(para_ring(8, 1.40 + 1.22), 6), "sC4H9OH": SC4H9OH,
                   "CH3CONHC2H5": CH3CONHC2H5, "C2H5COOCH3": C2H5COOCH3,
-                  "tC4H9OH": TC4H9OH, "aC5H11OH": methylbutanol(-60.0),
+                  "tC4H9OH": TC4H9OH, "aC5H11OH": methylbutanol(-60.0), "neoC6H14": NEOHEXANE,
+                  "NH2C3H6OH": isopropanolamine(120.0, 60.0),
                   # Methyls on saturated rings, beside the ring's O or N
                   # where it has one, each in place of an equatorial
                   # hydrogen (the one nearest the ring's mean plane):
@@ -1118,16 +1151,6 @@ def sec_amine_carbon(ethyl, nh):
     return [(6, []), (7, [(0, 1.47)]), (6, [(0, 1.53), (1, 110.0)]), (6, [(0, 1.53), (1, 110.0), (2, 123.0)]),
             (1, [(0, 1.10), (1, 107.0), (2, -118.0)])] + tail \
         + [(1, [(1, 1.015), (0, 110.0), (4, nh + d)]) for d in (0.0, 120.0)] + methyl(2, 0, 1) + hydrogens
-
-
-def aminoethanol(lone_pair):
-    """2-aminoethanol, N-C-C-O gauche, the O-H turned toward the N, the N's
-    lone pair at the dihedral lone_pair against the C-C."""
-    return [(6, []), (6, [(0, 1.52)]), (8, [(0, 1.42), (1, 109.0)]), (7, [(1, 1.47), (0, 110.0), (2, 60.0)]),
-            (1, [(2, 0.97), (0, 107.0), (1, -50.0)])] \
-        + [(1, [(3, 1.015), (1, 110.0), (0, lone_pair + d)]) for d in (120.0, -120.0)] \
-        + [(1, [(0, 1.095), (1, 109.5), (2, d)]) for d in (120.0, -120.0)] \
-        + [(1, [(1, 1.095), (0, 109.5), (3, d)]) for d in (120.0, -120.0)]
 
 
 def propanal():
