@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on nine held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on ten held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -53,7 +53,12 @@ sets', the ketone kept whole as acetone (EIGHTH_REACTIONS). Ninth held-out
 set, blind too: six small molecules (2,2-dimethylpropane, 1-butanol,
 2-propanamine, 2-butanamine, 2-aminoethanol, propanal), in bond separations
 onto the simplest training molecules, propanal's onto formaldehyde
-(NINTH_REACTIONS). Every reaction balances (checked before any run).
+(NINTH_REACTIONS). Tenth held-out set, blind too: eight small molecules
+(2,2-dimethyl-1-propanamine, 2,2-dimethylpropanal,
+1,1-dimethylcyclopropane, 2-(methylamino)ethanol, 2-amino-1-propanol,
+2-methoxyethanamine, 2-methylpropanal, 1-butanamine), in bond separations
+onto the simplest training molecules, the aldehydes' onto formaldehyde
+(TENTH_REACTIONS). Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -272,6 +277,23 @@ NINTH_REACTIONS = [
     ({"propanal": 1, "CH4": 2}, {"H2CO": 1, "C2H6": 2}),
 ]
 
+# The tenth held-out set: primary amines on a neopentyl and a straight chain,
+# two branched aldehydes, a quaternary ring carbon, two amino alcohols and an
+# amino ether (bench/models/structures/, references.py), in bond separations
+# onto the simplest training molecules, the aldehydes' onto formaldehyde.
+TENTH_NAMES = ["neopentylamine", "pivalaldehyde", "dimethylcyclopropane", "methylaminoethanol", "aminopropanol",
+               "methoxyethylamine", "isobutanal", "butanamine1"]
+TENTH_REACTIONS = [
+    ({"neopentylamine": 1, "CH4": 4}, {"C2H6": 4, "CH3NH2": 1}),
+    ({"pivalaldehyde": 1, "CH4": 4}, {"H2CO": 1, "C2H6": 4}),
+    ({"dimethylcyclopropane": 1, "CH4": 5}, {"C2H6": 5}),
+    ({"methylaminoethanol": 1, "CH4": 2, "NH3": 1}, {"C2H6": 1, "CH3OH": 1, "CH3NH2": 2}),
+    ({"aminopropanol": 1, "CH4": 3}, {"C2H6": 2, "CH3OH": 1, "CH3NH2": 1}),
+    ({"methoxyethylamine": 1, "CH4": 2, "H2O": 1}, {"C2H6": 1, "CH3OH": 2, "CH3NH2": 1}),
+    ({"isobutanal": 1, "CH4": 3}, {"H2CO": 1, "C2H6": 3}),
+    ({"butanamine1": 1, "CH4": 3}, {"C2H6": 3, "CH3NH2": 1}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -292,7 +314,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("sixth held-out set (blind)", SIXTH_NAMES, SIXTH_REACTIONS),
     ("seventh held-out set (blind)", SEVENTH_NAMES, SEVENTH_REACTIONS),
     ("eighth held-out set (blind)", EIGHTH_NAMES, EIGHTH_REACTIONS),
-    ("ninth held-out set (blind)", NINTH_NAMES, NINTH_REACTIONS))]
+    ("ninth held-out set (blind)", NINTH_NAMES, NINTH_REACTIONS),
+    ("tenth held-out set (blind)", TENTH_NAMES, TENTH_REACTIONS))]
 
 
 def read_structure(name):

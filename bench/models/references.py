@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to NINTH_KINDS of the fifth to ninth held-out sets) are
+FIFTH_KINDS to TENTH_KINDS of the fifth to tenth held-out sets) are
 optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -1163,10 +1163,77 @@ def propanal():
 NINTH_KINDS = {"neopentane": NEOPENTANE, "butanol1": butanol1(60.0), "isopropylamine": sec_amine_carbon(False, -60.0),
                "butanamine2": sec_amine_carbon(True, -60.0), "aminoethanol": aminoethanol(60.0),
                "propanal": propanal()}
+
+
+# The tenth held-out set, kept blind like the fifth to ninth: primary amines
+# on a neopentyl and a straight chain, two branched aldehydes, a quaternary
+# ring carbon, amino alcohols with an N-methyl and a C-methyl and an amino
+# ether, into bench/models/structures/ too, each the lowest B3LYP/def2-SVP
+# optimum of two or three starts where the turns leave a choice:
+# 2,2-dimethyl-1-propanamine staggered, the lone pair anti to the C-C (0.29
+# kcal/mol below it gauche); 2,2-dimethylpropanal a methyl eclipsing the C=O
+# (1.54 kcal/mol below the aldehyde H eclipsing one, where the start with the
+# C=O between two methyls stays); 1,1-dimethylcyclopropane;
+# 2-(methylamino)ethanol N-C-C-O gauche (54 degrees), the O-H donating to the
+# N (H...N 2.19 A), the N-methyl anti to the C-C (0.40 kcal/mol below it
+# gauche, 2.66 below the lone pair turned away, where the O-H leaves the N);
+# 2-amino-1-propanol N-C-C-O gauche (51 degrees), the O-H donating to the N
+# (H...N 2.10 A), the methyl anti to the O (0.55 kcal/mol below it gauche;
+# the start with the lone pair turned away comes there too);
+# 2-methoxyethanamine N-C-C-O gauche (59 degrees), C-C-O-C anti, an N-H toward
+# the O (H...O 2.52 A), the lone pair anti to the C-C (0.06 kcal/mol below it
+# gauche, 1.43 below the all-anti chain); 2-methylpropanal a methyl eclipsing
+# the C=O (1.21 kcal/mol below the methine H eclipsing it, where that start
+# stays); 1-butanamine all-anti, the lone pair anti to the C-C (0.38 kcal/mol
+# below it gauche).
+def aminated(rows, o, h, nh):
+    """The rows of an alcohol with an NH2 for its OH: the O of row o becomes
+    an N (1.47 A from its carbon), its H (row h, on no later row's
+    references) two N-Hs at the dihedrals nh and nh + 120 on the same
+    references (the lone pair 120 back)."""
+    refs, oh = rows[o][1], rows[h][1]
+    return rows[:o] + [(7, [(refs[0][0], 1.47)] + refs[1:])] + rows[o + 1:h] \
+        + [(1, [(o, 1.015), oh[1], (oh[2][0], nh + d)]) for d in (0.0, 120.0)] + rows[h + 1:]
+
+
+def methylaminoethanol(lone_pair, turn):
+    """2-(methylamino)ethanol as aminoethanol(lone_pair) (-60: the lone pair
+    toward the O-H), the N-methyl at the dihedral `turn` (lone_pair + or -
+    120) against the C-C, the N-H at the third place."""
+    rows = aminoethanol(lone_pair)
+    nitrogen = [(6, [(3, 1.46), (1, 112.0), (0, turn)]), (1, [(3, 1.015), (1, 110.0), (0, 2 * lone_pair - turn)])]
+    return rows[:5] + nitrogen + rows[7:] + methyl(5, 3, 1)
+
+
+def aminopropanol(turn, lone_pair):
+    """2-amino-1-propanol as aminoethanol(lone_pair), a methyl in place of
+    the hydrogen on the amine carbon at the dihedral `turn` (120 or -120)
+    against the N."""
+    rows = aminoethanol(lone_pair)
+    h = 9 if turn > 0.0 else 10
+    return rows[:h] + [(6, [(1, 1.53), (0, 110.0), (3, turn)])] + rows[h + 1:] + methyl(h, 1, 0)
+
+
+def branched_aldehyde(turn, tertiary):
+    """2-methylpropanal or, tertiary, 2,2-dimethylpropanal: methyls at the
+    dihedrals `turn` and `turn` + 120 against the C=O, a methyl (tertiary)
+    or the methine H at `turn` - 120."""
+    third = [(6 if tertiary else 1, [(3, 1.53 if tertiary else 1.10), (0, 109.5), (1, turn - 120.0)])]
+    return [(6, []), (8, [(0, 1.21)]), (1, [(0, 1.11), (1, 121.0)]), (6, [(0, 1.52), (1, 124.0), (2, 180.0)])] \
+        + [(6, [(3, 1.53), (0, 109.5), (1, turn + d)]) for d in (0.0, 120.0)] + third \
+        + methyl(4, 3, 0) + methyl(5, 3, 0) + (methyl(6, 3, 0) if tertiary else [])
+
+
+TENTH_KINDS = {"neopentylamine": aminated(neopentanol(0.0), 1, 6, -60.0),
+               "pivalaldehyde": branched_aldehyde(0.0, True),
+               "dimethylcyclopropane": methylated(small_ring([6, 6, 6], 1.51, True), 7),
+               "methylaminoethanol": methylaminoethanol(-60.0, 180.0), "aminopropanol": aminopropanol(120.0, -60.0),
+               "methoxyethylamine": aminated(glycol_ether(60.0, 180.0, 0.0), 2, 5, -60.0),
+               "isobutanal": branched_aldehyde(0.0, False), "butanamine1": aminated(butanol1(0.0), 1, 5, -60.0)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
-                       **NINTH_KINDS}
+                       **NINTH_KINDS, **TENTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -1185,7 +1252,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The eighth held-out set.
             *EIGHTH_KINDS,
             # The ninth held-out set and its partner not named above.
-            *NINTH_KINDS, "H2CO"]
+            *NINTH_KINDS, "H2CO",
+            # The tenth held-out set.
+            *TENTH_KINDS]
 
 
 def cartesian(rows):
