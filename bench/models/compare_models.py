@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on ten held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on eleven held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -58,7 +58,11 @@ onto the simplest training molecules, propanal's onto formaldehyde
 1,1-dimethylcyclopropane, 2-(methylamino)ethanol, 2-amino-1-propanol,
 2-methoxyethanamine, 2-methylpropanal, 1-butanamine), in bond separations
 onto the simplest training molecules, the aldehydes' onto formaldehyde
-(TENTH_REACTIONS). Every reaction balances (checked before any run).
+(TENTH_REACTIONS). Eleventh held-out set, blind too: six small molecules
+(butanal, 3-amino-1-propanol, cyclopropylamine, cyclobutylamine,
+cyclopropylmethanol, 2-(dimethylamino)ethanol), in bond separations onto
+the simplest training molecules, butanal's onto formaldehyde
+(ELEVENTH_REACTIONS). Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -294,6 +298,22 @@ TENTH_REACTIONS = [
     ({"butanamine1": 1, "CH4": 3}, {"C2H6": 3, "CH3NH2": 1}),
 ]
 
+# The eleventh held-out set: a straight aldehyde, an amino alcohol with a
+# three-carbon chain, primary amines on a three- and a four-ring, a ring
+# carbinol and a tertiary amino alcohol (bench/models/structures/,
+# references.py), in bond separations onto the simplest training molecules,
+# butanal's onto formaldehyde.
+ELEVENTH_NAMES = ["butanal", "aminopropanol3", "cyclopropylamine", "cyclobutylamine", "cyclopropylmethanol",
+                  "dimethylaminoethanol"]
+ELEVENTH_REACTIONS = [
+    ({"butanal": 1, "CH4": 3}, {"H2CO": 1, "C2H6": 3}),
+    ({"aminopropanol3": 1, "CH4": 3}, {"C2H6": 2, "CH3OH": 1, "CH3NH2": 1}),
+    ({"cyclopropylamine": 1, "CH4": 4}, {"C2H6": 3, "CH3NH2": 1}),
+    ({"cyclobutylamine": 1, "CH4": 5}, {"C2H6": 4, "CH3NH2": 1}),
+    ({"cyclopropylmethanol": 1, "CH4": 5}, {"C2H6": 4, "CH3OH": 1}),
+    ({"dimethylaminoethanol": 1, "CH4": 2, "NH3": 2}, {"C2H6": 1, "CH3OH": 1, "CH3NH2": 3}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -315,7 +335,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("seventh held-out set (blind)", SEVENTH_NAMES, SEVENTH_REACTIONS),
     ("eighth held-out set (blind)", EIGHTH_NAMES, EIGHTH_REACTIONS),
     ("ninth held-out set (blind)", NINTH_NAMES, NINTH_REACTIONS),
-    ("tenth held-out set (blind)", TENTH_NAMES, TENTH_REACTIONS))]
+    ("tenth held-out set (blind)", TENTH_NAMES, TENTH_REACTIONS),
+    ("eleventh held-out set (blind)", ELEVENTH_NAMES, ELEVENTH_REACTIONS))]
 
 
 def read_structure(name):

@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to TENTH_KINDS of the fifth to tenth held-out sets) are
+FIFTH_KINDS to ELEVENTH_KINDS of the fifth to eleventh held-out sets) are
 optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -569,9 +569,17 @@ def hydroxylated(rows, at, ref, turn, r=1.42):
     """Cartesian rows with a hydroxyl in place of the hydrogen of row `at`
     (the O r A out along that bond), its hydrogen (appended) at the dihedral
     `turn` (degrees) against the atom of row `ref` about the new C-O bond."""
-    parent, o = outward(rows, at, r)
-    h = place(o, parent, rows[ref][1], 0.97, math.radians(108.5), math.radians(turn))
-    return rows[:at] + [(8, o)] + rows[at + 1:] + [(1, h)]
+    return substituted(rows, at, ref, 8, r, [turn])
+
+
+def substituted(rows, at, ref, z, r, turns):
+    """Cartesian rows with an O (z 8) or N (7) in place of the hydrogen of row
+    `at` (r A out along that bond), its hydrogens (appended) at the dihedrals
+    `turns` (degrees) against the atom of row `ref` about the new bond."""
+    parent, x = outward(rows, at, r)
+    bond, angle = (0.97, 108.5) if z == 8 else (1.015, 110.0)
+    return rows[:at] + [(z, x)] + rows[at + 1:] \
+        + [(1, place(x, parent, rows[ref][1], bond, math.radians(angle), math.radians(t))) for t in turns]
 
 
 # The third round: a methyl beside a five-ring ether (3-methyltetrahydrofuran,
@@ -1230,10 +1238,76 @@ TENTH_KINDS = {"neopentylamine": aminated(neopentanol(0.0), 1, 6, -60.0),
                "methylaminoethanol": methylaminoethanol(-60.0, 180.0), "aminopropanol": aminopropanol(120.0, -60.0),
                "methoxyethylamine": aminated(glycol_ether(60.0, 180.0, 0.0), 2, 5, -60.0),
                "isobutanal": branched_aldehyde(0.0, False), "butanamine1": aminated(butanol1(0.0), 1, 5, -60.0)}
+
+
+# The eleventh held-out set, kept blind like the fifth to tenth: a straight
+# aldehyde, an amino alcohol with a three-carbon chain, primary amines on a
+# three- and a four-ring, a ring carbinol and a tertiary amino alcohol, into
+# bench/models/structures/ too, each the lower B3LYP/def2-SVP optimum of two
+# starts where the turns leave a choice: butanal the chain anti, the C=O
+# eclipsing the C-C (1.40 kcal/mol below it eclipsing an H, O=C-C-C 127
+# degrees); 3-amino-1-propanol O-C-C-C 66 and C-C-C-N -59 degrees, the O-H
+# donating to the N (H...N 1.95 A; 3.05 kcal/mol below the chain gauche 38
+# and 41 degrees in one sense, H...N 2.13 A); cyclopropylamine the lone pair
+# anti to the ring C-H (2.23 kcal/mol below it gauche); cyclobutylamine
+# puckered (C-C-C-C 19 degrees), the N equatorial, the lone pair gauche to
+# the ring C-H (0.87 kcal/mol below it anti); cyclopropylmethanol the C-O
+# gauche to the ring C-H (60 degrees), the O-H over a ring C-C (C-C-O-H 54
+# degrees; 1.09 kcal/mol below it at -60); 2-(dimethylamino)ethanol N-C-C-O
+# gauche (52 degrees), the O-H donating to the N (H...N 2.19 A; 4.48 kcal/mol
+# below the lone pair turned away, where the O-H leaves the N).
+def butanal(turn):
+    """Butanal, the chain anti, the C=O at the dihedral `turn` against the
+    C-C (0: eclipsing it; 120: eclipsing an H)."""
+    return [(6, []), (8, [(0, 1.21)]), (1, [(0, 1.11), (1, 121.0)]), (6, [(0, 1.51), (1, 124.0), (2, 180.0)]),
+            (6, [(3, 1.53), (0, 113.0), (1, turn)])] \
+        + [(1, [(3, 1.095), (0, 108.5), (4, d)]) for d in (121.5, -121.5)] \
+        + [(6, [(4, 1.53), (3, 112.5), (0, 180.0)])] \
+        + [(1, [(4, 1.095), (3, 109.5), (7, d)]) for d in (121.5, -121.5)] + methyl(7, 4, 3)
+
+
+def aminopropanol3(ccco, nccc, oh, lone_pair):
+    """3-amino-1-propanol: C-C-C-O at ccco, N-C-C-C at nccc, the O-H at oh
+    against the C-C, the N's lone pair at lone_pair against the C-C."""
+    return [(6, []), (6, [(0, 1.53)]), (8, [(1, 1.42), (0, 111.0)]), (6, [(0, 1.53), (1, 114.0), (2, ccco)]),
+            (7, [(3, 1.47), (0, 112.0), (1, nccc)]), (1, [(2, 0.97), (1, 107.0), (0, oh)])] \
+        + [(1, [(4, 1.015), (3, 110.0), (0, lone_pair + d)]) for d in (120.0, -120.0)] \
+        + [(1, [(c, 1.095), (b, 109.5), (a, d)]) for c, b, a in ((0, 1, 3), (1, 0, 2), (3, 0, 4))
+           for d in (120.0, -120.0)]
+
+
+def cyclopropyl(z, r):
+    """The ring of ethylcyclopropane with its hydrogens (rows 4 to 8, row 4
+    the ring C-H), the ethyl an O or N (z, row 3) r A from the ring."""
+    rows = ethylcyclopropane(60.0)
+    return rows[:3] + [(z, [(0, r)] + rows[3][1][1:])] + rows[4:9]
+
+
+def cyclopropylmethanol(oh):
+    """Cyclopropylmethanol as ethylcyclopropane(60), an O for its methyl, the
+    O-H at the dihedral oh against the ring C-C."""
+    rows = ethylcyclopropane(60.0)
+    return rows[:9] + [(8, [(3, 1.42)] + rows[9][1][1:])] + rows[10:12] + [(1, [(9, 0.97), (3, 108.5), (0, oh)])]
+
+
+def dimethylaminoethanol(lone_pair):
+    """2-(dimethylamino)ethanol as methylaminoethanol(lone_pair, ...), a
+    second methyl for the N-H."""
+    rows = methylaminoethanol(lone_pair, lone_pair + 120.0)
+    return rows[:6] + [(6, [(3, 1.46)] + rows[6][1][1:])] + rows[7:] + methyl(6, 3, 1)
+
+
+ELEVENTH_KINDS = {"butanal": butanal(0.0), "aminopropanol3": aminopropanol3(60.0, -60.0, -30.0, 30.0),
+                  "cyclopropylamine": cyclopropyl(7, 1.45) + [(1, [(3, 1.015), (0, 110.0), (4, d)])
+                                                              for d in (60.0, -60.0)],
+                  "cyclobutylamine": substituted(saturated_ring([6, 6, 6, 6], 1.55, 0.2), 5, 4, 7, 1.46,
+                                                 [180.0, -60.0]),
+                  "cyclopropylmethanol": cyclopropylmethanol(60.0),
+                  "dimethylaminoethanol": dimethylaminoethanol(-60.0)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
-                       **NINTH_KINDS, **TENTH_KINDS}
+                       **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -1254,7 +1328,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The ninth held-out set and its partner not named above.
             *NINTH_KINDS, "H2CO",
             # The tenth held-out set.
-            *TENTH_KINDS]
+            *TENTH_KINDS,
+            # The eleventh held-out set.
+            *ELEVENTH_KINDS]
 
 
 def cartesian(rows):
