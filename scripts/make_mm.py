@@ -133,14 +133,20 @@ VICINAL_VALUE = 15
 # MM0 set keeps the open chains' rows there (6.1 kcal/mol above B3LYP,
 # inside its bound; with a value without a row MM0 would warn and drop the
 # bonds' terms). Its fragment comes after the others, so that a glycerol's
-# C-C bonds carry it from either end.
+# C-C bonds carry it from either end. A chain between an amine nitrogen and
+# an alcohol or ether oxygen (N-C-C-C-O: 3-amino-1-propanol, whose O-H
+# reaches the N across it) takes the same value: no training molecule has
+# it either, and the set put 3-amino-1-propanol (of the eleventh held-out
+# set) 14.4 kcal/mol above its target without a word.
 ONE_THREE_VALUE = 23
 
 
-def oxygen_chain(name, carbons, value):
+def oxygen_chain(name, carbons, value, first=8):
     """The fragment lines of a chain of saturated carbons between two
-    alcohol or ether oxygens (O-C-...-C-O), its C-C bonds taking value."""
-    lines = (" @ %s 0 %d %d 0" % (name, carbons + 2, 2 * (carbons + 1)), " 8 2 -1 * : O2 1")
+    alcohol or ether oxygens (O-C-...-C-O), or with first 7 between an
+    amine nitrogen and such an oxygen, its C-C bonds taking value."""
+    head = " 8 2 -1 * : O2 1" if first == 8 else " 7 2 -2 * : N3 1"
+    lines = (" @ %s 0 %d %d 0" % (name, carbons + 2, 2 * (carbons + 1)), head)
     for k in range(2, carbons + 2):
         lines += (" 6 %d %d -2 * : C4 %d %d" % (k - 1, k + 1, 1 if k == 2 else value,
                                                1 if k == carbons + 1 else value),)
@@ -152,7 +158,7 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",
              ) + mm0.AMIDE_ACYL_SPLIT + oxygen_chain("vicinal", 2, VICINAL_VALUE) \
     + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.amino_alcohol_splits() + mm0.SATURATED_SPLITS \
-    + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE)
+    + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE) + oxygen_chain("amino-oxy-1-3", 3, ONE_THREE_VALUE, 7)
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
