@@ -645,13 +645,16 @@ def aminoethanol(lone_pair):
         + [(1, [(1, 1.095), (0, 109.5), (3, d)]) for d in (120.0, -120.0)]
 
 
-def isopropanolamine(side, lone_pair):
-    """1-amino-2-propanol: aminoethanol(lone_pair) with a methyl on the
-    carbinol carbon at the dihedral side (120 or -120) against the O."""
+def methyl_aminoethanol(carbon, turn, lone_pair):
+    """aminoethanol(lone_pair) with a methyl in place of a hydrogen of its
+    carbinol carbon (carbon 0: 1-amino-2-propanol) or of its amine carbon
+    (carbon 1: 2-amino-1-propanol), at the dihedral `turn` (120 or -120)
+    against that carbon's O or N."""
     rows = aminoethanol(lone_pair)
-    at = 7 if side > 0 else 8
-    rows[at] = (6, [(0, 1.52), (1, 110.0), (2, side)])
-    return rows + methyl(at, 0, 1)
+    other, hetero = (1, 2) if carbon == 0 else (0, 3)
+    at = 7 + 2 * carbon + (0 if turn > 0.0 else 1)
+    rows[at] = (6, [(carbon, (1.52, 1.53)[carbon]), (other, 110.0), (hetero, turn)])
+    return rows + methyl(at, carbon, other)
 
 
 TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
@@ -670,7 +673,7 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C6H3O2CH3": methylated(para_ring(8, 1.40 + 1.22), 6), "sC4H9OH": SC4H9OH,
                   "CH3CONHC2H5": CH3CONHC2H5, "C2H5COOCH3": C2H5COOCH3,
                   "tC4H9OH": TC4H9OH, "aC5H11OH": methylbutanol(-60.0), "neoC6H14": NEOHEXANE,
-                  "NH2C3H6OH": isopropanolamine(120.0, 60.0),
+                  "NH2C3H6OH": methyl_aminoethanol(0, 120.0, 60.0),
                   # Methyls on saturated rings, beside the ring's O or N
                   # where it has one, each in place of an equatorial
                   # hydrogen (the one nearest the ring's mean plane):
@@ -1213,15 +1216,6 @@ def methylaminoethanol(lone_pair, turn):
     return rows[:5] + nitrogen + rows[7:] + methyl(5, 3, 1)
 
 
-def aminopropanol(turn, lone_pair):
-    """2-amino-1-propanol as aminoethanol(lone_pair), a methyl in place of
-    the hydrogen on the amine carbon at the dihedral `turn` (120 or -120)
-    against the N."""
-    rows = aminoethanol(lone_pair)
-    h = 9 if turn > 0.0 else 10
-    return rows[:h] + [(6, [(1, 1.53), (0, 110.0), (3, turn)])] + rows[h + 1:] + methyl(h, 1, 0)
-
-
 def branched_aldehyde(turn, tertiary):
     """2-methylpropanal or, tertiary, 2,2-dimethylpropanal: methyls at the
     dihedrals `turn` and `turn` + 120 against the C=O, a methyl (tertiary)
@@ -1235,7 +1229,7 @@ def branched_aldehyde(turn, tertiary):
 TENTH_KINDS = {"neopentylamine": aminated(neopentanol(0.0), 1, 6, -60.0),
                "pivalaldehyde": branched_aldehyde(0.0, True),
                "dimethylcyclopropane": methylated(small_ring([6, 6, 6], 1.51, True), 7),
-               "methylaminoethanol": methylaminoethanol(-60.0, 180.0), "aminopropanol": aminopropanol(120.0, -60.0),
+               "methylaminoethanol": methylaminoethanol(-60.0, 180.0), "aminopropanol": methyl_aminoethanol(1, 120.0, -60.0),
                "methoxyethylamine": aminated(glycol_ether(60.0, 180.0, 0.0), 2, 5, -60.0),
                "isobutanal": branched_aldehyde(0.0, False), "butanamine1": aminated(butanol1(0.0), 1, 5, -60.0)}
 
