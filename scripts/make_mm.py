@@ -137,7 +137,12 @@ VICINAL_VALUE = 15
 # an alcohol or ether oxygen (N-C-C-C-O: 3-amino-1-propanol, whose O-H
 # reaches the N across it) takes the same value: no training molecule has
 # it either, and the set put 3-amino-1-propanol (of the eleventh held-out
-# set) 14.4 kcal/mol above its target without a word.
+# set) 14.4 kcal/mol above its target without a word. Its fragment comes
+# before the amino alcohols' lines of AMINO_OXY_VALUE (make_mm0.py, fitted
+# on 3-amino-2-methyl-1-propanol), which write their value over it for an
+# amine nitrogen and an O-H oxygen, and before the amines' and ethers'
+# lines, which write their C-N and C-O values back; so the chain stops
+# only with an ether oxygen or an amide nitrogen at its ends.
 ONE_THREE_VALUE = 23
 
 
@@ -157,8 +162,10 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",
              ) + mm0.AMIDE_ACYL_SPLIT + oxygen_chain("vicinal", 2, VICINAL_VALUE) \
-    + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.amino_alcohol_splits() + mm0.SATURATED_SPLITS \
-    + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE) + oxygen_chain("amino-oxy-1-3", 3, ONE_THREE_VALUE, 7)
+    + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.amino_alcohol_splits() \
+    + oxygen_chain("amino-oxy-1-3", 3, ONE_THREE_VALUE, 7) + mm0.amino_oxy_splits() + mm0.ring_amine_splits() \
+    + mm0.SATURATED_SPLITS \
+    + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE)
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"

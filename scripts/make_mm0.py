@@ -36,11 +36,13 @@ aromatic rings, amides, H2. In five steps:
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
    C=C keeps 1); the C-O and C-N bonds of the ethers and of the secondary
    and tertiary amines (SATURATED_SPLITS), the alkoxy O-C of an ester
-   (ESTER_VALUE) and the C-C of an amino alcohol's N-C-C-O-H chain
-   (AMINO_ALCOHOL_VALUE) take values of their own. A molecule input asks for this
+   (ESTER_VALUE) and the C-C bonds of an amino alcohol's N-C-C-O-H and
+   N-C-C-C-O-H chains (AMINO_ALCOHOL_VALUE, AMINO_OXY_VALUE) and the C-N
+   of a primary amine on a three- or four-ring carbon (RING_AMINE_VALUE)
+   take values of their own. A molecule input asks for this
    typing with connect=3 in the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets, the same 82
+   FF_STAGES and MM0_STAGES for the lists of both sets, the same 86
    molecules in other fits), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
@@ -187,13 +189,25 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # either; the blind ninth held-out set's largest errors were the MM set's
 # 2,2-dimethylpropane (its six C-C-C angles at one centre) and the MM0
 # set's warned 2-aminoethanol.
+#
+# The tenth: the kinds the blind eleventh held-out set missed, an N-C-C-C-O
+# chain (3-amino-2-methyl-1-propanol, its C-C bonds with a value of their
+# own, AMINO_OXY_VALUE), amines on a three- and a four-ring
+# (trans-2-methylcyclopropan-1-amine, cis-3-methylcyclobutan-1-amine, their
+# C-N bonds with a value of their own, RING_AMINE_VALUE) and a
+# ring carbon with two methyls (1,1-dimethylcyclobutane), in the saturated
+# fit and the rings in the ring fit. No training molecule had any of them;
+# the MM set stopped on cyclopropylamine and put 3-amino-1-propanol and
+# cyclobutylamine 13.9 and 7.3 kcal/mol below CCSD(T), the MM0 set 10.1 and
+# 4.7, and the MM0 set put the blind tenth set's 1,1-dimethylcyclopropane
+# 5.9 below.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
               "C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH",
               "C5H10", "C4H8NH", "C6H12", "C5H10O", "C5H10NH", "NC3H9", "C3H8O2", "C4H7OCH3",
               "sC4H9OH", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3", "C5H9NHCH3", "tC4H9OH",
-              "aC5H11OH", "neoC6H14", "NH2C3H6OH"],
+              "aC5H11OH", "neoC6H14", "NH2C3H6OH", "NH2C4H8OH", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -208,7 +222,7 @@ FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # the rings pulled those off, n-butane by 35 kcal/mol.
 RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH", "C5H10", "C4H8NH", "C6H12",
                   "C5H10O", "C5H10NH", "C4H7OCH3", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3",
-                  "C5H9NHCH3")
+                  "C5H9NHCH3", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2")
 # The ether and the secondary amine beyond the simplest ones enter the MM
 # set's third fit, which keeps the angle classes of the saturated molecules
 # as the second fitted them: in the second, with them, the classes X-C4-Y,
@@ -309,7 +323,14 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C3H5OCH3": 1, "CH4": 4, "H2O": 1}, {"C2H6": 3, "CH3OH": 2}),
                 ({"C4H7NHCH3": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
                 ({"C5H9OCH3": 1, "CH4": 6, "H2O": 1}, {"C2H6": 5, "CH3OH": 2}),
-                ({"C5H9NHCH3": 1, "CH4": 6, "NH3": 1}, {"C2H6": 5, "CH3NH2": 2})]
+                ({"C5H9NHCH3": 1, "CH4": 6, "NH3": 1}, {"C2H6": 5, "CH3NH2": 2}),
+                # The bond separations of the N-C-C-C-O chain, of the amines
+                # on the three- and the four-ring and of the ring carbon
+                # with two methyls.
+                ({"NH2C4H8OH": 1, "CH4": 4}, {"C2H6": 3, "CH3NH2": 1, "CH3OH": 1}),
+                ({"C3H4MeNH2": 1, "CH4": 5}, {"C2H6": 4, "CH3NH2": 1}),
+                ({"C4H6MeNH2": 1, "CH4": 6}, {"C2H6": 5, "CH3NH2": 1}),
+                ({"C4H6Me2": 1, "CH4": 6}, {"C2H6": 6})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -435,15 +456,58 @@ ESTER_SPLIT = (" @ ester 0 4 6 0", " 8 2 3 0 * : O2 1 %d" % ESTER_VALUE, " 6 1 4
 # secondary carbinol's (MM), which writes that carbon's C-C bonds 1, and
 # before the amines' lines, which write their C-N values over the 1 here.
 AMINO_ALCOHOL_VALUE = 24
+# The C-C bonds of a chain of three carbons between such a nitrogen and an
+# alcohol's O-H oxygen (N-C-C-C-O-H: 3-amino-2-methyl-1-propanol, whose O-H
+# reaches the N across it) in both sets, fragments of the same kind with the
+# chain one carbon longer: no training molecule had the chain before, and
+# the blind eleventh held-out set's 3-amino-1-propanol came out 13.9 (MM)
+# and 10.1 (MM0) kcal/mol below CCSD(T) on the open chains' rows. An ether
+# oxygen or an amide nitrogen at either end keeps the value without a row of
+# the MM set's N-C-C-C-O stop (make_mm.py), which comes before these lines.
+AMINO_OXY_VALUE = 25
 
 
-def amino_alcohol_splits():
-    v = AMINO_ALCOHOL_VALUE
+def amino_alcohol_splits(chain=2, value=AMINO_ALCOHOL_VALUE, name="amino-alcohol"):
+    """The fragment lines of an amine nitrogen (its other neighbours
+    hydrogens or saturated carbons) and an alcohol's O-H oxygen at the ends
+    of a chain of `chain` saturated carbons, whose C-C bonds take value:
+    one fragment each for a primary, secondary and tertiary nitrogen."""
     lines = ()
     for carbons in range(3):
         arms = (" 6 -4 * : C4",) * carbons + (" 1 -1 * : H",) * (2 - carbons)
-        lines += ((" @ amino-alcohol%d 0 7 9 0" % (carbons + 1), " 8 2 7 0 * : O2 1 1", " 6 1 3 -2 * : C4 1 %d" % v,
-                   " 6 2 4 -2 * : C4 %d 1" % v, " 7 3 5 6 0 * : N3 1 1 1") + arms + (" 1 -1 * : H",))
+        lines += ((" @ %s%d 0 %d %d 0" % (name, carbons + 1, chain + 5, 2 * chain + 5),
+                   " 8 2 %d 0 * : O2 1 1" % (chain + 5))
+                  + tuple(" 6 %d %d -2 * : C4 %d %d" % (k - 1, k + 1, 1 if k == 2 else value,
+                                                      1 if k == chain + 1 else value) for k in range(2, chain + 2))
+                  + (" 7 %d %d %d 0 * : N3 1 1 1" % (chain + 1, chain + 3, chain + 4),) + arms + (" 1 -1 * : H",))
+    return lines
+
+
+def amino_oxy_splits():
+    return amino_alcohol_splits(3, AMINO_OXY_VALUE, "amino-1-3-alcohol")
+
+
+# The C-N bond of a primary amine on a carbon of a saturated three- or
+# four-ring of carbons (cyclopropylamine, cyclobutylamine) in both sets:
+# on the open chains' C-N row the training trans-2-methylcyclopropan-1-amine
+# pulled the three-ring's rows and the ring-substituent angle class off
+# methylcyclopropane's (its bond separation 3.9 kcal/mol above CCSD(T) in
+# the MM set, 6.4 in MM0, against 0.4 and 0.3 before).
+RING_AMINE_VALUE = 26
+# The bond values of the saturated rings' bonds by ring size (SMALL_RINGS).
+SMALL_RING_VALUES = {3: 11, 4: 12, 5: 13, 6: 14}
+
+
+def ring_amine_splits():
+    v = RING_AMINE_VALUE
+    lines = ()
+    for size in (3, 4):
+        ring = SMALL_RING_VALUES[size]
+        lines += ((" @ ring%d-amine 0 %d %d 0" % (size, size + 3, size + 4),
+                   " 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, v))
+                  + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(2, size))
+                  + (" 6 -4 * : C4", " 7 1 %d %d 0 * : N3 %d 1 1" % (size + 2, size + 3, v))
+                  + (" 1 -1 * : H",) * 2)
     return lines
 
 
@@ -459,7 +523,8 @@ def amino_alcohol_splits():
 MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",
               " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
-              ) + AMIDE_ACYL_SPLIT + amino_alcohol_splits() + SATURATED_SPLITS + ESTER_SPLIT
+              ) + AMIDE_ACYL_SPLIT + amino_alcohol_splits() + amino_oxy_splits() + ring_amine_splits() \
+    + SATURATED_SPLITS + ESTER_SPLIT
 # Typing by bond orders (the program places the multiple bonds from the
 # atoms' valences): a single bond between two unsaturated atoms (single in
 # every placement) takes CONJUGATED_VALUE, a value for which the sets hold
@@ -547,7 +612,6 @@ SMALL_RINGS = [("cyclopropane", (6, 6, 6)), ("oxirane", (6, 6, 8)), ("aziridine"
                ("cyclopentane", (6, 6, 6, 6, 6)), ("oxolane", (6, 6, 6, 6, 8)), ("pyrrolidine", (6, 6, 6, 6, 7)),
                ("cyclohexane", (6, 6, 6, 6, 6, 6)), ("oxane", (6, 6, 6, 6, 6, 8)),
                ("piperidine", (6, 6, 6, 6, 6, 7))]
-SMALL_RING_VALUES = {3: 11, 4: 12, 5: 13, 6: 14}
 # Longest bonded distance per element pair (Angstrom): H2 bonds, the
 # geminal pairs do not.
 FF_BOND_LENGTHS = [(1, 1, 0.90), (6, 1, 1.25), (7, 1, 1.20), (8, 1, 1.15), (6, 6, 1.75), (7, 6, 1.70),

@@ -18,8 +18,9 @@ imidazole, pyrrole, purine, toluene, benzonitrile, pyrazole, furan, aniline,
 2-methyl-1,4-benzoquinone, 2-butanol, N-ethylacetamide, methyl propanoate,
 methylcyclopentane, 2-methylazetidine, 2-methyloxetane, 3-methylpyrrolidine,
 2-methyltetrahydropyran, 2-methylpiperidine, 2-methyl-2-propanol,
-2-methyl-1-butanol, 2,2-dimethylbutane and 1-amino-2-propanol were made
-so).
+2-methyl-1-butanol, 2,2-dimethylbutane, 1-amino-2-propanol,
+3-amino-2-methyl-1-propanol, trans-2-methylcyclopropan-1-amine,
+cis-3-methylcyclobutan-1-amine and 1,1-dimethylcyclobutane were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -657,6 +658,59 @@ def methyl_aminoethanol(carbon, turn, lone_pair):
     return rows + methyl(at, carbon, other)
 
 
+def ethylcyclopropane(turn):
+    """Ethylcyclopropane, its methyl at the dihedral `turn` against the ring
+    C-H (180: over the ring; 60: gauche, anti to a ring C-C)."""
+    return [(6, []), (6, [(0, 1.51)]), (6, [(0, 1.51), (1, 60.0)]),
+            (6, [(0, 1.51), (1, 119.0), (2, 105.0)]), (1, [(0, 1.085), (1, 118.0), (2, -105.0)])] \
+        + [(1, [(a, 1.085), (0, 118.0), (b, d)]) for a, b in ((1, 2), (2, 1)) for d in (105.0, -105.0)] \
+        + [(6, [(3, 1.53), (0, 113.0), (4, turn)])] \
+        + [(1, [(3, 1.095), (0, 109.0), (9, d)]) for d in (121.5, -121.5)] + methyl(9, 3, 0)
+
+
+def aminopropanol3(ccco, nccc, oh, lone_pair):
+    """3-amino-1-propanol: C-C-C-O at ccco, N-C-C-C at nccc, the O-H at oh
+    against the C-C, the N's lone pair at lone_pair against the C-C."""
+    return [(6, []), (6, [(0, 1.53)]), (8, [(1, 1.42), (0, 111.0)]), (6, [(0, 1.53), (1, 114.0), (2, ccco)]),
+            (7, [(3, 1.47), (0, 112.0), (1, nccc)]), (1, [(2, 0.97), (1, 107.0), (0, oh)])] \
+        + [(1, [(4, 1.015), (3, 110.0), (0, lone_pair + d)]) for d in (120.0, -120.0)] \
+        + [(1, [(c, 1.095), (b, 109.5), (a, d)]) for c, b, a in ((0, 1, 3), (1, 0, 2), (3, 0, 4))
+           for d in (120.0, -120.0)]
+
+
+def cyclopropyl(z, r):
+    """The ring of ethylcyclopropane with its hydrogens (rows 4 to 8, row 4
+    the ring C-H), the ethyl an O or N (z, row 3) r A from the ring."""
+    rows = ethylcyclopropane(60.0)
+    return rows[:3] + [(z, [(0, r)] + rows[3][1][1:])] + rows[4:9]
+
+
+def methyl_aminopropanol3(turn):
+    """3-amino-2-methyl-1-propanol: aminopropanol3's lowest chain (the O-H
+    donating to the N) with a methyl in place of a hydrogen of its middle
+    carbon, at the dihedral `turn` (120 or -120) against the C-C-C."""
+    rows = aminopropanol3(60.0, -60.0, -30.0, 30.0)
+    at = 8 if turn > 0.0 else 9
+    rows[at] = (6, [(0, 1.53), (1, 110.0), (3, turn)])
+    return rows + methyl(at, 0, 1)
+
+
+def methyl_cyclopropylamine(turns):
+    """trans-2-methylcyclopropan-1-amine: cyclopropyl's ring with an N on its
+    C1 (row 3) and a methyl in place of the C2 hydrogen on the other face
+    (row 5), the N-Hs at the dihedrals `turns` against the ring C-H."""
+    rows = cyclopropyl(7, 1.45)
+    rows[5] = (6, [(1, 1.51)] + rows[5][1][1:])
+    return rows + [(1, [(3, 1.015), (0, 110.0), (4, d)]) for d in turns] + methyl(5, 1, 0)
+
+
+def methyl_cyclobutylamine(turns):
+    """cis-3-methylcyclobutan-1-amine, puckered, the N and the methyl each in
+    place of an equatorial hydrogen (rows 5 and 9), the N-Hs at the dihedrals
+    `turns` against the axial ring C-H beside them."""
+    return methylated(substituted(saturated_ring([6, 6, 6, 6], 1.55, 0.2), 5, 4, 7, 1.46, turns), 9)
+
+
 TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C3H7NH2": C3H7NH2, "CH3CCCH3": CH3CCCH3, "C5H10": saturated_ring([6] * 5),
                   "C6H12": saturated_ring([6] * 6), "C5H10O": saturated_ring([8, 6, 6, 6, 6, 6], 1.48),
@@ -674,6 +728,17 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "CH3CONHC2H5": CH3CONHC2H5, "C2H5COOCH3": C2H5COOCH3,
                   "tC4H9OH": TC4H9OH, "aC5H11OH": methylbutanol(-60.0), "neoC6H14": NEOHEXANE,
                   "NH2C3H6OH": methyl_aminoethanol(0, 120.0, 60.0),
+                  # An N-C-C-C-O chain (3-amino-2-methyl-1-propanol, the O-H
+                  # donating to the N, H...N 1.92 A; 0.35 kcal/mol below the
+                  # methyl's other place), amines on a three- and a four-ring
+                  # (trans-2-methylcyclopropan-1-amine, the lone pair anti to
+                  # the ring C-H, 2.1 kcal/mol below either gauche turn;
+                  # cis-3-methylcyclobutan-1-amine puckered, both groups
+                  # equatorial, the lone pair gauche to the ring C-H, 0.71
+                  # below it anti) and 1,1-dimethylcyclobutane.
+                  "NH2C4H8OH": methyl_aminopropanol3(120.0), "C3H4MeNH2": methyl_cyclopropylamine((60.0, -60.0)),
+                  "C4H6MeNH2": methyl_cyclobutylamine([180.0, -60.0]),
+                  "C4H6Me2": methylated(methylated(saturated_ring([6] * 4, 1.55, 0.2), 5), 4),
                   # Methyls on saturated rings, beside the ring's O or N
                   # where it has one, each in place of an equatorial
                   # hydrogen (the one nearest the ring's mean plane):
@@ -895,16 +960,6 @@ SIXTH_KINDS = {"ethyloxirane": ETHYLOXIRANE,
 # replace an equatorial hydrogen (row 5 on cyclobutane's and cyclopentane's C1,
 # row 11 on C3 of the piperidine, whose N sits at ring place 1 so that
 # saturated_ring puts its N-H equatorial, as the morpholine's at place 3).
-def ethylcyclopropane(turn):
-    """Ethylcyclopropane, its methyl at the dihedral `turn` against the ring
-    C-H (180: over the ring; 60: gauche, anti to a ring C-C)."""
-    return [(6, []), (6, [(0, 1.51)]), (6, [(0, 1.51), (1, 60.0)]),
-            (6, [(0, 1.51), (1, 119.0), (2, 105.0)]), (1, [(0, 1.085), (1, 118.0), (2, -105.0)])] \
-        + [(1, [(a, 1.085), (0, 118.0), (b, d)]) for a, b in ((1, 2), (2, 1)) for d in (105.0, -105.0)] \
-        + [(6, [(3, 1.53), (0, 113.0), (4, turn)])] \
-        + [(1, [(3, 1.095), (0, 109.0), (9, d)]) for d in (121.5, -121.5)] + methyl(9, 3, 0)
-
-
 def diethylmethylamine(anti1, anti2):
     """N,N-diethylmethylamine (N, the ethyls' CH2 at rows 1 and 2, the
     N-methyl at 3), each ethyl's methyl anti to the N-C bond to the row
@@ -1258,23 +1313,6 @@ def butanal(turn):
         + [(1, [(3, 1.095), (0, 108.5), (4, d)]) for d in (121.5, -121.5)] \
         + [(6, [(4, 1.53), (3, 112.5), (0, 180.0)])] \
         + [(1, [(4, 1.095), (3, 109.5), (7, d)]) for d in (121.5, -121.5)] + methyl(7, 4, 3)
-
-
-def aminopropanol3(ccco, nccc, oh, lone_pair):
-    """3-amino-1-propanol: C-C-C-O at ccco, N-C-C-C at nccc, the O-H at oh
-    against the C-C, the N's lone pair at lone_pair against the C-C."""
-    return [(6, []), (6, [(0, 1.53)]), (8, [(1, 1.42), (0, 111.0)]), (6, [(0, 1.53), (1, 114.0), (2, ccco)]),
-            (7, [(3, 1.47), (0, 112.0), (1, nccc)]), (1, [(2, 0.97), (1, 107.0), (0, oh)])] \
-        + [(1, [(4, 1.015), (3, 110.0), (0, lone_pair + d)]) for d in (120.0, -120.0)] \
-        + [(1, [(c, 1.095), (b, 109.5), (a, d)]) for c, b, a in ((0, 1, 3), (1, 0, 2), (3, 0, 4))
-           for d in (120.0, -120.0)]
-
-
-def cyclopropyl(z, r):
-    """The ring of ethylcyclopropane with its hydrogens (rows 4 to 8, row 4
-    the ring C-H), the ethyl an O or N (z, row 3) r A from the ring."""
-    rows = ethylcyclopropane(60.0)
-    return rows[:3] + [(z, [(0, r)] + rows[3][1][1:])] + rows[4:9]
 
 
 def cyclopropylmethanol(oh):
