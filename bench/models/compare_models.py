@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on eleven held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twelve held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -62,7 +62,13 @@ onto the simplest training molecules, the aldehydes' onto formaldehyde
 (butanal, 3-amino-1-propanol, cyclopropylamine, cyclobutylamine,
 cyclopropylmethanol, 2-(dimethylamino)ethanol), in bond separations onto
 the simplest training molecules, butanal's onto formaldehyde
-(ELEVENTH_REACTIONS). Every reaction balances (checked before any run).
+(ELEVENTH_REACTIONS). Twelfth held-out set, blind too: eight small
+molecules (4-amino-1-butanol, 3-(methylamino)-1-propanol,
+1-amino-2-methyl-2-propanol, cyclopentylamine, cyclopropylmethanamine,
+cyclobutylmethanol, 1-methylcyclobutan-1-ol, 3-methylbutanal), in bond
+separations onto the simplest training molecules, the aldehyde's onto
+formaldehyde (TWELFTH_REACTIONS). Every reaction balances (checked before
+any run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -314,6 +320,25 @@ ELEVENTH_REACTIONS = [
     ({"dimethylaminoethanol": 1, "CH4": 2, "NH3": 2}, {"C2H6": 1, "CH3OH": 1, "CH3NH2": 3}),
 ]
 
+# The twelfth held-out set: amino alcohols with a four-carbon chain, an
+# N-methyl on a three-carbon chain and a tertiary carbinol beside the amine
+# carbon, primary amines on a five-ring and beside a three-ring, a primary and
+# a tertiary four-ring carbinol and a branched aldehyde (bench/models/structures/,
+# references.py), in bond separations onto the simplest training molecules,
+# the aldehyde's onto formaldehyde.
+TWELFTH_NAMES = ["aminobutanol4", "methylaminopropanol3", "aminomethylpropanol", "cyclopentylamine",
+                 "cyclopropylmethylamine", "cyclobutylmethanol", "methylcyclobutanol", "methylbutanal3"]
+TWELFTH_REACTIONS = [
+    ({"aminobutanol4": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 1, "CH3NH2": 1}),
+    ({"methylaminopropanol3": 1, "CH4": 3, "NH3": 1}, {"C2H6": 2, "CH3OH": 1, "CH3NH2": 2}),
+    ({"aminomethylpropanol": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 1, "CH3NH2": 1}),
+    ({"cyclopentylamine": 1, "CH4": 6}, {"C2H6": 5, "CH3NH2": 1}),
+    ({"cyclopropylmethylamine": 1, "CH4": 5}, {"C2H6": 4, "CH3NH2": 1}),
+    ({"cyclobutylmethanol": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
+    ({"methylcyclobutanol": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
+    ({"methylbutanal3": 1, "CH4": 4}, {"H2CO": 1, "C2H6": 4}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -336,7 +361,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("eighth held-out set (blind)", EIGHTH_NAMES, EIGHTH_REACTIONS),
     ("ninth held-out set (blind)", NINTH_NAMES, NINTH_REACTIONS),
     ("tenth held-out set (blind)", TENTH_NAMES, TENTH_REACTIONS),
-    ("eleventh held-out set (blind)", ELEVENTH_NAMES, ELEVENTH_REACTIONS))]
+    ("eleventh held-out set (blind)", ELEVENTH_NAMES, ELEVENTH_REACTIONS),
+    ("twelfth held-out set (blind)", TWELFTH_NAMES, TWELFTH_REACTIONS))]
 
 
 def read_structure(name):

@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to ELEVENTH_KINDS of the fifth to eleventh held-out sets) are
+FIFTH_KINDS to TWELFTH_KINDS of the fifth to twelfth held-out sets) are
 optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -574,11 +574,12 @@ def hydroxylated(rows, at, ref, turn, r=1.42):
 
 
 def substituted(rows, at, ref, z, r, turns):
-    """Cartesian rows with an O (z 8) or N (7) in place of the hydrogen of row
-    `at` (r A out along that bond), its hydrogens (appended) at the dihedrals
-    `turns` (degrees) against the atom of row `ref` about the new bond."""
+    """Cartesian rows with an O (z 8), N (7) or C (6) in place of the hydrogen
+    of row `at` (r A out along that bond), its hydrogens (appended) at the
+    dihedrals `turns` (degrees) against the atom of row `ref` about the new
+    bond."""
     parent, x = outward(rows, at, r)
-    bond, angle = (0.97, 108.5) if z == 8 else (1.015, 110.0)
+    bond, angle = {8: (0.97, 108.5), 7: (1.015, 110.0), 6: (1.095, 109.5)}[z]
     return rows[:at] + [(z, x)] + rows[at + 1:] \
         + [(1, place(x, parent, rows[ref][1], bond, math.radians(angle), math.radians(t))) for t in turns]
 
@@ -1336,10 +1337,92 @@ ELEVENTH_KINDS = {"butanal": butanal(0.0), "aminopropanol3": aminopropanol3(60.0
                                                  [180.0, -60.0]),
                   "cyclopropylmethanol": cyclopropylmethanol(60.0),
                   "dimethylaminoethanol": dimethylaminoethanol(-60.0)}
+
+
+# The twelfth held-out set, kept blind like the fifth to eleventh: amino
+# alcohols with a four-carbon chain, an N-methyl on a three-carbon chain and a
+# tertiary carbinol beside the amine carbon, a primary amine on a five-ring and
+# beside a three-ring, a four-ring carbinol primary and tertiary, and a
+# branched aldehyde, into bench/models/structures/ too, each the lowest
+# B3LYP/def2-SVP optimum of two or three starts where the turns leave a choice:
+# 4-amino-1-butanol O-C-C-C 72, C-C-C-C -68 and C-C-C-N 72 degrees, the O-H
+# donating to the N (H...N 1.83 A; 2.13 kcal/mol below the chain at 48, 48 and
+# -81 degrees, H...N 1.92 A, and 2.62 below it at 71, -50 and -47, H...N 1.90
+# A); 3-(methylamino)-1-propanol as 3-amino-1-propanol (O-C-C-C 64 and C-C-C-N
+# -61 degrees, the O-H donating to the N, H...N 1.97 A), the N-methyl anti to
+# the C-C (0.71 kcal/mol below it gauche); 1-amino-2-methyl-2-propanol N-C-C-O
+# gauche (49 degrees), the O-H donating to the N (H...N 2.07 A; both lone-pair
+# starts come there); cyclopentylamine an envelope, the C-N carbon its flap,
+# the N equatorial, an N-H anti to the ring C-H (0.01 kcal/mol below the lone
+# pair anti to it: the turn is that flat); cyclopropylmethanamine the C-N
+# gauche to the ring C-H (61 degrees), the lone pair anti to the ring carbon
+# (0.36 kcal/mol below it gauche); cyclobutylmethanol puckered (C-C-C-C 17
+# degrees), the CH2OH equatorial, its C-O gauche to the ring C-H, the O-H
+# gauche to the ring carbon (C-C-O-H 60 degrees; 0.25 kcal/mol below it at
+# -61); 1-methylcyclobutan-1-ol puckered (C-C-C-C 17 degrees), the O equatorial
+# and the methyl axial, the O-H anti to the methyl (0.89 kcal/mol below the
+# methyl equatorial, the O-H anti to a ring C-C: from the start with the methyl
+# equatorial and the O-H anti to it the ring flips); 3-methylbutanal the C=O
+# eclipsing the C-C, a methyl anti to the aldehyde carbon (C-C-C-C 166 and -69
+# degrees; 0.93 kcal/mol below the methine C-H anti to it).
+def aminobutanol4(occc, cccc, cccn, oh, lone_pair):
+    """4-amino-1-butanol: O-C-C-C at occc, C-C-C-C at cccc, C-C-C-N at cccn,
+    the O-H at oh against the C-C, the N's lone pair at lone_pair against the
+    C-C."""
+    return [(6, []), (6, [(0, 1.53)]), (8, [(0, 1.42), (1, 111.0)]), (6, [(1, 1.53), (0, 113.0), (2, occc)]),
+            (6, [(3, 1.53), (1, 113.0), (0, cccc)]), (7, [(4, 1.47), (3, 112.0), (1, cccn)]),
+            (1, [(2, 0.97), (0, 107.0), (1, oh)])] \
+        + [(1, [(5, 1.015), (4, 110.0), (3, lone_pair + d)]) for d in (120.0, -120.0)] \
+        + [(1, [(c, 1.095), (b, 109.5), (a, d)]) for c, b, a in ((0, 1, 2), (1, 0, 3), (3, 1, 4), (4, 3, 5))
+           for d in (120.0, -120.0)]
+
+
+def methylaminopropanol3(side):
+    """3-(methylamino)-1-propanol: aminopropanol3's start with a methyl for
+    its N-H on the side given (1: 120 degrees on from the lone pair, -1: 120
+    back)."""
+    rows = aminopropanol3(60.0, -60.0, -30.0, 30.0)
+    at = 6 if side > 0 else 7
+    rows[at] = (6, [(4, 1.46), (3, 112.0), (0, 30.0 + 120.0 * side)])
+    return rows + methyl(at, 4, 3)
+
+
+def aminomethylpropanol(lone_pair):
+    """1-amino-2-methyl-2-propanol: methyl_aminoethanol(0, 120, lone_pair)
+    with a second methyl for the carbinol carbon's other hydrogen."""
+    rows = methyl_aminoethanol(0, 120.0, lone_pair)
+    rows[8] = (6, [(0, 1.52), (1, 110.0), (2, -120.0)])
+    return rows + methyl(8, 0, 1)
+
+
+def cyclobutylmethanol(turn, oh):
+    """Cyclobutylmethanol, the CH2OH equatorial, its C-O at the dihedral
+    `turn` against the ring C-H, the O-H at oh against the ring carbon."""
+    rows = substituted(saturated_ring([6, 6, 6, 6], 1.55, 0.2), 5, 4, 6, 1.52, [turn + 120.0, turn - 120.0, turn])
+    return hydroxylated(rows, 14, 0, oh)
+
+
+def methylbutanal3(turn):
+    """3-methylbutanal, the C=O eclipsing the C-C as butanal's, the methine
+    C-H at the dihedral `turn` against the aldehyde carbon (its methyls 120
+    degrees on either side)."""
+    return butanal(0.0)[:7] + [(6, [(4, 1.53), (3, 111.0), (0, turn + d)]) for d in (120.0, -120.0)] \
+        + [(1, [(4, 1.10), (3, 108.0), (0, turn)])] + methyl(7, 4, 3) + methyl(8, 4, 3)
+
+
+TWELFTH_KINDS = {"aminobutanol4": aminobutanol4(60.0, -90.0, 90.0, -30.0, -45.0),
+                 "methylaminopropanol3": methylaminopropanol3(1),
+                 "aminomethylpropanol": aminomethylpropanol(-60.0),
+                 "cyclopentylamine": substituted(saturated_ring([6] * 5), 5, 6, 7, 1.46, [180.0, -60.0]),
+                 "cyclopropylmethylamine": aminated(cyclopropylmethanol(60.0), 9, 12, -60.0),
+                 "cyclobutylmethanol": cyclobutylmethanol(60.0, 60.0),
+                 "methylcyclobutanol": hydroxylated(methylated(saturated_ring([6, 6, 6, 6], 1.55, 0.2), 5), 4, 5,
+                                                    180.0),
+                 "methylbutanal3": methylbutanal3(60.0)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
-                       **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS}
+                       **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -1362,7 +1445,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The tenth held-out set.
             *TENTH_KINDS,
             # The eleventh held-out set.
-            *ELEVENTH_KINDS]
+            *ELEVENTH_KINDS,
+            # The twelfth held-out set.
+            *TWELFTH_KINDS]
 
 
 def cartesian(rows):
