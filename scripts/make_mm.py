@@ -142,7 +142,11 @@ VICINAL_VALUE = 15
 # on 3-amino-2-methyl-1-propanol), which write their value over it for an
 # amine nitrogen and an O-H oxygen, and before the amines' and ethers'
 # lines, which write their C-N and C-O values back; so the chain stops
-# only with an ether oxygen or an amide nitrogen at its ends.
+# only with an ether oxygen or an amide nitrogen at its ends. A chain of four
+# carbons between the two (N-C-C-C-C-O: 4-amino-1-butanol, whose O-H reaches
+# the N across a seven-membered ring) takes it at every end: no training
+# molecule has it, and the set put 4-amino-1-butanol (of the twelfth
+# held-out set) 16.9 kcal/mol above its target without a word.
 ONE_THREE_VALUE = 23
 
 
@@ -163,7 +167,8 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",
              ) + mm0.AMIDE_ACYL_SPLIT + oxygen_chain("vicinal", 2, VICINAL_VALUE) \
     + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.amino_alcohol_splits() \
-    + oxygen_chain("amino-oxy-1-3", 3, ONE_THREE_VALUE, 7) + mm0.amino_oxy_splits() + mm0.ring_amine_splits() \
+    + oxygen_chain("amino-oxy-1-3", 3, ONE_THREE_VALUE, 7) + oxygen_chain("amino-oxy-1-4", 4, ONE_THREE_VALUE, 7) \
+    + mm0.amino_oxy_splits() + mm0.ring_amine_splits() \
     + mm0.SATURATED_SPLITS \
     + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE)
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
