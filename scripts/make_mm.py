@@ -146,7 +146,10 @@ VICINAL_VALUE = 15
 # carbons between the two (N-C-C-C-C-O: 4-amino-1-butanol, whose O-H reaches
 # the N across a seven-membered ring) takes it at every end: no training
 # molecule has it, and the set put 4-amino-1-butanol (of the twelfth
-# held-out set) 16.9 kcal/mol above its target without a word.
+# held-out set) 16.9 kcal/mol above its target without a word. So does a
+# chain of four carbons between two such oxygens (O-C-C-C-C-O: the set put
+# 1,4-butanediol, its O-H...O 1.82 A, 14.2 kcal/mol above B3LYP/def2-SVP
+# without a word).
 ONE_THREE_VALUE = 23
 
 
@@ -170,7 +173,7 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
     + oxygen_chain("amino-oxy-1-3", 3, ONE_THREE_VALUE, 7) + oxygen_chain("amino-oxy-1-4", 4, ONE_THREE_VALUE, 7) \
     + mm0.amino_oxy_splits() + mm0.ring_amine_splits() \
     + mm0.SATURATED_SPLITS \
-    + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE)
+    + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE) + oxygen_chain("dioxy-1-4", 4, ONE_THREE_VALUE)
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
