@@ -96,6 +96,14 @@ def methyl(c, b, a, start=180.0, r=1.09, angle=110.5):
     return [(1, [(c, r), (b, angle), (a, start + d)]) for d in (0.0, 120.0, -120.0)]
 
 
+def methyl_for(rows, at, refs):
+    """Z-matrix rows with a methyl carbon at row `at` (in place of the
+    hydrogen there, on the references refs) and its three hydrogens
+    appended."""
+    rows = rows[:at] + [(6, refs)] + rows[at + 1:]
+    return rows + methyl(at, refs[0][0], refs[1][0])
+
+
 H2 = [(1, []), (1, [(0, 0.74)])]
 CH4 = [(6, []), (1, [(0, 1.09)]), (1, [(0, 1.09), (1, 109.47)]), (1, [(0, 1.09), (1, 109.47), (2, 120.0)]),
        (1, [(0, 1.09), (1, 109.47), (2, -120.0)])]
@@ -652,11 +660,9 @@ def methyl_aminoethanol(carbon, turn, lone_pair):
     carbinol carbon (carbon 0: 1-amino-2-propanol) or of its amine carbon
     (carbon 1: 2-amino-1-propanol), at the dihedral `turn` (120 or -120)
     against that carbon's O or N."""
-    rows = aminoethanol(lone_pair)
     other, hetero = (1, 2) if carbon == 0 else (0, 3)
-    at = 7 + 2 * carbon + (0 if turn > 0.0 else 1)
-    rows[at] = (6, [(carbon, (1.52, 1.53)[carbon]), (other, 110.0), (hetero, turn)])
-    return rows + methyl(at, carbon, other)
+    return methyl_for(aminoethanol(lone_pair), 7 + 2 * carbon + (0 if turn > 0.0 else 1),
+                      [(carbon, (1.52, 1.53)[carbon]), (other, 110.0), (hetero, turn)])
 
 
 def ethylcyclopropane(turn):
@@ -686,23 +692,29 @@ def cyclopropyl(z, r):
     return rows[:3] + [(z, [(0, r)] + rows[3][1][1:])] + rows[4:9]
 
 
+# 3-amino-1-propanol's lowest chain, the O-H donating to the N (the
+# eleventh held-out set's), with its methyl derivatives below.
+AMINOPROPANOL3 = aminopropanol3(60.0, -60.0, -30.0, 30.0)
+
+
 def methyl_aminopropanol3(turn):
-    """3-amino-2-methyl-1-propanol: aminopropanol3's lowest chain (the O-H
-    donating to the N) with a methyl in place of a hydrogen of its middle
-    carbon, at the dihedral `turn` (120 or -120) against the C-C-C."""
-    rows = aminopropanol3(60.0, -60.0, -30.0, 30.0)
-    at = 8 if turn > 0.0 else 9
-    rows[at] = (6, [(0, 1.53), (1, 110.0), (3, turn)])
-    return rows + methyl(at, 0, 1)
+    """3-amino-2-methyl-1-propanol: AMINOPROPANOL3 with a methyl in place of
+    a hydrogen of its middle carbon, at the dihedral `turn` (120 or -120)
+    against the C-C-C."""
+    return methyl_for(AMINOPROPANOL3, 8 if turn > 0.0 else 9, [(0, 1.53), (1, 110.0), (3, turn)])
+
+
+def cyclopropylamine(turns):
+    """Cyclopropylamine: cyclopropyl's ring with an N on its C1 (row 3), the
+    N-Hs at the dihedrals `turns` against the ring C-H."""
+    return cyclopropyl(7, 1.45) + [(1, [(3, 1.015), (0, 110.0), (4, d)]) for d in turns]
 
 
 def methyl_cyclopropylamine(turns):
-    """trans-2-methylcyclopropan-1-amine: cyclopropyl's ring with an N on its
-    C1 (row 3) and a methyl in place of the C2 hydrogen on the other face
-    (row 5), the N-Hs at the dihedrals `turns` against the ring C-H."""
-    rows = cyclopropyl(7, 1.45)
-    rows[5] = (6, [(1, 1.51)] + rows[5][1][1:])
-    return rows + [(1, [(3, 1.015), (0, 110.0), (4, d)]) for d in turns] + methyl(5, 1, 0)
+    """trans-2-methylcyclopropan-1-amine: cyclopropylamine(turns) with a
+    methyl in place of the C2 hydrogen on the other face (row 5)."""
+    rows = cyclopropylamine(turns)
+    return methyl_for(rows, 5, [(1, 1.51)] + rows[5][1][1:])
 
 
 def methyl_cyclobutylamine(turns):
@@ -1285,7 +1297,8 @@ def branched_aldehyde(turn, tertiary):
 TENTH_KINDS = {"neopentylamine": aminated(neopentanol(0.0), 1, 6, -60.0),
                "pivalaldehyde": branched_aldehyde(0.0, True),
                "dimethylcyclopropane": methylated(small_ring([6, 6, 6], 1.51, True), 7),
-               "methylaminoethanol": methylaminoethanol(-60.0, 180.0), "aminopropanol": methyl_aminoethanol(1, 120.0, -60.0),
+               "methylaminoethanol": methylaminoethanol(-60.0, 180.0),
+               "aminopropanol": methyl_aminoethanol(1, 120.0, -60.0),
                "methoxyethylamine": aminated(glycol_ether(60.0, 180.0, 0.0), 2, 5, -60.0),
                "isobutanal": branched_aldehyde(0.0, False), "butanamine1": aminated(butanol1(0.0), 1, 5, -60.0)}
 
@@ -1327,12 +1340,11 @@ def dimethylaminoethanol(lone_pair):
     """2-(dimethylamino)ethanol as methylaminoethanol(lone_pair, ...), a
     second methyl for the N-H."""
     rows = methylaminoethanol(lone_pair, lone_pair + 120.0)
-    return rows[:6] + [(6, [(3, 1.46)] + rows[6][1][1:])] + rows[7:] + methyl(6, 3, 1)
+    return methyl_for(rows, 6, [(3, 1.46)] + rows[6][1][1:])
 
 
-ELEVENTH_KINDS = {"butanal": butanal(0.0), "aminopropanol3": aminopropanol3(60.0, -60.0, -30.0, 30.0),
-                  "cyclopropylamine": cyclopropyl(7, 1.45) + [(1, [(3, 1.015), (0, 110.0), (4, d)])
-                                                              for d in (60.0, -60.0)],
+ELEVENTH_KINDS = {"butanal": butanal(0.0), "aminopropanol3": AMINOPROPANOL3,
+                  "cyclopropylamine": cyclopropylamine((60.0, -60.0)),
                   "cyclobutylamine": substituted(saturated_ring([6, 6, 6, 6], 1.55, 0.2), 5, 4, 7, 1.46,
                                                  [180.0, -60.0]),
                   "cyclopropylmethanol": cyclopropylmethanol(60.0),
@@ -1378,21 +1390,16 @@ def aminobutanol4(occc, cccc, cccn, oh, lone_pair):
 
 
 def methylaminopropanol3(side):
-    """3-(methylamino)-1-propanol: aminopropanol3's start with a methyl for
-    its N-H on the side given (1: 120 degrees on from the lone pair, -1: 120
+    """3-(methylamino)-1-propanol: AMINOPROPANOL3 with a methyl for its N-H
+    on the side given (1: 120 degrees on from the lone pair, -1: 120
     back)."""
-    rows = aminopropanol3(60.0, -60.0, -30.0, 30.0)
-    at = 6 if side > 0 else 7
-    rows[at] = (6, [(4, 1.46), (3, 112.0), (0, 30.0 + 120.0 * side)])
-    return rows + methyl(at, 4, 3)
+    return methyl_for(AMINOPROPANOL3, 6 if side > 0 else 7, [(4, 1.46), (3, 112.0), (0, 30.0 + 120.0 * side)])
 
 
 def aminomethylpropanol(lone_pair):
     """1-amino-2-methyl-2-propanol: methyl_aminoethanol(0, 120, lone_pair)
     with a second methyl for the carbinol carbon's other hydrogen."""
-    rows = methyl_aminoethanol(0, 120.0, lone_pair)
-    rows[8] = (6, [(0, 1.52), (1, 110.0), (2, -120.0)])
-    return rows + methyl(8, 0, 1)
+    return methyl_for(methyl_aminoethanol(0, 120.0, lone_pair), 8, [(0, 1.52), (1, 110.0), (2, -120.0)])
 
 
 def cyclobutylmethanol(turn, oh):
