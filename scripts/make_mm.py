@@ -149,8 +149,29 @@ VICINAL_VALUE = 15
 # held-out set) 16.9 kcal/mol above its target without a word. So does a
 # chain of four carbons between two such oxygens (O-C-C-C-C-O: the set put
 # 1,4-butanediol, its O-H...O 1.82 A, 14.2 kcal/mol above B3LYP/def2-SVP
-# without a word).
+# without a word). Since the amino alcohols' lines of AMINO_OXY4_VALUE
+# (fitted on 5-amino-2-pentanol) and the 1,4-diols' of DIOL4_VALUE (fitted
+# on 1,4-butanediol, after the four-carbon dioxy line and before the
+# three-carbon one, so that a chain with both keeps the stop) write their
+# values over these, the four-carbon chains stop only with an ether oxygen
+# or an amide nitrogen at an end.
 ONE_THREE_VALUE = 23
+# The C-O bond of an alcohol's O-H on a carbon of a saturated three- or
+# four-ring of carbons (make_mm0.ring_amine_splits, fitted on
+# 1-methylcyclopropan-1-ol) and the C-C bond between such a ring carbon and
+# a saturated carbon bearing a primary amine (make_mm0.ring_methylene_splits,
+# fitted on cyclobutylmethanamine) take values of their own in the MM set:
+# on the open chains' rows those two training molecules pulled the rings'
+# rows and the ring-substituent angle classes off methylcyclopropane's and
+# 1,1-dimethylcyclobutane's (their bond separations came out 3.8 and 3.6
+# kcal/mol below CCSD(T)'s in the round's first fit, methylcyclopropane's
+# and 1,1-dimethylcyclobutane's 3.6 and 4.1 above; with the values every one
+# lies within 2.2). A CH2-O on such a ring (cyclobutylmethanol) keeps the
+# open chains' value: no training molecule has it. The MM0 set keeps the
+# open chains' values here: its C4 type has no local bond number left
+# (make_mm0.DIOL4_VALUE).
+RING_ALCOHOL_VALUE = 29
+RING_METHYLENE_VALUE = 30
 
 
 def oxygen_chain(name, carbons, value, first=8):
@@ -171,9 +192,10 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
              ) + mm0.AMIDE_ACYL_SPLIT + oxygen_chain("vicinal", 2, VICINAL_VALUE) \
     + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.amino_alcohol_splits() \
     + oxygen_chain("amino-oxy-1-3", 3, ONE_THREE_VALUE, 7) + oxygen_chain("amino-oxy-1-4", 4, ONE_THREE_VALUE, 7) \
-    + mm0.amino_oxy_splits() + mm0.ring_amine_splits() \
+    + mm0.amino_oxy_splits() + mm0.ring_amine_splits() + mm0.ring_amine_splits(8, RING_ALCOHOL_VALUE, "alcohol") \
+    + mm0.ring_methylene_splits(RING_METHYLENE_VALUE) \
     + mm0.SATURATED_SPLITS \
-    + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE) + oxygen_chain("dioxy-1-4", 4, ONE_THREE_VALUE)
+    + oxygen_chain("dioxy-1-4", 4, ONE_THREE_VALUE) + mm0.diol_splits() + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE)
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"

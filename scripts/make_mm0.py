@@ -36,13 +36,15 @@ aromatic rings, amides, H2. In five steps:
    bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
    C=C keeps 1); the C-O and C-N bonds of the ethers and of the secondary
    and tertiary amines (SATURATED_SPLITS), the alkoxy O-C of an ester
-   (ESTER_VALUE) and the C-C bonds of an amino alcohol's N-C-C-O-H and
-   N-C-C-C-O-H chains (AMINO_ALCOHOL_VALUE, AMINO_OXY_VALUE) and the C-N
+   (ESTER_VALUE), the C-C bonds of an amino alcohol's N-C-C-O-H,
+   N-C-C-C-O-H and N-C-C-C-C-O-H chains (AMINO_ALCOHOL_VALUE,
+   AMINO_OXY_VALUE, AMINO_OXY4_VALUE) and of a 1,4-diol's HO-C-C-C-C-OH
+   chain (DIOL4_VALUE) and the C-N
    of a primary amine on a three- or four-ring carbon (RING_AMINE_VALUE)
    take values of their own. A molecule input asks for this
    typing with connect=3 in the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets, the same 86
+   FF_STAGES and MM0_STAGES for the lists of both sets, the same 91
    molecules in other fits), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
@@ -201,13 +203,26 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # cyclobutylamine 13.9 and 7.3 kcal/mol below CCSD(T), the MM0 set 10.1 and
 # 4.7, and the MM0 set put the blind tenth set's 1,1-dimethylcyclopropane
 # 5.9 below.
+#
+# The eleventh: the kinds the blind twelfth held-out set missed, an
+# N-C-C-C-C-O chain (5-amino-2-pentanol, its C-C bonds with a value of their
+# own, AMINO_OXY4_VALUE) and an O-C-C-C-C-O one (1,4-butanediol,
+# DIOL4_VALUE), ring carbons with a methyl and an amine or an O-H
+# (1-methylcyclopentan-1-amine, 1-methylcyclopropan-1-ol) and a CH2-N on a
+# four-ring (cyclobutylmethanamine), in the saturated fit and the rings in
+# the ring fit. No training molecule had any of them; the MM set put the
+# blind twelfth set's 4-amino-1-butanol 16.0 kcal/mol below CCSD(T) (and
+# then stopped on its chain), 1-methylcyclobutan-1-ol 7.4, cyclopentylamine
+# 5.6, cyclopropylmethanamine 5.5 and cyclobutylmethanol 5.1 below; the MM0
+# set 4-amino-1-butanol 11.6 below.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
               "C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH",
               "C5H10", "C4H8NH", "C6H12", "C5H10O", "C5H10NH", "NC3H9", "C3H8O2", "C4H7OCH3",
               "sC4H9OH", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3", "C5H9NHCH3", "tC4H9OH",
-              "aC5H11OH", "neoC6H14", "NH2C3H6OH", "NH2C4H8OH", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2"],
+              "aC5H11OH", "neoC6H14", "NH2C3H6OH", "NH2C4H8OH", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2",
+              "HOC4H8OH", "NH2C5H10OH", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -222,7 +237,7 @@ FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # the rings pulled those off, n-butane by 35 kcal/mol.
 RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH", "C5H10", "C4H8NH", "C6H12",
                   "C5H10O", "C5H10NH", "C4H7OCH3", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3",
-                  "C5H9NHCH3", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2")
+                  "C5H9NHCH3", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH")
 # The ether and the secondary amine beyond the simplest ones enter the MM
 # set's third fit, which keeps the angle classes of the saturated molecules
 # as the second fitted them: in the second, with them, the classes X-C4-Y,
@@ -330,7 +345,15 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"NH2C4H8OH": 1, "CH4": 4}, {"C2H6": 3, "CH3NH2": 1, "CH3OH": 1}),
                 ({"C3H4MeNH2": 1, "CH4": 5}, {"C2H6": 4, "CH3NH2": 1}),
                 ({"C4H6MeNH2": 1, "CH4": 6}, {"C2H6": 5, "CH3NH2": 1}),
-                ({"C4H6Me2": 1, "CH4": 6}, {"C2H6": 6})]
+                ({"C4H6Me2": 1, "CH4": 6}, {"C2H6": 6}),
+                # The bond separations of the N-C-C-C-C-O and O-C-C-C-C-O
+                # chains, of the ring carbons with a methyl and an amine or
+                # an O-H, and of the CH2-N on the four-ring.
+                ({"HOC4H8OH": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 2}),
+                ({"NH2C5H10OH": 1, "CH4": 5}, {"C2H6": 4, "CH3OH": 1, "CH3NH2": 1}),
+                ({"C5H8MeNH2": 1, "CH4": 7}, {"C2H6": 6, "CH3NH2": 1}),
+                ({"C4H7CH2NH2": 1, "CH4": 6}, {"C2H6": 5, "CH3NH2": 1}),
+                ({"C3H4MeOH": 1, "CH4": 5}, {"C2H6": 4, "CH3OH": 1})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -465,6 +488,24 @@ AMINO_ALCOHOL_VALUE = 24
 # oxygen or an amide nitrogen at either end keeps the value without a row of
 # the MM set's N-C-C-C-O stop (make_mm.py), which comes before these lines.
 AMINO_OXY_VALUE = 25
+# The C-C bonds of a chain of four carbons between them (N-C-C-C-C-O-H:
+# 5-amino-2-pentanol, whose O-H reaches the N across a seven-membered ring)
+# take a value of their own too: no training molecule had the chain before,
+# and the blind twelfth held-out set's 4-amino-1-butanol came out 16.0 (MM)
+# and 11.6 (MM0) kcal/mol below CCSD(T) on the open chains' rows (the MM
+# set then stopped on the chain, make_mm.py).
+AMINO_OXY4_VALUE = 27
+# The C-C bonds of a chain of four carbons between two alcohols' O-H oxygens
+# (HO-C-C-C-C-OH: 1,4-butanediol, whose O-H reaches the other O across it;
+# the MM set put it 14.2 kcal/mol above B3LYP on the open chains' rows and
+# then stopped on the chain) in both sets. With an ether oxygen at an end
+# the chain keeps the MM set's stop.
+DIOL4_VALUE = 28
+# The MM0 record holds at most 32 local bond numbers (bond values to each
+# partner type) per type, and the C4 type had all 32 before these two: in
+# the MM0 set both four-carbon chains take the three-carbon chain's
+# AMINO_OXY_VALUE instead (MM0_SPLITS), its row fitted on all three
+# molecules.
 
 
 def amino_alcohol_splits(chain=2, value=AMINO_ALCOHOL_VALUE, name="amino-alcohol"):
@@ -483,8 +524,20 @@ def amino_alcohol_splits(chain=2, value=AMINO_ALCOHOL_VALUE, name="amino-alcohol
     return lines
 
 
-def amino_oxy_splits():
-    return amino_alcohol_splits(3, AMINO_OXY_VALUE, "amino-1-3-alcohol")
+def amino_oxy_splits(four=AMINO_OXY4_VALUE):
+    """The amino alcohols' fragments with chains of three carbons and of four
+    (whose C-C bonds take four)."""
+    return amino_alcohol_splits(3, AMINO_OXY_VALUE, "amino-1-3-alcohol") \
+        + amino_alcohol_splits(4, four, "amino-1-4-alcohol")
+
+
+def diol_splits(chain=4, value=DIOL4_VALUE, name="diol-1-4"):
+    """The fragment lines of two alcohols' O-H oxygens at the ends of a chain
+    of `chain` saturated carbons, whose C-C bonds take value."""
+    return ((" @ %s 0 %d %d 0" % (name, chain + 4, 2 * chain + 4), " 8 2 %d 0 * : O2 1 1" % (chain + 3))
+            + tuple(" 6 %d %d -2 * : C4 %d %d" % (k - 1, k + 1, 1 if k == 2 else value,
+                                                1 if k == chain + 1 else value) for k in range(2, chain + 2))
+            + (" 8 %d %d 0 * : O2 1 1" % (chain + 1, chain + 4), " 1 -1 * : H", " 1 -1 * : H"))
 
 
 # The C-N bond of a primary amine on a carbon of a saturated three- or
@@ -494,20 +547,40 @@ def amino_oxy_splits():
 # methylcyclopropane's (its bond separation 3.9 kcal/mol above CCSD(T) in
 # the MM set, 6.4 in MM0, against 0.4 and 0.3 before).
 RING_AMINE_VALUE = 26
+RING_AMINE_SIZES = (3, 4)
 # The bond values of the saturated rings' bonds by ring size (SMALL_RINGS).
 SMALL_RING_VALUES = {3: 11, 4: 12, 5: 13, 6: 14}
 
 
-def ring_amine_splits():
-    v = RING_AMINE_VALUE
+def ring_amine_splits(z=7, value=RING_AMINE_VALUE, name="amine"):
+    """The fragment lines of a primary amine (z 7) or an alcohol's O-H (z 8)
+    on a carbon of a saturated ring of RING_AMINE_SIZES carbons, its bond to
+    the ring taking value."""
     lines = ()
-    for size in (3, 4):
+    hydrogens = 9 - z
+    for size in RING_AMINE_SIZES:
         ring = SMALL_RING_VALUES[size]
-        lines += ((" @ ring%d-amine 0 %d %d 0" % (size, size + 3, size + 4),
-                   " 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, v))
+        hetero = " %d 1 %s 0 * : %s %d%s" % (z, " ".join("%d" % (size + 2 + k) for k in range(hydrogens)),
+                                              {7: "N3", 8: "O2"}[z], value, " 1" * hydrogens)
+        lines += ((" @ ring%d-%s 0 %d %d 0" % (size, name, size + 1 + hydrogens, size + 2 + hydrogens),
+                   " 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, value))
                   + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(2, size))
-                  + (" 6 -4 * : C4", " 7 1 %d %d 0 * : N3 %d 1 1" % (size + 2, size + 3, v))
-                  + (" 1 -1 * : H",) * 2)
+                  + (" 6 -4 * : C4", hetero) + (" 1 -1 * : H",) * hydrogens)
+    return lines
+
+
+def ring_methylene_splits(value):
+    """The fragment lines of the C-C bond between a carbon of a saturated
+    ring of RING_AMINE_SIZES carbons and a saturated carbon that bears a
+    primary amine, which takes value."""
+    lines = ()
+    for size in RING_AMINE_SIZES:
+        ring = SMALL_RING_VALUES[size]
+        lines += ((" @ ring%d-methylene-amine 0 %d %d 0" % (size, size + 4, size + 5),
+                   " 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, value))
+                  + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(2, size))
+                  + (" 6 -4 * : C4", " 6 1 %d -2 * : C4 %d 1" % (size + 2, value),
+                     " 7 %d %d -1 * : N3 1 1" % (size + 3, size + 4), " 1 -1 * : H", " 1 -1 * : H"))
     return lines
 
 
@@ -523,8 +596,8 @@ def ring_amine_splits():
 MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",
               " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
-              ) + AMIDE_ACYL_SPLIT + amino_alcohol_splits() + amino_oxy_splits() + ring_amine_splits() \
-    + SATURATED_SPLITS + ESTER_SPLIT
+              ) + AMIDE_ACYL_SPLIT + amino_alcohol_splits() + amino_oxy_splits(AMINO_OXY_VALUE) \
+    + diol_splits(4, AMINO_OXY_VALUE) + ring_amine_splits() + SATURATED_SPLITS + ESTER_SPLIT
 # Typing by bond orders (the program places the multiple bonds from the
 # atoms' valences): a single bond between two unsaturated atoms (single in
 # every placement) takes CONJUGATED_VALUE, a value for which the sets hold

@@ -724,6 +724,52 @@ def methyl_cyclobutylamine(turns):
     return methylated(substituted(saturated_ring([6, 6, 6, 6], 1.55, 0.2), 5, 4, 7, 1.46, turns), 9)
 
 
+def hydroxy_chain4(far, occc, cccc, cccx, oh, turns):
+    """HO-CH2-CH2-CH2-CH2-X, X an amine N (far 7) or a second O-H oxygen
+    (far 8): O-C-C-C at occc, C-C-C-C at cccc, C-C-C-X at cccx, the O-H at
+    oh against the C-C, the hydrogens of X at the dihedrals `turns` against
+    the C-C."""
+    bond, angle, h, hangle = {7: (1.47, 112.0, 1.015, 110.0), 8: (1.42, 111.0, 0.97, 107.0)}[far]
+    return [(6, []), (6, [(0, 1.53)]), (8, [(0, 1.42), (1, 111.0)]), (6, [(1, 1.53), (0, 113.0), (2, occc)]),
+            (6, [(3, 1.53), (1, 113.0), (0, cccc)]), (far, [(4, bond), (3, angle), (1, cccx)]),
+            (1, [(2, 0.97), (0, 107.0), (1, oh)])] \
+        + [(1, [(5, h), (4, hangle), (3, d)]) for d in turns] \
+        + [(1, [(c, 1.095), (b, 109.5), (a, d)]) for c, b, a in ((0, 1, 2), (1, 0, 3), (3, 1, 4), (4, 3, 5))
+           for d in (120.0, -120.0)]
+
+
+def amino_pentanol(side):
+    """5-amino-2-pentanol: 4-amino-1-butanol's chain with the O-H donating to
+    the N (the twelfth held-out set's lowest), a methyl in place of a
+    hydrogen of the carbinol carbon on the side given (1 or -1)."""
+    rows = hydroxy_chain4(7, 60.0, -90.0, 90.0, -30.0, [-45.0 + d for d in (120.0, -120.0)])
+    return methyl_for(rows, 9 if side > 0 else 10, [(0, 1.52), (1, 110.0), (2, 120.0 * side)])
+
+
+def methyl_cyclopropanol(oh):
+    """1-methylcyclopropan-1-ol: cyclopropyl's ring with an O on its C1 and a
+    methyl for the ring C-H there, the O-H at the dihedral oh against the
+    methyl."""
+    rows = cyclopropyl(8, 1.41) + [(1, [(3, 0.97), (0, 108.0), (4, oh)])]
+    return methyl_for(rows, 4, [(0, 1.51)] + rows[4][1][1:])
+
+
+def ring_methanamine(turn, turns):
+    """Cyclobutylmethanamine, puckered, the CH2NH2 equatorial, its C-N at
+    the dihedral `turn` against the ring C-H, the N-Hs at the dihedrals
+    `turns` against the ring carbon."""
+    rows = substituted(saturated_ring([6, 6, 6, 6], 1.55, 0.2), 5, 4, 6, 1.52, [turn + 120.0, turn - 120.0, turn])
+    return substituted(rows, 14, 0, 7, 1.47, turns)
+
+
+def methyl_cyclopentylamine(amine, turns):
+    """1-methylcyclopentan-1-amine: an envelope, the N (in place of the flap
+    hydrogen of row `amine`, 5 or 6) and a methyl on the flap carbon, the
+    N-Hs at the dihedrals `turns` against the methyl."""
+    other = 11 - amine
+    return methylated(substituted(saturated_ring([6] * 5), amine, other, 7, 1.46, turns), other)
+
+
 TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C3H7NH2": C3H7NH2, "CH3CCCH3": CH3CCCH3, "C5H10": saturated_ring([6] * 5),
                   "C6H12": saturated_ring([6] * 6), "C5H10O": saturated_ring([8, 6, 6, 6, 6, 6], 1.48),
@@ -752,6 +798,25 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "NH2C4H8OH": methyl_aminopropanol3(120.0), "C3H4MeNH2": methyl_cyclopropylamine((60.0, -60.0)),
                   "C4H6MeNH2": methyl_cyclobutylamine([180.0, -60.0]),
                   "C4H6Me2": methylated(methylated(saturated_ring([6] * 4, 1.55, 0.2), 5), 4),
+                  # N-C-C-C-C-O and O-C-C-C-C-O chains (5-amino-2-pentanol,
+                  # the O-H donating to the N across 4-amino-1-butanol's
+                  # chain, H...N 1.82 A, 1.3 kcal/mol below the methyl's
+                  # other place; 1,4-butanediol, one O-H donating to the
+                  # other O, H...O 1.82 A, the other O-H gauche, 0.15 below
+                  # it anti and 1.7 below its other gauche turn), ring
+                  # carbons with a methyl and an amine or an O-H
+                  # (1-methylcyclopentan-1-amine an envelope, the N axial on
+                  # its flap, the lone pair anti to the methyl, 1.2 below
+                  # the N equatorial and 1.1 below the lone pair gauche;
+                  # 1-methylcyclopropan-1-ol, the O-H gauche to the methyl,
+                  # 2.0 below it anti) and a CH2-N on a four-ring
+                  # (cyclobutylmethanamine puckered, the CH2NH2 equatorial,
+                  # its C-N gauche to the ring C-H, the lone pair anti to
+                  # the ring carbon; 0.22 below the C-N anti, 0.52 below the
+                  # lone pair gauche).
+                  "HOC4H8OH": hydroxy_chain4(8, 60.0, -90.0, 90.0, -30.0, [60.0]), "NH2C5H10OH": amino_pentanol(1),
+                  "C5H8MeNH2": methyl_cyclopentylamine(6, [60.0, -60.0]),
+                  "C3H4MeOH": methyl_cyclopropanol(60.0), "C4H7CH2NH2": ring_methanamine(60.0, [60.0, -60.0]),
                   # Methyls on saturated rings, beside the ring's O or N
                   # where it has one, each in place of an equatorial
                   # hydrogen (the one nearest the ring's mean plane):
@@ -1378,15 +1443,9 @@ ELEVENTH_KINDS = {"butanal": butanal(0.0), "aminopropanol3": AMINOPROPANOL3,
 # eclipsing the C-C, a methyl anti to the aldehyde carbon (C-C-C-C 166 and -69
 # degrees; 0.93 kcal/mol below the methine C-H anti to it).
 def aminobutanol4(occc, cccc, cccn, oh, lone_pair):
-    """4-amino-1-butanol: O-C-C-C at occc, C-C-C-C at cccc, C-C-C-N at cccn,
-    the O-H at oh against the C-C, the N's lone pair at lone_pair against the
-    C-C."""
-    return [(6, []), (6, [(0, 1.53)]), (8, [(0, 1.42), (1, 111.0)]), (6, [(1, 1.53), (0, 113.0), (2, occc)]),
-            (6, [(3, 1.53), (1, 113.0), (0, cccc)]), (7, [(4, 1.47), (3, 112.0), (1, cccn)]),
-            (1, [(2, 0.97), (0, 107.0), (1, oh)])] \
-        + [(1, [(5, 1.015), (4, 110.0), (3, lone_pair + d)]) for d in (120.0, -120.0)] \
-        + [(1, [(c, 1.095), (b, 109.5), (a, d)]) for c, b, a in ((0, 1, 2), (1, 0, 3), (3, 1, 4), (4, 3, 5))
-           for d in (120.0, -120.0)]
+    """4-amino-1-butanol: hydroxy_chain4 with an amine N at its far end, the
+    N's lone pair at lone_pair against the C-C."""
+    return hydroxy_chain4(7, occc, cccc, cccn, oh, [lone_pair + d for d in (120.0, -120.0)])
 
 
 def methylaminopropanol3(side):
