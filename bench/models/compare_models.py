@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twelve held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on thirteen held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -67,8 +67,13 @@ molecules (4-amino-1-butanol, 3-(methylamino)-1-propanol,
 1-amino-2-methyl-2-propanol, cyclopentylamine, cyclopropylmethanamine,
 cyclobutylmethanol, 1-methylcyclobutan-1-ol, 3-methylbutanal), in bond
 separations onto the simplest training molecules, the aldehyde's onto
-formaldehyde (TWELFTH_REACTIONS). Every reaction balances (checked before
-any run).
+formaldehyde (TWELFTH_REACTIONS). Thirteenth held-out set, blind too: eight
+small molecules (4-amino-2-butanol, 1-methylcyclopropan-1-amine,
+1-methylcyclobutan-1-amine, 2-cyclopropylethanol, oxiranylmethanol,
+oxiranylmethanamine, tetrahydrofuran-3-ol, 2-methylbutanal), in bond
+separations onto the simplest training molecules, the aldehyde's onto
+formaldehyde (THIRTEENTH_REACTIONS). Every reaction balances (checked
+before any run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -339,6 +344,25 @@ TWELFTH_REACTIONS = [
     ({"methylbutanal3": 1, "CH4": 4}, {"H2CO": 1, "C2H6": 4}),
 ]
 
+# The thirteenth held-out set: an amino alcohol with a secondary carbinol on a
+# three-carbon chain, primary amines on a three- and a four-ring carbon that
+# bears a methyl, a CH2CH2OH on a three-ring, a CH2OH and a CH2NH2 on an
+# oxirane, a hydroxyl on a five-ring ether and a branched aldehyde with an
+# ethyl (bench/models/structures/, references.py), in bond separations onto
+# the simplest training molecules, the aldehyde's onto formaldehyde.
+THIRTEENTH_NAMES = ["aminobutan2ol", "methylcyclopropanamine", "methylcyclobutanamine", "cyclopropylethanol",
+                    "oxiranylmethanol", "oxiranylmethylamine", "hydroxythf3", "methylbutanal2"]
+THIRTEENTH_REACTIONS = [
+    ({"aminobutan2ol": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 1, "CH3NH2": 1}),
+    ({"methylcyclopropanamine": 1, "CH4": 5}, {"C2H6": 4, "CH3NH2": 1}),
+    ({"methylcyclobutanamine": 1, "CH4": 6}, {"C2H6": 5, "CH3NH2": 1}),
+    ({"cyclopropylethanol": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
+    ({"oxiranylmethanol": 1, "CH4": 4, "H2O": 1}, {"C2H6": 2, "CH3OH": 3}),
+    ({"oxiranylmethylamine": 1, "CH4": 4, "H2O": 1}, {"C2H6": 2, "CH3OH": 2, "CH3NH2": 1}),
+    ({"hydroxythf3": 1, "CH4": 5, "H2O": 1}, {"C2H6": 3, "CH3OH": 3}),
+    ({"methylbutanal2": 1, "CH4": 4}, {"H2CO": 1, "C2H6": 4}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -362,7 +386,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("ninth held-out set (blind)", NINTH_NAMES, NINTH_REACTIONS),
     ("tenth held-out set (blind)", TENTH_NAMES, TENTH_REACTIONS),
     ("eleventh held-out set (blind)", ELEVENTH_NAMES, ELEVENTH_REACTIONS),
-    ("twelfth held-out set (blind)", TWELFTH_NAMES, TWELFTH_REACTIONS))]
+    ("twelfth held-out set (blind)", TWELFTH_NAMES, TWELFTH_REACTIONS),
+    ("thirteenth held-out set (blind)", THIRTEENTH_NAMES, THIRTEENTH_REACTIONS))]
 
 
 def read_structure(name):

@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to TWELFTH_KINDS of the fifth to twelfth held-out sets) are
+FIFTH_KINDS to THIRTEENTH_KINDS of the fifth to thirteenth held-out sets) are
 optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -1485,10 +1485,70 @@ TWELFTH_KINDS = {"aminobutanol4": aminobutanol4(60.0, -90.0, 90.0, -30.0, -45.0)
                  "methylcyclobutanol": hydroxylated(methylated(saturated_ring([6, 6, 6, 6], 1.55, 0.2), 5), 4, 5,
                                                     180.0),
                  "methylbutanal3": methylbutanal3(60.0)}
+
+
+# The thirteenth held-out set, kept blind like the fifth to twelfth: an amino
+# alcohol with a secondary carbinol on a three-carbon chain, primary amines on
+# a three- and a four-ring carbon that bears a methyl, a CH2CH2OH on a
+# three-ring, a CH2OH and a CH2NH2 on an oxirane, a hydroxyl on a five-ring
+# ether and a branched aldehyde with an ethyl, into bench/models/structures/
+# too, each the lowest B3LYP/def2-SVP optimum of two or three starts where the
+# turns leave a choice: 4-amino-2-butanol as 3-amino-1-propanol (O-C-C-C 64
+# and C-C-C-N -61 degrees, the O-H donating to the N, H...N 1.91 A), its
+# methyl anti to the chain's C-C (1.57 kcal/mol below it gauche, H...N 1.94
+# A); 1-methylcyclopropan-1-amine the lone pair anti to the methyl (1.95
+# kcal/mol below it gauche); 1-methylcyclobutan-1-amine puckered (C-C-C-C 16
+# degrees), the N equatorial and the methyl axial, an N-H anti to the methyl
+# (0.63 kcal/mol below the lone pair anti to it, 0.57 below the N axial and
+# the methyl equatorial); 2-cyclopropylethanol the chain gauche to the ring
+# C-H as ethylcyclopropane's (H-C-C-C 61 degrees), C-C-C-O gauche (64
+# degrees) and the O-H over the ring (C-C-O-H -59 degrees, H...C 2.63 and
+# 2.67 A; 0.66 kcal/mol below the other C-C-C-O gauche, 1.06 below it anti);
+# oxiranylmethanol O-C-C-O 37 degrees, the O-H donating to the ring O (H...O
+# 2.25 A; 1.83 kcal/mol below O-C-C-O -72 degrees, 3.29 below 164);
+# oxiranylmethanamine O-C-C-N 42 degrees, an N-H toward the ring O (H...O
+# 2.49 A), the other anti to the ring carbon (0.58 kcal/mol below O-C-C-N -70
+# degrees, 1.37 below 164); tetrahydrofuran-3-ol an envelope, C2 its flap, the
+# O pseudo-axial (O-C-C-O 77 degrees) and its O-H toward the ring O (H...O
+# 2.48 A; 1.50 kcal/mol below the O pseudo-equatorial with the O-H turned
+# away; from the hydroxyl in the other place on C3 it comes to the mirror
+# image); 2-methylbutanal the ethyl eclipsing the C=O, its methyl anti to the
+# 2-methyl (C-C-C-C 167 degrees; 0.02 kcal/mol below the methyl eclipsing the
+# C=O with the ethyl's methyl anti to the aldehyde carbon, 0.22 below the
+# ethyl eclipsing it with its methyl anti to the aldehyde carbon: the turns
+# are that flat).
+def cyclopropylethanol(row, oh):
+    """2-cyclopropylethanol as ethylcyclopropane(60), an O in place of the
+    methyl hydrogen of row `row` (12: C-C-C-O anti; 13, 14: gauche), the O-H
+    at the dihedral oh against the C-C."""
+    return hydroxylated(zmatrix(ethylcyclopropane(60.0)), row, 3, oh)
+
+
+def methylbutanal2(row):
+    """2-methylbutanal as branched_aldehyde(0, False) with a methyl in place
+    of the methyl hydrogen of row `row` (7 to 9 on the methyl eclipsing the
+    C=O, 10 to 12 on the other; the first of each anti to the aldehyde
+    carbon, the second at -60 degrees against it)."""
+    return methylated(zmatrix(branched_aldehyde(0.0, False)), row)
+
+
+# Oxirane with a methyl on C2 (rows 3 to 6; rows 4, 5 and 6 put a substituent
+# at O-C-C-X -90, 30 and 150 degrees).
+METHYLOXIRANE = small_ring([6, 6, 8], 1.46, True)
+THIRTEENTH_KINDS = {"aminobutan2ol": methyl_for(AMINOPROPANOL3, 10, [(1, 1.52), (0, 110.0), (2, 120.0)]),
+                    "methylcyclopropanamine": methylated(zmatrix(cyclopropylamine((60.0, -60.0))), 4),
+                    "methylcyclobutanamine": substituted(methylated(saturated_ring([6, 6, 6, 6], 1.55, 0.2), 4), 5, 4,
+                                                         7, 1.46, [180.0, -60.0]),
+                    "cyclopropylethanol": cyclopropylethanol(14, -60.0),
+                    "oxiranylmethanol": hydroxylated(METHYLOXIRANE, 5, 0, 0.0),
+                    "oxiranylmethylamine": substituted(METHYLOXIRANE, 5, 0, 7, 1.47, [-120.0, 0.0]),
+                    "hydroxythf3": hydroxylated(saturated_ring([8, 6, 6, 6, 6], 1.48), 8, 1, -30.0),
+                    "methylbutanal2": methylbutanal2(8)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
-                       **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS}
+                       **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS,
+                       **THIRTEENTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -1513,7 +1573,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The eleventh held-out set.
             *ELEVENTH_KINDS,
             # The twelfth held-out set.
-            *TWELFTH_KINDS]
+            *TWELFTH_KINDS,
+            # The thirteenth held-out set.
+            *THIRTEENTH_KINDS]
 
 
 def cartesian(rows):
