@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to THIRTEENTH_KINDS of the fifth to thirteenth held-out sets) are
+FIFTH_KINDS to FOURTEENTH_KINDS of the fifth to fourteenth held-out sets) are
 optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -1544,11 +1544,69 @@ THIRTEENTH_KINDS = {"aminobutan2ol": methyl_for(AMINOPROPANOL3, 10, [(1, 1.52), 
                     "oxiranylmethylamine": substituted(METHYLOXIRANE, 5, 0, 7, 1.47, [-120.0, 0.0]),
                     "hydroxythf3": hydroxylated(saturated_ring([8, 6, 6, 6, 6], 1.48), 8, 1, -30.0),
                     "methylbutanal2": methylbutanal2(8)}
+
+
+# The fourteenth held-out set, kept blind like the fifth to thirteenth: a
+# 1,3-diol and an amino alcohol with a methyl on the far carbon of a
+# three-carbon chain, a CH2CH2NH2 on a three-ring and a CH2OH on a three-ring
+# carbon that bears a methyl, a hydroxyl on a five-ring amine, a CH2OH and a
+# CH2NH2 on an aziridine and the hydroxyl on a bare three-ring, into
+# bench/models/structures/ too, each the lowest B3LYP/def2-SVP optimum of two
+# to six starts where the turns leave a choice: 1,3-butanediol as
+# 1,3-propanediol (O-C-C-C 59 and C-C-C-O -63 degrees), the secondary O-H
+# donating to the primary O (H...O 1.96 A), its methyl anti to the chain's
+# C-C (0.04 kcal/mol below the primary O-H donating to the secondary O, the
+# methyl anti too: the two are that close; 1.25 and 1.44 below the methyl
+# gauche in either); 3-amino-1-butanol as 3-amino-1-propanol (O-C-C-C 66 and
+# C-C-C-N -59 degrees, the O-H donating to the N, H...N 1.93 A), its methyl
+# anti to the chain's C-C (1.31 kcal/mol below it gauche, H...N 1.94 A);
+# 2-cyclopropylethanamine the chain gauche to the ring C-H as
+# ethylcyclopropane's (H-C-C-C 59 degrees), C-C-C-N anti and the lone pair
+# anti to the C-C (0.11 kcal/mol below C-C-C-N gauche, 63 degrees, 0.15 below
+# it at -61, 0.25 below it at 66 with the lone pair gauche: the turns are that
+# flat); (1-methylcyclopropyl)methanol the C-O gauche to the methyl (60
+# degrees), the O-H over a ring C-C (C-C-O-H 56 degrees, H...C 2.97 A; 0.79
+# kcal/mol below the C-O over the ring, anti to the methyl, 1.37 and 1.42
+# below the O-H at -171 and -68 degrees); pyrrolidin-3-ol the hydroxyl trans
+# to the N-H and pseudo-axial (N-C-C-O 75 degrees), its O-H donating to the N
+# (H...N 2.36 A; 1.99 kcal/mol below the hydroxyl cis to the N-H with its O-H
+# anti to the ring carbon, 2.54 to 3.20 below the three other starts);
+# aziridin-2-ylmethanol the CH2OH trans to the N-H, N-C-C-O -31 degrees, the
+# O-H donating to the N (H...N 2.12 A; 2.00 kcal/mol below N-C-C-O 66
+# degrees, H...N 2.55 A, 3.57 below -159, 3.27 to 4.42 below it cis to the
+# N-H, at best with the N-H toward the O); aziridin-2-ylmethanamine the CH2NH2 trans
+# to the N-H, N-C-C-N -37 degrees, an N-H toward the ring N (H...N 2.50 A;
+# 0.57 kcal/mol below N-C-C-N 73 degrees, 1.22 below -158, 1.68 to 2.20 below
+# it cis to the N-H); cyclopropanol the O-H gauche to the ring C-H (H-C-O-H
+# 69 degrees; 2.18 kcal/mol below it anti, over the ring).
+def methyl_cyclopropylmethanol(turn, oh):
+    """(1-methylcyclopropyl)methanol: cyclopropylmethanol's rows from
+    ethylcyclopropane(turn) (the C-O at the dihedral `turn` against the ring
+    C-H, 60: gauche, 180: over the ring), a methyl for that ring C-H, the O-H
+    at oh against the ring carbon."""
+    rows = ethylcyclopropane(turn)
+    rows = rows[:9] + [(8, [(3, 1.42)] + rows[9][1][1:])] + rows[10:12] + [(1, [(9, 0.97), (3, 108.5), (0, oh)])]
+    return methyl_for(rows, 4, [(0, 1.51)] + rows[4][1][1:])
+
+
+# Aziridine (rows 3 and 4 the hydrogens of C2 on the N-H's face and on the
+# other, the N-H row 7); with a methyl for row 4, rows 8, 9 and 10 put a
+# substituent at N-C-C-X -12, 108 and -132 degrees (for row 3: -90, 30, 150).
+AZIRIDINE = small_ring([6, 6, 7], 1.48)
+FOURTEENTH_KINDS = {"butanediol13": methyl_for(PROPANEDIOL13, 11, [(3, 1.52), (4, 109.5), (2, 121.5)]),
+                    "aminobutanol3": methyl_for(AMINOPROPANOL3, 13, [(3, 1.52), (0, 110.0), (4, -120.0)]),
+                    "cyclopropylethylamine": substituted(zmatrix(ethylcyclopropane(60.0)), 12, 3, 7, 1.47,
+                                                         [60.0, -60.0]),
+                    "methylcyclopropylmethanol": methyl_cyclopropylmethanol(60.0, 60.0),
+                    "pyrrolidinol3": hydroxylated(saturated_ring([7, 6, 6, 6, 6], 1.50), 9, 1, -30.0),
+                    "aziridinylmethanol": hydroxylated(methylated(AZIRIDINE, 4), 8, 0, 0.0),
+                    "aziridinylmethylamine": substituted(methylated(AZIRIDINE, 4), 8, 0, 7, 1.47, [-120.0, 0.0]),
+                    "cyclopropanol": cyclopropyl(8, 1.41) + [(1, [(3, 0.97), (0, 108.0), (4, 60.0)])]}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
                        **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS,
-                       **THIRTEENTH_KINDS}
+                       **THIRTEENTH_KINDS, **FOURTEENTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -1575,7 +1633,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The twelfth held-out set.
             *TWELFTH_KINDS,
             # The thirteenth held-out set.
-            *THIRTEENTH_KINDS]
+            *THIRTEENTH_KINDS,
+            # The fourteenth held-out set.
+            *FOURTEENTH_KINDS]
 
 
 def cartesian(rows):
