@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on thirteen held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on fourteen held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -72,8 +72,13 @@ small molecules (4-amino-2-butanol, 1-methylcyclopropan-1-amine,
 1-methylcyclobutan-1-amine, 2-cyclopropylethanol, oxiranylmethanol,
 oxiranylmethanamine, tetrahydrofuran-3-ol, 2-methylbutanal), in bond
 separations onto the simplest training molecules, the aldehyde's onto
-formaldehyde (THIRTEENTH_REACTIONS). Every reaction balances (checked
-before any run).
+formaldehyde (THIRTEENTH_REACTIONS). Fourteenth held-out set, blind too:
+eight small molecules (1,3-butanediol, 3-amino-1-butanol,
+2-cyclopropylethanamine, (1-methylcyclopropyl)methanol, pyrrolidin-3-ol,
+aziridin-2-ylmethanol, aziridin-2-ylmethanamine, cyclopropanol), in bond
+separations onto the simplest training molecules with methane, ammonia and
+water (FOURTEENTH_REACTIONS). Every reaction balances (checked before any
+run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -363,6 +368,26 @@ THIRTEENTH_REACTIONS = [
     ({"methylbutanal2": 1, "CH4": 4}, {"H2CO": 1, "C2H6": 4}),
 ]
 
+# The fourteenth held-out set: a diol and an amino alcohol whose O-H reaches
+# the other end across three carbons, a CH2CH2NH2 and, on a carbon that bears
+# a methyl, a CH2OH on a three-ring, a hydroxyl on a five-ring amine, a CH2OH
+# and a CH2NH2 on an aziridine and the hydroxyl on a bare three-ring
+# (bench/models/structures/, references.py), in bond separations onto the
+# simplest training molecules (each ring N-C bond one methylamine, with
+# ammonia).
+FOURTEENTH_NAMES = ["butanediol13", "aminobutanol3", "cyclopropylethylamine", "methylcyclopropylmethanol",
+                    "pyrrolidinol3", "aziridinylmethanol", "aziridinylmethylamine", "cyclopropanol"]
+FOURTEENTH_REACTIONS = [
+    ({"butanediol13": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 2}),
+    ({"aminobutanol3": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 1, "CH3NH2": 1}),
+    ({"cyclopropylethylamine": 1, "CH4": 6}, {"C2H6": 5, "CH3NH2": 1}),
+    ({"methylcyclopropylmethanol": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
+    ({"pyrrolidinol3": 1, "CH4": 5, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2, "CH3OH": 1}),
+    ({"aziridinylmethanol": 1, "CH4": 4, "NH3": 1}, {"C2H6": 2, "CH3NH2": 2, "CH3OH": 1}),
+    ({"aziridinylmethylamine": 1, "CH4": 4, "NH3": 1}, {"C2H6": 2, "CH3NH2": 3}),
+    ({"cyclopropanol": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 1}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -387,7 +412,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("tenth held-out set (blind)", TENTH_NAMES, TENTH_REACTIONS),
     ("eleventh held-out set (blind)", ELEVENTH_NAMES, ELEVENTH_REACTIONS),
     ("twelfth held-out set (blind)", TWELFTH_NAMES, TWELFTH_REACTIONS),
-    ("thirteenth held-out set (blind)", THIRTEENTH_NAMES, THIRTEENTH_REACTIONS))]
+    ("thirteenth held-out set (blind)", THIRTEENTH_NAMES, THIRTEENTH_REACTIONS),
+    ("fourteenth held-out set (blind)", FOURTEENTH_NAMES, FOURTEENTH_REACTIONS))]
 
 
 def read_structure(name):
