@@ -746,11 +746,16 @@ def amino_pentanol(side):
     return methyl_for(rows, 9 if side > 0 else 10, [(0, 1.52), (1, 110.0), (2, 120.0 * side)])
 
 
+def cyclopropanol(oh):
+    """Cyclopropanol: cyclopropyl's ring with an O on its C1, the O-H at the
+    dihedral oh against the ring C-H there."""
+    return cyclopropyl(8, 1.41) + [(1, [(3, 0.97), (0, 108.0), (4, oh)])]
+
+
 def methyl_cyclopropanol(oh):
-    """1-methylcyclopropan-1-ol: cyclopropyl's ring with an O on its C1 and a
-    methyl for the ring C-H there, the O-H at the dihedral oh against the
-    methyl."""
-    rows = cyclopropyl(8, 1.41) + [(1, [(3, 0.97), (0, 108.0), (4, oh)])]
+    """1-methylcyclopropan-1-ol: cyclopropanol(oh) with a methyl for the ring
+    C-H beside the O (the O-H's dihedral oh against the methyl)."""
+    rows = cyclopropanol(oh)
     return methyl_for(rows, 4, [(0, 1.51)] + rows[4][1][1:])
 
 
@@ -1601,7 +1606,7 @@ FOURTEENTH_KINDS = {"butanediol13": methyl_for(PROPANEDIOL13, 11, [(3, 1.52), (4
                     "pyrrolidinol3": hydroxylated(saturated_ring([7, 6, 6, 6, 6], 1.50), 9, 1, -30.0),
                     "aziridinylmethanol": hydroxylated(methylated(AZIRIDINE, 4), 8, 0, 0.0),
                     "aziridinylmethylamine": substituted(methylated(AZIRIDINE, 4), 8, 0, 7, 1.47, [-120.0, 0.0]),
-                    "cyclopropanol": cyclopropyl(8, 1.41) + [(1, [(3, 0.97), (0, 108.0), (4, 60.0)])]}
+                    "cyclopropanol": cyclopropanol(60.0)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
