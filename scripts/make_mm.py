@@ -179,11 +179,8 @@ def oxygen_chain(name, carbons, value, first=8):
     alcohol or ether oxygens (O-C-...-C-O), or with first 7 between an
     amine nitrogen and such an oxygen, its C-C bonds taking value."""
     head = " 8 2 -1 * : O2 1" if first == 8 else " 7 2 -2 * : N3 1"
-    lines = (" @ %s 0 %d %d 0" % (name, carbons + 2, 2 * (carbons + 1)), head)
-    for k in range(2, carbons + 2):
-        lines += (" 6 %d %d -2 * : C4 %d %d" % (k - 1, k + 1, 1 if k == 2 else value,
-                                               1 if k == carbons + 1 else value),)
-    return lines + (" 8 %d -1 * : O2 1" % (carbons + 1),)
+    return ((" @ %s 0 %d %d 0" % (name, carbons + 2, 2 * (carbons + 1)), head) + mm0.chain_lines(carbons, value)
+            + (" 8 %d -1 * : O2 1" % (carbons + 1),))
 
 
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",

@@ -508,6 +508,15 @@ DIOL4_VALUE = 28
 # molecules.
 
 
+def chain_lines(chain, value):
+    """The fragment lines of a chain of `chain` saturated carbons, atoms 2 to
+    chain + 1, each listing its neighbours along the chain (atoms 1 and
+    chain + 2 at its ends): the C-C bonds take value, the bonds to the ends
+    1."""
+    return tuple(" 6 %d %d -2 * : C4 %d %d" % (k - 1, k + 1, 1 if k == 2 else value, 1 if k == chain + 1 else value)
+                 for k in range(2, chain + 2))
+
+
 def amino_alcohol_splits(chain=2, value=AMINO_ALCOHOL_VALUE, name="amino-alcohol"):
     """The fragment lines of an amine nitrogen (its other neighbours
     hydrogens or saturated carbons) and an alcohol's O-H oxygen at the ends
@@ -517,9 +526,7 @@ def amino_alcohol_splits(chain=2, value=AMINO_ALCOHOL_VALUE, name="amino-alcohol
     for carbons in range(3):
         arms = (" 6 -4 * : C4",) * carbons + (" 1 -1 * : H",) * (2 - carbons)
         lines += ((" @ %s%d 0 %d %d 0" % (name, carbons + 1, chain + 5, 2 * chain + 5),
-                   " 8 2 %d 0 * : O2 1 1" % (chain + 5))
-                  + tuple(" 6 %d %d -2 * : C4 %d %d" % (k - 1, k + 1, 1 if k == 2 else value,
-                                                      1 if k == chain + 1 else value) for k in range(2, chain + 2))
+                   " 8 2 %d 0 * : O2 1 1" % (chain + 5)) + chain_lines(chain, value)
                   + (" 7 %d %d %d 0 * : N3 1 1 1" % (chain + 1, chain + 3, chain + 4),) + arms + (" 1 -1 * : H",))
     return lines
 
@@ -535,8 +542,7 @@ def diol_splits(chain=4, value=DIOL4_VALUE, name="diol-1-4"):
     """The fragment lines of two alcohols' O-H oxygens at the ends of a chain
     of `chain` saturated carbons, whose C-C bonds take value."""
     return ((" @ %s 0 %d %d 0" % (name, chain + 4, 2 * chain + 4), " 8 2 %d 0 * : O2 1 1" % (chain + 3))
-            + tuple(" 6 %d %d -2 * : C4 %d %d" % (k - 1, k + 1, 1 if k == 2 else value,
-                                                1 if k == chain + 1 else value) for k in range(2, chain + 2))
+            + chain_lines(chain, value)
             + (" 8 %d %d 0 * : O2 1 1" % (chain + 1, chain + 4), " 1 -1 * : H", " 1 -1 * : H"))
 
 
@@ -552,6 +558,14 @@ RING_AMINE_SIZES = (3, 4)
 SMALL_RING_VALUES = {3: 11, 4: 12, 5: 13, 6: 14}
 
 
+def ring_lines(size, value):
+    """The fragment lines of a saturated ring of `size` carbons, atoms 1 to
+    size, atom 1 listing atom size + 1 too, its bond there taking value."""
+    ring = SMALL_RING_VALUES[size]
+    return ((" 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, value),)
+            + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(2, size)) + (" 6 -4 * : C4",))
+
+
 def ring_amine_splits(z=7, value=RING_AMINE_VALUE, name="amine"):
     """The fragment lines of a primary amine (z 7) or an alcohol's O-H (z 8)
     on a carbon of a saturated ring of RING_AMINE_SIZES carbons, its bond to
@@ -559,13 +573,10 @@ def ring_amine_splits(z=7, value=RING_AMINE_VALUE, name="amine"):
     lines = ()
     hydrogens = 9 - z
     for size in RING_AMINE_SIZES:
-        ring = SMALL_RING_VALUES[size]
         hetero = " %d 1 %s 0 * : %s %d%s" % (z, " ".join("%d" % (size + 2 + k) for k in range(hydrogens)),
                                               {7: "N3", 8: "O2"}[z], value, " 1" * hydrogens)
-        lines += ((" @ ring%d-%s 0 %d %d 0" % (size, name, size + 1 + hydrogens, size + 2 + hydrogens),
-                   " 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, value))
-                  + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(2, size))
-                  + (" 6 -4 * : C4", hetero) + (" 1 -1 * : H",) * hydrogens)
+        lines += ((" @ ring%d-%s 0 %d %d 0" % (size, name, size + 1 + hydrogens, size + 2 + hydrogens),)
+                  + ring_lines(size, value) + (hetero,) + (" 1 -1 * : H",) * hydrogens)
     return lines
 
 
@@ -575,11 +586,8 @@ def ring_methylene_splits(value):
     primary amine, which takes value."""
     lines = ()
     for size in RING_AMINE_SIZES:
-        ring = SMALL_RING_VALUES[size]
-        lines += ((" @ ring%d-methylene-amine 0 %d %d 0" % (size, size + 4, size + 5),
-                   " 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, value))
-                  + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(2, size))
-                  + (" 6 -4 * : C4", " 6 1 %d -2 * : C4 %d 1" % (size + 2, value),
+        lines += ((" @ ring%d-methylene-amine 0 %d %d 0" % (size, size + 4, size + 5),) + ring_lines(size, value)
+                  + (" 6 1 %d -2 * : C4 %d 1" % (size + 2, value),
                      " 7 %d %d -1 * : N3 1 1" % (size + 3, size + 4), " 1 -1 * : H", " 1 -1 * : H"))
     return lines
 

@@ -759,12 +759,18 @@ def methyl_cyclopropanol(oh):
     return methyl_for(rows, 4, [(0, 1.51)] + rows[4][1][1:])
 
 
+def cyclobutylmethyl(turn):
+    """Methylcyclobutane, puckered, the methyl equatorial, its hydrogen of
+    row 14 at the dihedral `turn` against the ring C-H (the place of a
+    CH2-X's X)."""
+    return substituted(saturated_ring([6, 6, 6, 6], 1.55, 0.2), 5, 4, 6, 1.52, [turn + 120.0, turn - 120.0, turn])
+
+
 def ring_methanamine(turn, turns):
-    """Cyclobutylmethanamine, puckered, the CH2NH2 equatorial, its C-N at
-    the dihedral `turn` against the ring C-H, the N-Hs at the dihedrals
-    `turns` against the ring carbon."""
-    rows = substituted(saturated_ring([6, 6, 6, 6], 1.55, 0.2), 5, 4, 6, 1.52, [turn + 120.0, turn - 120.0, turn])
-    return substituted(rows, 14, 0, 7, 1.47, turns)
+    """Cyclobutylmethanamine: cyclobutylmethyl(turn) with an N for the
+    hydrogen of row 14, the N-Hs at the dihedrals `turns` against the ring
+    carbon."""
+    return substituted(cyclobutylmethyl(turn), 14, 0, 7, 1.47, turns)
 
 
 def methyl_cyclopentylamine(amine, turns):
@@ -1399,10 +1405,11 @@ def butanal(turn):
         + [(1, [(4, 1.095), (3, 109.5), (7, d)]) for d in (121.5, -121.5)] + methyl(7, 4, 3)
 
 
-def cyclopropylmethanol(oh):
-    """Cyclopropylmethanol as ethylcyclopropane(60), an O for its methyl, the
-    O-H at the dihedral oh against the ring C-C."""
-    rows = ethylcyclopropane(60.0)
+def cyclopropylmethanol(oh, turn=60.0):
+    """Cyclopropylmethanol as ethylcyclopropane(turn) (the C-O at the
+    dihedral `turn` against the ring C-H), an O for its methyl, the O-H at
+    the dihedral oh against the ring C-C."""
+    rows = ethylcyclopropane(turn)
     return rows[:9] + [(8, [(3, 1.42)] + rows[9][1][1:])] + rows[10:12] + [(1, [(9, 0.97), (3, 108.5), (0, oh)])]
 
 
@@ -1469,8 +1476,7 @@ def aminomethylpropanol(lone_pair):
 def cyclobutylmethanol(turn, oh):
     """Cyclobutylmethanol, the CH2OH equatorial, its C-O at the dihedral
     `turn` against the ring C-H, the O-H at oh against the ring carbon."""
-    rows = substituted(saturated_ring([6, 6, 6, 6], 1.55, 0.2), 5, 4, 6, 1.52, [turn + 120.0, turn - 120.0, turn])
-    return hydroxylated(rows, 14, 0, oh)
+    return hydroxylated(cyclobutylmethyl(turn), 14, 0, oh)
 
 
 def methylbutanal3(turn):
@@ -1585,12 +1591,10 @@ THIRTEENTH_KINDS = {"aminobutan2ol": methyl_for(AMINOPROPANOL3, 10, [(1, 1.52), 
 # it cis to the N-H); cyclopropanol the O-H gauche to the ring C-H (H-C-O-H
 # 69 degrees; 2.18 kcal/mol below it anti, over the ring).
 def methyl_cyclopropylmethanol(turn, oh):
-    """(1-methylcyclopropyl)methanol: cyclopropylmethanol's rows from
-    ethylcyclopropane(turn) (the C-O at the dihedral `turn` against the ring
-    C-H, 60: gauche, 180: over the ring), a methyl for that ring C-H, the O-H
-    at oh against the ring carbon."""
-    rows = ethylcyclopropane(turn)
-    rows = rows[:9] + [(8, [(3, 1.42)] + rows[9][1][1:])] + rows[10:12] + [(1, [(9, 0.97), (3, 108.5), (0, oh)])]
+    """(1-methylcyclopropyl)methanol: cyclopropylmethanol(oh, turn) (60:
+    the C-O gauche to the ring C-H, 180: over the ring) with a methyl for
+    that ring C-H."""
+    rows = cyclopropylmethanol(oh, turn)
     return methyl_for(rows, 4, [(0, 1.51)] + rows[4][1][1:])
 
 
