@@ -172,6 +172,22 @@ ONE_THREE_VALUE = 23
 # (make_mm0.DIOL4_VALUE).
 RING_ALCOHOL_VALUE = 29
 RING_METHYLENE_VALUE = 30
+# So do, in the MM set, the C-C bond between such a ring carbon and a
+# saturated carbon bearing an alcohol's O-H (fitted on
+# (trans-2-methylcyclopropyl)methanol) and the C-C bond between a carbon of a
+# saturated four-ring of carbons and a CH2-CH2-X chain, X a primary amine or
+# an O-H (fitted on 2-cyclobutylethanamine and 2-cyclobutylethanol). On the
+# open chains' rows (the twelfth round's first fit) those three molecules
+# came out 4.7, 2.8 and 2.0 kcal/mol below CCSD(T) in their bond separations
+# and pulled the rings' rows: methylcyclopropane's and
+# 1,1-dimethylcyclobutane's bond separations went from 0.3 and 2.2 to 4.2 and
+# 4.5 kcal/mol above CCSD(T)'s, the reactions from 0.7 / 5.5 to 0.9 / 6.5;
+# with the values every ring molecule lies within 2.2 and the reactions 0.7 /
+# 5.9. The CH2-CH2-X value stays on four-rings: the fragment library holds
+# at most 128 fragments, and with the four-rings' lines it holds all 128
+# (no training molecule has the chain on a three-ring either).
+RING_CARBINOL_VALUE = 31
+RING_ETHYLENE_VALUE = 32
 
 
 def oxygen_chain(name, carbons, value, first=8):
@@ -190,7 +206,9 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
     + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.amino_alcohol_splits() \
     + oxygen_chain("amino-oxy-1-3", 3, ONE_THREE_VALUE, 7) + oxygen_chain("amino-oxy-1-4", 4, ONE_THREE_VALUE, 7) \
     + mm0.amino_oxy_splits() + mm0.ring_amine_splits() + mm0.ring_amine_splits(8, RING_ALCOHOL_VALUE, "alcohol") \
-    + mm0.ring_methylene_splits(RING_METHYLENE_VALUE) \
+    + mm0.ring_methylene_splits(RING_METHYLENE_VALUE) + mm0.ring_methylene_splits(RING_CARBINOL_VALUE, 8, "alcohol") \
+    + mm0.ring_methylene_splits(RING_ETHYLENE_VALUE, 7, "amine", 2, (4,)) \
+    + mm0.ring_methylene_splits(RING_ETHYLENE_VALUE, 8, "alcohol", 2, (4,)) \
     + mm0.SATURATED_SPLITS \
     + oxygen_chain("dioxy-1-4", 4, ONE_THREE_VALUE) + mm0.diol_splits() + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE)
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"

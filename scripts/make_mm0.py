@@ -215,6 +215,17 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # then stopped on its chain), 1-methylcyclobutan-1-ol 7.4, cyclopentylamine
 # 5.6, cyclopropylmethanamine 5.5 and cyclobutylmethanol 5.1 below; the MM0
 # set 4-amino-1-butanol 11.6 below.
+#
+# The twelfth: the small-ring kinds the blind fourteenth held-out set missed,
+# an O-H on a three-ring carbon without a methyl beside it
+# (trans-2-methylcyclopropan-1-ol), a CH2-O on a three-ring
+# ((trans-2-methylcyclopropyl)methanol) and a CH2-CH2-X on a four-ring
+# (2-cyclobutylethanol, 2-cyclobutylethanamine), in the saturated fit and
+# the ring fit. No training molecule had them; the MM set put the blind
+# fourteenth set's cyclopropanol 9.9 kcal/mol above CCSD(T) and
+# (1-methylcyclopropyl)methanol 7.6 below, and the blind thirteenth and
+# fourteenth sets' 2-cyclopropylethanol and 2-cyclopropylethanamine 4.7 and
+# 5.2 below.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
@@ -222,7 +233,8 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
               "C5H10", "C4H8NH", "C6H12", "C5H10O", "C5H10NH", "NC3H9", "C3H8O2", "C4H7OCH3",
               "sC4H9OH", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3", "C5H9NHCH3", "tC4H9OH",
               "aC5H11OH", "neoC6H14", "NH2C3H6OH", "NH2C4H8OH", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2",
-              "HOC4H8OH", "NH2C5H10OH", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH"],
+              "HOC4H8OH", "NH2C5H10OH", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH",
+              "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -237,7 +249,8 @@ FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # the rings pulled those off, n-butane by 35 kcal/mol.
 RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH", "C5H10", "C4H8NH", "C6H12",
                   "C5H10O", "C5H10NH", "C4H7OCH3", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3",
-                  "C5H9NHCH3", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH")
+                  "C5H9NHCH3", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH",
+                  "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2")
 # The ether and the secondary amine beyond the simplest ones enter the MM
 # set's third fit, which keeps the angle classes of the saturated molecules
 # as the second fitted them: in the second, with them, the classes X-C4-Y,
@@ -245,8 +258,19 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
 # and isobutane no longer converged. The MM0 set takes them in its
 # saturated fit.
 SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
-MM0_STAGES = [FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES] + list(SATURATED_IN_THIRD),
-              [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD], list(RING_MOLECULES)]
+# The MM0 set leaves out the twelfth round's two three-ring molecules: their
+# C-O bond of the ring alcohol without a methyl and C-C bond of the CH2-O on
+# the ring take values of their own in the MM set (make_mm.py), which the
+# MM0 record cannot hold (C4 has no local bond number left, DIOL4_VALUE), and
+# on the open chains' rows they pulled the three-rings' rows off: with both
+# the MM0 set's training reactions came out 0.9 / 6.1 kcal/mol against
+# CCSD(T) ((trans-2-methylcyclopropyl)methanol 4.4 below, methylcyclopropane
+# 6.2 and 1,1-dimethylcyclobutane 4.9 above), with the first alone 0.9 / 4.8,
+# without both 0.9 / 4.3 (the eleventh round's 91 molecules gave 0.9 / 3.6).
+MM0_LEFT_OUT = ("MeC3H4OH", "MeC3H4CH2OH")
+MM0_STAGES = [[m for m in stage if m not in MM0_LEFT_OUT]
+              for stage in (FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES] + list(SATURATED_IN_THIRD),
+                            [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD], list(RING_MOLECULES))]
 MM0_MOLECULES = [m for stage in MM0_STAGES for m in stage]
 # Hydrogenation energies of training molecules at their listed structures,
 # a term of the fit that holds the molecules of its stage.
@@ -353,7 +377,14 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"NH2C5H10OH": 1, "CH4": 5}, {"C2H6": 4, "CH3OH": 1, "CH3NH2": 1}),
                 ({"C5H8MeNH2": 1, "CH4": 7}, {"C2H6": 6, "CH3NH2": 1}),
                 ({"C4H7CH2NH2": 1, "CH4": 6}, {"C2H6": 5, "CH3NH2": 1}),
-                ({"C3H4MeOH": 1, "CH4": 5}, {"C2H6": 4, "CH3OH": 1})]
+                ({"C3H4MeOH": 1, "CH4": 5}, {"C2H6": 4, "CH3OH": 1}),
+                # The bond separations of the ring alcohol without a methyl
+                # on its carbinol carbon, the CH2-O on the three-ring and
+                # the CH2-CH2-X on the four-ring.
+                ({"MeC3H4OH": 1, "CH4": 5}, {"C2H6": 4, "CH3OH": 1}),
+                ({"MeC3H4CH2OH": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
+                ({"C4H7C2H4OH": 1, "CH4": 7}, {"C2H6": 6, "CH3OH": 1}),
+                ({"C4H7C2H4NH2": 1, "CH4": 7}, {"C2H6": 6, "CH3NH2": 1})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -580,15 +611,22 @@ def ring_amine_splits(z=7, value=RING_AMINE_VALUE, name="amine"):
     return lines
 
 
-def ring_methylene_splits(value):
+def ring_methylene_splits(value, z=7, name="amine", chain=1, sizes=RING_AMINE_SIZES):
     """The fragment lines of the C-C bond between a carbon of a saturated
-    ring of RING_AMINE_SIZES carbons and a saturated carbon that bears a
-    primary amine, which takes value."""
+    ring of `sizes` carbons and a chain of `chain` saturated carbons that
+    ends in a primary amine (z 7) or an alcohol's O-H (z 8), which takes
+    value."""
     lines = ()
-    for size in RING_AMINE_SIZES:
-        lines += ((" @ ring%d-methylene-amine 0 %d %d 0" % (size, size + 4, size + 5),) + ring_lines(size, value)
-                  + (" 6 1 %d -2 * : C4 %d 1" % (size + 2, value),
-                     " 7 %d %d -1 * : N3 1 1" % (size + 3, size + 4), " 1 -1 * : H", " 1 -1 * : H"))
+    hydrogens = 9 - z
+    for size in sizes:
+        x = size + chain + 1
+        hetero = " %d %s -1 * : %s%s" % (z, " ".join("%d" % (x + 1 + k) for k in range(hydrogens)),
+                                          {7: "N3", 8: "O2"}[z], " 1" * hydrogens)
+        lines += ((" @ ring%d-%s-%s 0 %d %d 0" % (size, ("methylene", "ethylene")[chain - 1], name, x + hydrogens,
+                                                  x + 1 + hydrogens),)
+                  + ring_lines(size, value) + (" 6 1 %d -2 * : C4 %d 1" % (size + 2, value),)
+                  + tuple(" 6 %d -3 * : C4 1" % (size + k + 1) for k in range(2, chain + 1))
+                  + (hetero,) + (" 1 -1 * : H",) * hydrogens)
     return lines
 
 

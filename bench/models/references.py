@@ -710,11 +710,15 @@ def cyclopropylamine(turns):
     return cyclopropyl(7, 1.45) + [(1, [(3, 1.015), (0, 110.0), (4, d)]) for d in turns]
 
 
-def methyl_cyclopropylamine(turns):
-    """trans-2-methylcyclopropan-1-amine: cyclopropylamine(turns) with a
-    methyl in place of the C2 hydrogen on the other face (row 5)."""
-    rows = cyclopropylamine(turns)
+def trans_methyl(rows):
+    """Cyclopropyl's z-matrix rows with a methyl in place of the C2 hydrogen
+    on the other face from the C1 substituent (row 5)."""
     return methyl_for(rows, 5, [(1, 1.51)] + rows[5][1][1:])
+
+
+def methyl_cyclopropylamine(turns):
+    """trans-2-methylcyclopropan-1-amine: trans_methyl(cyclopropylamine(turns))."""
+    return trans_methyl(cyclopropylamine(turns))
 
 
 def methyl_cyclobutylamine(turns):
@@ -752,6 +756,14 @@ def cyclopropanol(oh):
     return cyclopropyl(8, 1.41) + [(1, [(3, 0.97), (0, 108.0), (4, oh)])]
 
 
+def cyclopropylmethanol(oh, turn=60.0):
+    """Cyclopropylmethanol as ethylcyclopropane(turn) (the C-O at the
+    dihedral `turn` against the ring C-H), an O for its methyl, the O-H at
+    the dihedral oh against the ring C-C."""
+    rows = ethylcyclopropane(turn)
+    return rows[:9] + [(8, [(3, 1.42)] + rows[9][1][1:])] + rows[10:12] + [(1, [(9, 0.97), (3, 108.5), (0, oh)])]
+
+
 def methyl_cyclopropanol(oh):
     """1-methylcyclopropan-1-ol: cyclopropanol(oh) with a methyl for the ring
     C-H beside the O (the O-H's dihedral oh against the methyl)."""
@@ -771,6 +783,16 @@ def ring_methanamine(turn, turns):
     hydrogen of row 14, the N-Hs at the dihedrals `turns` against the ring
     carbon."""
     return substituted(cyclobutylmethyl(turn), 14, 0, 7, 1.47, turns)
+
+
+def cyclobutylethyl(turn, row, z, turns):
+    """2-cyclobutylethanol (z 8) or 2-cyclobutylethanamine (z 7):
+    cyclobutylmethyl(turn) with a carbon for the hydrogen of row 14, the
+    heavy atom z for the new carbon's hydrogen of row `row` (15: C-C-C-X
+    anti; 16, 17: gauche), its hydrogens at the dihedrals `turns` against the
+    CH2 beside it."""
+    rows = substituted(cyclobutylmethyl(turn), 14, 0, 6, 1.53, [180.0, 60.0, -60.0])
+    return substituted(rows, row, 5, z, {7: 1.47, 8: 1.42}[z], turns)
 
 
 def methyl_cyclopentylamine(amine, turns):
@@ -828,6 +850,25 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "HOC4H8OH": hydroxy_chain4(8, 60.0, -90.0, 90.0, -30.0, [60.0]), "NH2C5H10OH": amino_pentanol(1),
                   "C5H8MeNH2": methyl_cyclopentylamine(6, [60.0, -60.0]),
                   "C3H4MeOH": methyl_cyclopropanol(60.0), "C4H7CH2NH2": ring_methanamine(60.0, [60.0, -60.0]),
+                  # An O-H on a three-ring carbon without a methyl beside it
+                  # (trans-2-methylcyclopropan-1-ol, the O-H at 60 degrees
+                  # against the ring C-H, 0.11 kcal/mol below it at -60 and
+                  # 2.1 below it anti), a CH2-O on a three-ring
+                  # ((trans-2-methylcyclopropyl)methanol, the C-O gauche to
+                  # the ring C-H on the methyl's side, the O-H over a ring
+                  # C-C; 0.03 below the C-O gauche on the other side, 0.57
+                  # below it over the ring, 0.9 and 1.1 below the O-H's other
+                  # turns) and a CH2-CH2-X on a four-ring (both puckered, the
+                  # chain equatorial, its first C-C gauche to the ring C-H:
+                  # 2-cyclobutylethanol C-C-C-O gauche, 0.10 below the other
+                  # gauche and 0.49 below it anti; 2-cyclobutylethanamine
+                  # C-C-C-N anti, the lone pair anti to the CH2, 0.15 below
+                  # C-C-C-N gauche and 0.31 below the lone pair gauche; the
+                  # first C-C anti to the ring C-H lies 1.7 above in both).
+                  "MeC3H4OH": trans_methyl(cyclopropanol(60.0)),
+                  "MeC3H4CH2OH": trans_methyl(cyclopropylmethanol(60.0, 60.0)),
+                  "C4H7C2H4OH": cyclobutylethyl(60.0, 17, 8, [-60.0]),
+                  "C4H7C2H4NH2": cyclobutylethyl(60.0, 15, 7, [60.0, -60.0]),
                   # Methyls on saturated rings, beside the ring's O or N
                   # where it has one, each in place of an equatorial
                   # hydrogen (the one nearest the ring's mean plane):
@@ -1403,14 +1444,6 @@ def butanal(turn):
         + [(1, [(3, 1.095), (0, 108.5), (4, d)]) for d in (121.5, -121.5)] \
         + [(6, [(4, 1.53), (3, 112.5), (0, 180.0)])] \
         + [(1, [(4, 1.095), (3, 109.5), (7, d)]) for d in (121.5, -121.5)] + methyl(7, 4, 3)
-
-
-def cyclopropylmethanol(oh, turn=60.0):
-    """Cyclopropylmethanol as ethylcyclopropane(turn) (the C-O at the
-    dihedral `turn` against the ring C-H), an O for its methyl, the O-H at
-    the dihedral oh against the ring C-C."""
-    rows = ethylcyclopropane(turn)
-    return rows[:9] + [(8, [(3, 1.42)] + rows[9][1][1:])] + rows[10:12] + [(1, [(9, 0.97), (3, 108.5), (0, oh)])]
 
 
 def dimethylaminoethanol(lone_pair):
