@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on fourteen held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on fifteen held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -77,8 +77,12 @@ eight small molecules (1,3-butanediol, 3-amino-1-butanol,
 2-cyclopropylethanamine, (1-methylcyclopropyl)methanol, pyrrolidin-3-ol,
 aziridin-2-ylmethanol, aziridin-2-ylmethanamine, cyclopropanol), in bond
 separations onto the simplest training molecules with methane, ammonia and
-water (FOURTEENTH_REACTIONS). Every reaction balances (checked before any
-run).
+water (FOURTEENTH_REACTIONS). Fifteenth held-out set, blind too: eight small
+molecules (cis-2-methylcyclopropan-1-ol, oxetan-3-ol, azetidin-3-ol,
+1,3-diaminopropane, 2-methyl-1,3-propanediol, 1-cyclopropylethanol,
+oxetan-3-ylmethanol, cis-3-methylcyclobutan-1-ol), in bond separations onto
+the simplest training molecules with methane, ammonia and water
+(FIFTEENTH_REACTIONS). Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -388,6 +392,26 @@ FOURTEENTH_REACTIONS = [
     ({"cyclopropanol": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 1}),
 ]
 
+# The fifteenth held-out set: hydroxyls on a three-ring carbon beside a
+# methyl, on C3 of an oxetane and of an azetidine and on a four-ring carbon
+# across from a methyl, a diamine and a diol whose N-H or O-H reaches the
+# other end across three carbons, a CH(CH3)OH on a three-ring and a CH2OH
+# on an oxetane (bench/models/structures/, references.py), in bond
+# separations onto the simplest training molecules (each ring O-C bond one
+# methanol, with water; each ring N-C bond one methylamine, with ammonia).
+FIFTEENTH_NAMES = ["methylcyclopropanol2", "oxetanol3", "azetidinol3", "diaminopropane13", "methylpropanediol13",
+                   "cyclopropylethanol1", "oxetanylmethanol", "methylcyclobutanol3"]
+FIFTEENTH_REACTIONS = [
+    ({"methylcyclopropanol2": 1, "CH4": 5}, {"C2H6": 4, "CH3OH": 1}),
+    ({"oxetanol3": 1, "CH4": 4, "H2O": 1}, {"C2H6": 2, "CH3OH": 3}),
+    ({"azetidinol3": 1, "CH4": 4, "NH3": 1}, {"C2H6": 2, "CH3NH2": 2, "CH3OH": 1}),
+    ({"diaminopropane13": 1, "CH4": 3}, {"C2H6": 2, "CH3NH2": 2}),
+    ({"methylpropanediol13": 1, "CH4": 4}, {"C2H6": 3, "CH3OH": 2}),
+    ({"cyclopropylethanol1": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
+    ({"oxetanylmethanol": 1, "CH4": 5, "H2O": 1}, {"C2H6": 3, "CH3OH": 3}),
+    ({"methylcyclobutanol3": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -413,7 +437,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("eleventh held-out set (blind)", ELEVENTH_NAMES, ELEVENTH_REACTIONS),
     ("twelfth held-out set (blind)", TWELFTH_NAMES, TWELFTH_REACTIONS),
     ("thirteenth held-out set (blind)", THIRTEENTH_NAMES, THIRTEENTH_REACTIONS),
-    ("fourteenth held-out set (blind)", FOURTEENTH_NAMES, FOURTEENTH_REACTIONS))]
+    ("fourteenth held-out set (blind)", FOURTEENTH_NAMES, FOURTEENTH_REACTIONS),
+    ("fifteenth held-out set (blind)", FIFTEENTH_NAMES, FIFTEENTH_REACTIONS))]
 
 
 def read_structure(name):

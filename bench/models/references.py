@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to FOURTEENTH_KINDS of the fifth to fourteenth held-out sets) are
+FIFTH_KINDS to FIFTEENTH_KINDS of the fifth to fifteenth held-out sets) are
 optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -1644,11 +1644,61 @@ FOURTEENTH_KINDS = {"butanediol13": methyl_for(PROPANEDIOL13, 11, [(3, 1.52), (4
                     "aziridinylmethanol": hydroxylated(methylated(AZIRIDINE, 4), 8, 0, 0.0),
                     "aziridinylmethylamine": substituted(methylated(AZIRIDINE, 4), 8, 0, 7, 1.47, [-120.0, 0.0]),
                     "cyclopropanol": cyclopropanol(60.0)}
+
+
+# The fifteenth held-out set, kept blind like the fifth to fourteenth: a
+# hydroxyl on a three-ring carbon beside a methyl, on C3 of an oxetane and of
+# an azetidine and on a four-ring carbon across from a methyl, a 1,3-diamine
+# and a 1,3-diol with a methyl on its middle carbon, a CH(CH3)OH on a
+# three-ring and a CH2OH on an oxetane, into bench/models/structures/ too, each
+# the lowest B3LYP/def2-SVP optimum of two to six starts where the turns leave
+# a choice: cis-2-methylcyclopropan-1-ol (the methyl for the C2 hydrogen on the
+# O's face, row 6) the O-H gauche to the ring C-H (H-C-O-H -67 degrees), turned
+# over the ring C-C toward the methyl's carbon (C-C-O-H 81 degrees;
+# 0.12 kcal/mol below it over the other ring C-C, H-C-O-H 73 degrees: the two
+# are that close; from the O-H anti to the ring C-H it comes there too, in
+# 125 steps); oxetan-3-ol puckered (C-C-O-C 10 degrees), the hydroxyl
+# equatorial (O-C-C-O 130 degrees), its O-H anti to the methine C-H
+# (0.47 kcal/mol below it gauche; from the hydroxyl axial the ring flips to the
+# mirror image of the same form); azetidin-3-ol puckered (C-C-C-N 19 degrees),
+# the hydroxyl and the N-H equatorial (cis), the O-H anti to the methine C-H
+# (0.26 kcal/mol below it gauche, 0.62 below the hydroxyl axial with its O-H
+# toward the N, H...N 2.71 A, 2.19 below the hydroxyl axial with its O-H
+# gauche); 1,3-diaminopropane as 3-amino-1-propanol (C-C-C-N 69 and -63
+# degrees), an N-H donating to the other N (H...N 2.27 A; 1.39 kcal/mol below
+# the all-anti chain, 1.45 below one C-C-C-N anti); 2-methyl-1,3-propanediol as
+# 1,3-propanediol (O-C-C-C 57 and C-C-C-O -64 degrees, one O-H donating to the
+# other O, H...O 1.96 A), its methyl anti to both oxygens (0.09 kcal/mol below
+# the methine C-H anti to them, H...O 2.00 A: the two are that close);
+# 1-cyclopropylethanol as cyclopropylmethanol (the C-O gauche to the ring C-H,
+# 62 degrees), the methyl gauche on its other side and the methine C-H over the
+# ring, the O-H over a ring C-C (C-C-O-H 50 degrees; 1.13 and 1.38 kcal/mol
+# below the O-H at -61 and -176 degrees, 0.65 below the C-O over the ring, 2.03
+# and 2.98 below the methyl over the ring with the O-H at 56 and -49 degrees);
+# oxetan-3-ylmethanol the ring flat, the C-O anti to the methine C-H, the O-H
+# gauche to the ring carbon (C-C-O-H 64 degrees; 0.15 kcal/mol below it anti,
+# 0.48 and 0.62 below the C-O gauche to the methine C-H);
+# cis-3-methylcyclobutan-1-ol puckered (C-C-C-C 20 degrees), the hydroxyl and
+# the methyl equatorial, the O-H anti to the methine C-H (0.14 kcal/mol below
+# it gauche). Oxetane and azetidine start puckered (rows 6 and 7 the equatorial
+# and axial hydrogens of C3, the azetidine's N-H row 10, equatorial).
+OXETANE = saturated_ring([6, 6, 6, 8], 1.50, 0.2)
+AZETIDINE = saturated_ring([6, 6, 6, 7], 1.52, 0.2)
+FIFTEENTH_KINDS = {"methylcyclopropanol2": methyl_for(cyclopropanol(-60.0), 6, [(1, 1.51), (0, 118.0), (2, -105.0)]),
+                   "oxetanol3": hydroxylated(OXETANE, 6, 7, 180.0),
+                   "azetidinol3": hydroxylated(AZETIDINE, 6, 7, 180.0),
+                   "diaminopropane13": aminated(aminopropanol3(60.0, -60.0, 0.0, 30.0), 2, 5, -30.0),
+                   "methylpropanediol13": methyl_for(PROPANEDIOL13, 9, [(2, 1.52), (1, 109.5), (3, 121.5)]),
+                   "cyclopropylethanol1": methyl_for(cyclopropylmethanol(60.0), 11,
+                                                     [(3, 1.52), (0, 109.0), (9, -121.5)]),
+                   "oxetanylmethanol": hydroxylated(substituted(OXETANE, 6, 7, 6, 1.52, [-60.0, 60.0, 180.0]), 12, 1,
+                                                    60.0),
+                   "methylcyclobutanol3": methylated(hydroxylated(saturated_ring([6] * 4, 1.55, 0.2), 5, 4, 180.0), 9)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
                        **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS,
-                       **THIRTEENTH_KINDS, **FOURTEENTH_KINDS}
+                       **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -1677,7 +1727,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The thirteenth held-out set.
             *THIRTEENTH_KINDS,
             # The fourteenth held-out set.
-            *FOURTEENTH_KINDS]
+            *FOURTEENTH_KINDS,
+            # The fifteenth held-out set.
+            *FIFTEENTH_KINDS]
 
 
 def cartesian(rows):
