@@ -44,8 +44,8 @@ aromatic rings, amides, H2. In five steps:
    take values of their own. A molecule input asks for this
    typing with connect=3 in the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets, the same 91
-   molecules in other fits), each
+   FF_STAGES and MM0_STAGES for the lists of both sets: the MM set's 95
+   molecules, of which the MM0 set leaves out two, MM0_LEFT_OUT), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
@@ -873,6 +873,12 @@ def fragment_library(splits=()):
         lines += [" @ %s 0 1 0 0" % name, " %d %s : %s" % (z, ends(0, d), name)]
     for k, (z1, d1, n1) in enumerate(plain):
         for z2, d2, n2 in plain[k:]:
+            # Two atoms of one neighbour each make a diatomic molecule; with
+            # an odd number of electrons (CH, OH, CN, NO) it is a radical or
+            # an ion, which no set describes (both are refused before the
+            # typing), and its pair needs no fragment of its own.
+            if d1 == d2 == 1 and (z1 + z2) % 2:
+                continue
             lines += [" @ %s-%s 0 2 2 0" % (n1, n2), " %d 2 %s * : %s 1" % (z1, ends(1, d1), n1),
                       " %d 1 %s * : %s 1" % (z2, ends(1, d2), n2)]
     lines += list(AMIDE_NITROGEN) + list(splits)
