@@ -875,8 +875,9 @@ def fragment_library(splits=()):
         for z2, d2, n2 in plain[k:]:
             # Two atoms of one neighbour each make a diatomic molecule; with
             # an odd number of electrons (CH, OH, CN, NO) it is a radical or
-            # an ion, which no set describes (both are refused before the
-            # typing), and its pair needs no fragment of its own.
+            # an ion, which no set describes (a radical is refused before
+            # the typing, an ion by its charge after it, as with the pair
+            # fragment), and its pair needs no fragment of its own.
             if d1 == d2 == 1 and (z1 + z2) % 2:
                 continue
             lines += [" @ %s-%s 0 2 2 0" % (n1, n2), " %d 2 %s * : %s 1" % (z1, ends(1, d1), n1),
