@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on fifteen held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on sixteen held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -82,7 +82,13 @@ molecules (cis-2-methylcyclopropan-1-ol, oxetan-3-ol, azetidin-3-ol,
 1,3-diaminopropane, 2-methyl-1,3-propanediol, 1-cyclopropylethanol,
 oxetan-3-ylmethanol, cis-3-methylcyclobutan-1-ol), in bond separations onto
 the simplest training molecules with methane, ammonia and water
-(FIFTEENTH_REACTIONS). Every reaction balances (checked before any run).
+(FIFTEENTH_REACTIONS). Sixteenth held-out set, blind too: eight small
+molecules (1,2-diaminopropane, 1-methoxy-2-propanol, oxolan-3-amine,
+trans-2-methylcyclobutan-1-ol, 1-cyclopropylethanamine, 2-aminobutan-1-ol,
+N,N-dimethylcyclopropanamine, (methoxymethyl)cyclopropane), in bond
+separations onto the simplest training molecules with methane, ammonia and
+water (SIXTEENTH_REACTIONS). Every reaction balances (checked before any
+run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -412,6 +418,27 @@ FIFTEENTH_REACTIONS = [
     ({"methylcyclobutanol3": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
 ]
 
+# The sixteenth held-out set: a 1,2-diamine and a 1,2-amino alcohol with an
+# ethyl on the amine carbon, a methyl ether of a secondary alcohol's
+# neighbour, an amine on C3 of an oxolane, a hydroxyl on a four-ring carbon
+# beside a methyl, a CH(CH3)NH2 and a tertiary NMe2 on a three-ring and a
+# CH2OCH3 on a three-ring (bench/models/structures/, references.py), in bond
+# separations onto the simplest training molecules (each ether or ring O-C
+# bond one methanol, with water; each N-C bond of the tertiary amine one
+# methylamine, with ammonia).
+SIXTEENTH_NAMES = ["diaminopropane12", "methoxypropan2ol", "aminothf3", "methylcyclobutanol2",
+                   "cyclopropylethylamine1", "aminobutanol2", "dimethylcyclopropylamine", "methoxymethylcyclopropane"]
+SIXTEENTH_REACTIONS = [
+    ({"diaminopropane12": 1, "CH4": 3}, {"C2H6": 2, "CH3NH2": 2}),
+    ({"methoxypropan2ol": 1, "CH4": 3, "H2O": 1}, {"C2H6": 2, "CH3OH": 3}),
+    ({"aminothf3": 1, "CH4": 5, "H2O": 1}, {"C2H6": 3, "CH3OH": 2, "CH3NH2": 1}),
+    ({"methylcyclobutanol2": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
+    ({"cyclopropylethylamine1": 1, "CH4": 6}, {"C2H6": 5, "CH3NH2": 1}),
+    ({"aminobutanol2": 1, "CH4": 4}, {"C2H6": 3, "CH3NH2": 1, "CH3OH": 1}),
+    ({"dimethylcyclopropylamine": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
+    ({"methoxymethylcyclopropane": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -438,7 +465,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("twelfth held-out set (blind)", TWELFTH_NAMES, TWELFTH_REACTIONS),
     ("thirteenth held-out set (blind)", THIRTEENTH_NAMES, THIRTEENTH_REACTIONS),
     ("fourteenth held-out set (blind)", FOURTEENTH_NAMES, FOURTEENTH_REACTIONS),
-    ("fifteenth held-out set (blind)", FIFTEENTH_NAMES, FIFTEENTH_REACTIONS))]
+    ("fifteenth held-out set (blind)", FIFTEENTH_NAMES, FIFTEENTH_REACTIONS),
+    ("sixteenth held-out set (blind)", SIXTEENTH_NAMES, SIXTEENTH_REACTIONS))]
 
 
 def read_structure(name):

@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to FIFTEENTH_KINDS of the fifth to fifteenth held-out sets) are
+FIFTH_KINDS to SIXTEENTH_KINDS of the fifth to sixteenth held-out sets) are
 optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -1694,11 +1694,63 @@ FIFTEENTH_KINDS = {"methylcyclopropanol2": methyl_for(cyclopropanol(-60.0), 6, [
                    "oxetanylmethanol": hydroxylated(substituted(OXETANE, 6, 7, 6, 1.52, [-60.0, 60.0, 180.0]), 12, 1,
                                                     60.0),
                    "methylcyclobutanol3": methylated(hydroxylated(saturated_ring([6] * 4, 1.55, 0.2), 5, 4, 180.0), 9)}
+
+
+# The sixteenth held-out set, kept blind like the fifth to fifteenth: a
+# 1,2-diamine on a three-carbon chain, 1,2-propanediol's methyl ether on the
+# primary O, an amine on C3 of an oxolane, a hydroxyl on a four-ring carbon
+# beside a methyl, a CH(CH3)NH2 on a three-ring, a 1,2-amino alcohol with an
+# ethyl on its amine carbon, a tertiary NMe2 and a CH2OCH3 on a three-ring,
+# into bench/models/structures/ too, each the lowest B3LYP/def2-SVP optimum of
+# two to four starts where the turns leave a choice: 1,2-diaminopropane as
+# 2-aminoethanol with an N for its O (N-C-C-N 56 degrees), an N-H of the CH2
+# amine toward the other N (H...N 2.46 A), the methyl anti to the CH2 amine's
+# N (0.19 kcal/mol below the methine amine's N-H toward the other N, the methyl
+# anti too: the two are that close; 0.49 and 1.24 below the methyl gauche in
+# either); 1-methoxy-2-propanol as 2-methoxyethanol (O-C-C-O 55 and C-C-O-C
+# -175 degrees, the O-H donating to the ether O, H...O 2.20 A), the methyl
+# anti to the ether O (0.66 kcal/mol below it gauche); oxolan-3-amine an
+# envelope, C2 its flap, the N pseudo-axial (O-C-C-N 78 degrees), an N-H
+# toward the ring O (H...O 2.68 A) and the lone pair anti to C2 (0.15 kcal/mol
+# below the lone pair gauche to C2 with the other N-H toward the ring O, 0.17
+# and 0.38 below the N pseudo-equatorial with the lone pair anti and gauche to
+# C2: the turns are that flat); trans-2-methylcyclobutan-1-ol puckered
+# (C-C-C-C 20 degrees), the hydroxyl and the methyl equatorial, the O-H anti
+# to the methine C-H (0.24 kcal/mol below it anti to the methyl's ring carbon,
+# 0.36 below it anti to the ring CH2); 1-cyclopropylethanamine as
+# 1-cyclopropylethanol (the C-N gauche to the ring C-H, 64 degrees, the methyl
+# gauche on its other side and the methine C-H over the ring), the lone pair
+# anti to the ring carbon (0.02 kcal/mol below it gauche to it: the two are
+# that close; 2.04 and 2.11 below the methyl over the ring); 2-aminobutan-1-ol
+# as 2-amino-1-propanol (O-C-C-N 50 degrees, the O-H donating to the N, H...N
+# 2.10 A), the ethyl anti to the O (O-C-C-C 178 degrees), its methyl anti to
+# the CH2OH's carbon (C-C-C-C 176 degrees; 0.60 kcal/mol below it anti to the
+# N, 1.48 below it gauche to both, 1.06 below the ethyl gauche to the O);
+# N,N-dimethylcyclopropanamine the lone pair over the ring (anti to the ring
+# C-H, the methyls at 65 and -65 degrees against it; 4.50 kcal/mol below a
+# methyl over the ring); (methoxymethyl)cyclopropane the C-O over the ring
+# (anti to the ring C-H) and C-C-O-C anti (0.56 kcal/mol below the C-O gauche
+# to the ring C-H, 63 degrees, 1.31 below it gauche with C-C-O-C gauche, 71
+# degrees). Row 6 of the four-ring is the C2 hydrogen trans to the equatorial
+# one of row 5.
+SIXTEENTH_KINDS = {"diaminopropane12": methyl_for(aminated(aminoethanol(-60.0), 2, 4, -50.0), 10,
+                                                  [(1, 1.52), (0, 110.0), (3, 120.0)]),
+                   "methoxypropan2ol": methyl_for(glycol_ether(60.0, 180.0, -50.0), 6,
+                                                  [(0, 1.52), (1, 110.0), (2, 120.0)]),
+                   "aminothf3": substituted(saturated_ring([8, 6, 6, 6, 6], 1.48), 8, 1, 7, 1.46, [-60.0, 60.0]),
+                   "methylcyclobutanol2": hydroxylated(methylated(saturated_ring([6] * 4, 1.55, 0.2), 6), 5, 4, 180.0),
+                   "cyclopropylethylamine1": aminated(methyl_for(cyclopropylmethanol(60.0), 11,
+                                                                 [(3, 1.52), (0, 109.0), (9, -121.5)]), 9, 12,
+                                                      -60.0),
+                   "aminobutanol2": methylated(zmatrix(methyl_aminoethanol(1, 120.0, -60.0)), 11, 1.53),
+                   "dimethylcyclopropylamine": methylated(methylated(zmatrix(cyclopropylamine((60.0, -60.0))), 9,
+                                                                     1.46), 10, 1.46),
+                   "methoxymethylcyclopropane": methylated(zmatrix(cyclopropylmethanol(180.0, 180.0)), 12, 1.42)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
                        **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS,
-                       **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS}
+                       **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -1729,7 +1781,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The fourteenth held-out set.
             *FOURTEENTH_KINDS,
             # The fifteenth held-out set.
-            *FIFTEENTH_KINDS]
+            *FIFTEENTH_KINDS,
+            # The sixteenth held-out set.
+            *SIXTEENTH_KINDS]
 
 
 def cartesian(rows):
