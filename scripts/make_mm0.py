@@ -597,6 +597,19 @@ def ring_lines(size, value):
             + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(2, size)) + (" 6 -4 * : C4",))
 
 
+def end_group(z, at, ring_value=None):
+    """The fragment lines of a primary amine's nitrogen (z 7) or an alcohol's
+    O-H oxygen (z 8) as fragment atom `at`, its hydrogens the atoms after it:
+    bonded to atom 1 with the value ring_value where that is given (listing
+    atom 1), else to an atom that lists it."""
+    hydrogens = 9 - z
+    listed = " ".join("%d" % (at + 1 + k) for k in range(hydrogens))
+    kind = {7: "N3", 8: "O2"}[z]
+    head = " %d 1 %s 0 * : %s %d" % (z, listed, kind, ring_value) if ring_value else \
+        " %d %s -1 * : %s" % (z, listed, kind)
+    return (head + " 1" * hydrogens,) + (" 1 -1 * : H",) * hydrogens
+
+
 def ring_amine_splits(z=7, value=RING_AMINE_VALUE, name="amine"):
     """The fragment lines of a primary amine (z 7) or an alcohol's O-H (z 8)
     on a carbon of a saturated ring of RING_AMINE_SIZES carbons, its bond to
@@ -604,10 +617,8 @@ def ring_amine_splits(z=7, value=RING_AMINE_VALUE, name="amine"):
     lines = ()
     hydrogens = 9 - z
     for size in RING_AMINE_SIZES:
-        hetero = " %d 1 %s 0 * : %s %d%s" % (z, " ".join("%d" % (size + 2 + k) for k in range(hydrogens)),
-                                              {7: "N3", 8: "O2"}[z], value, " 1" * hydrogens)
         lines += ((" @ ring%d-%s 0 %d %d 0" % (size, name, size + 1 + hydrogens, size + 2 + hydrogens),)
-                  + ring_lines(size, value) + (hetero,) + (" 1 -1 * : H",) * hydrogens)
+                  + ring_lines(size, value) + end_group(z, size + 1, value))
     return lines
 
 
@@ -620,13 +631,11 @@ def ring_methylene_splits(value, z=7, name="amine", chain=1, sizes=RING_AMINE_SI
     hydrogens = 9 - z
     for size in sizes:
         x = size + chain + 1
-        hetero = " %d %s -1 * : %s%s" % (z, " ".join("%d" % (x + 1 + k) for k in range(hydrogens)),
-                                          {7: "N3", 8: "O2"}[z], " 1" * hydrogens)
         lines += ((" @ ring%d-%s-%s 0 %d %d 0" % (size, ("methylene", "ethylene")[chain - 1], name, x + hydrogens,
                                                   x + 1 + hydrogens),)
                   + ring_lines(size, value) + (" 6 1 %d -2 * : C4 %d 1" % (size + 2, value),)
                   + tuple(" 6 %d -3 * : C4 1" % (size + k + 1) for k in range(2, chain + 1))
-                  + (hetero,) + (" 1 -1 * : H",) * hydrogens)
+                  + end_group(z, x))
     return lines
 
 

@@ -96,10 +96,11 @@ def methyl(c, b, a, start=180.0, r=1.09, angle=110.5):
     return [(1, [(c, r), (b, angle), (a, start + d)]) for d in (0.0, 120.0, -120.0)]
 
 
-def methyl_for(rows, at, refs):
+def methyl_for(rows, at, refs=None, r=1.51):
     """Z-matrix rows with a methyl carbon at row `at` (in place of the
-    hydrogen there, on the references refs) and its three hydrogens
-    appended."""
+    hydrogen there, on the references refs; by default on the hydrogen's
+    own, its bond r A long) and its three hydrogens appended."""
+    refs = refs or [(rows[at][1][0][0], r)] + rows[at][1][1:]
     rows = rows[:at] + [(6, refs)] + rows[at + 1:]
     return rows + methyl(at, refs[0][0], refs[1][0])
 
@@ -713,7 +714,7 @@ def cyclopropylamine(turns):
 def trans_methyl(rows):
     """Cyclopropyl's z-matrix rows with a methyl in place of the C2 hydrogen
     on the other face from the C1 substituent (row 5)."""
-    return methyl_for(rows, 5, [(1, 1.51)] + rows[5][1][1:])
+    return methyl_for(rows, 5)
 
 
 def methyl_cyclopropylamine(turns):
@@ -767,8 +768,7 @@ def cyclopropylmethanol(oh, turn=60.0):
 def methyl_cyclopropanol(oh):
     """1-methylcyclopropan-1-ol: cyclopropanol(oh) with a methyl for the ring
     C-H beside the O (the O-H's dihedral oh against the methyl)."""
-    rows = cyclopropanol(oh)
-    return methyl_for(rows, 4, [(0, 1.51)] + rows[4][1][1:])
+    return methyl_for(cyclopropanol(oh), 4)
 
 
 def cyclobutylmethyl(turn):
@@ -1449,8 +1449,7 @@ def butanal(turn):
 def dimethylaminoethanol(lone_pair):
     """2-(dimethylamino)ethanol as methylaminoethanol(lone_pair, ...), a
     second methyl for the N-H."""
-    rows = methylaminoethanol(lone_pair, lone_pair + 120.0)
-    return methyl_for(rows, 6, [(3, 1.46)] + rows[6][1][1:])
+    return methyl_for(methylaminoethanol(lone_pair, lone_pair + 120.0), 6, r=1.46)
 
 
 ELEVENTH_KINDS = {"butanal": butanal(0.0), "aminopropanol3": AMINOPROPANOL3,
@@ -1627,8 +1626,7 @@ def methyl_cyclopropylmethanol(turn, oh):
     """(1-methylcyclopropyl)methanol: cyclopropylmethanol(oh, turn) (60:
     the C-O gauche to the ring C-H, 180: over the ring) with a methyl for
     that ring C-H."""
-    rows = cyclopropylmethanol(oh, turn)
-    return methyl_for(rows, 4, [(0, 1.51)] + rows[4][1][1:])
+    return methyl_for(cyclopropylmethanol(oh, turn), 4)
 
 
 # Aziridine (rows 3 and 4 the hydrogens of C2 on the N-H's face and on the
@@ -1683,14 +1681,16 @@ FOURTEENTH_KINDS = {"butanediol13": methyl_for(PROPANEDIOL13, 11, [(3, 1.52), (4
 # it gauche). Oxetane and azetidine start puckered (rows 6 and 7 the equatorial
 # and axial hydrogens of C3, the azetidine's N-H row 10, equatorial).
 OXETANE = saturated_ring([6, 6, 6, 8], 1.50, 0.2)
+# 1-Cyclopropylethanol's start (cyclopropylmethanol's, a methyl for a
+# hydrogen of its CH2), 1-cyclopropylethanamine's too.
+CYCLOPROPYLETHANOL1 = methyl_for(cyclopropylmethanol(60.0), 11, [(3, 1.52), (0, 109.0), (9, -121.5)])
 AZETIDINE = saturated_ring([6, 6, 6, 7], 1.52, 0.2)
-FIFTEENTH_KINDS = {"methylcyclopropanol2": methyl_for(cyclopropanol(-60.0), 6, [(1, 1.51), (0, 118.0), (2, -105.0)]),
+FIFTEENTH_KINDS = {"methylcyclopropanol2": methyl_for(cyclopropanol(-60.0), 6),
                    "oxetanol3": hydroxylated(OXETANE, 6, 7, 180.0),
                    "azetidinol3": hydroxylated(AZETIDINE, 6, 7, 180.0),
                    "diaminopropane13": aminated(aminopropanol3(60.0, -60.0, 0.0, 30.0), 2, 5, -30.0),
                    "methylpropanediol13": methyl_for(PROPANEDIOL13, 9, [(2, 1.52), (1, 109.5), (3, 121.5)]),
-                   "cyclopropylethanol1": methyl_for(cyclopropylmethanol(60.0), 11,
-                                                     [(3, 1.52), (0, 109.0), (9, -121.5)]),
+                   "cyclopropylethanol1": CYCLOPROPYLETHANOL1,
                    "oxetanylmethanol": hydroxylated(substituted(OXETANE, 6, 7, 6, 1.52, [-60.0, 60.0, 180.0]), 12, 1,
                                                     60.0),
                    "methylcyclobutanol3": methylated(hydroxylated(saturated_ring([6] * 4, 1.55, 0.2), 5, 4, 180.0), 9)}
@@ -1739,9 +1739,7 @@ SIXTEENTH_KINDS = {"diaminopropane12": methyl_for(aminated(aminoethanol(-60.0), 
                                                   [(0, 1.52), (1, 110.0), (2, 120.0)]),
                    "aminothf3": substituted(saturated_ring([8, 6, 6, 6, 6], 1.48), 8, 1, 7, 1.46, [-60.0, 60.0]),
                    "methylcyclobutanol2": hydroxylated(methylated(saturated_ring([6] * 4, 1.55, 0.2), 6), 5, 4, 180.0),
-                   "cyclopropylethylamine1": aminated(methyl_for(cyclopropylmethanol(60.0), 11,
-                                                                 [(3, 1.52), (0, 109.0), (9, -121.5)]), 9, 12,
-                                                      -60.0),
+                   "cyclopropylethylamine1": aminated(CYCLOPROPYLETHANOL1, 9, 12, -60.0),
                    "aminobutanol2": methylated(zmatrix(methyl_aminoethanol(1, 120.0, -60.0)), 11, 1.53),
                    "dimethylcyclopropylamine": methylated(methylated(zmatrix(cyclopropylamine((60.0, -60.0))), 9,
                                                                      1.46), 10, 1.46),
