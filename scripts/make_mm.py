@@ -154,14 +154,16 @@ VICINAL_VALUE = 15
 # on 1,4-butanediol, after the four-carbon dioxy line and before the
 # three-carbon one, so that a chain with both keeps the stop) write their
 # values over these, the four-carbon chains stop only with an ether oxygen
-# or an amide nitrogen at an end. Chains of three and four carbons between
-# two amine nitrogens (N-C-C-C-N, N-C-C-C-C-N) take it too, and no line
-# writes a value over them: no training molecule has either, and the set put
-# 1,3-diaminopropane (of the fifteenth held-out set), an N-H donating to the
-# other N, 11.8 kcal/mol above B3LYP/def2-SVP without a word. The fragment
-# library holds at most 128 fragments: the pairs of two one-neighbour atoms
-# with an odd number of electrons (CH, OH, CN, NO, radicals or ions, which
-# every set refuses) have none, which leaves room for these two.
+# or an amide nitrogen at an end. A chain of four carbons between two amine
+# nitrogens (N-C-C-C-C-N) takes it too, and no line writes a value over it:
+# no training molecule has it. The three-carbon chain (N-C-C-C-N) took it
+# until the thirteenth round, after the set had put 1,3-diaminopropane (of
+# the fifteenth held-out set), an N-H donating to the other N, 11.8
+# kcal/mol above B3LYP/def2-SVP without a word; the two- and three-carbon
+# chains now take make_mm0.DIAMINE_VALUES. The fragment library holds at
+# most 128 fragments: the pairs of two one-neighbour atoms with an odd
+# number of electrons (CH, OH, CN, NO, radicals or ions, which every set
+# refuses) have none, which leaves room for the diamines' lines.
 ONE_THREE_VALUE = 23
 # The C-O bond of an alcohol's O-H on a carbon of a saturated three- or
 # four-ring of carbons (make_mm0.ring_amine_splits, fitted on
@@ -192,20 +194,12 @@ RING_METHYLENE_VALUE = 30
 # with the values every ring molecule lies within 2.2 and the reactions 0.7 /
 # 5.9. The CH2-CH2-X value stays on four-rings, where the training molecules
 # have it: the fragment library holds at most 128 fragments, and these lines
-# with the diamines' stops below fill 126.
+# with the diamines' lines below fill 127.
 RING_CARBINOL_VALUE = 31
 RING_ETHYLENE_VALUE = 32
 
 
-def oxygen_chain(name, carbons, value, first=8, last=8):
-    """The fragment lines of a chain of saturated carbons between two
-    alcohol or ether oxygens (O-C-...-C-O), or with first 7 between an
-    amine nitrogen and such an oxygen (and with last 7 too between two amine
-    nitrogens), its C-C bonds taking value."""
-    head = " 8 2 -1 * : O2 1" if first == 8 else " 7 2 -2 * : N3 1"
-    tail = " 8 %d -1 * : O2 1" if last == 8 else " 7 %d -2 * : N3 1"
-    return ((" @ %s 0 %d %d 0" % (name, carbons + 2, 2 * (carbons + 1)), head) + mm0.chain_lines(carbons, value)
-            + (tail % (carbons + 1),))
+oxygen_chain = mm0.oxygen_chain
 
 
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
@@ -214,7 +208,7 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
              ) + mm0.AMIDE_ACYL_SPLIT + oxygen_chain("vicinal", 2, VICINAL_VALUE) \
     + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.amino_alcohol_splits() \
     + oxygen_chain("amino-oxy-1-3", 3, ONE_THREE_VALUE, 7) + oxygen_chain("amino-oxy-1-4", 4, ONE_THREE_VALUE, 7) \
-    + oxygen_chain("diamino-1-3", 3, ONE_THREE_VALUE, 7, 7) + oxygen_chain("diamino-1-4", 4, ONE_THREE_VALUE, 7, 7) \
+    + mm0.diamine_splits(mm0.DIAMINE_VALUES) + oxygen_chain("diamino-1-4", 4, ONE_THREE_VALUE, 7, 7) \
     + mm0.amino_oxy_splits() + mm0.ring_amine_splits() + mm0.ring_amine_splits(8, RING_ALCOHOL_VALUE, "alcohol") \
     + mm0.ring_methylene_splits(RING_METHYLENE_VALUE) + mm0.ring_methylene_splits(RING_CARBINOL_VALUE, 8, "alcohol") \
     + mm0.ring_methylene_splits(RING_ETHYLENE_VALUE, 7, "amine", 2, (4,)) \

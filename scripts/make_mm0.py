@@ -226,6 +226,14 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # (1-methylcyclopropyl)methanol 7.6 below, and the blind thirteenth and
 # fourteenth sets' 2-cyclopropylethanol and 2-cyclopropylethanamine 4.7 and
 # 5.2 below.
+#
+# The thirteenth: the diamines the blind fifteenth and sixteenth held-out
+# sets missed, an N-C-C-N chain (ethane-1,2-diamine) and an N-C-C-C-N one
+# (2-methylpropane-1,3-diamine), each with an N-H donating to the other N,
+# in the saturated fit (their C-C bonds' values, DIAMINE_VALUES). No
+# training molecule had either; the MM set stopped on both chains, and the
+# MM0 set put 1,3-diaminopropane 7.3 kcal/mol and 1,2-diaminopropane (with
+# a warning) 8.0 below CCSD(T).
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
@@ -234,7 +242,7 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
               "sC4H9OH", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3", "C5H9NHCH3", "tC4H9OH",
               "aC5H11OH", "neoC6H14", "NH2C3H6OH", "NH2C4H8OH", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2",
               "HOC4H8OH", "NH2C5H10OH", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH",
-              "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2"],
+              "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2", "NH2C2H4NH2", "NH2iC4H8NH2"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -384,7 +392,10 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"MeC3H4OH": 1, "CH4": 5}, {"C2H6": 4, "CH3OH": 1}),
                 ({"MeC3H4CH2OH": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
                 ({"C4H7C2H4OH": 1, "CH4": 7}, {"C2H6": 6, "CH3OH": 1}),
-                ({"C4H7C2H4NH2": 1, "CH4": 7}, {"C2H6": 6, "CH3NH2": 1})]
+                ({"C4H7C2H4NH2": 1, "CH4": 7}, {"C2H6": 6, "CH3NH2": 1}),
+                # The bond separations of the two diamines.
+                ({"NH2C2H4NH2": 1, "CH4": 2}, {"C2H6": 1, "CH3NH2": 2}),
+                ({"NH2iC4H8NH2": 1, "CH4": 4}, {"C2H6": 3, "CH3NH2": 2})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -577,6 +588,35 @@ def diol_splits(chain=4, value=DIOL4_VALUE, name="diol-1-4"):
             + (" 8 %d %d 0 * : O2 1 1" % (chain + 1, chain + 4), " 1 -1 * : H", " 1 -1 * : H"))
 
 
+def oxygen_chain(name, carbons, value, first=8, last=8):
+    """The fragment lines of a chain of saturated carbons between two
+    alcohol or ether oxygens (O-C-...-C-O), or with first 7 between an
+    amine nitrogen and such an oxygen (and with last 7 too between two amine
+    nitrogens), its C-C bonds taking value."""
+    head = " 8 2 -1 * : O2 1" if first == 8 else " 7 2 -2 * : N3 1"
+    tail = " 8 %d -1 * : O2 1" if last == 8 else " 7 %d -2 * : N3 1"
+    return ((" @ %s 0 %d %d 0" % (name, carbons + 2, 2 * (carbons + 1)), head) + chain_lines(carbons, value)
+            + (tail % (carbons + 1),))
+
+
+# The C-C bonds of a chain of two or three saturated carbons between two
+# amine nitrogens (N-C-C-N: ethane-1,2-diamine; N-C-C-C-N:
+# 2-methylpropane-1,3-diamine, an N-H of each donating to the other N
+# across the chain) take values of their own in the MM set. In the MM0 set,
+# whose C4 type has no local bond number left (DIOL4_VALUE), they take the
+# amino alcohols' values of the same chains, their rows fitted on all the
+# molecules that have them.
+DIAMINE_VALUES = {2: 33, 3: 34}
+MM0_DIAMINE_VALUES = {2: AMINO_ALCOHOL_VALUE, 3: AMINO_OXY_VALUE}
+
+
+def diamine_splits(values):
+    """The fragment lines of the diamines' chains, their C-C bonds taking
+    values[chain]; they come before the amines' lines, which write their
+    C-N values back."""
+    return sum((oxygen_chain("diamino-1-%d" % chain, chain, value, 7, 7) for chain, value in values.items()), ())
+
+
 # The C-N bond of a primary amine on a carbon of a saturated three- or
 # four-ring of carbons (cyclopropylamine, cyclobutylamine) in both sets:
 # on the open chains' C-N row the training trans-2-methylcyclopropan-1-amine
@@ -652,7 +692,8 @@ MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8
               " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",
               " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               ) + AMIDE_ACYL_SPLIT + amino_alcohol_splits() + amino_oxy_splits(AMINO_OXY_VALUE) \
-    + diol_splits(4, AMINO_OXY_VALUE) + ring_amine_splits() + SATURATED_SPLITS + ESTER_SPLIT
+    + diol_splits(4, AMINO_OXY_VALUE) + diamine_splits(MM0_DIAMINE_VALUES) + ring_amine_splits() + SATURATED_SPLITS \
+    + ESTER_SPLIT
 # Typing by bond orders (the program places the multiple bonds from the
 # atoms' valences): a single bond between two unsaturated atoms (single in
 # every placement) takes CONJUGATED_VALUE, a value for which the sets hold

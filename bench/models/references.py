@@ -656,6 +656,16 @@ def aminoethanol(lone_pair):
         + [(1, [(1, 1.095), (0, 109.5), (3, d)]) for d in (120.0, -120.0)]
 
 
+def aminated(rows, o, h, nh):
+    """The rows of an alcohol with an NH2 for its OH: the O of row o becomes
+    an N (1.47 A from its carbon), its H (row h, on no later row's
+    references) two N-Hs at the dihedrals nh and nh + 120 on the same
+    references (the lone pair 120 back)."""
+    refs, oh = rows[o][1], rows[h][1]
+    return rows[:o] + [(7, [(refs[0][0], 1.47)] + refs[1:])] + rows[o + 1:h] \
+        + [(1, [(o, 1.015), oh[1], (oh[2][0], nh + d)]) for d in (0.0, 120.0)] + rows[h + 1:]
+
+
 def methyl_aminoethanol(carbon, turn, lone_pair):
     """aminoethanol(lone_pair) with a methyl in place of a hydrogen of its
     carbinol carbon (carbon 0: 1-amino-2-propanol) or of its amine carbon
@@ -869,6 +879,17 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "MeC3H4CH2OH": trans_methyl(cyclopropylmethanol(60.0, 60.0)),
                   "C4H7C2H4OH": cyclobutylethyl(60.0, 17, 8, [-60.0]),
                   "C4H7C2H4NH2": cyclobutylethyl(60.0, 15, 7, [60.0, -60.0]),
+                  # Two diamines, each with an N-H donating to the other N:
+                  # ethane-1,2-diamine N-C-C-N gauche (57 degrees, H...N
+                  # 2.51 A; 0.15 kcal/mol below the other lone-pair turn of
+                  # the donor, 0.90 and 1.26 below the acceptor's turned
+                  # away); 2-methylpropane-1,3-diamine both chain bonds
+                  # gauche (N-C-C-C 68 and -62 degrees, H...N 2.22 A), the
+                  # methyl in place of the central carbon's hydrogen of row
+                  # 9 (0.54 kcal/mol below it in the other place, 1.18 below
+                  # the all-anti chain, 1.8 to 3.6 below the other turns).
+                  "NH2C2H4NH2": aminated(aminoethanol(-60.0), 2, 4, -50.0),
+                  "NH2iC4H8NH2": methyl_for(aminated(aminopropanol3(60.0, -60.0, 0.0, 30.0), 2, 5, -30.0), 9),
                   # Methyls on saturated rings, beside the ring's O or N
                   # where it has one, each in place of an equatorial
                   # hydrogen (the one nearest the ring's mean plane):
@@ -1382,16 +1403,6 @@ NINTH_KINDS = {"neopentane": NEOPENTANE, "butanol1": butanol1(60.0), "isopropyla
 # the C=O (1.21 kcal/mol below the methine H eclipsing it, where that start
 # stays); 1-butanamine all-anti, the lone pair anti to the C-C (0.38 kcal/mol
 # below it gauche).
-def aminated(rows, o, h, nh):
-    """The rows of an alcohol with an NH2 for its OH: the O of row o becomes
-    an N (1.47 A from its carbon), its H (row h, on no later row's
-    references) two N-Hs at the dihedrals nh and nh + 120 on the same
-    references (the lone pair 120 back)."""
-    refs, oh = rows[o][1], rows[h][1]
-    return rows[:o] + [(7, [(refs[0][0], 1.47)] + refs[1:])] + rows[o + 1:h] \
-        + [(1, [(o, 1.015), oh[1], (oh[2][0], nh + d)]) for d in (0.0, 120.0)] + rows[h + 1:]
-
-
 def methylaminoethanol(lone_pair, turn):
     """2-(methylamino)ethanol as aminoethanol(lone_pair) (-60: the lone pair
     toward the O-H), the N-methyl at the dihedral `turn` (lone_pair + or -
