@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on sixteen held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on seventeen held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -87,8 +87,13 @@ molecules (1,2-diaminopropane, 1-methoxy-2-propanol, oxolan-3-amine,
 trans-2-methylcyclobutan-1-ol, 1-cyclopropylethanamine, 2-aminobutan-1-ol,
 N,N-dimethylcyclopropanamine, (methoxymethyl)cyclopropane), in bond
 separations onto the simplest training molecules with methane, ammonia and
-water (SIXTEENTH_REACTIONS). Every reaction balances (checked before any
-run).
+water (SIXTEENTH_REACTIONS). Seventeenth held-out set, blind too: eight
+small molecules (N-methylethane-1,2-diamine, butane-1,3-diamine,
+3-methoxypropan-1-ol, 1-methoxypropan-2-amine, 1-methylazetidin-3-ol,
+(oxolan-2-yl)methanol, trans-2-methylcyclopentan-1-ol,
+N-methylcyclobutanamine), in bond separations onto the simplest training
+molecules with methane, ammonia and water (SEVENTEENTH_REACTIONS). Every
+reaction balances (checked before any run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -439,6 +444,28 @@ SIXTEENTH_REACTIONS = [
     ({"methoxymethylcyclopropane": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
 ]
 
+# The seventeenth held-out set: a 1,2-diamine with an N-methyl and a
+# 1,3-diamine with a methyl on its secondary carbon, a 1,3-ether alcohol and
+# a 1,2-amino ether with a methyl on its amine carbon, a hydroxyl on C3 of an
+# N-methylazetidine, a CH2OH on C2 of an oxolane, a hydroxyl on a five-ring
+# carbon beside a methyl and an N-methyl amine on a four-ring
+# (bench/models/structures/, references.py), in bond separations onto the
+# simplest training molecules (each ether or ring O-C bond one methanol, with
+# water; each N-C bond of a secondary or tertiary amine one methylamine, with
+# ammonia).
+SEVENTEENTH_NAMES = ["methylethanediamine", "diaminobutane13", "methoxypropanol3", "methoxypropan2amine",
+                     "methylazetidinol3", "hydroxymethylthf", "methylcyclopentanol2", "methylcyclobutylamine"]
+SEVENTEENTH_REACTIONS = [
+    ({"methylethanediamine": 1, "CH4": 2, "NH3": 1}, {"C2H6": 1, "CH3NH2": 3}),
+    ({"diaminobutane13": 1, "CH4": 4}, {"C2H6": 3, "CH3NH2": 2}),
+    ({"methoxypropanol3": 1, "CH4": 3, "H2O": 1}, {"C2H6": 2, "CH3OH": 3}),
+    ({"methoxypropan2amine": 1, "CH4": 3, "H2O": 1}, {"C2H6": 2, "CH3OH": 2, "CH3NH2": 1}),
+    ({"methylazetidinol3": 1, "CH4": 4, "NH3": 2}, {"C2H6": 2, "CH3NH2": 3, "CH3OH": 1}),
+    ({"hydroxymethylthf": 1, "CH4": 6, "H2O": 1}, {"C2H6": 4, "CH3OH": 3}),
+    ({"methylcyclopentanol2": 1, "CH4": 7}, {"C2H6": 6, "CH3OH": 1}),
+    ({"methylcyclobutylamine": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -466,7 +493,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("thirteenth held-out set (blind)", THIRTEENTH_NAMES, THIRTEENTH_REACTIONS),
     ("fourteenth held-out set (blind)", FOURTEENTH_NAMES, FOURTEENTH_REACTIONS),
     ("fifteenth held-out set (blind)", FIFTEENTH_NAMES, FIFTEENTH_REACTIONS),
-    ("sixteenth held-out set (blind)", SIXTEENTH_NAMES, SIXTEENTH_REACTIONS))]
+    ("sixteenth held-out set (blind)", SIXTEENTH_NAMES, SIXTEENTH_REACTIONS),
+    ("seventeenth held-out set (blind)", SEVENTEENTH_NAMES, SEVENTEENTH_REACTIONS))]
 
 
 def read_structure(name):

@@ -7,8 +7,8 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to SIXTEENTH_KINDS of the fifth to sixteenth held-out sets) are
-optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
+FIFTH_KINDS to SEVENTEENTH_KINDS of the fifth to seventeenth held-out sets)
+are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
 with; given names of training molecules are optimised into data/ff/NAME.xyz
@@ -1755,11 +1755,70 @@ SIXTEENTH_KINDS = {"diaminopropane12": methyl_for(aminated(aminoethanol(-60.0), 
                    "dimethylcyclopropylamine": methylated(methylated(zmatrix(cyclopropylamine((60.0, -60.0))), 9,
                                                                      1.46), 10, 1.46),
                    "methoxymethylcyclopropane": methylated(zmatrix(cyclopropylmethanol(180.0, 180.0)), 12, 1.42)}
+
+
+# The seventeenth held-out set, kept blind like the fifth to sixteenth: a
+# 1,2-diamine with an N-methyl, a 1,3-diamine with a methyl on its secondary
+# carbon, 1,3-propanediol's methyl ether, a 1,2-amino ether with a methyl on
+# its amine carbon, a hydroxyl on C3 of an N-methylazetidine, a CH2OH on C2
+# of an oxolane, a hydroxyl on a five-ring carbon beside a methyl and an
+# N-methyl amine on a four-ring, into bench/models/structures/ too, each the
+# lowest B3LYP/def2-SVP optimum of two to four starts where the turns leave
+# a choice: N-methylethane-1,2-diamine as 2-aminoethanol with an N for its O
+# (N-C-C-N 61 degrees), the N-methyl anti to the C-C (C-C-N-C -171
+# degrees), the secondary N's N-H donating to the other N (H...N 2.40 A;
+# 0.48 kcal/mol below the primary N's N-H toward the secondary N, H...N
+# 2.55 A, the N-methyl anti too, 1.17 below that with the N-methyl gauche,
+# 1.63 below the secondary N-H donating with the N-methyl gauche);
+# butane-1,3-diamine as 1,3-diaminopropane (N-C-C-C 64 and C-C-C-N -71
+# degrees), the methine amine's N-H donating to the other N (H...N 2.17 A),
+# the methyl anti to the chain's C-C (C-C-C-C 168 degrees; 0.31 kcal/mol
+# below the CH2 amine's N-H donating to the methine amine's N, H...N 2.25
+# A, 1.52 below that with the methyl gauche); 3-methoxypropan-1-ol as
+# 1,3-propanediol (O-C-C-C 58 and C-C-C-O -70 degrees, the O-H donating to
+# the ether O, H...O 1.96 A), C-C-O-C anti (-179 degrees; 1.39 kcal/mol
+# below it gauche, 79 degrees); 1-methoxypropan-2-amine as
+# 2-methoxyethanamine (N-C-C-O 56 and C-C-O-C -178 degrees, an N-H toward
+# the O, H...O 2.43 A, the lone pair anti to the C-C), the methyl anti to
+# the O (0.56 kcal/mol below it gauche, 3.65 below the lone pair toward the
+# O); 1-methylazetidin-3-ol puckered (C-C-C-N 18 degrees), the hydroxyl and
+# the N-methyl equatorial, the O-H anti to the methine C-H (0.40 kcal/mol
+# below it gauche, 0.41 below the hydroxyl axial with its O-H toward the N,
+# H...N 2.69 A); (oxolan-2-yl)methanol near an envelope, C3 its flap, the
+# CH2OH pseudo-equatorial (O-C-C-O 55 degrees), its O-H donating to the ring
+# O (H...O 2.27 A; 0.42 kcal/mol below the CH2OH from the start's other C2
+# hydrogen, O-C-C-O -58 degrees, the ring an envelope with the O its flap,
+# 0.77 below O-C-C-O -55 degrees with C4 the flap);
+# trans-2-methylcyclopentan-1-ol a twist about its C1-C2 bond (C-C-C-C 42
+# degrees there), the hydroxyl and the methyl pseudo-equatorial (O-C-C-C
+# -64 degrees), the O-H anti to the methine C-H (0.01 kcal/mol below it
+# anti to C2, the methyl's carbon: the two are that close; 0.19 below it
+# anti to C5, 1.17 below both groups pseudo-axial, O-C-C-C 164 degrees);
+# N-methylcyclobutanamine puckered (C-C-C-C 18 degrees), the N equatorial,
+# its N-H anti to the ring C-H and the methyl anti to a ring C-C (C-C-N-C
+# 179 degrees; 0.37 kcal/mol below the lone pair anti to the ring C-H, 1.59
+# below the methyl anti to it). Row 8 of the five-ring is the C2 hydrogen
+# trans to the equatorial one of row 5 on its flap; the oxolane's CH2OH
+# replaces row 5, a hydrogen of C2 beside the O, and the azetidine's methyl
+# the equatorial N-H of row 10.
+SEVENTEENTH_KINDS = {"methylethanediamine": methylated(zmatrix(aminated(aminoethanol(60.0), 2, 4, 60.0)), 6, 1.46),
+                     "diaminobutane13": methyl_for(aminated(aminopropanol3(60.0, -60.0, 0.0, -90.0), 2, 5, 120.0), 14,
+                                                   [(3, 1.52), (0, 110.0), (4, -120.0)]),
+                     "methoxypropanol3": methyl_for(PROPANEDIOL13, 5, [(0, 1.42), (1, 112.0), (2, 180.0)]),
+                     "methoxypropan2amine": methyl_for(aminated(glycol_ether(60.0, 180.0, 0.0), 2, 5, -60.0), 7,
+                                                       [(0, 1.52), (1, 110.0), (2, 120.0)]),
+                     "methylazetidinol3": methylated(hydroxylated(AZETIDINE, 6, 7, 180.0), 10, 1.46),
+                     "hydroxymethylthf": hydroxylated(substituted(saturated_ring([8, 6, 6, 6, 6], 1.48), 5, 0, 6, 1.52,
+                                                                  [-60.0, 60.0, 180.0]), 14, 1, -50.0),
+                     "methylcyclopentanol2": hydroxylated(methylated(saturated_ring([6] * 5), 8), 5, 6, 180.0),
+                     "methylcyclobutylamine": methylated(substituted(saturated_ring([6] * 4, 1.55, 0.2), 5, 4, 7, 1.46,
+                                                                     [180.0, -60.0]), 13, 1.46)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
                        **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS,
-                       **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS}
+                       **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS,
+                       **SEVENTEENTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -1792,7 +1851,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The fifteenth held-out set.
             *FIFTEENTH_KINDS,
             # The sixteenth held-out set.
-            *SIXTEENTH_KINDS]
+            *SIXTEENTH_KINDS,
+            # The seventeenth held-out set.
+            *SEVENTEENTH_KINDS]
 
 
 def cartesian(rows):
