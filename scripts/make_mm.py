@@ -74,7 +74,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 from make_models import run  # noqa: E402
-from make_mm0 import fitted_group  # noqa: E402
+from make_mm0 import fitted_group, oxygen_chain  # noqa: E402
 import make_mm0 as mm0  # noqa: E402  (the typing, structures and reference data of the MM0 set)
 
 MM_FILE = "mm-b3lyp.dat"
@@ -197,9 +197,6 @@ RING_METHYLENE_VALUE = 30
 # with the diamines' lines below fill 127.
 RING_CARBINOL_VALUE = 31
 RING_ETHYLENE_VALUE = 32
-
-
-oxygen_chain = mm0.oxygen_chain
 
 
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
