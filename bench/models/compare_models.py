@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on seventeen held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on eighteen held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -92,8 +92,12 @@ small molecules (N-methylethane-1,2-diamine, butane-1,3-diamine,
 3-methoxypropan-1-ol, 1-methoxypropan-2-amine, 1-methylazetidin-3-ol,
 (oxolan-2-yl)methanol, trans-2-methylcyclopentan-1-ol,
 N-methylcyclobutanamine), in bond separations onto the simplest training
-molecules with methane, ammonia and water (SEVENTEENTH_REACTIONS). Every
-reaction balances (checked before any run).
+molecules with methane, ammonia and water (SEVENTEENTH_REACTIONS).
+Eighteenth held-out set, blind too: six small molecules (oxetan-3-amine,
+azetidin-3-amine, cis-2-methylcyclopropan-1-amine, dimethoxymethane,
+2-methoxypropan-1-ol, 2-(methylamino)propan-1-ol), in bond separations onto
+the simplest training molecules with methane, ammonia and water
+(EIGHTEENTH_REACTIONS). Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -466,6 +470,26 @@ SEVENTEENTH_REACTIONS = [
     ({"methylcyclobutylamine": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
 ]
 
+# The eighteenth held-out set: an amine on C3 of an oxetane and of an
+# azetidine, an amine on a three-ring carbon beside a methyl on the same
+# face, a formaldehyde acetal, a 1,2-ether alcohol with its methoxy on the
+# secondary carbon and a 1,2-amino alcohol with an N-methyl and a methyl on
+# its amine carbon (bench/models/structures/, references.py), in bond
+# separations onto the simplest training molecules (each O-C bond one
+# methanol, with water for the oxetane's, the acetal's and the ethers' O;
+# each N-C bond one methylamine, with ammonia for the azetidine's and the
+# secondary amine's N).
+EIGHTEENTH_NAMES = ["oxetanamine3", "azetidinamine3", "methylcyclopropanamine2", "dimethoxymethane",
+                    "methoxypropanol2", "methylaminopropanol2"]
+EIGHTEENTH_REACTIONS = [
+    ({"oxetanamine3": 1, "CH4": 4, "H2O": 1}, {"C2H6": 2, "CH3OH": 2, "CH3NH2": 1}),
+    ({"azetidinamine3": 1, "CH4": 4, "NH3": 1}, {"C2H6": 2, "CH3NH2": 3}),
+    ({"methylcyclopropanamine2": 1, "CH4": 5}, {"C2H6": 4, "CH3NH2": 1}),
+    ({"dimethoxymethane": 1, "CH4": 1, "H2O": 2}, {"CH3OH": 4}),
+    ({"methoxypropanol2": 1, "CH4": 3, "H2O": 1}, {"C2H6": 2, "CH3OH": 3}),
+    ({"methylaminopropanol2": 1, "CH4": 3, "NH3": 1}, {"C2H6": 2, "CH3OH": 1, "CH3NH2": 2}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -494,7 +518,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("fourteenth held-out set (blind)", FOURTEENTH_NAMES, FOURTEENTH_REACTIONS),
     ("fifteenth held-out set (blind)", FIFTEENTH_NAMES, FIFTEENTH_REACTIONS),
     ("sixteenth held-out set (blind)", SIXTEENTH_NAMES, SIXTEENTH_REACTIONS),
-    ("seventeenth held-out set (blind)", SEVENTEENTH_NAMES, SEVENTEENTH_REACTIONS))]
+    ("seventeenth held-out set (blind)", SEVENTEENTH_NAMES, SEVENTEENTH_REACTIONS),
+    ("eighteenth held-out set (blind)", EIGHTEENTH_NAMES, EIGHTEENTH_REACTIONS))]
 
 
 def read_structure(name):

@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to SEVENTEENTH_KINDS of the fifth to seventeenth held-out sets)
+FIFTH_KINDS to EIGHTEENTH_KINDS of the fifth to eighteenth held-out sets)
 are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -1813,12 +1813,57 @@ SEVENTEENTH_KINDS = {"methylethanediamine": methylated(zmatrix(aminated(aminoeth
                      "methylcyclopentanol2": hydroxylated(methylated(saturated_ring([6] * 5), 8), 5, 6, 180.0),
                      "methylcyclobutylamine": methylated(substituted(saturated_ring([6] * 4, 1.55, 0.2), 5, 4, 7, 1.46,
                                                                      [180.0, -60.0]), 13, 1.46)}
+
+
+# The eighteenth held-out set, kept blind like the fifth to seventeenth: an
+# amine on C3 of an oxetane and of an azetidine, an amine on a three-ring
+# carbon beside a methyl on the same face, formaldehyde's dimethyl acetal, a
+# 1,2-ether alcohol with its methoxy on the secondary carbon and a 1,2-amino
+# alcohol with an N-methyl and a methyl on its amine carbon, into
+# bench/models/structures/ too, each the lowest B3LYP/def2-SVP optimum of
+# three or four starts: oxetan-3-amine nearly flat (C-C-C-O 8 degrees), the
+# amine equatorial, an N-H anti to the methine C-H (the starts with the
+# amine axial come there too, the ring flipping, within 0.001 kcal/mol;
+# 1.42 below the lone pair anti to the methine C-H); azetidin-3-amine
+# puckered (C-C-C-N 19 degrees), the amine and the ring N-H equatorial, an
+# N-H of the amine anti to the methine C-H (0.88 kcal/mol below the amine
+# axial, an N-H toward the ring N, H...N 2.86 A, 1.17 below it equatorial
+# with its lone pair anti to the methine C-H);
+# cis-2-methylcyclopropan-1-amine as cyclopropylamine with the methyl for
+# the C2 hydrogen on the N's face, the N-Hs either side of the ring C-H, the
+# lone pair anti to it (2.15 kcal/mol below an N-H anti to the ring C-H and
+# the lone pair over C3, 2.93 below it over C2, the methyl's carbon);
+# dimethoxymethane as dimethyl ether with a methoxy for a hydrogen, both
+# C-O-C-O gauche of one sign (69 degrees; 2.70 kcal/mol below one gauche and
+# one near anti, 66 and 126 degrees, 6.09 below the start with both anti,
+# which comes to 59 and 147); 2-methoxypropan-1-ol as 2-methoxyethanol with
+# a methyl for a hydrogen of its ether carbon (O-C-C-O 55 degrees, the O-H
+# donating to the ether O, H...O 2.19 A), the methyl anti to the hydroxyl O
+# (178 degrees), the O-methyl anti to the CH2 (C-C-O-C -159 degrees; 0.58
+# kcal/mol below the methyl gauche to the hydroxyl O, 2.79 below the
+# O-methyl gauche to the CH2, anti to the methine C-H);
+# 2-(methylamino)propan-1-ol as 2-(methylamino)ethanol with a methyl for a
+# hydrogen of its amine carbon (N-C-C-O 51 degrees, the O-H donating to the
+# N, H...N 2.10 A), the methyl anti to the O (178 degrees), the N-methyl
+# anti to the C-C (C-C-N-C -159 degrees; 1.47 kcal/mol below the N-methyl
+# gauche, 1.49 below the methyl gauche to the O). Row 6 of the four-rings
+# is the C3 hydrogen equatorial in AZETIDINE's pucker, row 7 the axial one
+# (OXETANE's pucker flips as the amine on row 7 relaxes); row 5 of dimethyl
+# ether is the hydrogen gauche to the other methyl.
+EIGHTEENTH_KINDS = {"oxetanamine3": substituted(OXETANE, 7, 0, 7, 1.46, [60.0, -60.0]),
+                    "azetidinamine3": substituted(AZETIDINE, 6, 0, 7, 1.46, [60.0, -60.0]),
+                    "methylcyclopropanamine2": methyl_for(cyclopropylamine((60.0, -60.0)), 6),
+                    "dimethoxymethane": methylated(hydroxylated(zmatrix(CH3OCH3), 5, 0, 60.0), 9, 1.42),
+                    "methoxypropanol2": methyl_for(glycol_ether(60.0, 180.0, -50.0), 8,
+                                                   [(1, 1.52), (0, 110.0), (3, 120.0)]),
+                    "methylaminopropanol2": methyl_for(methylaminoethanol(-60.0, 180.0), 9,
+                                                       [(1, 1.53), (0, 110.0), (3, 120.0)])}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
                        **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS,
                        **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS,
-                       **SEVENTEENTH_KINDS}
+                       **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -1853,7 +1898,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The sixteenth held-out set.
             *SIXTEENTH_KINDS,
             # The seventeenth held-out set.
-            *SEVENTEENTH_KINDS]
+            *SEVENTEENTH_KINDS,
+            # The eighteenth held-out set.
+            *EIGHTEENTH_KINDS]
 
 
 def cartesian(rows):
