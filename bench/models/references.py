@@ -813,6 +813,14 @@ def methyl_cyclopentylamine(amine, turns):
     return methylated(substituted(saturated_ring([6] * 5), amine, other, 7, 1.46, turns), other)
 
 
+# Rings and chains that several starts build on: cyclobutane and oxolane
+# puckered as saturated_ring makes them, ethane-1,2-diamine as
+# 2-aminoethanol with an NH2 for its OH (the N-H toward the other N) and
+# 1,3-diaminopropane as 3-amino-1-propanol so.
+CYCLOBUTANE = saturated_ring([6] * 4, 1.55, 0.2)
+OXOLANE = saturated_ring([8, 6, 6, 6, 6], 1.48)
+ETHANEDIAMINE = aminated(aminoethanol(-60.0), 2, 4, -50.0)
+DIAMINOPROPANE13 = aminated(aminopropanol3(60.0, -60.0, 0.0, 30.0), 2, 5, -30.0)
 TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C3H7NH2": C3H7NH2, "CH3CCCH3": CH3CCCH3, "C5H10": saturated_ring([6] * 5),
                   "C6H12": saturated_ring([6] * 6), "C5H10O": saturated_ring([8, 6, 6, 6, 6, 6], 1.48),
@@ -825,7 +833,7 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C3H5CH3": small_ring([6, 6, 6], 1.51, True), "C2H3OCH3": small_ring([6, 6, 8], 1.46, True),
                   "C2H4NH": small_ring([6, 6, 7], 1.48), "C4H7CH3": small_ring([6, 6, 6, 6], 1.55, True),
                   "oxetane": small_ring([6, 6, 6, 8], 1.50), "C3H6NH": small_ring([6, 6, 6, 7], 1.52),
-                  "C4H7OCH3": methylated(saturated_ring([8, 6, 6, 6, 6], 1.48), 7), "C2H5NHCH3": C2H5NHCH3,
+                  "C4H7OCH3": methylated(OXOLANE, 7), "C2H5NHCH3": C2H5NHCH3,
                   "C6H3O2CH3": methylated(para_ring(8, 1.40 + 1.22), 6), "sC4H9OH": SC4H9OH,
                   "CH3CONHC2H5": CH3CONHC2H5, "C2H5COOCH3": C2H5COOCH3,
                   "tC4H9OH": TC4H9OH, "aC5H11OH": methylbutanol(-60.0), "neoC6H14": NEOHEXANE,
@@ -840,7 +848,7 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # below it anti) and 1,1-dimethylcyclobutane.
                   "NH2C4H8OH": methyl_aminopropanol3(120.0), "C3H4MeNH2": methyl_cyclopropylamine((60.0, -60.0)),
                   "C4H6MeNH2": methyl_cyclobutylamine([180.0, -60.0]),
-                  "C4H6Me2": methylated(methylated(saturated_ring([6] * 4, 1.55, 0.2), 5), 4),
+                  "C4H6Me2": methylated(methylated(CYCLOBUTANE, 5), 4),
                   # N-C-C-C-C-O and O-C-C-C-C-O chains (5-amino-2-pentanol,
                   # the O-H donating to the N across 4-amino-1-butanol's
                   # chain, H...N 1.82 A, 1.3 kcal/mol below the methyl's
@@ -888,8 +896,8 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # methyl in place of the central carbon's hydrogen of row
                   # 9 (0.54 kcal/mol below it in the other place, 1.18 below
                   # the all-anti chain, 1.8 to 3.6 below the other turns).
-                  "NH2C2H4NH2": aminated(aminoethanol(-60.0), 2, 4, -50.0),
-                  "NH2iC4H8NH2": methyl_for(aminated(aminopropanol3(60.0, -60.0, 0.0, 30.0), 2, 5, -30.0), 9),
+                  "NH2C2H4NH2": ETHANEDIAMINE,
+                  "NH2iC4H8NH2": methyl_for(DIAMINOPROPANE13, 9),
                   # Methyls on saturated rings, beside the ring's O or N
                   # where it has one, each in place of an equatorial
                   # hydrogen (the one nearest the ring's mean plane):
@@ -946,7 +954,7 @@ ETHYLMETHYLETHER = [(8, []), (6, [(0, 1.42)]), (6, [(0, 1.42), (1, 112.0)]), (6,
     + [(1, [(1, 1.095), (0, 109.5), (3, d)]) for d in (121.5, -121.5)] + methyl(2, 0, 1) + methyl(3, 1, 0)
 NEW_KINDS = {"methylaziridine": small_ring([6, 6, 7], 1.48, True),
              "methyloxetane": methylated(small_ring([6, 6, 6, 8], 1.50), 6),
-             "methylthf": methylated(saturated_ring([8, 6, 6, 6, 6], 1.48), 5), "diethylamine": DIETHYLAMINE,
+             "methylthf": methylated(OXOLANE, 5), "diethylamine": DIETHYLAMINE,
              "dimethylethylamine": DIMETHYLETHYLAMINE, "ethylformamide": ETHYLFORMAMIDE,
              "methylpyridazine": methylated(PYRIDAZINE, 7), "cresol": methylated(C6H5OH, 8),
              "butanediol": BUTANEDIOL, "ethylmethylether": ETHYLMETHYLETHER}
@@ -1596,7 +1604,7 @@ THIRTEENTH_KINDS = {"aminobutan2ol": methyl_for(AMINOPROPANOL3, 10, [(1, 1.52), 
                     "cyclopropylethanol": cyclopropylethanol(14, -60.0),
                     "oxiranylmethanol": hydroxylated(METHYLOXIRANE, 5, 0, 0.0),
                     "oxiranylmethylamine": substituted(METHYLOXIRANE, 5, 0, 7, 1.47, [-120.0, 0.0]),
-                    "hydroxythf3": hydroxylated(saturated_ring([8, 6, 6, 6, 6], 1.48), 8, 1, -30.0),
+                    "hydroxythf3": hydroxylated(OXOLANE, 8, 1, -30.0),
                     "methylbutanal2": methylbutanal2(8)}
 
 
@@ -1699,12 +1707,12 @@ AZETIDINE = saturated_ring([6, 6, 6, 7], 1.52, 0.2)
 FIFTEENTH_KINDS = {"methylcyclopropanol2": methyl_for(cyclopropanol(-60.0), 6),
                    "oxetanol3": hydroxylated(OXETANE, 6, 7, 180.0),
                    "azetidinol3": hydroxylated(AZETIDINE, 6, 7, 180.0),
-                   "diaminopropane13": aminated(aminopropanol3(60.0, -60.0, 0.0, 30.0), 2, 5, -30.0),
+                   "diaminopropane13": DIAMINOPROPANE13,
                    "methylpropanediol13": methyl_for(PROPANEDIOL13, 9, [(2, 1.52), (1, 109.5), (3, 121.5)]),
                    "cyclopropylethanol1": CYCLOPROPYLETHANOL1,
                    "oxetanylmethanol": hydroxylated(substituted(OXETANE, 6, 7, 6, 1.52, [-60.0, 60.0, 180.0]), 12, 1,
                                                     60.0),
-                   "methylcyclobutanol3": methylated(hydroxylated(saturated_ring([6] * 4, 1.55, 0.2), 5, 4, 180.0), 9)}
+                   "methylcyclobutanol3": methylated(hydroxylated(CYCLOBUTANE, 5, 4, 180.0), 9)}
 
 
 # The sixteenth held-out set, kept blind like the fifth to fifteenth: a
@@ -1744,12 +1752,12 @@ FIFTEENTH_KINDS = {"methylcyclopropanol2": methyl_for(cyclopropanol(-60.0), 6),
 # to the ring C-H, 63 degrees, 1.31 below it gauche with C-C-O-C gauche, 71
 # degrees). Row 6 of the four-ring is the C2 hydrogen trans to the equatorial
 # one of row 5.
-SIXTEENTH_KINDS = {"diaminopropane12": methyl_for(aminated(aminoethanol(-60.0), 2, 4, -50.0), 10,
+SIXTEENTH_KINDS = {"diaminopropane12": methyl_for(ETHANEDIAMINE, 10,
                                                   [(1, 1.52), (0, 110.0), (3, 120.0)]),
                    "methoxypropan2ol": methyl_for(glycol_ether(60.0, 180.0, -50.0), 6,
                                                   [(0, 1.52), (1, 110.0), (2, 120.0)]),
-                   "aminothf3": substituted(saturated_ring([8, 6, 6, 6, 6], 1.48), 8, 1, 7, 1.46, [-60.0, 60.0]),
-                   "methylcyclobutanol2": hydroxylated(methylated(saturated_ring([6] * 4, 1.55, 0.2), 6), 5, 4, 180.0),
+                   "aminothf3": substituted(OXOLANE, 8, 1, 7, 1.46, [-60.0, 60.0]),
+                   "methylcyclobutanol2": hydroxylated(methylated(CYCLOBUTANE, 6), 5, 4, 180.0),
                    "cyclopropylethylamine1": aminated(CYCLOPROPYLETHANOL1, 9, 12, -60.0),
                    "aminobutanol2": methylated(zmatrix(methyl_aminoethanol(1, 120.0, -60.0)), 11, 1.53),
                    "dimethylcyclopropylamine": methylated(methylated(zmatrix(cyclopropylamine((60.0, -60.0))), 9,
@@ -1808,11 +1816,9 @@ SEVENTEENTH_KINDS = {"methylethanediamine": methylated(zmatrix(aminated(aminoeth
                      "methoxypropan2amine": methyl_for(aminated(glycol_ether(60.0, 180.0, 0.0), 2, 5, -60.0), 7,
                                                        [(0, 1.52), (1, 110.0), (2, 120.0)]),
                      "methylazetidinol3": methylated(hydroxylated(AZETIDINE, 6, 7, 180.0), 10, 1.46),
-                     "hydroxymethylthf": hydroxylated(substituted(saturated_ring([8, 6, 6, 6, 6], 1.48), 5, 0, 6, 1.52,
-                                                                  [-60.0, 60.0, 180.0]), 14, 1, -50.0),
+                     "hydroxymethylthf": hydroxylated(substituted(OXOLANE, 5, 0, 6, 1.52, [-60.0, 60.0, 180.0]), 14, 1, -50.0),
                      "methylcyclopentanol2": hydroxylated(methylated(saturated_ring([6] * 5), 8), 5, 6, 180.0),
-                     "methylcyclobutylamine": methylated(substituted(saturated_ring([6] * 4, 1.55, 0.2), 5, 4, 7, 1.46,
-                                                                     [180.0, -60.0]), 13, 1.46)}
+                     "methylcyclobutylamine": methylated(substituted(CYCLOBUTANE, 5, 4, 7, 1.46, [180.0, -60.0]), 13, 1.46)}
 
 
 # The eighteenth held-out set, kept blind like the fifth to seventeenth: an
