@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on eighteen held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on nineteen held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -97,7 +97,13 @@ Eighteenth held-out set, blind too: six small molecules (oxetan-3-amine,
 azetidin-3-amine, cis-2-methylcyclopropan-1-amine, dimethoxymethane,
 2-methoxypropan-1-ol, 2-(methylamino)propan-1-ol), in bond separations onto
 the simplest training molecules with methane, ammonia and water
-(EIGHTEENTH_REACTIONS). Every reaction balances (checked before any run).
+(EIGHTEENTH_REACTIONS). Nineteenth held-out set, blind too: seven small
+molecules on three- and four-rings (N-methylcyclopropanamine,
+methoxycyclopropane, 1-ethylaziridine, 2-(aziridin-1-yl)ethanol,
+(azetidin-3-yl)methanol, (2-methyloxiran-2-yl)methanol,
+cis-2-methylcyclobutan-1-ol), in bond separations onto the simplest
+training molecules with methane, ammonia and water (NINETEENTH_REACTIONS).
+Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
 - reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
@@ -490,6 +496,26 @@ EIGHTEENTH_REACTIONS = [
     ({"methylaminopropanol2": 1, "CH4": 3, "NH3": 1}, {"C2H6": 2, "CH3OH": 1, "CH3NH2": 2}),
 ]
 
+# The nineteenth held-out set: an N-methyl amine and a methyl ether on a
+# three-ring carbon, an ethyl and a CH2CH2OH on an aziridine's N, a CH2OH on
+# C3 of an azetidine and on an oxirane carbon that bears a methyl, and a
+# hydroxyl on a four-ring carbon beside a methyl on the same face
+# (bench/models/structures/, references.py), in bond separations onto the
+# simplest training molecules (each O-C bond one methanol, with water for
+# the ether's and the oxirane's O; each N-C bond one methylamine, with
+# ammonia for the secondary amine's and the rings' N).
+NINETEENTH_NAMES = ["methylcyclopropylamine", "methoxycyclopropane", "ethylaziridine1", "aziridin1ylethanol",
+                    "azetidinylmethanol", "methyloxiranylmethanol", "methylcyclobutanol2cis"]
+NINETEENTH_REACTIONS = [
+    ({"methylcyclopropylamine": 1, "CH4": 4, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2}),
+    ({"methoxycyclopropane": 1, "CH4": 4, "H2O": 1}, {"C2H6": 3, "CH3OH": 2}),
+    ({"ethylaziridine1": 1, "CH4": 3, "NH3": 2}, {"C2H6": 2, "CH3NH2": 3}),
+    ({"aziridin1ylethanol": 1, "CH4": 4, "NH3": 2}, {"C2H6": 2, "CH3OH": 1, "CH3NH2": 3}),
+    ({"azetidinylmethanol": 1, "CH4": 5, "NH3": 1}, {"C2H6": 3, "CH3OH": 1, "CH3NH2": 2}),
+    ({"methyloxiranylmethanol": 1, "CH4": 5, "H2O": 1}, {"C2H6": 3, "CH3OH": 3}),
+    ({"methylcyclobutanol2cis": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -519,7 +545,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("fifteenth held-out set (blind)", FIFTEENTH_NAMES, FIFTEENTH_REACTIONS),
     ("sixteenth held-out set (blind)", SIXTEENTH_NAMES, SIXTEENTH_REACTIONS),
     ("seventeenth held-out set (blind)", SEVENTEENTH_NAMES, SEVENTEENTH_REACTIONS),
-    ("eighteenth held-out set (blind)", EIGHTEENTH_NAMES, EIGHTEENTH_REACTIONS))]
+    ("eighteenth held-out set (blind)", EIGHTEENTH_NAMES, EIGHTEENTH_REACTIONS),
+    ("nineteenth held-out set (blind)", NINETEENTH_NAMES, NINETEENTH_REACTIONS))]
 
 
 def read_structure(name):

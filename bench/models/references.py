@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to EIGHTEENTH_KINDS of the fifth to eighteenth held-out sets)
+FIFTH_KINDS to NINETEENTH_KINDS of the fifth to nineteenth held-out sets)
 are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -1864,12 +1864,74 @@ EIGHTEENTH_KINDS = {"oxetanamine3": substituted(OXETANE, 7, 0, 7, 1.46, [60.0, -
                                                    [(1, 1.52), (0, 110.0), (3, 120.0)]),
                     "methylaminopropanol2": methyl_for(methylaminoethanol(-60.0, 180.0), 9,
                                                        [(1, 1.53), (0, 110.0), (3, 120.0)])}
+
+
+# The nineteenth held-out set, kept blind like the fifth to eighteenth: small
+# saturated rings and what hangs on them (an N-methyl amine and a methyl
+# ether on a three-ring carbon, an ethyl and a CH2CH2OH on an aziridine's N,
+# a CH2OH on C3 of an azetidine and on an oxirane carbon that bears a
+# methyl, a hydroxyl on a four-ring carbon beside a methyl on the same
+# face), into bench/models/structures/ too, each the lowest B3LYP/def2-SVP
+# optimum of two to five starts:
+# N-methylcyclopropanamine as cyclopropylamine with a methyl for the N-H at
+# 60 degrees against the ring C-H (it comes to 56), the other N-H at -69,
+# the lone pair anti to the ring C-H, over the ring (2.27 kcal/mol below the
+# methyl at 70 with the N-H anti to the ring C-H, 4.36 below the methyl
+# anti to the ring C-H, over the ring); methoxycyclopropane its methyl
+# gauche to the ring C-H (H-C-O-C 62 degrees) and anti to a ring C-C
+# (C-C-O-C -154; 4.07 kcal/mol below the methyl anti to the ring C-H, over
+# the ring); 1-ethylaziridine its methyl anti to one ring carbon (C-N-C-C
+# 160 degrees, 89 to the other), gauche to the lone pair (3.20 kcal/mol
+# below the methyl between the ring carbons, anti to the lone pair; from
+# anti to their bisector it comes to the mirror image of the lowest);
+# 2-(aziridin-1-yl)ethan-1-ol as 1-ethylaziridine with an O for a methyl
+# hydrogen, the C-C anti to a ring carbon (C-N-C-C 169 degrees, 97 to the
+# other), N-C-C-O gauche (55 degrees) and the O-H donating to the N's lone
+# pair (H...N 2.23 A; 3.29 kcal/mol below the all-anti chain, 5.28 below
+# the C-C between the ring carbons, anti to the lone pair, with N-C-C-O
+# gauche: both starts of it, mirror images, come to the same);
+# (azetidin-3-yl)methanol puckered (C-C-C-N 21 degrees), the ring N-H
+# equatorial and the CH2OH axial on the N's lone-pair face, its C-O anti to
+# the methine C-H and its O-H eclipsing the C-C, donating across the ring
+# to the N (H...N 1.99 A, O...N 2.82 A; 2.21 and 2.22 kcal/mol below the
+# CH2OH equatorial with the C-O anti to the methine C-H and the O-H anti
+# and gauche to the ring carbon, 2.79 below it axial with the C-O gauche,
+# 2.99 below it equatorial with the C-O gauche);
+# (2-methyloxiran-2-yl)methanol as oxiranylmethanol with a methyl for the
+# other hydrogen of its substituted carbon, O-C-C-O 34 degrees, the O-H
+# donating to the ring O (H...O 2.19 A; 1.73 kcal/mol below O-C-C-O -71
+# degrees, H...O 2.61 A, 3.69 below 161); cis-2-methylcyclobutan-1-ol
+# puckered (C-C-C-C 17 degrees), the hydroxyl equatorial and the methyl
+# axial, the O-H anti to the methine C-H (0.10 kcal/mol below it gauche,
+# H-C-O-H 48 degrees, 1.40 below the hydroxyl axial and the methyl
+# equatorial). Row 7 of the four-ring is the C2 hydrogen on the face of the
+# equatorial one of row 5 (row 4 the axial one on C1, row 6 the equatorial
+# one on C2); rows 6 and 7 of AZETIDINE are the C3 hydrogens, equatorial and
+# axial.
+def aziridine_ethyl(turn):
+    """1-Ethylaziridine: AZIRIDINE with a CH2 for its N-H (row 7), the
+    methyl carbon (row 8) at the dihedral `turn` against the ring carbon of
+    row 0 about the N-C bond (145: anti to the bisector of the ring
+    carbons; -35: between them, anti to the lone pair), the methyl's
+    hydrogens (rows 11, 12, 13) at 180, 60 and -60 degrees against the N."""
+    ch3 = substituted(AZIRIDINE, 7, 0, 6, 1.47, [turn, turn + 120.0, turn - 120.0])
+    return substituted(ch3, 8, 2, 6, 1.52, [180.0, 60.0, -60.0])
+
+
+NINETEENTH_KINDS = {"methylcyclopropylamine": methylated(zmatrix(cyclopropylamine((60.0, -60.0))), 9, 1.46),
+                    "methoxycyclopropane": methylated(zmatrix(cyclopropanol(60.0)), 9, 1.42),
+                    "ethylaziridine1": aziridine_ethyl(60.0),
+                    "aziridin1ylethanol": hydroxylated(aziridine_ethyl(145.0), 12, 7, -60.0),
+                    "azetidinylmethanol": hydroxylated(substituted(AZETIDINE, 7, 6, 6, 1.52, [-60.0, 60.0, 180.0]),
+                                                       13, 1, 60.0),
+                    "methyloxiranylmethanol": methylated(hydroxylated(METHYLOXIRANE, 5, 0, 0.0), 7),
+                    "methylcyclobutanol2cis": hydroxylated(methylated(CYCLOBUTANE, 7), 5, 4, 180.0)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
                        **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS,
                        **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS,
-                       **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS}
+                       **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS, **NINETEENTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -1906,7 +1968,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The seventeenth held-out set.
             *SEVENTEENTH_KINDS,
             # The eighteenth held-out set.
-            *EIGHTEENTH_KINDS]
+            *EIGHTEENTH_KINDS,
+            # The nineteenth held-out set.
+            *NINETEENTH_KINDS]
 
 
 def cartesian(rows):
