@@ -81,6 +81,23 @@ MM_FILE = "mm-b3lyp.dat"
 # Gradient weight per structure (listed, scaled, distorted): with its angle
 # terms the model can follow a distorted structure's gradient too.
 MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
+# The least curvature (Eh/rad^2) of the angle classes away from the rings at
+# C4, N3 and O2 (make_mm0.MIN_CURVATURE_TETRAHEDRAL says why). Chosen on the
+# optimised training molecules and the in-sample figures: with the set
+# before (0.01), the largest change of a 1-3 distance in an optimised
+# training molecule came out 0.21 A on the mean over the molecules and
+# 1.26 A at most, with seven pairs of non-bonded atoms closer than 1.6 A;
+# at 0.05 and 0.1 up to 0.51 and 0.40 A with three and two such contacts.
+# With this set's rules (largest 1-3 change, mean and largest, A; contacts;
+# atomisation energies and training reactions against the fits' targets,
+# kcal/mol; bond lengths, A): 0.12 0.07 / 0.33, 2 contacts, 1.0 / 5.6, 0.7
+# / 5.8, 0.028; 0.13 0.06 / 0.26, 2 contacts (the O-H...O of
+# 1,4-butanediol at 1.56 A against 1.82), 0.9 / 4.6, 0.7 / 5.6, 0.030;
+# 0.14 0.06 / 0.14, none, 0.8 / 4.9, 0.7 / 5.4, 0.031 (glyoxal's C-C);
+# 0.15 0.06 / 0.14, none, 0.9 / 5.0, 0.7 / 5.2, 0.032; the set before 1.2
+# / 6.0, 0.7 / 5.9, 0.026. At 0.2 the fit went elsewhere (7.6 kcal/mol on
+# a reaction, eleven contacts).
+MM_TETRAHEDRAL_CURVATURE = 0.14
 # The ring-substituent angle classes (make_mm0.FITTED_RING_CLASSES) keep a
 # value of their own at their zero angle (the 1,3 energy of a branch on a
 # four- to six-ring): with the methylated rings of the sixth training
@@ -199,6 +216,26 @@ RING_CARBINOL_VALUE = 31
 RING_ETHYLENE_VALUE = 32
 
 
+def ether_chain(name, carbons, value):
+    """The fragment lines of a chain of `carbons` saturated carbons between
+    two ether oxygens, each bonded to a saturated carbon beyond the chain
+    (C-O-C-...-C-O-C), its C-C bonds taking value."""
+    last = carbons + 2
+    return ((" @ %s 0 %d %d 0" % (name, last + 2, 2 * (last + 1)), " 8 2 %d 0 * : O2 1 1" % (last + 1))
+            + mm0.chain_lines(carbons, value)
+            + (" 8 %d %d 0 * : O2 1 1" % (carbons + 1, last + 2), " 6 1 -3 * : C4 1", " 6 %d -3 * : C4 1" % last))
+
+
+# The C-C bond between two ether oxygens (C-O-C-C-O-C: 1,2-dimethoxyethane)
+# takes ONE_THREE_VALUE too, for which the set has no row, so that MM stops
+# there: the training molecules have the O-C-C-O chain only with two O-H
+# ends (1,2-propanediol), on whose vicinal value the set put
+# 1,2-dimethoxyethane (of the eighth held-out set) 8.7 kcal/mol below its
+# target without a word, and 11.1 below once the angle classes at
+# saturated centres were held stiff (MM_TETRAHEDRAL_CURVATURE), past the
+# 10 kcal/mol within which the set must speak. Its fragment is the
+# library's 128th, the last it can hold; the other fitted numbers do not
+# move.
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",
@@ -211,7 +248,8 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
     + mm0.ring_methylene_splits(RING_ETHYLENE_VALUE, 7, "amine", 2, (4,)) \
     + mm0.ring_methylene_splits(RING_ETHYLENE_VALUE, 8, "alcohol", 2, (4,)) \
     + mm0.SATURATED_SPLITS \
-    + oxygen_chain("dioxy-1-4", 4, ONE_THREE_VALUE) + mm0.diol_splits() + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE)
+    + oxygen_chain("dioxy-1-4", 4, ONE_THREE_VALUE) + mm0.diol_splits() + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE) \
+    + ether_chain("diether-1-2", 2, ONE_THREE_VALUE)
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
@@ -256,7 +294,7 @@ def mm_start_model(typed, atoms_of):
     text += "cb { a o m }\n" + "".join(" %s %d %s 0.0 0.0 0\n" % arm for arm in sorted(arms))
     text += "ec { c0 c1 c2 m }\n"
     for row in sorted(angles):
-        text += " %s %d %s %d %s %.10f %.2f %.2f -1\n" % (row + mm0.start_terms(row))
+        text += " %s %d %s %d %s %.10f %.10f %.10f -1\n" % (row + mm0.start_terms(row))
     return text + "$end\n", angles
 
 
@@ -312,7 +350,8 @@ def mm_stage_input(stage, typed, angles, fitted, work):
     # a heavy arm out of a saturated ring (make_mm0.FITTED_RING_CLASSES) are
     # fitted, with a value of their own.
     brought, p, f = mm0.new_angle_classes(angles, [r[1:] for r in present if r[0] == "ec"], fitted,
-                                         lambda r, k: "ec[%s:%d:%s:%d:%s]c%d" % (r + (k,)), mm0.VALUED_CLASSES)
+                                         lambda r, k: "ec[%s:%d:%s:%d:%s]c%d" % (r + (k,)), mm0.VALUED_CLASSES,
+                                         MM_TETRAHEDRAL_CURVATURE)
     new += brought
     parameters += p
     functions += f

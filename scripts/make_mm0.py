@@ -1109,10 +1109,46 @@ ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5,
 # curvature at 180 degrees both kept), along which the third fit stepped
 # without end once 2-butyne's C-C#C angles joined it.
 LINEAR_CENTRES = ("C2",)
+# Centres whose angle terms away from the rings are zero at the tetrahedral
+# angle (MIN_CURVATURE_TETRAHEDRAL).
+TETRAHEDRAL_CENTRES = tuple(c for c, z in ZERO_COSINE.items() if z == -1.0 / 3.0)
 # The least curvature (Eh/rad^2) of an angle class at its zero angle: fitted
 # freely, the class of the amide nitrogen's H-N-C angles turned concave
 # there (c1 and c2 negative), and urea's optimisation collapsed.
 MIN_CURVATURE = 0.01
+# The least curvature of the classes away from the rings at the centres of
+# a tetrahedral zero angle (C4, N3, O2) in the MM0 set (the MM set's is
+# make_mm.MM_TETRAHEDRAL_CURVATURE). The energies of the training
+# structures hardly see it, and the fits held it at the bound: at 0.01 a
+# C-C-C class took 0.01 Eh/rad^2, a twentieth of a chemist's bending
+# constant, and the optimised 1-3 distances of the training molecules
+# moved by up to 0.25 A (up to 1.26 A in the MM set, whose propane ended
+# with a C-C-C angle of 88 degrees against 113, and the hydrogens of
+# 2,3-dimethylbutane 1.0 A apart). In sample, with PLANAR_CENTRES (largest
+# change of a 1-3 distance in an optimised training molecule, mean over the
+# molecules and largest, A; atomisation energies and training reactions
+# against the fits' targets, kcal/mol; bond lengths, A): at 0.01 0.09 /
+# 0.20, 1.7 / 7.3, 0.9 / 4.3, 0.027; 0.03 0.08 / 0.17, 1.7 / 7.4, 0.9 /
+# 4.4, 0.027; 0.14 0.11 / 0.22 with eleven pairs of non-bonded atoms closer
+# than 1.6 A, 1.2 / 4.4, 1.0 / 4.2, 0.050 (these before the amide carbon's
+# start terms, start_terms); 0.1, the set's: 0.07 / 0.14, 1.6 / 7.0, 0.9 /
+# 4.1, 0.028, against the set before's 0.08 / 0.25, 1.7 / 7.3, 0.9 / 4.3,
+# 0.027.
+MIN_CURVATURE_TETRAHEDRAL = 0.1
+# Three-connected centres whose fitted angle classes may not pull their angle
+# below the zero angle (the slope of the term in the angle, at the zero
+# angle, is held at zero or below). At a planar centre the three angles sum
+# to 360 degrees, so the energies and gradients of the planar training
+# structures see only the differences of the three classes' slopes; their
+# common slope acts out of the plane alone. Left free, every class at the
+# carbonyl and alkene carbons took a slope towards smaller angles (the
+# H-C3-H class its least energy at 98 degrees, 4.6 kcal/mol below zero),
+# and a centre gained energy by turning pyramidal: the MM0 optimisations of
+# the branched aldehydes and the N-alkyl amides ended with the carbonyl
+# carbon's angles summing to 303 to 327 degrees, and the MM optimisation of
+# 2-methylbutanal folded the formyl hydrogen over the carbon's other arms
+# (25 kcal/mol below the B3LYP optimum, the H-C-O angle 68 degrees).
+PLANAR_CENTRES = ("C3", "CA", "NC")
 
 # The angles (degrees) at which the angle terms of the ring classes are
 # zero: at a five-ring the pentagon's 108 for the ring angle and 126 for the
@@ -1137,12 +1173,19 @@ def zero_cosine(key):
 
 def start_terms(row):
     """The start terms (c0, c1, c2) of angle row (x, vx, centre, vy, y): c1 =
-    c2 = 0.05 (c2 = 0 at a linear centre) and c0 such that the term is zero
-    at the row's class's zero angle. The MM set starts every angle row so
+    c2 = 0.05 (c2 = 0 at a linear centre; at PLANAR_CENTRES c1 such that the
+    slope at the zero angle is zero) and c0 such that the term is zero at
+    the row's class's zero angle. The MM set starts every angle row so
     and keeps them for its ring classes and the amide carbon's; the MM0 set
     keeps them for those classes."""
     z = zero_cosine(angle_class(row))
     c1, c2 = 0.05, (0.0 if row[2] in LINEAR_CENTRES else 0.05)
+    if row[2] in PLANAR_CENTRES:
+        # No slope at the zero angle (PLANAR_CENTRES): the amide carbon's
+        # classes, held at c1 = c2 = 0.05, pulled its angles to 115 degrees and
+        # the MM0 optimisations of N-ethylacetamide and N-ethylpropanamide
+        # ended with the carbon's three angles summing to 340 degrees.
+        c1 = -3 * z * c2
     return -(c1 * z + c2 * (3 * z * z - 1) / 2), c1, c2
 
 
@@ -1177,7 +1220,7 @@ VALUED_CLASSES = (("C4", 0, 0),)
 FITTED_RING_CLASSES = tuple(("C4", 0, 10 + size) for size in (4, 5, 6))
 
 
-def new_angle_classes(angles, stage_angles, fitted_before, name, valued=()):
+def new_angle_classes(angles, stage_angles, fitted_before, name, valued=(), tetrahedral=MIN_CURVATURE_TETRAHEDRAL):
     """The angle classes that a fit brings: those of its molecules' angles
     (stage_angles) that no fit before it took (fitted_before holds ("ec",)
     + class), but the classes at the rings and the amide carbon, which keep
@@ -1194,19 +1237,21 @@ def new_angle_classes(angles, stage_angles, fitted_before, name, valued=()):
         if ("ec",) + key in fitted_before or (key[2] and key not in FITTED_RING_CLASSES):
             continue
         new.append(("ec",) + key)
-        p, f = angle_class_terms(key, classes[key], name, key in valued or key in FITTED_RING_CLASSES)
+        p, f = angle_class_terms(key, classes[key], name, key in valued or key in FITTED_RING_CLASSES, tetrahedral)
         parameters += p
         functions += f
     return new, parameters, functions
 
 
-def angle_class_terms(key, rows, name, valued=False):
+def angle_class_terms(key, rows, name, valued=False, tetrahedral=MIN_CURVATURE_TETRAHEDRAL):
     """The parameter lines and constraint functions of angle class `key`
     over its angle rows: the rows share each coefficient of the Legendre
     series c0 + c1 P1 + c2 P2 in the cosine of the angle (name(row, k) the
     fit's name of coefficient k of a row), whose sum is held at zero at the
     class's zero angle (zero_cosine; with valued, its slope in the cosine
-    instead) and whose curvature there at MIN_CURVATURE or more; c2 is left
+    instead) and whose curvature there at MIN_CURVATURE or more (at
+    tetrahedral, TETRAHEDRAL_CENTRES), and, at PLANAR_CENTRES, whose slope
+    there does not pull the angle smaller; c2 is left
     out at a linear centre."""
     linear = key[0] in LINEAR_CENTRES
     parameters = "".join(" " + " = ".join(name(r, k) for r in rows) + "\n" for k in ((0, 1) if linear else (0, 1, 2)))
@@ -1218,9 +1263,13 @@ def angle_class_terms(key, rows, name, valued=False):
     else:
         functions = " %s + %.16g %s + %.16g %s @ 0 0 10000 0\n" % (c[0], z, c[1], (3 * z * z - 1) / 2, c[2])
     # The curvature in the angle at the zero angle, -z c1 + 3 (1 - 2 z^2) c2,
-    # held at MIN_CURVATURE or more (divided by -z, which is positive at
+    # held at its least (divided by -z, which is positive at
     # every centre's own angle).
-    functions += " %s + %.16g %s @ %.16g 1000 10000 0\n" % (c[1], 3 * (1 - 2 * z * z) / -z, c[2], MIN_CURVATURE / -z)
+    least = tetrahedral if key[0] in TETRAHEDRAL_CENTRES and not key[2] else MIN_CURVATURE
+    functions += " %s + %.16g %s @ %.16g 1000 10000 0\n" % (c[1], 3 * (1 - 2 * z * z) / -z, c[2], least / -z)
+    if key[0] in PLANAR_CENTRES and not valued:
+        # The slope in the cosine, c1 + 3 z c2, at zero or above (PLANAR_CENTRES).
+        functions += " %s + %.16g %s @ 0 1000 10000 0\n" % (c[1], 3 * z, c[2])
     return parameters, functions
 
 
@@ -1593,7 +1642,7 @@ def mm0_angle_rows(model, angles):
     """The start set `model` with the angle rows (x, vx, centre, vy, y) of
     angles: the fitted ones' terms at zero, the held ones' (at the rings and
     the amide carbon) at their start terms."""
-    rows = "".join(" %s %d %s %d %s " % r + ("%.10f %.2f %.2f\n" % start_terms(r) if angle_class(r)[2]
+    rows = "".join(" %s %d %s %d %s " % r + ("%.10f %.10f %.10f\n" % start_terms(r) if angle_class(r)[2]
                                              else "0.0 0.0 0.0\n") for r in sorted(angles))
     return model[:-len("$end\n")] + "ec { h0s h1s h2s }\n" + rows + "$end\n"
 

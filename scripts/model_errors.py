@@ -16,7 +16,8 @@ bench/models/compare_models.py (at their B3LYP/def2-SVP optima, with
 training molecules as partners; the B3LYP energies of
 bench/models/reference_energies.txt and the atom energies of
 data/ff/reference/): atomisation energies, the reaction energies (against
-B3LYP and CCSD(T)/cc-pVDZ), and the bond lengths of the held-out molecules
+B3LYP and CCSD(T)/cc-pVDZ), and the bond lengths and 1-3 distances (of
+two atoms bonded to one atom: the bond angles) of the held-out molecules
 optimised by the set against the B3LYP optima. NDDO1 and QM
 against RHF/STO-3G, their reference:
 
@@ -169,12 +170,32 @@ def bond_errors(m, reference, ref, label, model):
     """Bond lengths of the model's structure less the reference's, over the
     reference's bonds (pairs within 1.6 A, H-H left out); prints a line each."""
     errors = []
-    for i, j in itertools.combinations(range(len(ref)), 2):
-        r = math.dist(ref[i][1], ref[j][1])
-        if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
-            d = math.dist(model[i][1], model[j][1])
-            errors.append(d - r)
-            print("%-8s bond %d-%d %s %.3f %s %.3f A" % (m, i + 1, j + 1, reference, r, label, d))
+    for i, j in bonded_pairs(ref):
+        r, d = math.dist(ref[i][1], ref[j][1]), math.dist(model[i][1], model[j][1])
+        errors.append(d - r)
+        print("%-8s bond %d-%d %s %.3f %s %.3f A" % (m, i + 1, j + 1, reference, r, label, d))
+    return errors
+
+
+def bonded_pairs(ref):
+    return [(i, j) for i, j in itertools.combinations(range(len(ref)), 2)
+            if math.dist(ref[i][1], ref[j][1]) < 1.6 and (ref[i][0], ref[j][0]) != (1, 1)]
+
+
+def geminal_errors(m, reference, ref, label, model):
+    """The distances of the atom pairs bonded to one atom (so the bond
+    angles) in the model's structure less the reference's; prints the
+    largest of the molecule."""
+    bonded = set(bonded_pairs(ref))
+    arms = [[j for j in range(len(ref)) if (min(i, j), max(i, j)) in bonded] for i in range(len(ref))]
+    pairs = sorted(set((min(a, b), max(a, b)) for row in arms for a, b in itertools.combinations(row, 2)))
+    errors = [math.dist(model[i][1], model[j][1]) - math.dist(ref[i][1], ref[j][1]) for i, j in pairs]
+    if not pairs:
+        return errors
+    k = max(range(len(pairs)), key=lambda n: abs(errors[n]))
+    i, j = pairs[k]
+    print("%-8s largest 1-3 distance change %d-%d %s %.3f %s %.3f A"
+          % (m, i + 1, j + 1, reference, math.dist(ref[i][1], ref[j][1]), label, math.dist(model[i][1], model[j][1])))
     return errors
 
 
@@ -187,7 +208,7 @@ def optimised_bonds(kelvane, label, names, structures, atoms_of):
     """Bond errors of the molecules optimised by a force field against their
     B3LYP structures, and the words that name the optimisations that failed
     (left out of the bonds)."""
-    bonds, failed = [], []
+    bonds, geminal, failed = [], [], []
     for m in names:
         out = run(kelvane, "optimize", label, structures[m], stop=False)
         if out is None:
@@ -195,7 +216,8 @@ def optimised_bonds(kelvane, label, names, structures, atoms_of):
             failed.append(m)
             continue
         bonds += bond_errors(m, "B3LYP", atoms_of(structures[m]), label, final_structure(out))
-    return bonds, ", optimisations failed: " + " ".join(failed) if failed else ""
+        geminal += geminal_errors(m, "B3LYP", atoms_of(structures[m]), label, final_structure(out))
+    return bonds, geminal, ", optimisations failed: " + " ".join(failed) if failed else ""
 
 
 def force_field_errors(kelvane, label, in_sample_only=False):
@@ -241,7 +263,7 @@ def force_field_errors(kelvane, label, in_sample_only=False):
             print("training %-28s B3LYP %7.1f CCSD(T) %7.1f %s %7.1f kcal/mol"
                   % (" + ".join(left) + " -> " + " + ".join(right), ref, high, label, model))
     optima = training_optima(training, mm0.reference_gradient)
-    in_bonds, failed = optimised_bonds(kelvane, label, optima, listed, cm.atoms_of)
+    in_bonds, in_geminal, failed = optimised_bonds(kelvane, label, optima, listed, cm.atoms_of)
     results = [("in sample: atomisation energies of the %d training molecules (kcal/mol)" % len(training),
                 in_sample, 1),
                ("in sample: atomisation energies against the fits' targets (kcal/mol)", in_target, 1),
@@ -249,7 +271,9 @@ def force_field_errors(kelvane, label, in_sample_only=False):
                ("in sample: training reaction energies against CCSD(T)/cc-pVDZ, the fits' targets (kcal/mol)",
                 in_ccsdt, 1),
                ("in sample: bond lengths of the %d training molecules at B3LYP optima (A)%s"
-                % (len(optima), failed), in_bonds, 3)]
+                % (len(optima), failed), in_bonds, 3),
+               ("in sample: 1-3 distances of the %d training molecules at B3LYP optima (A)%s"
+                % (len(optima), failed), in_geminal, 3)]
     for title, held_out, partners, reactions in [] if in_sample_only else cm.HELD_OUT_SETS:
         names = held_out + [m for m in partners if m not in held_out]
         structures = {m: cm.read_structure(m) for m in names}
@@ -277,11 +301,12 @@ def force_field_errors(kelvane, label, in_sample_only=False):
             against_ccsdt.append(model - high)
             print("%-28s B3LYP %7.1f CCSD(T) %7.1f %s %7.1f kcal/mol"
                   % (" + ".join(left) + " -> " + " + ".join(right), ref, high, label, model))
-        bonds, failed = optimised_bonds(kelvane, label, held_out, structures, cm.atoms_of)
+        bonds, geminal, failed = optimised_bonds(kelvane, label, held_out, structures, cm.atoms_of)
         results += [("%s: atomisation energies (kcal/mol)" % title, errors, 1),
                     ("%s: reaction energies (kcal/mol)" % title, reaction_errors, 1),
                     ("%s: reaction energies against CCSD(T)/cc-pVDZ (kcal/mol)" % title, against_ccsdt, 1),
-                    ("%s: bond lengths (A)%s" % (title, failed), bonds, 3)]
+                    ("%s: bond lengths (A)%s" % (title, failed), bonds, 3),
+                    ("%s: 1-3 distances (A)%s" % (title, failed), geminal, 3)]
     for name, errors, digits in results:
         summary(name, errors, digits)
 

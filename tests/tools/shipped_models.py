@@ -40,6 +40,10 @@ For the MM set (data/mm-b3lyp.dat):
   kept data; eight seconds) give every
   bond and angle row of the shipped file to 1e-8.
 
+For both force-field sets: optimisations from B3LYP/def2-SVP optima
+(OPTIMISED) converge with sound structures: bond angles near the start's,
+no atoms run together, planar centres planar.
+
 For the set of theory NDDO (data/nddo-631g.dat), whose one pass prints
 matrices and orbital energies and stores no energy or gradient:
 - the example examples/nddo_formamide.inp runs as written; its orbital
@@ -68,8 +72,8 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
-ETHANOL_ENERGY = -154.91733967007
-ETHYLAMINE_ENERGY = -135.06409481167
+ETHANOL_ENERGY = -154.91761372849
+ETHYLAMINE_ENERGY = -135.06442894627
 ACETALDEHYDE_ENERGY = -150.8860068773
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
@@ -88,6 +92,24 @@ EXAMPLES = [
 ]
 # Examples that the shipped sets do not describe: the stop's text.
 STOPPING_EXAMPLES = [("mm_methylhydrazine.inp", " MM: the bond of atoms 1 and 2 (C-N) has the environment C4 1 N3 - H,N3")]
+# Optimisations by the force-field sets from B3LYP/def2-SVP optima (set
+# file, theory, structure in the tree): each must converge with every
+# distance of two atoms bonded to one atom (so every bond angle) within
+# OPTIMISED_ANGLE_TOLERANCE of the start, no two other atoms closer than
+# OPTIMISED_CONTACT, and every planar three-connected centre planar within
+# OPTIMISED_PLANARITY degrees of angle sum. Sets fitted with soft angle
+# terms put propane's C-C-C angle at 88 degrees (MM), brought hydrogens of
+# 2,3-dimethylbutane to 1.0 A (MM), folded 2-methylbutanal's formyl
+# hydrogen (MM) or turned its carbonyl carbon pyramidal without converging
+# (MM0), and turned N-ethylacetamide's amide carbon pyramidal (MM0).
+OPTIMISED = [("mm-b3lyp.dat", "mm", "bench/models/structures/C3H8.xyz"),
+             ("mm-b3lyp.dat", "mm", "bench/models/structures/dimethylbutane23.xyz"),
+             ("mm-b3lyp.dat", "mm", "bench/models/structures/methylbutanal2.xyz"),
+             ("mm0-b3lyp.dat", "mm0", "bench/models/structures/methylbutanal2.xyz"),
+             ("mm0-b3lyp.dat", "mm0", "data/ff/CH3CONHC2H5.xyz")]
+OPTIMISED_ANGLE_TOLERANCE = 0.15
+OPTIMISED_CONTACT = 1.6
+OPTIMISED_PLANARITY = 5.0
 # The orbital energies of the NDDO example, from the run that made the shipped
 # set (printed to 1e-8), and how far they may lie from those of the Gaussian
 # functions: the three-centre tables (fitted to a weighted error of 0.03125)
@@ -189,6 +211,64 @@ def check_stopping_example(kelvane, tree, work, name, stop, failed):
     print("%s: status %d" % (name, proc.returncode))
     if proc.returncode != 1 or stop not in proc.stdout:
         failed.append("%s: status %d, not 1 with '%s'" % (name, proc.returncode, stop))
+
+
+def bonded(atoms, i, j):
+    return math.dist(atoms[i][1], atoms[j][1]) < (1.25 if 1 in (atoms[i][0], atoms[j][0]) else 1.65)
+
+
+def angle_sum(atoms, centre, arms):
+    total = 0.0
+    for a in range(len(arms)):
+        for b in range(a + 1, len(arms)):
+            u = [atoms[arms[a]][1][k] - atoms[centre][1][k] for k in range(3)]
+            v = [atoms[arms[b]][1][k] - atoms[centre][1][k] for k in range(3)]
+            total += math.degrees(math.acos(sum(x * y for x, y in zip(u, v)) / math.hypot(*u) / math.hypot(*v)))
+    return total
+
+
+def check_optimised(kelvane, tree, work, data, theory, path, failed):
+    with open(os.path.join(tree, path), encoding="ascii") as f:
+        start = [(int(w[0]), [float(x) for x in w[1:4]]) for w in (l.split() for l in f) if len(w) == 4]
+    text = ("$control task=optimize theory=%s print=energy basis=%s $end\n$molecule units=a connect=3 cartesian\n%s"
+            "\n$end\n" % (theory, data, "\n".join("%d %.6f %.6f %.6f" % ((z,) + tuple(p)) for z, p in start)))
+    name = "%s %s" % (theory, os.path.basename(path))
+    with open(os.path.join(work, "optimise.inp"), "w", encoding="ascii") as f:
+        f.write(text)
+    proc = subprocess.run([kelvane, "optimise.inp"], cwd=work, capture_output=True, text=True, timeout=300)
+    if proc.returncode != 0:
+        failed.append("%s: the optimisation ended with status %d" % (name, proc.returncode))
+        return
+    out = proc.stdout
+    rows = re.findall(r"^\s+(\d+)\s+(\S+)\s+(\S+)\s+(\S+)\s*$", out.split("Atomic Coordinates:")[-1].split("#")[0], re.M)
+    end = [(int(z), [float(x), float(y), float(w)]) for z, x, y, w in rows]
+    if len(end) != len(start):
+        failed.append("%s: no final structure" % name)
+        return
+    n = len(start)
+    arms = [[j for j in range(n) if j != i and bonded(start, i, j)] for i in range(n)]
+    worst, contact, flat = 0.0, None, None
+    for i in range(n):
+        for j in range(i + 1, n):
+            r0, r1 = math.dist(start[i][1], start[j][1]), math.dist(end[i][1], end[j][1])
+            if bonded(start, i, j):
+                continue
+            if set(arms[i]) & set(arms[j]):
+                worst = max(worst, abs(r1 - r0))
+            elif r1 < OPTIMISED_CONTACT and (contact is None or r1 < contact[2]):
+                contact = (i + 1, j + 1, r1)
+        if len(arms[i]) == 3 and start[i][0] in (6, 7) and angle_sum(start, i, arms[i]) > 359.0:
+            s1 = angle_sum(end, i, arms[i])
+            if flat is None or s1 < flat[1]:
+                flat = (i + 1, s1)
+    print("%s: largest change of a 1-3 distance %.3f A, closest contact %s, least planar angle sum %s"
+          % (name, worst, contact and "%d-%d %.2f A" % contact, flat and "%.1f (atom %d)" % (flat[1], flat[0])))
+    if worst > OPTIMISED_ANGLE_TOLERANCE:
+        failed.append("%s: a 1-3 distance moved by %.3f A" % (name, worst))
+    if contact:
+        failed.append("%s: atoms %d and %d %.2f A apart" % ((name,) + contact))
+    if flat and flat[1] < 360.0 - OPTIMISED_PLANARITY:
+        failed.append("%s: the angles at atom %d sum to %.1f degrees" % (name, flat[0], flat[1]))
 
 
 def pair_rows(text):
@@ -363,6 +443,8 @@ def main():
             check_example(kelvane, tree, work, name, recorded, step, components, failed)
         for name, stop in STOPPING_EXAMPLES:
             check_stopping_example(kelvane, tree, work, name, stop, failed)
+        for data, theory, path in OPTIMISED:
+            check_optimised(kelvane, tree, work, data, theory, path, failed)
         for script, stages, label, rows, keys, text in (
                 ("make_mm0.py", 4, "MM0", mm0_rows, MM0_ROWS, shipped_mm0),
                 ("make_qm.py", 1, "QM pair", pair_rows, QM_STAGE1_PAIRS, shipped_qm),
