@@ -182,13 +182,18 @@ def bonded_pairs(ref):
             if math.dist(ref[i][1], ref[j][1]) < 1.6 and (ref[i][0], ref[j][0]) != (1, 1)]
 
 
+def geminal_pairs(ref):
+    """The pairs of atoms bonded to one atom (bonded_pairs) of a structure."""
+    bonded = set(bonded_pairs(ref))
+    arms = [[j for j in range(len(ref)) if (min(i, j), max(i, j)) in bonded] for i in range(len(ref))]
+    return sorted(set((min(a, b), max(a, b)) for row in arms for a, b in itertools.combinations(row, 2)))
+
+
 def geminal_errors(m, reference, ref, label, model):
     """The distances of the atom pairs bonded to one atom (so the bond
     angles) in the model's structure less the reference's; prints the
     largest of the molecule."""
-    bonded = set(bonded_pairs(ref))
-    arms = [[j for j in range(len(ref)) if (min(i, j), max(i, j)) in bonded] for i in range(len(ref))]
-    pairs = sorted(set((min(a, b), max(a, b)) for row in arms for a, b in itertools.combinations(row, 2)))
+    pairs = geminal_pairs(ref)
     errors = [math.dist(model[i][1], model[j][1]) - math.dist(ref[i][1], ref[j][1]) for i, j in pairs]
     if not pairs:
         return errors

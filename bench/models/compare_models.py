@@ -113,7 +113,8 @@ Every method runs at the same structures:
   differences are its reaction energies (they hold zero-point and thermal
   terms that the other methods lack);
 - bond lengths (A) of the held-out molecules optimised by each method,
-  against the B3LYP/def2-SVP optima.
+  against the B3LYP/def2-SVP optima, and the distances of two atoms bonded
+  to one atom (1-3 distances: the bond angles).
 
 A model set that stops on a molecule outside what it describes is listed as
 such and left out of the comparisons that need the molecule. errors with
@@ -744,13 +745,13 @@ def errors(program, names=()):
     for title, held_out, partners, reactions in HELD_OUT_SETS:
         print("\n%s" % title)
         table = held_out_errors(program, references, methods, models, external, held_out, partners, reactions)
-        print("\n%s: mean / largest |error|: reactions against CCSD(T)/cc-pVDZ (kcal/mol), bonds against "
-              "B3LYP/def2-SVP (A)" % title)
+        print("\n%s: mean / largest |error|: reactions against CCSD(T)/cc-pVDZ (kcal/mol), bonds and 1-3 "
+              "distances against B3LYP/def2-SVP (A)" % title)
         for key, errs in sorted(table.items(), key=lambda kv: (kv[0][1], methods.index(kv[0][0]))):
             if key[1] == "failed optimisation":
                 print("%-12s %d optimisations failed" % (key[0], len(errs)))
                 continue
-            digits = 3 if key[1] == "bond" else 1
+            digits = 3 if key[1] in ("bond", "1-3") else 1
             print("%-12s %-9s %.*f / %.*f (%d)" % (key[0], key[1], digits, sum(map(abs, errs)) / len(errs), digits,
                                                    max(map(abs, errs)), len(errs)))
 
@@ -796,6 +797,11 @@ def held_out_errors(program, references, methods, models, external, held_out, pa
                       + " ".join("%s %.3f" % kv for kv in d.items()), flush=True)
                 for k in d:
                     table.setdefault((k, "bond"), []).append(d[k] - r)
+        # The distances of two atoms bonded to one atom: the bond angles.
+        for i, j in me.geminal_pairs(ref):
+            r = math.dist(ref[i][1], ref[j][1])
+            for k in final:
+                table.setdefault((k, "1-3"), []).append(math.dist(final[k][i][1], final[k][j][1]) - r)
     for k, names in stopped.items():
         print("%-12s stops (outside its set) on %s" % (k, " ".join(names)))
     return table
