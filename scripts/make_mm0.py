@@ -1181,10 +1181,12 @@ def start_terms(row):
     z = zero_cosine(angle_class(row))
     c1, c2 = 0.05, (0.0 if row[2] in LINEAR_CENTRES else 0.05)
     if row[2] in PLANAR_CENTRES:
-        # No slope at the zero angle (PLANAR_CENTRES): the amide carbon's
-        # classes, held at c1 = c2 = 0.05, pulled its angles to 115 degrees and
-        # the MM0 optimisations of N-ethylacetamide and N-ethylpropanamide
-        # ended with the carbon's three angles summing to 340 degrees.
+        # No slope at the zero angle (PLANAR_CENTRES), for the classes held
+        # at these terms at the aromatic rings and the amide carbon: held at
+        # c1 = c2 = 0.05, the amide carbon's classes pulled its angles
+        # smaller, and the MM0 optimisations of N-ethylacetamide and
+        # N-ethylpropanamide ended with the carbon's three angles summing to
+        # 340 degrees.
         c1 = -3 * z * c2
     return -(c1 * z + c2 * (3 * z * z - 1) / 2), c1, c2
 
