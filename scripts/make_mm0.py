@@ -1260,8 +1260,10 @@ def angle_class_terms(key, rows, name, valued=False, tetrahedral=MIN_CURVATURE_T
     z, c = zero_cosine(key), [name(rows[0], k) for k in range(3)]
     if linear:
         return parameters, " %s + %.16g %s @ 0 0 10000 0\n" % (c[0], z, c[1])
+    # The slope in the cosine at the zero angle, c1 + 3 z c2.
+    slope = " %s + %.16g %s" % (c[1], 3 * z, c[2])
     if valued:
-        functions = " %s + %.16g %s @ 0 0 10000 0\n" % (c[1], 3 * z, c[2])
+        functions = slope + " @ 0 0 10000 0\n"
     else:
         functions = " %s + %.16g %s + %.16g %s @ 0 0 10000 0\n" % (c[0], z, c[1], (3 * z * z - 1) / 2, c[2])
     # The curvature in the angle at the zero angle, -z c1 + 3 (1 - 2 z^2) c2,
@@ -1270,8 +1272,7 @@ def angle_class_terms(key, rows, name, valued=False, tetrahedral=MIN_CURVATURE_T
     least = tetrahedral if key[0] in TETRAHEDRAL_CENTRES and not key[2] else MIN_CURVATURE
     functions += " %s + %.16g %s @ %.16g 1000 10000 0\n" % (c[1], 3 * (1 - 2 * z * z) / -z, c[2], least / -z)
     if key[0] in PLANAR_CENTRES and not valued:
-        # The slope in the cosine, c1 + 3 z c2, at zero or above (PLANAR_CENTRES).
-        functions += " %s + %.16g %s @ 0 1000 10000 0\n" % (c[1], 3 * z, c[2])
+        functions += slope + " @ 0 1000 10000 0\n"
     return parameters, functions
 
 

@@ -178,6 +178,7 @@ def bond_errors(m, reference, ref, label, model):
 
 
 def bonded_pairs(ref):
+    """The bonds of a structure: its atom pairs within 1.6 A, H-H left out."""
     return [(i, j) for i, j in itertools.combinations(range(len(ref)), 2)
             if math.dist(ref[i][1], ref[j][1]) < 1.6 and (ref[i][0], ref[j][0]) != (1, 1)]
 

@@ -131,7 +131,6 @@ Every run happens in a temporary folder. A program that is not installed
 CI (errors a few minutes, timings about ten minutes, most of it the
 5,000-atom chain).
 """
-import itertools
 import math
 import os
 import re
@@ -789,14 +788,13 @@ def held_out_errors(program, references, methods, models, external, held_out, pa
                 print("%-12s %s optimisation failed" % (m, k))
                 table.setdefault((k, "failed optimisation"), []).append(0.0)
         final.update({k: f("optimize", molecules[m])[1] for k, (f, _) in external.items()})
-        for i, j in itertools.combinations(range(len(ref)), 2):
+        for i, j in me.bonded_pairs(ref):
             r = math.dist(ref[i][1], ref[j][1])
-            if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
-                d = {k: math.dist(final[k][i][1], final[k][j][1]) for k in final}
-                print("%-12s bond %d-%d B3LYP %.3f " % (m, i + 1, j + 1, r)
-                      + " ".join("%s %.3f" % kv for kv in d.items()), flush=True)
-                for k in d:
-                    table.setdefault((k, "bond"), []).append(d[k] - r)
+            d = {k: math.dist(final[k][i][1], final[k][j][1]) for k in final}
+            print("%-12s bond %d-%d B3LYP %.3f " % (m, i + 1, j + 1, r)
+                  + " ".join("%s %.3f" % kv for kv in d.items()), flush=True)
+            for k in d:
+                table.setdefault((k, "bond"), []).append(d[k] - r)
         # The distances of two atoms bonded to one atom: the bond angles.
         for i, j in me.geminal_pairs(ref):
             r = math.dist(ref[i][1], ref[j][1])

@@ -63,6 +63,7 @@ arithmetic the check itself is given.
 
 Everything runs in a temporary folder, removed at the end.
 """
+import itertools
 import math
 import os
 import re
@@ -213,10 +214,6 @@ def check_stopping_example(kelvane, tree, work, name, stop, failed):
         failed.append("%s: status %d, not 1 with '%s'" % (name, proc.returncode, stop))
 
 
-def bonded(atoms, i, j):
-    return math.dist(atoms[i][1], atoms[j][1]) < (1.25 if 1 in (atoms[i][0], atoms[j][0]) else 1.65)
-
-
 def angle_sum(atoms, centre, arms):
     total = 0.0
     for a in range(len(arms)):
@@ -228,6 +225,7 @@ def angle_sum(atoms, centre, arms):
 
 
 def check_optimised(kelvane, tree, work, data, theory, path, failed):
+    import model_errors  # the bonds, 1-3 pairs and final structure of the model-error script
     with open(os.path.join(tree, path), encoding="ascii") as f:
         start = [(int(w[0]), [float(x) for x in w[1:4]]) for w in (l.split() for l in f) if len(w) == 4]
     text = ("$control task=optimize theory=%s print=energy basis=%s $end\n$molecule units=a connect=3 cartesian\n%s"
@@ -239,26 +237,22 @@ def check_optimised(kelvane, tree, work, data, theory, path, failed):
     if proc.returncode != 0:
         failed.append("%s: the optimisation ended with status %d" % (name, proc.returncode))
         return
-    out = proc.stdout
-    rows = re.findall(r"^\s+(\d+)\s+(\S+)\s+(\S+)\s+(\S+)\s*$", out.split("Atomic Coordinates:")[-1].split("#")[0], re.M)
-    end = [(int(z), [float(x), float(y), float(w)]) for z, x, y, w in rows]
+    end = model_errors.final_structure(proc.stdout)
     if len(end) != len(start):
         failed.append("%s: no final structure" % name)
         return
-    n = len(start)
-    arms = [[j for j in range(n) if j != i and bonded(start, i, j)] for i in range(n)]
-    worst, contact, flat = 0.0, None, None
-    for i in range(n):
-        for j in range(i + 1, n):
-            r0, r1 = math.dist(start[i][1], start[j][1]), math.dist(end[i][1], end[j][1])
-            if bonded(start, i, j):
-                continue
-            if set(arms[i]) & set(arms[j]):
-                worst = max(worst, abs(r1 - r0))
-            elif r1 < OPTIMISED_CONTACT and (contact is None or r1 < contact[2]):
-                contact = (i + 1, j + 1, r1)
-        if len(arms[i]) == 3 and start[i][0] in (6, 7) and angle_sum(start, i, arms[i]) > 359.0:
-            s1 = angle_sum(end, i, arms[i])
+    bonds, geminal = set(model_errors.bonded_pairs(start)), model_errors.geminal_pairs(start)
+    worst = max([abs(math.dist(end[i][1], end[j][1]) - math.dist(start[i][1], start[j][1])) for i, j in geminal],
+                default=0.0)
+    contact, flat = None, None
+    for i, j in itertools.combinations(range(len(start)), 2):
+        r = math.dist(end[i][1], end[j][1])
+        if (i, j) not in bonds and (i, j) not in geminal and r < OPTIMISED_CONTACT and (not contact or r < contact[2]):
+            contact = (i + 1, j + 1, r)
+    for i in range(len(start)):
+        arms = [j for j in range(len(start)) if (min(i, j), max(i, j)) in bonds]
+        if len(arms) == 3 and start[i][0] in (6, 7) and angle_sum(start, i, arms) > 359.0:
+            s1 = angle_sum(end, i, arms)
             if flat is None or s1 < flat[1]:
                 flat = (i + 1, s1)
     print("%s: largest change of a 1-3 distance %.3f A, closest contact %s, least planar angle sum %s"
