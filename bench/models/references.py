@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to NINETEENTH_KINDS of the fifth to nineteenth held-out sets)
+FIFTH_KINDS to TWENTIETH_KINDS of the fifth to twentieth held-out sets)
 are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -1926,12 +1926,68 @@ NINETEENTH_KINDS = {"methylcyclopropylamine": methylated(zmatrix(cyclopropylamin
                                                        13, 1, 60.0),
                     "methyloxiranylmethanol": methylated(hydroxylated(METHYLOXIRANE, 5, 0, 0.0), 7),
                     "methylcyclobutanol2cis": hydroxylated(methylated(CYCLOBUTANE, 7), 5, 4, 180.0)}
+
+
+# The twentieth held-out set, kept blind like the fifth to nineteenth: the
+# small saturated rings again and what hangs on them (two methyls across an
+# oxirane's C-C and two on one aziridine carbon, an ethyl on an aziridine
+# carbon and on an azetidine's N, two hydroxyls on one face of a three-ring,
+# a methyl ether on a four-ring carbon and on C3 of an oxetane), into
+# bench/models/structures/ too, each the lowest B3LYP/def2-SVP optimum of
+# three to six starts where the turns leave a choice:
+# trans-2,3-dimethyloxirane (C-C-C-C 153 degrees) and 2,2-dimethylaziridine,
+# where they leave none (the N-H's two faces are mirror images);
+# 2-ethylaziridine the ethyl trans to the N-H, its methyl gauche to the N
+# and turned from the ring CH2 (N-C-C-C 79, ring C-C-C-C 148 degrees, from
+# 60; 0.21 kcal/mol below the methyl anti to the N, N-C-C-C -159, 0.87
+# below it over the ring, -41, and 0.81, 0.88 and 2.22 below the ethyl cis
+# to the N-H with N-C-C-C 162, -79 and 45); cis-cyclopropane-1,2-diol one O-H
+# eclipsing the C-C between the hydroxyls (C-C-O-H -3 degrees) and donating
+# to the other O (H...O 2.07 A), whose O-H turns away from it (C-C-O-H -134
+# degrees): from both O-H gauche to their ring C-H (H-C-O-H 60 degrees) it
+# comes there, 0.001 kcal/mol below the mirror image from one O-H toward
+# the other O (the same form), 0.85 below the acceptor's O-H anti to the
+# far ring carbon; methoxycyclobutane puckered (C-C-C-C 18 degrees), the
+# methoxy equatorial, its methyl gauche to the methine C-H (H-C-O-C 53
+# degrees) and anti to a ring C-C (C-C-O-C 180): from the methoxy axial the
+# ring flips to it, 0.001 kcal/mol below the mirror image from it
+# equatorial, 2.44 below the methyl anti to the methine C-H; 1-ethylazetidine
+# puckered (C-C-C-N 17 degrees), the ethyl equatorial, its methyl anti to
+# one ring carbon (C-C-N-C -178 degrees, 71 to the other): from the ethyl
+# axial, the methyl anti to a ring carbon, the N inverts to it, and the
+# three other starts with the methyl anti to a ring carbon (the ethyl axial
+# or equatorial) come to it or its mirror image within 0.0013 kcal/mol;
+# 2.01 below the methyl between the ring carbons, anti to the lone pair
+# (from either place of the ethyl); 3-methoxyoxetane nearly flat
+# (C-C-C-O 6 degrees), the methoxy equatorial (O-C-C-O 125 degrees), its
+# methyl gauche to the methine C-H (H-C-O-C 51 degrees) and anti to a ring
+# C-C (C-C-O-C -179): from the methoxy axial the ring flips to it, 0.0001
+# kcal/mol below the mirror image from it equatorial, 2.52 below the methyl
+# anti to the methine C-H (from either place). Rows 3 and 6 of the oxirane
+# are hydrogens of its two carbons on opposite faces; the aziridine's ethyl
+# replaces row 4, the C2 hydrogen on the face away from the N-H, and the
+# methyl its hydrogen of row 9 (at 60 degrees against the N); the diol's
+# second O replaces row 6, the C2 hydrogen on the first O's face; rows 4 and
+# 5 of CYCLOBUTANE are C1's axial and equatorial hydrogens, rows 6 and 7
+# of OXETANE the C3 ones, equatorial and axial. AZETIDINE_AXIAL is AZETIDINE
+# with its N-H (row 10) in the axial place.
+AZETIDINE_AXIAL = AZETIDINE[:10] \
+    + [(1, tetrahedral_pair(AZETIDINE[3][1], AZETIDINE[2][1], AZETIDINE[0][1], 1.01)[1])]
+TWENTIETH_KINDS = {"dimethyloxiranetrans": methylated(methylated(small_ring([6, 6, 8], 1.46), 3), 6),
+                   "dimethylaziridine22": methylated(methylated(AZIRIDINE, 3), 4),
+                   "ethylaziridine2": substituted(substituted(AZIRIDINE, 4, 2, 6, 1.51, [180.0, 60.0, -60.0]),
+                                                  9, 0, 6, 1.52, [180.0, 60.0, -60.0]),
+                   "cyclopropanediolcis": hydroxylated(zmatrix(cyclopropanol(60.0)), 6, 5, 60.0),
+                   "methoxycyclobutane": methylated(hydroxylated(CYCLOBUTANE, 4, 5, 60.0), 12, 1.42),
+                   "ethylazetidine1": substituted(substituted(AZETIDINE_AXIAL, 10, 0, 6, 1.47, [180.0, 60.0, -60.0]),
+                                                  11, 3, 6, 1.52, [180.0, 60.0, -60.0]),
+                   "methoxyoxetane3": methylated(hydroxylated(OXETANE, 7, 6, 60.0), 10, 1.42)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
                        **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS,
                        **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS,
-                       **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS, **NINETEENTH_KINDS}
+                       **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS, **NINETEENTH_KINDS, **TWENTIETH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -1970,7 +2026,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The eighteenth held-out set.
             *EIGHTEENTH_KINDS,
             # The nineteenth held-out set.
-            *NINETEENTH_KINDS]
+            *NINETEENTH_KINDS,
+            # The twentieth held-out set.
+            *TWENTIETH_KINDS]
 
 
 def cartesian(rows):
