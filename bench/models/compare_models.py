@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on nineteen held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -103,6 +103,11 @@ methoxycyclopropane, 1-ethylaziridine, 2-(aziridin-1-yl)ethanol,
 (azetidin-3-yl)methanol, (2-methyloxiran-2-yl)methanol,
 cis-2-methylcyclobutan-1-ol), in bond separations onto the simplest
 training molecules with methane, ammonia and water (NINETEENTH_REACTIONS).
+Twentieth held-out set, blind too: seven small molecules on three- and
+four-rings (trans-2,3-dimethyloxirane, 2,2-dimethylaziridine,
+2-ethylaziridine, cis-cyclopropane-1,2-diol, methoxycyclobutane,
+1-ethylazetidine, 3-methoxyoxetane), in bond separations onto the simplest
+training molecules with methane, ammonia and water (TWENTIETH_REACTIONS).
 Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
@@ -516,6 +521,26 @@ NINETEENTH_REACTIONS = [
     ({"methylcyclobutanol2cis": 1, "CH4": 6}, {"C2H6": 5, "CH3OH": 1}),
 ]
 
+# The twentieth held-out set: two methyls across an oxirane's C-C, two on
+# one aziridine carbon, an ethyl on an aziridine carbon and on an
+# azetidine's N, two hydroxyls on one face of a three-ring and a methyl
+# ether on a four-ring carbon and on C3 of an oxetane
+# (bench/models/structures/, references.py), in bond separations onto the
+# simplest training molecules (each O-C bond one methanol, with water for
+# the ethers' and the rings' O; each N-C bond one methylamine, with ammonia
+# for the rings' N).
+TWENTIETH_NAMES = ["dimethyloxiranetrans", "dimethylaziridine22", "ethylaziridine2", "cyclopropanediolcis",
+                   "methoxycyclobutane", "ethylazetidine1", "methoxyoxetane3"]
+TWENTIETH_REACTIONS = [
+    ({"dimethyloxiranetrans": 1, "CH4": 4, "H2O": 1}, {"C2H6": 3, "CH3OH": 2}),
+    ({"dimethylaziridine22": 1, "CH4": 4, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2}),
+    ({"ethylaziridine2": 1, "CH4": 4, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2}),
+    ({"cyclopropanediolcis": 1, "CH4": 5}, {"C2H6": 3, "CH3OH": 2}),
+    ({"methoxycyclobutane": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
+    ({"ethylazetidine1": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
+    ({"methoxyoxetane3": 1, "CH4": 4, "H2O": 2}, {"C2H6": 2, "CH3OH": 4}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -546,7 +571,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("sixteenth held-out set (blind)", SIXTEENTH_NAMES, SIXTEENTH_REACTIONS),
     ("seventeenth held-out set (blind)", SEVENTEENTH_NAMES, SEVENTEENTH_REACTIONS),
     ("eighteenth held-out set (blind)", EIGHTEENTH_NAMES, EIGHTEENTH_REACTIONS),
-    ("nineteenth held-out set (blind)", NINETEENTH_NAMES, NINETEENTH_REACTIONS))]
+    ("nineteenth held-out set (blind)", NINETEENTH_NAMES, NINETEENTH_REACTIONS),
+    ("twentieth held-out set (blind)", TWENTIETH_NAMES, TWENTIETH_REACTIONS))]
 
 
 def read_structure(name):
