@@ -830,8 +830,16 @@ def molecule_group(atoms):
         " %d %.8f %.8f %.8f\n" % (z, p[0], p[1], p[2]) for z, p in atoms) + "$end\n"
 
 
-def fitted_group(out, name, group="$mm0data"):
-    """The last `group` of a fit's output (the fitted parameters)."""
+def fitted_group(out, name, group="$mm0data", must_converge=True):
+    """The last `group` of a fit's output (the fitted parameters). A fit that
+    ran out of iterations wrote its last iterate, not a minimum: no set is
+    made from it, unless must_converge is false (then the rebuild says so
+    and keeps the iterate)."""
+    warning = re.search(r"fit warning: (not converged.*)", out)
+    if warning and must_converge:
+        fail("%s did not converge: %s" % (name, warning.group(1)))
+    if warning:
+        print("make_models: %s: %s; its last iterate is kept" % (name, warning.group(1).split("; the set below")[0]))
     at = out.rfind("\n%s\n" % group)
     end = out.find("\n$end\n", at)
     if at < 0 or end < 0:

@@ -136,7 +136,15 @@ def fit(kelvane, work, stage, molecules, model):
     if reactions:
         text += "$reaction\n" + reactions + "$end\n"
     text += model
-    return fitted_group(run(kelvane, work, "fit.inp", text), stage, "$qmdata")
+    # Four of the five fits end at their 100 iterations without converging
+    # (docs/models.md): the first and third with steps of 1e-5 along flat
+    # directions of a settled objective, the fourth running away along a
+    # valley of the C-O couplings (at 3000 iterations they reach -145 and
+    # the pair energy's amplitude 421, the objective 3 % lower), the fifth
+    # cycling across a kink of the objective (the model's energy, a sum of
+    # occupied orbital levels, turns where two levels cross). The set keeps
+    # their last iterates, and the rebuild says so for each.
+    return fitted_group(run(kelvane, work, "fit.inp", text), stage, "$qmdata", must_converge=False)
 
 
 def start_model(kelvane, work):
