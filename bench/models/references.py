@@ -20,7 +20,8 @@ methylcyclopentane, 2-methylazetidine, 2-methyloxetane, 3-methylpyrrolidine,
 2-methyltetrahydropyran, 2-methylpiperidine, 2-methyl-2-propanol,
 2-methyl-1-butanol, 2,2-dimethylbutane, 1-amino-2-propanol,
 3-amino-2-methyl-1-propanol, trans-2-methylcyclopropan-1-amine,
-cis-3-methylcyclobutan-1-amine and 1,1-dimethylcyclobutane were made so).
+cis-3-methylcyclobutan-1-amine, 1,1-dimethylcyclobutane,
+trans-2,3-dimethylaziridine and 2,2,3-trimethyloxirane were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -911,7 +912,18 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C3H5OCH3": methylated(saturated_ring([6, 6, 6, 8], 1.50, 0.2), 9),
                   "C4H7NHCH3": methylated(saturated_ring([7, 6, 6, 6, 6], 1.50), 8),
                   "C5H9OCH3": methylated(saturated_ring([8, 6, 6, 6, 6, 6], 1.48), 6),
-                  "C5H9NHCH3": methylated(saturated_ring([7, 6, 6, 6, 6, 6], 1.50), 7)}
+                  "C5H9NHCH3": methylated(saturated_ring([7, 6, 6, 6, 6, 6], 1.50), 7),
+                  # Methyls on both carbons of a three-ring:
+                  # trans-2,3-dimethylaziridine (C-C-C-C 146 degrees, the
+                  # N-H cis to one methyl, H-N-C-C 8 degrees, and trans to
+                  # the other, -144) from its invertomer's start, the
+                  # methyls on rows 4 and 5 (the same form, 0.0025 kcal/mol
+                  # below it from rows 3 and 6);
+                  # 2,2,3-trimethyloxirane the third methyl on row 8 (the
+                  # mirror image, 0.0012 below it on row 9: the methyls'
+                  # turns settle the same from either start).
+                  "C2H2Me2NH": methylated(methylated(small_ring([6, 6, 7], 1.48), 4), 5),
+                  "C2HMe3O": methylated(methylated(small_ring([6, 6, 8], 1.46, True), 7), 8)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
