@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-one held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -108,6 +108,12 @@ four-rings (trans-2,3-dimethyloxirane, 2,2-dimethylaziridine,
 2-ethylaziridine, cis-cyclopropane-1,2-diol, methoxycyclobutane,
 1-ethylazetidine, 3-methoxyoxetane), in bond separations onto the simplest
 training molecules with methane, ammonia and water (TWENTIETH_REACTIONS).
+Twenty-first held-out set, blind too: six small molecules, alkyls on the
+carbons of three-rings with an O or an N and a methyl beside an oxetane's O
+(cis-2,3-dimethylaziridine, 2,2,3-trimethylaziridine,
+2-ethyl-2-methyloxirane, trans- and cis-2-ethyl-3-methyloxirane,
+2-methyloxetane), in bond separations onto the simplest training molecules
+with methane, ammonia and water (TWENTYFIRST_REACTIONS).
 Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
@@ -541,6 +547,25 @@ TWENTIETH_REACTIONS = [
     ({"methoxyoxetane3": 1, "CH4": 4, "H2O": 2}, {"C2H6": 2, "CH3OH": 4}),
 ]
 
+# The twenty-first held-out set: alkyls on the carbons of three-rings with
+# an O or an N (two methyls on one face of an aziridine's C-C, three on an
+# aziridine's carbons, an ethyl and a methyl on one oxirane carbon and
+# across an oxirane's C-C on either face) and a methyl beside an oxetane's O
+# (bench/models/structures/, references.py), in bond separations onto the
+# simplest training molecules as the twentieth's (each O-C bond one
+# methanol, with water for the rings' O; each N-C bond one methylamine, with
+# ammonia for the rings' N).
+TWENTYFIRST_NAMES = ["dimethylaziridinecis", "trimethylaziridine223", "ethylmethyloxirane22",
+                     "ethylmethyloxiranetrans", "ethylmethyloxiranecis", "methyloxetane2"]
+TWENTYFIRST_REACTIONS = [
+    ({"dimethylaziridinecis": 1, "CH4": 4, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2}),
+    ({"trimethylaziridine223": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
+    ({"ethylmethyloxirane22": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
+    ({"ethylmethyloxiranetrans": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
+    ({"ethylmethyloxiranecis": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
+    ({"methyloxetane2": 1, "CH4": 4, "H2O": 1}, {"C2H6": 3, "CH3OH": 2}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -572,7 +597,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("seventeenth held-out set (blind)", SEVENTEENTH_NAMES, SEVENTEENTH_REACTIONS),
     ("eighteenth held-out set (blind)", EIGHTEENTH_NAMES, EIGHTEENTH_REACTIONS),
     ("nineteenth held-out set (blind)", NINETEENTH_NAMES, NINETEENTH_REACTIONS),
-    ("twentieth held-out set (blind)", TWENTIETH_NAMES, TWENTIETH_REACTIONS))]
+    ("twentieth held-out set (blind)", TWENTIETH_NAMES, TWENTIETH_REACTIONS),
+    ("twenty-first held-out set (blind)", TWENTYFIRST_NAMES, TWENTYFIRST_REACTIONS))]
 
 
 def read_structure(name):

@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to TWENTIETH_KINDS of the fifth to twentieth held-out sets)
+FIFTH_KINDS to TWENTYFIRST_KINDS of the fifth to twenty-first held-out sets)
 are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -1994,12 +1994,57 @@ TWENTIETH_KINDS = {"dimethyloxiranetrans": methylated(methylated(small_ring([6, 
                    "ethylazetidine1": substituted(substituted(AZETIDINE_AXIAL, 10, 0, 6, 1.47, [180.0, 60.0, -60.0]),
                                                   11, 3, 6, 1.52, [180.0, 60.0, -60.0]),
                    "methoxyoxetane3": methylated(hydroxylated(OXETANE, 7, 6, 60.0), 10, 1.42)}
+
+
+# The twenty-first held-out set, kept blind like the fifth to twentieth:
+# alkyls on the carbons of three-rings with an O or an N again, the kind
+# the twentieth set's errors were largest on (two methyls on one face of an
+# aziridine's C-C, three methyls on an aziridine's carbons, an ethyl and a
+# methyl on one oxirane carbon and across an oxirane's C-C on either face),
+# and a methyl beside an oxetane's O, into bench/models/structures/ too,
+# each the lowest B3LYP/def2-SVP optimum of two or three starts:
+# cis-2,3-dimethylaziridine the N-H on the face away from the methyls
+# (H-N-C-C 141 degrees; 1.54 kcal/mol below it on theirs);
+# 2,2,3-trimethylaziridine the N-H on the face away from the C3 methyl
+# (H-N-C-C 140 degrees; 0.98 kcal/mol below it on that methyl's face);
+# 2-ethyl-2-methyloxirane the ethyl's methyl over the ring, anti to the
+# other methyl (O-C-C-C 42, C-C-C-C 178 degrees; 0.03 kcal/mol below it
+# anti to the O, O-C-C-C 157, and 0.09 below it gauche to the O and turned
+# from the ring CH2, -71: the turn is that flat);
+# trans-2-ethyl-3-methyloxirane as 1,2-epoxybutane, the ethyl's methyl
+# gauche to the O and turned from the ring carbon (O-C-C-C -74 degrees;
+# 0.15 kcal/mol below it anti to the O, 165, 0.63 below it over the ring,
+# 44); cis-2-ethyl-3-methyloxirane as the trans (O-C-C-C -72 degrees):
+# from the methyl over the ring it comes there, 0.0002 kcal/mol below the
+# start gauche to the O (the same form), 0.17 below it anti to the O, 167;
+# 2-methyloxetane nearly flat (C-C-C-O 6 degrees), the methyl equatorial
+# (C-C-O-C 128 degrees about the ring O): from the methyl axial the ring
+# flips to it, 0.0006 kcal/mol below the mirror image from it equatorial.
+# Rows 3 and 5 of AZIRIDINE are the hydrogens of its carbons on the N-H's
+# face, 4 and 6 those on the other; oxirane_ethyl's rows 7, 8 and 9 are
+# the other hydrogen of the ethyl's carbon and those of the far carbon on
+# the ethyl's face and on the other; rows 4 and 5 of OXETANE are the C2
+# hydrogens, axial and equatorial.
+def oxirane_ethyl(row):
+    """1,2-Epoxybutane: METHYLOXIRANE with a methyl for the hydrogen of
+    row `row` (4, 5, 6: at O-C-C-C -90, 30 and 150 degrees), its hydrogens
+    at 180, 60 and -60 degrees against the ring carbon."""
+    return substituted(METHYLOXIRANE, row, 0, 6, 1.52, [180.0, 60.0, -60.0])
+
+
+TWENTYFIRST_KINDS = {"dimethylaziridinecis": methylated(methylated(AZIRIDINE, 4), 6),
+                     "trimethylaziridine223": methylated(methylated(methylated(AZIRIDINE, 3), 4), 6),
+                     "ethylmethyloxirane22": methylated(oxirane_ethyl(5), 7),
+                     "ethylmethyloxiranetrans": methylated(oxirane_ethyl(4), 9),
+                     "ethylmethyloxiranecis": methylated(oxirane_ethyl(5), 8),
+                     "methyloxetane2": methylated(OXETANE, 4)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
                        **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS,
                        **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS,
-                       **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS, **NINETEENTH_KINDS, **TWENTIETH_KINDS}
+                       **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS, **NINETEENTH_KINDS, **TWENTIETH_KINDS,
+                       **TWENTYFIRST_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -2040,7 +2085,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The nineteenth held-out set.
             *NINETEENTH_KINDS,
             # The twentieth held-out set.
-            *TWENTIETH_KINDS]
+            *TWENTIETH_KINDS,
+            # The twenty-first held-out set.
+            *TWENTYFIRST_KINDS]
 
 
 def cartesian(rows):
