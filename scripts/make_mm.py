@@ -108,6 +108,25 @@ MM_TETRAHEDRAL_CURVATURE = 0.14
 # 1.1 and 6.9 and 0.6 and 6.3 with a value (the three-ring class at its
 # start terms, as make_mm0.FITTED_RING_CLASSES says why).
 #
+# In the MM set the three-ring's class of a ring bond and a heavy arm is
+# fitted too (with a value), since the fifteenth round: with the substituted
+# aziridine and oxirane in training, and the class at its start terms, the
+# three-rings' rows could not hold aziridine bare and with two methyls
+# (aziridine 5.7 kcal/mol and methyloxirane 4.7 above CCSD(T)'s bond
+# separations, trans-2,3-dimethylaziridine 5.6 and 2,2,3-trimethyloxirane
+# 4.7 below; the training reactions 0.9 / 5.7 over 84). Fitted, every
+# three-ring molecule lies within 1.8 (atomisation against the fits'
+# targets 0.9 / 5.0 kcal/mol over 99, reactions 0.7 / 5.5 over 84, bonds
+# 0.004 / 0.032 A, against the set before the round at 0.8 / 4.9, 0.7 /
+# 5.4 and 0.031 over 97 and 82; fitted without the two molecules 0.9 /
+# 5.1 and 0.7 / 5.6). The methylated three-rings of the training set now
+# tell the class's branch energy from the three-ring bond rows (their
+# counts of ring bonds and ring substituents differ: methylcyclopropane,
+# the methyl- and trimethyloxirane, the dimethylaziridine, the ring amines
+# and alcohols with a methyl), which methylcyclopropane and methyloxirane
+# alone did not.
+MM_FITTED_RING_CLASSES = mm0.FITTED_RING_CLASSES + (("C4", 0, 10 + 3),)
+#
 # The class of two heavy arms at a saturated carbon (X-C4-Y) keeps a value
 # of its own at the tetrahedral angle too, as in the MM0 set
 # (make_mm0.VALUED_CLASSES: the 1,3 energy of a branch): held at zero, the
@@ -351,7 +370,7 @@ def mm_stage_input(stage, typed, angles, fitted, work):
     # fitted, with a value of their own.
     brought, p, f = mm0.new_angle_classes(angles, [r[1:] for r in present if r[0] == "ec"], fitted,
                                          lambda r, k: "ec[%s:%d:%s:%d:%s]c%d" % (r + (k,)), mm0.VALUED_CLASSES,
-                                         MM_TETRAHEDRAL_CURVATURE)
+                                         MM_TETRAHEDRAL_CURVATURE, MM_FITTED_RING_CLASSES)
     new += brought
     parameters += p
     functions += f

@@ -44,8 +44,8 @@ aromatic rings, amides, H2. In five steps:
    take values of their own. A molecule input asks for this
    typing with connect=3 in the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets: the MM set's 95
-   molecules, of which the MM0 set leaves out two, MM0_LEFT_OUT), each
+   FF_STAGES and MM0_STAGES for the lists of both sets: the MM set's 99
+   molecules, of which the MM0 set leaves out four, MM0_LEFT_OUT), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
@@ -234,6 +234,15 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # training molecule had either; the MM set stopped on both chains, and the
 # MM0 set put 1,3-diaminopropane 7.3 kcal/mol and 1,2-diaminopropane (with
 # a warning) 8.0 below CCSD(T).
+#
+# The fifteenth (a fourteenth, of two four-ring carbinols, was tried and
+# dropped): the C-substituted three-rings with O or N that the blind
+# twentieth held-out set missed, in both sets 5 to 17 kcal/mol too high in
+# energy (2,2-dimethylaziridine, 2-ethylaziridine,
+# trans-2,3-dimethyloxirane): trans-2,3-dimethylaziridine (a methyl on an
+# aziridine carbon; the training set had aziridine bare) and
+# 2,2,3-trimethyloxirane (a second and a third substituent on an oxirane;
+# it had methyloxirane), in the saturated fit and the ring fit.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
@@ -242,7 +251,8 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
               "sC4H9OH", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3", "C5H9NHCH3", "tC4H9OH",
               "aC5H11OH", "neoC6H14", "NH2C3H6OH", "NH2C4H8OH", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2",
               "HOC4H8OH", "NH2C5H10OH", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH",
-              "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2", "NH2C2H4NH2", "NH2iC4H8NH2"],
+              "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2", "NH2C2H4NH2", "NH2iC4H8NH2",
+              "C2H2Me2NH", "C2HMe3O"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -258,7 +268,7 @@ FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH", "C5H10", "C4H8NH", "C6H12",
                   "C5H10O", "C5H10NH", "C4H7OCH3", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3",
                   "C5H9NHCH3", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH",
-                  "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2")
+                  "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2", "C2H2Me2NH", "C2HMe3O")
 # The ether and the secondary amine beyond the simplest ones enter the MM
 # set's third fit, which keeps the angle classes of the saturated molecules
 # as the second fitted them: in the second, with them, the classes X-C4-Y,
@@ -275,7 +285,15 @@ SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
 # CCSD(T) ((trans-2-methylcyclopropyl)methanol 4.4 below, methylcyclopropane
 # 6.2 and 1,1-dimethylcyclobutane 4.9 above), with the first alone 0.9 / 4.8,
 # without both 0.9 / 4.3 (the eleventh round's 91 molecules gave 0.9 / 3.6).
-MM0_LEFT_OUT = ("MeC3H4OH", "MeC3H4CH2OH")
+# It leaves out the fifteenth round's two substituted three-rings too: on
+# its shared three-ring rows they pulled aziridine and methyloxirane 10.3
+# and 7.4 kcal/mol above CCSD(T)'s bond separations (the training
+# reactions 1.3 / 10.3 over 82, trans-2,3-dimethylaziridine 10.3 below);
+# with the three-ring substituent class fitted as the MM set fits it
+# (make_mm.MM_FITTED_RING_CLASSES) 0.8 / 5.0, but 1,1-dimethylcyclobutane
+# 5.0 above and methyloxirane's optimised ring C-O 0.034 A long, against
+# the set without them at 0.9 / 4.1 over 80 and 0.028.
+MM0_LEFT_OUT = ("MeC3H4OH", "MeC3H4CH2OH", "C2H2Me2NH", "C2HMe3O")
 MM0_STAGES = [[m for m in stage if m not in MM0_LEFT_OUT]
               for stage in (FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES] + list(SATURATED_IN_THIRD),
                             [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD], list(RING_MOLECULES))]
@@ -395,7 +413,10 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C4H7C2H4NH2": 1, "CH4": 7}, {"C2H6": 6, "CH3NH2": 1}),
                 # The bond separations of the two diamines.
                 ({"NH2C2H4NH2": 1, "CH4": 2}, {"C2H6": 1, "CH3NH2": 2}),
-                ({"NH2iC4H8NH2": 1, "CH4": 4}, {"C2H6": 3, "CH3NH2": 2})]
+                ({"NH2iC4H8NH2": 1, "CH4": 4}, {"C2H6": 3, "CH3NH2": 2}),
+                # The bond separations of the substituted aziridine and oxirane.
+                ({"C2H2Me2NH": 1, "CH4": 4, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2}),
+                ({"C2HMe3O": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -688,12 +709,24 @@ def ring_methylene_splits(value, z=7, name="amine", chain=1, sizes=RING_AMINE_SI
 # the C-C bond beside a C=C. Rows of these values are fitted at the fixed
 # width, as the unsaturated ones (with its width free, the alcohol C-H row
 # ran away as those did: ar towards 0, b1 growing, the fit not converging).
+# A saturated carbon on an aziridine carbon (2-methylaziridine, the
+# 2,3-dimethylaziridines, aziridin-2-ylmethanol): the MM0 set has no
+# training molecule of the kind (it leaves out trans-2,3-dimethylaziridine,
+# MM0_LEFT_OUT), and its shared three-ring rows put such molecules far too
+# high (2,2,3-trimethylaziridine 31 kcal/mol above its target without a
+# word, cis-2,3-dimethylaziridine 23). The bond to the ring takes a value
+# for which the set has no row (MM's ONE_THREE_VALUE, the value of its
+# stops), so that MM0 warns there; no fitted number moves.
+AZIRIDINE_BRANCH_VALUE = 23
+AZIRIDINE_BRANCH = (" @ aziridine-branch 0 4 4 0",
+                    " 6 2 3 4 -1 * : C4 %d %d %d" % (SMALL_RING_VALUES[3], SMALL_RING_VALUES[3], AZIRIDINE_BRANCH_VALUE),
+                    " 6 3 -3 * : C4 %d" % SMALL_RING_VALUES[3], " 7 -3 * : N3", " 6 -4 * : C4")
 MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",
               " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               ) + AMIDE_ACYL_SPLIT + amino_alcohol_splits() + amino_oxy_splits(AMINO_OXY_VALUE) \
     + diol_splits(4, AMINO_OXY_VALUE) + diamine_splits(MM0_DIAMINE_VALUES) + ring_amine_splits() + SATURATED_SPLITS \
-    + ESTER_SPLIT
+    + ESTER_SPLIT + AZIRIDINE_BRANCH
 # Typing by bond orders (the program places the multiple bonds from the
 # atoms' valences): a single bond between two unsaturated atoms (single in
 # every placement) takes CONJUGATED_VALUE, a value for which the sets hold
@@ -1211,7 +1244,8 @@ def start_terms(row):
 # carbons' classes took energy and acetic acid came out 24 kcal/mol off.
 VALUED_CLASSES = (("C4", 0, 0),)
 # The classes at a saturated four- to six-ring's carbon of a ring bond and
-# a heavy arm out of the ring (a methyl on the ring): fitted in the ring
+# a heavy arm out of the ring (a methyl on the ring; the MM set fits the
+# three-ring's too, make_mm.MM_FITTED_RING_CLASSES): fitted in the ring
 # fit, unlike the other ring classes, and with a value of their own as
 # VALUED_CLASSES (the 1,3 energy of a ring carbon's branch). Held at their
 # start terms, with the methylated rings of the sixth training round in
@@ -1230,12 +1264,13 @@ VALUED_CLASSES = (("C4", 0, 0),)
 FITTED_RING_CLASSES = tuple(("C4", 0, 10 + size) for size in (4, 5, 6))
 
 
-def new_angle_classes(angles, stage_angles, fitted_before, name, valued=(), tetrahedral=MIN_CURVATURE_TETRAHEDRAL):
+def new_angle_classes(angles, stage_angles, fitted_before, name, valued=(), tetrahedral=MIN_CURVATURE_TETRAHEDRAL,
+                      ring_classes=FITTED_RING_CLASSES):
     """The angle classes that a fit brings: those of its molecules' angles
     (stage_angles) that no fit before it took (fitted_before holds ("ec",)
     + class), but the classes at the rings and the amide carbon, which keep
-    their start terms (FITTED_RING_CLASSES are taken, with a value of
-    their own); with the parameter lines and constraint functions of each
+    their start terms (ring_classes are taken, with a value of their
+    own); with the parameter lines and constraint functions of each
     (angle_class_terms over the class's rows of angles, valued the other
     classes that keep a value of their own). Returns (the new items ("ec",)
     + class, parameters, functions)."""
@@ -1244,10 +1279,10 @@ def new_angle_classes(angles, stage_angles, fitted_before, name, valued=(), tetr
         classes.setdefault(angle_class(row), []).append(row)
     new, parameters, functions = [], "", ""
     for key in sorted(set(angle_class(a) for a in stage_angles)):
-        if ("ec",) + key in fitted_before or (key[2] and key not in FITTED_RING_CLASSES):
+        if ("ec",) + key in fitted_before or (key[2] and key not in ring_classes):
             continue
         new.append(("ec",) + key)
-        p, f = angle_class_terms(key, classes[key], name, key in valued or key in FITTED_RING_CLASSES, tetrahedral)
+        p, f = angle_class_terms(key, classes[key], name, key in valued or key in ring_classes, tetrahedral)
         parameters += p
         functions += f
     return new, parameters, functions
