@@ -200,7 +200,7 @@ VICINAL_VALUE = 15
 # most 128 fragments: the pairs of two one-neighbour atoms with an odd
 # number of electrons (CH, OH, CN, NO, radicals or ions, which every set
 # refuses) have none, which leaves room for the diamines' lines.
-ONE_THREE_VALUE = 23
+ONE_THREE_VALUE = mm0.UNTRAINED_VALUE
 # The C-O bond of an alcohol's O-H on a carbon of a saturated three- or
 # four-ring of carbons (make_mm0.ring_amine_splits, fitted on
 # 1-methylcyclopropan-1-ol) and the C-C bond between such a ring carbon and

@@ -646,6 +646,10 @@ def diamine_splits(values):
 # the MM set, 6.4 in MM0, against 0.4 and 0.3 before).
 RING_AMINE_VALUE = 26
 RING_AMINE_SIZES = (3, 4)
+# A bond value for which neither set has a row: a bond a fragment gives it
+# lies outside what the set was fitted on, so that MM stops there
+# (make_mm.ONE_THREE_VALUE) and MM0 warns (AZIRIDINE_BRANCH).
+UNTRAINED_VALUE = 23
 # The bond values of the saturated rings' bonds by ring size (SMALL_RINGS).
 SMALL_RING_VALUES = {3: 11, 4: 12, 5: 13, 6: 14}
 
@@ -714,12 +718,10 @@ def ring_methylene_splits(value, z=7, name="amine", chain=1, sizes=RING_AMINE_SI
 # training molecule of the kind (it leaves out trans-2,3-dimethylaziridine,
 # MM0_LEFT_OUT), and its shared three-ring rows put such molecules far too
 # high (2,2,3-trimethylaziridine 31 kcal/mol above its target without a
-# word, cis-2,3-dimethylaziridine 23). The bond to the ring takes a value
-# for which the set has no row (MM's ONE_THREE_VALUE, the value of its
-# stops), so that MM0 warns there; no fitted number moves.
-AZIRIDINE_BRANCH_VALUE = 23
+# word, cis-2,3-dimethylaziridine 23). The bond to the ring takes
+# UNTRAINED_VALUE, so that MM0 warns there; no fitted number moves.
 AZIRIDINE_BRANCH = (" @ aziridine-branch 0 4 4 0",
-                    " 6 2 3 4 -1 * : C4 %d %d %d" % (SMALL_RING_VALUES[3], SMALL_RING_VALUES[3], AZIRIDINE_BRANCH_VALUE),
+                    " 6 2 3 4 -1 * : C4 %d %d %d" % (SMALL_RING_VALUES[3], SMALL_RING_VALUES[3], UNTRAINED_VALUE),
                     " 6 3 -3 * : C4 %d" % SMALL_RING_VALUES[3], " 7 -3 * : N3", " 6 -4 * : C4")
 MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",

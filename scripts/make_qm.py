@@ -127,15 +127,21 @@ def stage_reactions(kelvane, work, molecules):
     return text, ["%s_0 w * 0" % m for m in partners]
 
 
+def fit_input(control, names, model, reactions=""):
+    """The input of a fit: its control groups (a stage file), the training
+    files' names, the reactions' group when there are any, the start set."""
+    text = control + "$file\n& path = .\n" + WEIGHTS + " ".join(names) + "\n$end\n"
+    if reactions:
+        text += "$reaction\n" + reactions + "$end\n"
+    return text + model
+
+
 def fit(kelvane, work, stage, molecules, model):
     names = write_training(kelvane, work, molecules)
     reactions, partners = stage_reactions(kelvane, work, molecules) if QM_REACTION_WEIGHT > 0 else ("", [])
     with open(os.path.join(TRAINING, stage), encoding="ascii") as f:
         control = f.read()
-    text = control + "$file\n& path = .\n" + WEIGHTS + " ".join(names + partners) + "\n$end\n"
-    if reactions:
-        text += "$reaction\n" + reactions + "$end\n"
-    text += model
+    text = fit_input(control, names + partners, model, reactions)
     # Four of the five fits end at their 100 iterations without converging
     # (docs/models.md): the first and third with steps of 1e-5 along flat
     # directions of a settled objective, the fourth running away along a

@@ -35,8 +35,7 @@ def main():
         names = make_qm.write_training(kelvane, work, ["H2"], 1)
         outputs = {}
         for limit in (1, 100):
-            text = (control.replace("iter=100 ", "iter=%d " % limit) + "$file\n& path = .\n" + make_qm.WEIGHTS
-                    + " ".join(names) + "\n$end\n" + model)
+            text = make_qm.fit_input(control.replace("iter=100 ", "iter=%d " % limit), names, model)
             outputs[limit] = make_models.run(kelvane, work, "fit.inp", text)
     try:
         make_mm0.fitted_group(outputs[1], "the probe fit", "$qmdata")
