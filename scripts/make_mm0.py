@@ -41,11 +41,12 @@ aromatic rings, amides, H2. In five steps:
    AMINO_OXY_VALUE, AMINO_OXY4_VALUE) and of a 1,4-diol's HO-C-C-C-C-OH
    chain (DIOL4_VALUE) and the C-N
    of a primary amine on a three- or four-ring carbon (RING_AMINE_VALUE)
-   take values of their own. A molecule input asks for this
+   and the C-C bond from a three-ring carbon to a saturated carbon
+   (THREE_RING_BRANCH_VALUE, the MM0 set only) take values of their own. A molecule input asks for this
    typing with connect=3 in the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets: the MM set's 99
-   molecules, of which the MM0 set leaves out four, MM0_LEFT_OUT), each
+   FF_STAGES and MM0_STAGES for the lists of both sets: 99 molecules, in
+   four fits in the MM0 set and three in the MM set), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
@@ -276,27 +277,14 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
 # and isobutane no longer converged. The MM0 set takes them in its
 # saturated fit.
 SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
-# The MM0 set leaves out the twelfth round's two three-ring molecules: their
-# C-O bond of the ring alcohol without a methyl and C-C bond of the CH2-O on
-# the ring take values of their own in the MM set (make_mm.py), which the
-# MM0 record cannot hold (C4 has no local bond number left, DIOL4_VALUE), and
-# on the open chains' rows they pulled the three-rings' rows off: with both
-# the MM0 set's training reactions came out 0.9 / 6.1 kcal/mol against
-# CCSD(T) ((trans-2-methylcyclopropyl)methanol 4.4 below, methylcyclopropane
-# 6.2 and 1,1-dimethylcyclobutane 4.9 above), with the first alone 0.9 / 4.8,
-# without both 0.9 / 4.3 (the eleventh round's 91 molecules gave 0.9 / 3.6).
-# It leaves out the fifteenth round's two substituted three-rings too: on
-# its shared three-ring rows they pulled aziridine and methyloxirane 10.3
-# and 7.4 kcal/mol above CCSD(T)'s bond separations (the training
-# reactions 1.3 / 10.3 over 82, trans-2,3-dimethylaziridine 10.3 below);
-# with the three-ring substituent class fitted as the MM set fits it
-# (make_mm.MM_FITTED_RING_CLASSES) 0.8 / 5.0, but 1,1-dimethylcyclobutane
-# 5.0 above and methyloxirane's optimised ring C-O 0.034 A long, against
-# the set without them at 0.9 / 4.1 over 80 and 0.028.
-MM0_LEFT_OUT = ("MeC3H4OH", "MeC3H4CH2OH", "C2H2Me2NH", "C2HMe3O")
-MM0_STAGES = [[m for m in stage if m not in MM0_LEFT_OUT]
-              for stage in (FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES] + list(SATURATED_IN_THIRD),
-                            [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD], list(RING_MOLECULES))]
+# The MM0 set takes every training molecule. It left out four three-ring
+# molecules while a carbon on a ring carbon took the open chains' C-C row
+# (their shared three-ring rows could not hold them: with the two of the
+# fifteenth round aziridine and methyloxirane came out 10.3 and 7.4 kcal/mol
+# above CCSD(T)'s bond separations); with THREE_RING_BRANCH_VALUE every one
+# of them lies within 3.3.
+MM0_STAGES = [FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES] + list(SATURATED_IN_THIRD),
+              [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD], list(RING_MOLECULES)]
 MM0_MOLECULES = [m for stage in MM0_STAGES for m in stage]
 # Hydrogenation energies of training molecules at their listed structures,
 # a term of the fit that holds the molecules of its stage.
@@ -648,7 +636,7 @@ RING_AMINE_VALUE = 26
 RING_AMINE_SIZES = (3, 4)
 # A bond value for which neither set has a row: a bond a fragment gives it
 # lies outside what the set was fitted on, so that MM stops there
-# (make_mm.ONE_THREE_VALUE) and MM0 warns (AZIRIDINE_BRANCH).
+# (make_mm.ONE_THREE_VALUE).
 UNTRAINED_VALUE = 23
 # The bond values of the saturated rings' bonds by ring size (SMALL_RINGS).
 SMALL_RING_VALUES = {3: 11, 4: 12, 5: 13, 6: 14}
@@ -713,22 +701,30 @@ def ring_methylene_splits(value, z=7, name="amine", chain=1, sizes=RING_AMINE_SI
 # the C-C bond beside a C=C. Rows of these values are fitted at the fixed
 # width, as the unsaturated ones (with its width free, the alcohol C-H row
 # ran away as those did: ar towards 0, b1 growing, the fit not converging).
-# A saturated carbon on an aziridine carbon (2-methylaziridine, the
-# 2,3-dimethylaziridines, aziridin-2-ylmethanol): the MM0 set has no
-# training molecule of the kind (it leaves out trans-2,3-dimethylaziridine,
-# MM0_LEFT_OUT), and its shared three-ring rows put such molecules far too
-# high (2,2,3-trimethylaziridine 31 kcal/mol above its target without a
-# word, cis-2,3-dimethylaziridine 23). The bond to the ring takes
-# UNTRAINED_VALUE, so that MM0 warns there; no fitted number moves.
-AZIRIDINE_BRANCH = (" @ aziridine-branch 0 4 4 0",
-                    " 6 2 3 4 -1 * : C4 %d %d %d" % (SMALL_RING_VALUES[3], SMALL_RING_VALUES[3], UNTRAINED_VALUE),
-                    " 6 3 -3 * : C4 %d" % SMALL_RING_VALUES[3], " 7 -3 * : N3", " 6 -4 * : C4")
+# A saturated carbon on a carbon of a three-ring (methylcyclopropane,
+# methyloxirane, the 2,3-dimethylaziridines): the bond to the ring takes
+# THREE_RING_BRANCH_VALUE, a row of its own, so that the ring's substituents
+# carry their energy apart from the open chains' C-C row. On that row and the
+# shared three-ring rows the substituted aziridines and oxiranes came out far
+# too high (2,2,3-trimethylaziridine 31 kcal/mol above its target,
+# cis-2,3-dimethylaziridine 23, the C-alkyl oxiranes 7.6 to 11.6), and the
+# training could not hold trans-2,3-dimethylaziridine and
+# 2,2,3-trimethyloxirane beside aziridine and methyloxirane. The value takes
+# C4's last local bond number (the record holds 32 per type).
+THREE_RING_BRANCH_VALUE = 29
+THREE_RINGS = (("cyclopropane", " 6 -4 * : C4"), ("oxirane", " 8 -2 * : O2"), ("aziridine", " 7 -3 * : N3"))
+THREE_RING_BRANCHES = sum(((" @ %s-branch 0 4 5 0" % name,
+                            " 6 2 3 4 -1 * : C4 %d %d %d" % (SMALL_RING_VALUES[3], SMALL_RING_VALUES[3],
+                                                           THREE_RING_BRANCH_VALUE),
+                            " 6 3 -3 * : C4 %d" % SMALL_RING_VALUES[3], third,
+                            " 6 1 -3 * : C4 %d" % THREE_RING_BRANCH_VALUE)
+                           for name, third in THREE_RINGS), ())
 MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",
               " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               ) + AMIDE_ACYL_SPLIT + amino_alcohol_splits() + amino_oxy_splits(AMINO_OXY_VALUE) \
     + diol_splits(4, AMINO_OXY_VALUE) + diamine_splits(MM0_DIAMINE_VALUES) + ring_amine_splits() + SATURATED_SPLITS \
-    + ESTER_SPLIT + AZIRIDINE_BRANCH
+    + ESTER_SPLIT + THREE_RING_BRANCHES
 # Typing by bond orders (the program places the multiple bonds from the
 # atoms' valences): a single bond between two unsaturated atoms (single in
 # every placement) takes CONJUGATED_VALUE, a value for which the sets hold
@@ -1077,6 +1073,16 @@ def all_angles(arms):
             for vy, y in ends[p:]:
                 found.add((x, vx, c, vy, y))
     return found
+
+
+def one_ring_size(angles):
+    """The angle rows of `angles` whose arms do not lie in saturated rings of
+    two sizes: a centre in a three- and a four-ring at once (a spiro or fused
+    carbon) is a kind no training molecule has, so the MM0 set holds no row
+    and no record line for it and warns there (the rows, 66 of them, also
+    held the three-ring substituents' angles out of the record's 1024)."""
+    sizes = {v: k for k, v in SMALL_RING_VALUES.items()}
+    return {a for a in angles if len({sizes[v] for v in (a[1], a[3]) if v in sizes}) < 2}
 
 
 def ring_arm(centre, value, end):
@@ -1780,7 +1786,7 @@ def main():
         with tempfile.TemporaryDirectory() as work:
             model, typed, rows, environments = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES)
             _, arms, _ = mm_rows(typed, read_ff_structure)
-            angles = all_angles(arms)
+            angles = one_ring_size(all_angles(arms))
             model = mm0_angle_rows(model, angles)
             record[:] = [angle_record(typed, angles, MM0_MOLECULES, "")
                          + environment_record(environments, MM0_MOLECULES)]
