@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Checks that the force fields' typing gives every bond one value.
+
+    typing_symmetry.py KELVANE SOURCE_TREE
+
+A fragment of a set's library writes a bond value into the row of each
+atom that lists the bond, and the energy reads a bond's row from the end of
+higher index, so a fragment that names a bond's value at one end only
+leaves the molecule's result hanging on the order of its atoms (the MM0
+set's fragment for a carbon on an aziridine carbon once did: 76 kcal/mol
+between two orders of 2-methylaziridine). Types every structure of the
+tree (the training molecules of data/ff/, the held-out and coverage
+molecules of bench/models/) with both shipped force fields (connect=3,
+print=environment) and fails on a bond whose two rows carry different
+values, naming the set, the molecule and the atoms. Every run takes place
+in a temporary folder, removed at the end (about a minute on one core).
+"""
+import concurrent.futures
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+SETS = (("mm0", "mm0-b3lyp.dat"), ("mm", "mm-b3lyp.dat"))
+
+
+def molecule(path):
+    """The "$molecule" group of an xyz file of lines "Z x y z" (Angstrom)."""
+    with open(path, encoding="ascii") as f:
+        rows = [line.split() for line in f if line.strip()]
+    return "$molecule units=a connect=3 cartesian\n" + "".join(" %s %s %s %s\n" % tuple(r[:4]) for r in rows) + "$end\n"
+
+
+def one_sided(out):
+    """(atom, atom, value there, value at the other end) of every bond of the
+    typed group (the lines "<" that the run printed) whose two rows differ."""
+    lines = [line for line in out.split("\n") if line.startswith("<") and "type=" in line]
+    values = {}
+    for i, line in enumerate(lines):
+        listed = re.search(r"k=(\S+)", line)
+        for j, v in re.findall(r"(\d+)(?:\((\d+)\))?", listed.group(1) if listed else ""):
+            values[(i, int(j) - 1)] = int(v or 1)
+    return [(i + 1, j + 1, v, values.get((j, i))) for (i, j), v in sorted(values.items())
+            if i < j and values.get((j, i)) != v]
+
+
+def check(kelvane, data, theory, path):
+    with tempfile.TemporaryDirectory() as work:
+        with open(os.path.join(work, "t.inp"), "w", encoding="ascii") as f:
+            f.write("$control task=energy theory=%s basis=%s print=environment $end\n" % (theory, data)
+                    + molecule(path))
+        out = subprocess.run([kelvane, "t.inp"], cwd=work, capture_output=True, text=True, timeout=120).stdout
+    if "type=" not in out:
+        return "%s %s: no typed structure in the output" % (theory, os.path.basename(path))
+    bad = one_sided(out)
+    if bad:
+        return "%s %s: bonds whose two ends carry different values (atom, atom, value, value): %s" % (
+            theory, os.path.basename(path), bad)
+    return None
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    kelvane, tree = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    paths = sorted(glob.glob(os.path.join(tree, "data", "ff", "*.xyz"))
+                   + glob.glob(os.path.join(tree, "bench", "models", "structures", "*.xyz"))
+                   + glob.glob(os.path.join(tree, "bench", "models", "coverage", "*.xyz")))
+    jobs = [(theory, os.path.join(tree, "data", name), p) for theory, name in SETS for p in paths]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        failures = [r for r in pool.map(lambda j: check(kelvane, j[1], j[0], j[2]), jobs) if r]
+    for failure in failures:
+        print(failure)
+    print("typing_symmetry: %d structures, %d typings, %d with a one-sided bond value"
+          % (len(paths), len(jobs), len(failures)))
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
