@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-one held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-two held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -114,6 +114,12 @@ carbons of three-rings with an O or an N and a methyl beside an oxetane's O
 2-ethyl-2-methyloxirane, trans- and cis-2-ethyl-3-methyloxirane,
 2-methyloxetane), in bond separations onto the simplest training molecules
 with methane, ammonia and water (TWENTYFIRST_REACTIONS).
+Twenty-second held-out set, blind too: six small molecules, alkyls on the
+carbons of three-rings with an O or an N and on a three-ring's and an
+oxetane's carbons (trans-1,2-dimethylaziridine, 2-ethyl-2-methylaziridine,
+2-isopropyloxirane, 2-propyloxirane, trans-1,2-dimethylcyclopropane,
+3,3-dimethyloxetane), in bond separations onto the simplest training
+molecules with methane, ammonia and water (TWENTYSECOND_REACTIONS).
 Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
@@ -566,6 +572,26 @@ TWENTYFIRST_REACTIONS = [
     ({"methyloxetane2": 1, "CH4": 4, "H2O": 1}, {"C2H6": 3, "CH3OH": 2}),
 ]
 
+# The twenty-second held-out set: alkyls on the carbons of three-rings with
+# an O or an N (a methyl on an aziridine's N and one on a ring carbon on the
+# other face, an ethyl and a methyl on one aziridine carbon, a branched
+# and a straight propyl on an oxirane carbon) and on a cyclopropane's
+# carbons across its C-C and on an oxetane's C3
+# (bench/models/structures/, references.py), in bond separations onto the
+# simplest training molecules as the twenty-first's (each O-C bond one
+# methanol, with water for the rings' O; each N-C bond one methylamine,
+# with ammonia for the rings' N).
+TWENTYSECOND_NAMES = ["dimethylaziridine12", "ethylmethylaziridine22", "isopropyloxirane", "propyloxirane",
+                      "dimethylcyclopropanetrans", "dimethyloxetane33"]
+TWENTYSECOND_REACTIONS = [
+    ({"dimethylaziridine12": 1, "CH4": 3, "NH3": 2}, {"C2H6": 2, "CH3NH2": 3}),
+    ({"ethylmethylaziridine22": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
+    ({"isopropyloxirane": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
+    ({"propyloxirane": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
+    ({"dimethylcyclopropanetrans": 1, "CH4": 5}, {"C2H6": 5}),
+    ({"dimethyloxetane33": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -598,7 +624,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("eighteenth held-out set (blind)", EIGHTEENTH_NAMES, EIGHTEENTH_REACTIONS),
     ("nineteenth held-out set (blind)", NINETEENTH_NAMES, NINETEENTH_REACTIONS),
     ("twentieth held-out set (blind)", TWENTIETH_NAMES, TWENTIETH_REACTIONS),
-    ("twenty-first held-out set (blind)", TWENTYFIRST_NAMES, TWENTYFIRST_REACTIONS))]
+    ("twenty-first held-out set (blind)", TWENTYFIRST_NAMES, TWENTYFIRST_REACTIONS),
+    ("twenty-second held-out set (blind)", TWENTYSECOND_NAMES, TWENTYSECOND_REACTIONS))]
 
 
 def read_structure(name):

@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to TWENTYFIRST_KINDS of the fifth to twenty-first held-out sets)
+FIFTH_KINDS to TWENTYSECOND_KINDS of the fifth to twenty-second held-out sets)
 are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -2038,13 +2038,50 @@ TWENTYFIRST_KINDS = {"dimethylaziridinecis": methylated(methylated(AZIRIDINE, 4)
                      "ethylmethyloxiranetrans": methylated(oxirane_ethyl(4), 9),
                      "ethylmethyloxiranecis": methylated(oxirane_ethyl(5), 8),
                      "methyloxetane2": methylated(OXETANE, 4)}
+
+
+# The twenty-second held-out set, kept blind like the fifth to twenty-first:
+# alkyls on the carbons of three-rings with an O or an N once more (a methyl
+# on an aziridine's N with one on a ring carbon on the other face, an ethyl
+# and a methyl on one aziridine carbon, an isopropyl and a propyl on an
+# oxirane carbon), two methyls across a cyclopropane's C-C on opposite faces
+# and two on an oxetane's C3, into bench/models/structures/ too, each the
+# lowest B3LYP/def2-SVP optimum of its starts where the turns leave a
+# choice: trans-1,2-dimethylaziridine (C-C-N-C -138 degrees about the
+# ring N), 3.01 kcal/mol below the N inverted to cis-1,2-dimethylaziridine;
+# 2-ethyl-2-methylaziridine the ethyl on the face away from the N-H, its
+# methyl gauche to the N and turned from the ring CH2 (N-C-C-C 75, ring
+# C-C-C-C 143 degrees; 0.10 kcal/mol below it anti to the N, -152, 0.21
+# below it over the ring, -40, and 1.06 below the ethyl on the N-H's face
+# with its methyl gauche to the N, 45); 2-isopropyloxirane the methine C-H
+# over the ring, one methyl gauche to the O and one anti to it (O-C-C-C -72
+# and 164 degrees; 0.70 kcal/mol below the methine C-H gauche to the O on
+# the other side, the methyls at 41 and 168, and 1.02 below it anti to the
+# O, the methyls at -76 and 49); 2-propyloxirane as 1,2-epoxybutane, its
+# C-C gauche to the O and turned from the ring carbon (O-C-C-C -75 degrees),
+# the chain anti (C-C-C-C 180; 0.27 kcal/mol below O-C-C-C 164, anti to the
+# O, 0.75 below it over the ring, 45, and 0.36 and 0.76 below the chain
+# gauche, 67 and -66);
+# trans-1,2-dimethylcyclopropane (C-C-C-C -140 degrees) and
+# 3,3-dimethyloxetane, flat (O-C-C-C 1 degree from a puckered start), where
+# they leave none. Row 7 of AZIRIDINE is its N-H, row 4 the C2 hydrogen on
+# the other face, row 3 that on the N-H's face; rows 4, 5 and 6 of
+# METHYLOXIRANE put a substituent at O-C-C-X -90, 30 and 150 degrees and
+# oxirane_ethyl's row 10 anti to the ring carbon; row 9 of the methylated
+# three-ring is the C2 hydrogen on the face away from its methyl.
+TWENTYSECOND_KINDS = {"dimethylaziridine12": methylated(methylated(AZIRIDINE, 7, 1.47), 4),
+                      "ethylmethylaziridine22": methylated(TWENTIETH_KINDS["ethylaziridine2"], 3),
+                      "isopropyloxirane": methylated(methylated(METHYLOXIRANE, 4), 6),
+                      "propyloxirane": methylated(oxirane_ethyl(4), 10),
+                      "dimethylcyclopropanetrans": methylated(small_ring([6, 6, 6], 1.51, True), 9),
+                      "dimethyloxetane33": methylated(methylated(OXETANE, 6), 7)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
                        **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS,
                        **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS,
                        **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS, **NINETEENTH_KINDS, **TWENTIETH_KINDS,
-                       **TWENTYFIRST_KINDS}
+                       **TWENTYFIRST_KINDS, **TWENTYSECOND_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -2087,7 +2124,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The twentieth held-out set.
             *TWENTIETH_KINDS,
             # The twenty-first held-out set.
-            *TWENTYFIRST_KINDS]
+            *TWENTYFIRST_KINDS,
+            # The twenty-second held-out set.
+            *TWENTYSECOND_KINDS]
 
 
 def cartesian(rows):
