@@ -21,7 +21,8 @@ methylcyclopentane, 2-methylazetidine, 2-methyloxetane, 3-methylpyrrolidine,
 2-methyl-1-butanol, 2,2-dimethylbutane, 1-amino-2-propanol,
 3-amino-2-methyl-1-propanol, trans-2-methylcyclopropan-1-amine,
 cis-3-methylcyclobutan-1-amine, 1,1-dimethylcyclobutane,
-trans-2,3-dimethylaziridine and 2,2,3-trimethyloxirane were made so).
+trans-2,3-dimethylaziridine, 2,2,3-trimethyloxirane, 1-methylaziridine and
+cis-1,3-dimethylazetidine were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -923,7 +924,18 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # mirror image, 0.0012 below it on row 9: the methyls'
                   # turns settle the same from either start).
                   "C2H2Me2NH": methylated(methylated(small_ring([6, 6, 7], 1.48), 4), 5),
-                  "C2HMe3O": methylated(methylated(small_ring([6, 6, 8], 1.46, True), 7), 8)}
+                  "C2HMe3O": methylated(methylated(small_ring([6, 6, 8], 1.46, True), 7), 8),
+                  # Saturated rings with an alkyl on the N, each alkyl in
+                  # place of the N-H, the lowest B3LYP/def2-SVP optimum of
+                  # one or two starts: 1-methylaziridine;
+                  # 1,3-dimethylazetidine puckered (C-C-C-N 18 degrees) as
+                  # its cis invertomer, both methyls equatorial (the C3 one
+                  # for row 6, the N one for the equatorial N-H of row 10;
+                  # 0.29 kcal/mol below the trans one: from the N-methyl
+                  # axial the ring flips, the C3 methyl axial and the
+                  # N-methyl equatorial).
+                  "C2H4NCH3": methylated(small_ring([6, 6, 7], 1.48), 7, 1.46),
+                  "C3H5MeNCH3": methylated(methylated(saturated_ring([6, 6, 6, 7], 1.52, 0.2), 6), 10, 1.46)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
