@@ -21,8 +21,9 @@ methylcyclopentane, 2-methylazetidine, 2-methyloxetane, 3-methylpyrrolidine,
 2-methyl-1-butanol, 2,2-dimethylbutane, 1-amino-2-propanol,
 3-amino-2-methyl-1-propanol, trans-2-methylcyclopropan-1-amine,
 cis-3-methylcyclobutan-1-amine, 1,1-dimethylcyclobutane,
-trans-2,3-dimethylaziridine, 2,2,3-trimethyloxirane, 1-methylaziridine and
-cis-1,3-dimethylazetidine were made so).
+trans-2,3-dimethylaziridine, 2,2,3-trimethyloxirane, 1-methylaziridine,
+cis-1,3-dimethylazetidine, 1-ethylpyrrolidine and 1-methylpiperidine were
+made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -927,15 +928,26 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C2HMe3O": methylated(methylated(small_ring([6, 6, 8], 1.46, True), 7), 8),
                   # Saturated rings with an alkyl on the N, each alkyl in
                   # place of the N-H, the lowest B3LYP/def2-SVP optimum of
-                  # one or two starts: 1-methylaziridine;
+                  # one to three starts: 1-methylaziridine;
                   # 1,3-dimethylazetidine puckered (C-C-C-N 18 degrees) as
                   # its cis invertomer, both methyls equatorial (the C3 one
                   # for row 6, the N one for the equatorial N-H of row 10;
                   # 0.29 kcal/mol below the trans one: from the N-methyl
                   # axial the ring flips, the C3 methyl axial and the
-                  # N-methyl equatorial).
+                  # N-methyl equatorial); 1-ethylpyrrolidine an envelope at
+                  # the N, the ethyl pseudo-equatorial, its methyl anti to
+                  # one ring carbon (started at 180 degrees against row 1,
+                  # C-N-C-C 170, -67 to the other carbon; 0.004 kcal/mol
+                  # below the mirror image from 60, 1.57 below the methyl
+                  # between the ring carbons, anti to the lone pair, from
+                  # -60); 1-methylpiperidine a chair, the N-methyl
+                  # equatorial (N at ring place 1, row 8; 3.57 kcal/mol
+                  # below it axial, the chair kept).
                   "C2H4NCH3": methylated(small_ring([6, 6, 7], 1.48), 7, 1.46),
-                  "C3H5MeNCH3": methylated(methylated(saturated_ring([6, 6, 6, 7], 1.52, 0.2), 6), 10, 1.46)}
+                  "C3H5MeNCH3": methylated(methylated(saturated_ring([6, 6, 6, 7], 1.52, 0.2), 6), 10, 1.46),
+                  "C4H8NC2H5": substituted(substituted(saturated_ring([7, 6, 6, 6, 6], 1.50), 5, 1, 6, 1.47,
+                                                       [180.0, -60.0, 60.0]), 14, 0, 6, 1.52, [180.0, 60.0, -60.0]),
+                  "C5H10NCH3": methylated(saturated_ring([6, 7, 6, 6, 6, 6], 1.50), 8, 1.46)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
