@@ -45,7 +45,7 @@ aromatic rings, amides, H2. In five steps:
    (THREE_RING_BRANCH_VALUE, the MM0 set only) take values of their own. A molecule input asks for this
    typing with connect=3 in the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets: 99 molecules, in
+   FF_STAGES and MM0_STAGES for the lists of both sets: 103 molecules, in
    four fits in the MM0 set and three in the MM set), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
@@ -244,6 +244,15 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # aziridine carbon; the training set had aziridine bare) and
 # 2,2,3-trimethyloxirane (a second and a third substituent on an oxirane;
 # it had methyloxirane), in the saturated fit and the ring fit.
+#
+# The seventeenth: saturated rings whose nitrogen bears an alkyl, on which
+# both sets stopped or warned (their ring-nitrogen angle class and bond
+# environments had no training molecule; 1-methylazetidine,
+# 1-methylpyrrolidine, 1-ethylaziridine and 1-ethylazetidine are held out):
+# 1-methylaziridine, 1,3-dimethylazetidine (cis, both methyls equatorial),
+# 1-ethylpyrrolidine and 1-methylpiperidine (the N-methyl equatorial), in
+# the saturated fit and the ring fit, the nitrogen's ring classes fitted
+# (FITTED_RING_CLASSES).
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
@@ -253,7 +262,7 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
               "aC5H11OH", "neoC6H14", "NH2C3H6OH", "NH2C4H8OH", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2",
               "HOC4H8OH", "NH2C5H10OH", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH",
               "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2", "NH2C2H4NH2", "NH2iC4H8NH2",
-              "C2H2Me2NH", "C2HMe3O"],
+              "C2H2Me2NH", "C2HMe3O", "C2H4NCH3", "C3H5MeNCH3", "C4H8NC2H5", "C5H10NCH3"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -269,7 +278,8 @@ FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH", "C5H10", "C4H8NH", "C6H12",
                   "C5H10O", "C5H10NH", "C4H7OCH3", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3",
                   "C5H9NHCH3", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH",
-                  "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2", "C2H2Me2NH", "C2HMe3O")
+                  "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2", "C2H2Me2NH", "C2HMe3O",
+                  "C2H4NCH3", "C3H5MeNCH3", "C4H8NC2H5", "C5H10NCH3")
 # The ether and the secondary amine beyond the simplest ones enter the MM
 # set's third fit, which keeps the angle classes of the saturated molecules
 # as the second fitted them: in the second, with them, the classes X-C4-Y,
@@ -404,7 +414,12 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"NH2iC4H8NH2": 1, "CH4": 4}, {"C2H6": 3, "CH3NH2": 2}),
                 # The bond separations of the substituted aziridine and oxirane.
                 ({"C2H2Me2NH": 1, "CH4": 4, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2}),
-                ({"C2HMe3O": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2})]
+                ({"C2HMe3O": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
+                # The bond separations of the rings with an N-alkyl.
+                ({"C2H4NCH3": 1, "CH4": 2, "NH3": 2}, {"C2H6": 1, "CH3NH2": 3}),
+                ({"C3H5MeNCH3": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
+                ({"C4H8NC2H5": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
+                ({"C5H10NCH3": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -1269,7 +1284,14 @@ VALUED_CLASSES = (("C4", 0, 0),)
 # from -0.236 to -0.197 Eh, which left cyclopropane, no training
 # molecule, 32.5 kcal/mol above B3LYP without a warning); fitted without
 # one, methyloxirane's optimised ring C-O came out 0.031 A long.
-FITTED_RING_CLASSES = tuple(("C4", 0, 10 + size) for size in (4, 5, 6))
+# The classes of a ring bond and a heavy arm at a ring's nitrogen (N3: an
+# N-alkyl three- to six-ring, since the seventeenth round) are fitted in
+# both sets too: at their start terms the four N-alkyl rings of the
+# training set came out 2.6 to 4.9 kcal/mol from CCSD(T)'s bond
+# separations in MM0 (its training reactions 1.2 / 5.1 over 88) and 1.3 to
+# 2.9 in MM; fitted, every one within 1.1 (MM0) and 0.2 (MM).
+FITTED_RING_CLASSES = (tuple(("C4", 0, 10 + size) for size in (4, 5, 6))
+                       + tuple(("N3", 0, 10 + size) for size in (3, 4, 5, 6)))
 
 
 def new_angle_classes(angles, stage_angles, fitted_before, name, valued=(), tetrahedral=MIN_CURVATURE_TETRAHEDRAL,
