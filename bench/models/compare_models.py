@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-two held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-three held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -120,6 +120,12 @@ oxetane's carbons (trans-1,2-dimethylaziridine, 2-ethyl-2-methylaziridine,
 2-isopropyloxirane, 2-propyloxirane, trans-1,2-dimethylcyclopropane,
 3,3-dimethyloxetane), in bond separations onto the simplest training
 molecules with methane, ammonia and water (TWENTYSECOND_REACTIONS).
+Twenty-third held-out set, blind too: five small molecules, alkyls on the
+nitrogens of saturated three- and four-rings (1-propylaziridine,
+1-isopropylaziridine, trans-1-ethyl-2-methylaziridine,
+1,2-dimethylazetidine, 1-methylazetidin-3-amine), in bond separations onto
+the simplest training molecules with methane and ammonia
+(TWENTYTHIRD_REACTIONS).
 Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
@@ -592,6 +598,23 @@ TWENTYSECOND_REACTIONS = [
     ({"dimethyloxetane33": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
 ]
 
+# The twenty-third held-out set: alkyls on the nitrogens of saturated three-
+# and four-rings (a straight and a branched propyl on an aziridine's N, an
+# ethyl on it with a methyl on a ring carbon on the other face, a methyl on
+# an azetidine's N with one on the ring carbon beside it and with an amine
+# on its C3) (bench/models/structures/, references.py), in bond separations
+# onto the simplest training molecules as the twenty-second's (each N-C bond
+# one methylamine, with ammonia for every N).
+TWENTYTHIRD_NAMES = ["propylaziridine1", "isopropylaziridine1", "ethylmethylaziridine12", "dimethylazetidine12",
+                     "methylazetidinamine3"]
+TWENTYTHIRD_REACTIONS = [
+    ({"propylaziridine1": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
+    ({"isopropylaziridine1": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
+    ({"ethylmethylaziridine12": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
+    ({"dimethylazetidine12": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
+    ({"methylazetidinamine3": 1, "CH4": 4, "NH3": 2}, {"C2H6": 2, "CH3NH2": 4}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -625,7 +648,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("nineteenth held-out set (blind)", NINETEENTH_NAMES, NINETEENTH_REACTIONS),
     ("twentieth held-out set (blind)", TWENTIETH_NAMES, TWENTIETH_REACTIONS),
     ("twenty-first held-out set (blind)", TWENTYFIRST_NAMES, TWENTYFIRST_REACTIONS),
-    ("twenty-second held-out set (blind)", TWENTYSECOND_NAMES, TWENTYSECOND_REACTIONS))]
+    ("twenty-second held-out set (blind)", TWENTYSECOND_NAMES, TWENTYSECOND_REACTIONS),
+    ("twenty-third held-out set (blind)", TWENTYTHIRD_NAMES, TWENTYTHIRD_REACTIONS))]
 
 
 def read_structure(name):

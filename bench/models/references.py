@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to TWENTYSECOND_KINDS of the fifth to twenty-second held-out sets)
+FIFTH_KINDS to TWENTYTHIRD_KINDS of the fifth to twenty-third held-out sets)
 are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -2099,13 +2099,55 @@ TWENTYSECOND_KINDS = {"dimethylaziridine12": methylated(methylated(AZIRIDINE, 7,
                       "propyloxirane": methylated(oxirane_ethyl(4), 10),
                       "dimethylcyclopropanetrans": methylated(small_ring([6, 6, 6], 1.51, True), 9),
                       "dimethyloxetane33": methylated(methylated(OXETANE, 6), 7)}
+
+
+# The twenty-third held-out set, kept blind like the fifth to twenty-second:
+# alkyls on the nitrogens of saturated three- and four-rings (a straight and
+# a branched propyl on an aziridine's N, an ethyl on it with a methyl on a
+# ring carbon on the other face, a methyl on an azetidine's N with one on
+# the ring carbon beside it and with an amine on its C3), into
+# bench/models/structures/ too, each the lowest B3LYP/def2-SVP optimum of
+# its starts: 1-propylaziridine its CH2-CH2 anti to one ring carbon
+# (C-N-C-C 162 degrees, 91 to the other), the chain gauche (N-C-C-C 62;
+# 0.14 kcal/mol below it anti, 178, and 3.56 below the CH2-CH2 between the
+# ring carbons, anti to the lone pair, the chain anti); 1-isopropylaziridine
+# its methine C-H between the ring carbons (H-C-N-C 36 and -36 degrees),
+# each methyl anti to one of them (C-N-C-C 154), 3.53 kcal/mol below the
+# methine C-H anti to one ring carbon with a methyl between them;
+# trans-1-ethyl-2-methylaziridine the ethyl's methyl anti to the ring CH2
+# (C-N-C-C 160 degrees, 89 to the methylated carbon), 0.011 kcal/mol below
+# it anti to the methylated carbon (-160) and 3.32 below the N inverted to
+# cis-1-ethyl-2-methylaziridine (the methyl again anti to the ring CH2);
+# 1,2-dimethylazetidine puckered (C-C-C-N 17 degrees), both methyls
+# equatorial, on opposite faces (C-C-N-C -93 degrees across the ring C-N):
+# from the N-methyl axial the N inverts to it (within 0.0003 kcal/mol),
+# 2.88 below the ring methyl axial, on the N-methyl's face (C-C-N-C 29);
+# 1-methylazetidin-3-amine
+# puckered (C-C-C-N 18 degrees), the amine and the N-methyl equatorial, an
+# N-H anti to the methine C-H (H-C-N-H -173 and -54 degrees; 0.002
+# kcal/mol below its mirror image from the other start with the amine
+# equatorial, 0.70 below the amine axial with that N-H anti to the methine
+# C-H and the other over the ring, H...N 2.83 A, to which the start with the
+# N-methyl axial comes too, the ring flipping, and 1.19 below the amine
+# equatorial with its lone pair anti to the methine C-H).
+# Row 7 of AZIRIDINE is its N-H, row 4 the C2 hydrogen on the other face
+# and row 3 that on its face; aziridine_ethyl's rows 11 and 12 are its
+# methyl's hydrogens anti and gauche to the N; rows 6 and 7 of AZETIDINE are
+# the C3 hydrogens, equatorial and axial, row 10 the N-H (equatorial) and
+# row 5 the C2 hydrogen on the face away from it.
+TWENTYTHIRD_KINDS = {"propylaziridine1": methylated(aziridine_ethyl(60.0), 12),
+                     "isopropylaziridine1": methylated(methylated(substituted(AZIRIDINE, 7, 0, 6, 1.47,
+                                                                              [-35.0, 85.0, -155.0]), 9), 10),
+                     "ethylmethylaziridine12": methylated(aziridine_ethyl(60.0), 4),
+                     "dimethylazetidine12": methylated(methylated(AZETIDINE, 10, 1.46), 5),
+                     "methylazetidinamine3": methylated(substituted(AZETIDINE, 6, 0, 7, 1.46, [180.0, 60.0]), 10, 1.46)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
                        **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS,
                        **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS,
                        **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS, **NINETEENTH_KINDS, **TWENTIETH_KINDS,
-                       **TWENTYFIRST_KINDS, **TWENTYSECOND_KINDS}
+                       **TWENTYFIRST_KINDS, **TWENTYSECOND_KINDS, **TWENTYTHIRD_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -2150,7 +2192,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The twenty-first held-out set.
             *TWENTYFIRST_KINDS,
             # The twenty-second held-out set.
-            *TWENTYSECOND_KINDS]
+            *TWENTYSECOND_KINDS,
+            # The twenty-third held-out set.
+            *TWENTYTHIRD_KINDS]
 
 
 def cartesian(rows):
