@@ -1037,16 +1037,24 @@ def fragment_library(splits=()):
     return "\n".join(lines + ["$end"]) + "\n"
 
 
-def typed_rows(typed_text):
-    """Bonds {(i, j): value} and type names of a typed "$molecule" group."""
+def listed_bonds(typed_text):
+    """Type names of a typed "$molecule" group and its bond lists as
+    [(i, j, value)], for every atom i in order the partners j its line lists
+    (k=), in their order: a bond appears once from each end."""
     lines = [l for l in typed_text.split("\n") if "type=" in l]
     names = [re.search(r"type=(\S+)", l).group(1) for l in lines]
-    bonds = {}
+    listed = []
     for i, l in enumerate(lines):
         if "k=" in l:
             for j, v in re.findall(r"(\d+)(?:\((\d+)\))?", re.search(r"k=(\S+)", l).group(1)):
-                bonds[tuple(sorted((i, int(j) - 1)))] = int(v or 1)
-    return names, bonds
+                listed.append((i, int(j) - 1, int(v or 1)))
+    return names, listed
+
+
+def typed_rows(typed_text):
+    """Bonds {(i, j): value} and type names of a typed "$molecule" group."""
+    names, listed = listed_bonds(typed_text)
+    return names, {tuple(sorted((i, j))): v for i, j, v in listed}
 
 
 def mm_rows(typed, atoms_of):
@@ -1392,9 +1400,14 @@ def environment_record(environments, molecules):
     return text + "$end\n"
 
 
-def read_ff_structure(name):
-    with open(os.path.join(FF, name + ".xyz"), encoding="ascii") as f:
+def read_structure(path):
+    """[(Z, [x, y, z])] of a structure file of lines "Z x y z" (Angstrom)."""
+    with open(path, encoding="ascii") as f:
         return [(int(w[0]), [float(v) for v in w[1:4]]) for w in (l.split() for l in f) if w]
+
+
+def read_ff_structure(name):
+    return read_structure(os.path.join(FF, name + ".xyz"))
 
 
 def ff_structures(atoms):
@@ -1748,18 +1761,14 @@ def pairs_of(typed_group_text):
     type) in the canonical order of the types, and of the geminal pairs of a
     hydrogen and another atom bonded to one centre, keys (type, 0, type)."""
     order = [n for _, _, n in FF_TYPES]
-    lines = [l for l in typed_group_text.split("\n") if "type=" in l]
-    names = [re.search(r"type=(\S+)", l).group(1) for l in lines]
-    bonded = [[] for _ in lines]
+    names, listed = listed_bonds(typed_group_text)
+    bonded = [[] for _ in names]
     found = []
-    for i, l in enumerate(lines):
-        if "k=" not in l:
-            continue
-        for j, v in re.findall(r"(\d+)(?:\((\d+)\))?", re.search(r"k=(\S+)", l).group(1)):
-            bonded[i].append(int(j) - 1)
-            if int(j) - 1 > i:
-                a, b = sorted((names[i], names[int(j) - 1]), key=order.index)
-                found.append(((a, int(v or 1), b), i, int(j) - 1))
+    for i, j, v in listed:
+        bonded[i].append(j)
+        if j > i:
+            a, b = sorted((names[i], names[j]), key=order.index)
+            found.append(((a, v, b), i, j))
     for arms in bonded:
         for p, i in enumerate(arms):
             for j in arms[p + 1:]:

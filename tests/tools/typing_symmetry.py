@@ -18,7 +18,6 @@ in a temporary folder, removed at the end (about a minute on one core).
 import concurrent.futures
 import glob
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -26,31 +25,22 @@ import tempfile
 SETS = (("mm0", "mm0-b3lyp.dat"), ("mm", "mm-b3lyp.dat"))
 
 
-def molecule(path):
-    """The "$molecule" group of an xyz file of lines "Z x y z" (Angstrom)."""
-    with open(path, encoding="ascii") as f:
-        rows = [line.split() for line in f if line.strip()]
-    return "$molecule units=a connect=3 cartesian\n" + "".join(" %s %s %s %s\n" % tuple(r[:4]) for r in rows) + "$end\n"
-
-
 def one_sided(out):
     """(atom, atom, value there, value at the other end) of every bond of the
     typed group (the lines "<" that the run printed) whose two rows differ."""
-    lines = [line for line in out.split("\n") if line.startswith("<") and "type=" in line]
-    values = {}
-    for i, line in enumerate(lines):
-        listed = re.search(r"k=(\S+)", line)
-        for j, v in re.findall(r"(\d+)(?:\((\d+)\))?", listed.group(1) if listed else ""):
-            values[(i, int(j) - 1)] = int(v or 1)
+    import make_mm0
+    _, listed = make_mm0.listed_bonds("\n".join(line for line in out.split("\n") if line.startswith("<")))
+    values = {(i, j): v for i, j, v in listed}
     return [(i + 1, j + 1, v, values.get((j, i))) for (i, j), v in sorted(values.items())
             if i < j and values.get((j, i)) != v]
 
 
 def check(kelvane, data, theory, path):
+    import make_mm0
+    group = make_mm0.molecule_group(make_mm0.read_structure(path)).replace("units=a", "units=a connect=3")
     with tempfile.TemporaryDirectory() as work:
         with open(os.path.join(work, "t.inp"), "w", encoding="ascii") as f:
-            f.write("$control task=energy theory=%s basis=%s print=environment $end\n" % (theory, data)
-                    + molecule(path))
+            f.write("$control task=energy theory=%s basis=%s print=environment $end\n" % (theory, data) + group)
         out = subprocess.run([kelvane, "t.inp"], cwd=work, capture_output=True, text=True, timeout=120).stdout
     if "type=" not in out:
         return "%s %s: no typed structure in the output" % (theory, os.path.basename(path))
@@ -65,6 +55,7 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     kelvane, tree = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    sys.path.insert(0, os.path.join(tree, "scripts"))
     paths = sorted(glob.glob(os.path.join(tree, "data", "ff", "*.xyz"))
                    + glob.glob(os.path.join(tree, "bench", "models", "structures", "*.xyz"))
                    + glob.glob(os.path.join(tree, "bench", "models", "coverage", "*.xyz")))
