@@ -196,10 +196,7 @@ VICINAL_VALUE = 15
 # until the thirteenth round, after the set had put 1,3-diaminopropane (of
 # the fifteenth held-out set), an N-H donating to the other N, 11.8
 # kcal/mol above B3LYP/def2-SVP without a word; the two- and three-carbon
-# chains now take make_mm0.DIAMINE_VALUES. The fragment library holds at
-# most 128 fragments: the pairs of two one-neighbour atoms with an odd
-# number of electrons (CH, OH, CN, NO, radicals or ions, which every set
-# refuses) have none, which leaves room for the diamines' lines.
+# chains now take make_mm0.DIAMINE_VALUES.
 ONE_THREE_VALUE = mm0.UNTRAINED_VALUE
 # The C-O bond of an alcohol's O-H on a carbon of a saturated three- or
 # four-ring of carbons (make_mm0.ring_amine_splits, fitted on
@@ -229,8 +226,7 @@ RING_METHYLENE_VALUE = 30
 # 4.5 kcal/mol above CCSD(T)'s, the reactions from 0.7 / 5.5 to 0.9 / 6.5;
 # with the values every ring molecule lies within 2.2 and the reactions 0.7 /
 # 5.9. The CH2-CH2-X value stays on four-rings, where the training molecules
-# have it: the fragment library holds at most 128 fragments, and these lines
-# with the diamines' lines below fill 127.
+# have it.
 RING_CARBINOL_VALUE = 31
 RING_ETHYLENE_VALUE = 32
 
@@ -252,9 +248,9 @@ def ether_chain(name, carbons, value):
 # 1,2-dimethoxyethane (of the eighth held-out set) 8.7 kcal/mol below its
 # target without a word, and 11.1 below once the angle classes at
 # saturated centres were held stiff (MM_TETRAHEDRAL_CURVATURE), past the
-# 10 kcal/mol within which the set must speak. Its fragment is the
-# library's 128th, the last it can hold; the other fitted numbers do not
-# move.
+# 10 kcal/mol within which the set must speak. The other fitted numbers
+# do not move. The library holds 89 fragments of the 128 it may hold
+# (make_mm0.bond_fragments gives every bond its value 1 in 12 of them).
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",

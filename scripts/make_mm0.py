@@ -960,11 +960,54 @@ def fit_all(doc, stages, fit, start_model, file_name, header, footer="", check=N
         sys.exit(3)
 
 
+ELEMENT_SYMBOLS = {1: "H", 6: "C", 7: "N", 8: "O"}
+
+
+def bond_fragments(plain):
+    """The context fragments that give every bond between two typed atoms
+    the value 1: one per pair of elements, each end taking the range of its
+    element's neighbour counts, so that the library keeps its room (it holds
+    at most 128 fragments) for the bond values of the neighbourhoods. Two
+    atoms of one neighbour each make a diatomic molecule; with an odd number
+    of electrons (CH, OH, CN, NO) it is a radical or an ion, which no set
+    describes (a radical is refused before the typing, an ion by its charge
+    after it), and such a pair is left out: the pair of elements then takes
+    two fragments, one without the first end's single neighbour and one
+    with it alone. The fragments come before the claiming ones of the
+    types, whose names overwrite the element names they write."""
+    degrees = {}
+    for z, d, _ in plain:
+        degrees.setdefault(z, set()).add(d)
+    elements = sorted(degrees)
+    for z in elements:
+        if sorted(degrees[z]) != list(range(1, max(degrees[z]) + 1)):
+            raise ValueError("element %d: neighbour counts %s are not 1 to n" % (z, sorted(degrees[z])))
+
+    def end(z, partner, low, high):
+        # One listed neighbour: a terminator -m allows up to 1 + m, " _k"
+        # down to 1 - k.
+        if low == high == 1:
+            return " %d %d 0 * : %s 1" % (z, partner, ELEMENT_SYMBOLS[z])
+        return " %d %d %d _%d * : %s 1" % (z, partner, 1 - high, 1 - low, ELEMENT_SYMBOLS[z])
+
+    lines = []
+    for k, z1 in enumerate(elements):
+        for z2 in elements[k:]:
+            top1, top2 = max(degrees[z1]), max(degrees[z2])
+            boxes = [(1, top1, 1, top2)]
+            if (z1 + z2) % 2:
+                boxes = [(2, top1, 1, top2), (1, 1, 2, top2)]
+            for b, (lo1, hi1, lo2, hi2) in enumerate(box for box in boxes if box[0] <= box[1] and box[2] <= box[3]):
+                name = "%s%s-%s" % (ELEMENT_SYMBOLS[z1], "" if b == 0 else "1", ELEMENT_SYMBOLS[z2])
+                lines += [" @ %s 0 2 2 0" % name, end(z1, 2, lo1, hi1), end(z2, 1, lo2, hi2)]
+    return lines
+
+
 def fragment_library(splits=()):
     """The "$mmfrag" group that types a molecule given without types and
-    bonds: one claiming fragment per type (element and exact number of
-    neighbours), a context fragment per pair of types that writes both names
-    and the bond value 1, the fragment lines of splits (a set's own bond
+    bonds: the bond fragments (bond_fragments, the value 1 for every bond),
+    one claiming fragment per type (element and exact number of
+    neighbours), the fragment lines of splits (a set's own bond
     values, see make_mm.py), the typing by bond orders (the "o" line and the
     environments, see CONJUGATED_VALUE) and the aromatic rings (carbons
     named CA, AROMATIC_RINGS), later
@@ -972,20 +1015,9 @@ def fragment_library(splits=()):
     def ends(listed, degree):
         return "0" if degree == listed else "%d" % (listed - degree)
     plain = [t for t in FF_TYPES if t[2] not in FRAGMENT_TYPES]
-    lines = ["$mmfrag"] + [" b %d %d %.2f A" % b for b in FF_BOND_LENGTHS]
+    lines = ["$mmfrag"] + [" b %d %d %.2f A" % b for b in FF_BOND_LENGTHS] + bond_fragments(plain)
     for z, d, name in plain:
         lines += [" @ %s 0 1 0 0" % name, " %d %s : %s" % (z, ends(0, d), name)]
-    for k, (z1, d1, n1) in enumerate(plain):
-        for z2, d2, n2 in plain[k:]:
-            # Two atoms of one neighbour each make a diatomic molecule; with
-            # an odd number of electrons (CH, OH, CN, NO) it is a radical or
-            # an ion, which no set describes (a radical is refused before
-            # the typing, an ion by its charge after it, as with the pair
-            # fragment), and its pair needs no fragment of its own.
-            if d1 == d2 == 1 and (z1 + z2) % 2:
-                continue
-            lines += [" @ %s-%s 0 2 2 0" % (n1, n2), " %d 2 %s * : %s 1" % (z1, ends(1, d1), n1),
-                      " %d 1 %s * : %s 1" % (z2, ends(1, d2), n2)]
     lines += list(AMIDE_NITROGEN) + list(splits)
     lines += [" o %d" % CONJUGATED_VALUE]
     for name, (a, b, c, d), value in CONJUGATED_ENVIRONMENTS:

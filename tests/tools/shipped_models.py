@@ -40,7 +40,10 @@ For the MM set (data/mm-b3lyp.dat):
   kept data; eight seconds) give every
   bond and angle row of the shipped file to 1e-8.
 
-For both force-field sets: optimisations from B3LYP/def2-SVP optima
+For both force-field sets: the fragment library at the file's end is the
+one scripts/make_mm0.py writes for the set (fragment_library with the set's
+own bond values), so that the typing the fits saw is the typing the file
+ships; optimisations from B3LYP/def2-SVP optima
 (OPTIMISED) converge with sound structures: bond angles near the start's,
 no atoms run together, planar centres planar.
 
@@ -437,6 +440,11 @@ def main():
             check_example(kelvane, tree, work, name, recorded, step, components, failed)
         for name, stop in STOPPING_EXAMPLES:
             check_stopping_example(kelvane, tree, work, name, stop, failed)
+        import make_mm
+        import make_mm0
+        for label, text, splits in (("MM0", shipped_mm0, make_mm0.MM0_SPLITS), ("MM", shipped_mm, make_mm.MM_SPLITS)):
+            if text[text.find("$mmfrag"):] != make_mm0.fragment_library(splits):
+                failed.append("%s: the fragment library of the shipped file is not the one make_mm0.py writes" % label)
         for data, theory, path in OPTIMISED:
             check_optimised(kelvane, tree, work, data, theory, path, failed)
         for script, stages, label, rows, keys, text in (
