@@ -22,8 +22,9 @@ methylcyclopentane, 2-methylazetidine, 2-methyloxetane, 3-methylpyrrolidine,
 3-amino-2-methyl-1-propanol, trans-2-methylcyclopropan-1-amine,
 cis-3-methylcyclobutan-1-amine, 1,1-dimethylcyclobutane,
 trans-2,3-dimethylaziridine, 2,2,3-trimethyloxirane, 1-methylaziridine,
-cis-1,3-dimethylazetidine, 1-ethylpyrrolidine and 1-methylpiperidine were
-made so).
+cis-1,3-dimethylazetidine, 1-ethylpyrrolidine, 1-methylpiperidine,
+trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine, 1,2,2-trimethylaziridine
+and 1-isopropylazetidine were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -819,9 +820,15 @@ def methyl_cyclopentylamine(amine, turns):
 # Rings and chains that several starts build on: cyclobutane and oxolane
 # puckered as saturated_ring makes them, ethane-1,2-diamine as
 # 2-aminoethanol with an NH2 for its OH (the N-H toward the other N) and
-# 1,3-diaminopropane as 3-amino-1-propanol so.
+# 1,3-diaminopropane as 3-amino-1-propanol so; aziridine and azetidine
+# (puckered, its N-H equatorial) as small_ring and saturated_ring make them,
+# AZETIDINE_AXIAL the azetidine with its N-H (row 10) in the axial place.
 CYCLOBUTANE = saturated_ring([6] * 4, 1.55, 0.2)
 OXOLANE = saturated_ring([8, 6, 6, 6, 6], 1.48)
+AZIRIDINE = small_ring([6, 6, 7], 1.48)
+AZETIDINE = saturated_ring([6, 6, 6, 7], 1.52, 0.2)
+AZETIDINE_AXIAL = AZETIDINE[:10] \
+    + [(1, tetrahedral_pair(AZETIDINE[3][1], AZETIDINE[2][1], AZETIDINE[0][1], 1.01)[1])]
 ETHANEDIAMINE = aminated(aminoethanol(-60.0), 2, 4, -50.0)
 DIAMINOPROPANE13 = aminated(aminopropanol3(60.0, -60.0, 0.0, 30.0), 2, 5, -30.0)
 TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
@@ -947,7 +954,39 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C3H5MeNCH3": methylated(methylated(saturated_ring([6, 6, 6, 7], 1.52, 0.2), 6), 10, 1.46),
                   "C4H8NC2H5": substituted(substituted(saturated_ring([7, 6, 6, 6, 6], 1.50), 5, 1, 6, 1.47,
                                                        [180.0, -60.0, 60.0]), 14, 0, 6, 1.52, [180.0, 60.0, -60.0]),
-                  "C5H10NCH3": methylated(saturated_ring([6, 7, 6, 6, 6, 6], 1.50), 8, 1.46)}
+                  "C5H10NCH3": methylated(saturated_ring([6, 7, 6, 6, 6, 6], 1.50), 8, 1.46),
+                  # Small saturated rings with two hydroxyls across a C-C, two
+                  # methyls on one ring carbon or an alkyl on the N, the lowest
+                  # B3LYP/def2-SVP optimum of one to six starts:
+                  # trans-cyclopropane-1,2-diol its second O for row 5, the C2
+                  # hydrogen on the face away from the first, one O-H turned
+                  # toward the ring CH2 (H-C-O-H 74 degrees, -74 against the
+                  # CH2) and the other over the C-C between the hydroxyls
+                  # (H-C-O-H -66, 81 against the other carbinol carbon; started
+                  # with H-C-O-H 180 and -60: 0.0001 kcal/mol below the same
+                  # form from 60 and -60, 0.13 below both O-H toward the ring
+                  # CH2, 0.46 below both over the C-C between the hydroxyls,
+                  # 2.57 and 4.88 below one and both over the ring);
+                  # 3,3-dimethylazetidine puckered (C-C-C-N 17 degrees), the
+                  # N-H equatorial: from the N-H axial the ring flips to it,
+                  # 0.0002 kcal/mol below the mirror image from the N-H
+                  # equatorial; 1,2,2-trimethylaziridine from one start, its
+                  # N-methyl cis to one C2 methyl (C-N-C-C 2 degrees) and trans
+                  # to the other (-140); 1-isopropylazetidine puckered (C-C-C-N
+                  # 17 degrees), the isopropyl equatorial, its methine C-H anti
+                  # to the lone pair, between the ring carbons (H-C-N-C -56 and
+                  # 56 degrees), each methyl anti to one of them (C-N-C-C 174;
+                  # 2.11 kcal/mol below the methine C-H anti to one ring
+                  # carbon, H-C-N-C -174). Rows 5 and 6 of cyclopropanol's
+                  # z-matrix are the C2 hydrogens on the face away from the O
+                  # and on its face, rows 6 and 7 of the azetidines the C3
+                  # hydrogens and row 10 the N-H, rows 3 and 4 of AZIRIDINE the
+                  # C2 hydrogens and row 7 the N-H.
+                  "C3H4OH2": hydroxylated(zmatrix(cyclopropanol(180.0)), 5, 6, -60.0),
+                  "C3H4Me2NH": methylated(methylated(AZETIDINE_AXIAL, 6), 7),
+                  "C2H2Me2NCH3": methylated(methylated(methylated(AZIRIDINE, 3), 4), 7, 1.46),
+                  "C3H6NiC3H7": methylated(methylated(substituted(AZETIDINE, 10, 0, 6, 1.47,
+                                                                  [-50.0, 70.0, -170.0]), 12), 13)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
@@ -1687,7 +1726,6 @@ def methyl_cyclopropylmethanol(turn, oh):
 # Aziridine (rows 3 and 4 the hydrogens of C2 on the N-H's face and on the
 # other, the N-H row 7); with a methyl for row 4, rows 8, 9 and 10 put a
 # substituent at N-C-C-X -12, 108 and -132 degrees (for row 3: -90, 30, 150).
-AZIRIDINE = small_ring([6, 6, 7], 1.48)
 FOURTEENTH_KINDS = {"butanediol13": methyl_for(PROPANEDIOL13, 11, [(3, 1.52), (4, 109.5), (2, 121.5)]),
                     "aminobutanol3": methyl_for(AMINOPROPANOL3, 13, [(3, 1.52), (0, 110.0), (4, -120.0)]),
                     "cyclopropylethylamine": substituted(zmatrix(ethylcyclopropane(60.0)), 12, 3, 7, 1.47,
@@ -1739,7 +1777,6 @@ OXETANE = saturated_ring([6, 6, 6, 8], 1.50, 0.2)
 # 1-Cyclopropylethanol's start (cyclopropylmethanol's, a methyl for a
 # hydrogen of its CH2), 1-cyclopropylethanamine's too.
 CYCLOPROPYLETHANOL1 = methyl_for(cyclopropylmethanol(60.0), 11, [(3, 1.52), (0, 109.0), (9, -121.5)])
-AZETIDINE = saturated_ring([6, 6, 6, 7], 1.52, 0.2)
 FIFTEENTH_KINDS = {"methylcyclopropanol2": methyl_for(cyclopropanol(-60.0), 6),
                    "oxetanol3": hydroxylated(OXETANE, 6, 7, 180.0),
                    "azetidinol3": hydroxylated(AZETIDINE, 6, 7, 180.0),
@@ -2005,10 +2042,8 @@ NINETEENTH_KINDS = {"methylcyclopropylamine": methylated(zmatrix(cyclopropylamin
 # methyl its hydrogen of row 9 (at 60 degrees against the N); the diol's
 # second O replaces row 6, the C2 hydrogen on the first O's face; rows 4 and
 # 5 of CYCLOBUTANE are C1's axial and equatorial hydrogens, rows 6 and 7
-# of OXETANE the C3 ones, equatorial and axial. AZETIDINE_AXIAL is AZETIDINE
-# with its N-H (row 10) in the axial place.
-AZETIDINE_AXIAL = AZETIDINE[:10] \
-    + [(1, tetrahedral_pair(AZETIDINE[3][1], AZETIDINE[2][1], AZETIDINE[0][1], 1.01)[1])]
+# of OXETANE the C3 ones, equatorial and axial, row 10 of AZETIDINE_AXIAL
+# its N-H in the axial place.
 TWENTIETH_KINDS = {"dimethyloxiranetrans": methylated(methylated(small_ring([6, 6, 8], 1.46), 3), 6),
                    "dimethylaziridine22": methylated(methylated(AZIRIDINE, 3), 4),
                    "ethylaziridine2": substituted(substituted(AZIRIDINE, 4, 2, 6, 1.51, [180.0, 60.0, -60.0]),
