@@ -23,8 +23,8 @@ methylcyclopentane, 2-methylazetidine, 2-methyloxetane, 3-methylpyrrolidine,
 cis-3-methylcyclobutan-1-amine, 1,1-dimethylcyclobutane,
 trans-2,3-dimethylaziridine, 2,2,3-trimethyloxirane, 1-methylaziridine,
 cis-1,3-dimethylazetidine, 1-ethylpyrrolidine, 1-methylpiperidine,
-trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine, 1,2,2-trimethylaziridine
-and 1-isopropylazetidine were made so).
+trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine, 1,2,2-trimethylaziridine,
+1-isopropylazetidine and 1-propylazetidine were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -977,16 +977,22 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # to the lone pair, between the ring carbons (H-C-N-C -56 and
                   # 56 degrees), each methyl anti to one of them (C-N-C-C 174;
                   # 2.11 kcal/mol below the methine C-H anti to one ring
-                  # carbon, H-C-N-C -174). Rows 5 and 6 of cyclopropanol's
-                  # z-matrix are the C2 hydrogens on the face away from the O
-                  # and on its face, rows 6 and 7 of the azetidines the C3
-                  # hydrogens and row 10 the N-H, rows 3 and 4 of AZIRIDINE the
-                  # C2 hydrogens and row 7 the N-H.
+                  # carbon, H-C-N-C -174); 1-propylazetidine puckered (C-C-C-N
+                  # 17 degrees), the propyl equatorial, its CH2-CH2 anti to one
+                  # ring carbon (C-N-C-C 177, -72 to the other), the chain anti
+                  # (N-C-C-C -179; 2.10 kcal/mol below the CH2-CH2 between the
+                  # ring carbons, anti to the lone pair). Rows 5 and 6 of
+                  # cyclopropanol's z-matrix are the C2 hydrogens on the face
+                  # away from the O and on its face, rows 6 and 7 of the
+                  # azetidines the C3 hydrogens and row 10 the N-H, rows 3 and
+                  # 4 of AZIRIDINE the C2 hydrogens and row 7 the N-H.
                   "C3H4OH2": hydroxylated(zmatrix(cyclopropanol(180.0)), 5, 6, -60.0),
                   "C3H4Me2NH": methylated(methylated(AZETIDINE_AXIAL, 6), 7),
                   "C2H2Me2NCH3": methylated(methylated(methylated(AZIRIDINE, 3), 4), 7, 1.46),
                   "C3H6NiC3H7": methylated(methylated(substituted(AZETIDINE, 10, 0, 6, 1.47,
-                                                                  [-50.0, 70.0, -170.0]), 12), 13)}
+                                                                  [-50.0, 70.0, -170.0]), 12), 13),
+                  "C3H6NC3H7": methylated(substituted(substituted(AZETIDINE, 10, 0, 6, 1.47, [180.0, -60.0, 60.0]), 11,
+                                                      3, 6, 1.52, [180.0, 60.0, -60.0]), 14)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
