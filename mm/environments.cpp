@@ -245,6 +245,15 @@ std::vector<MmRingFusion> mm_ring_fusions(const std::vector<MmRing>& rings) {
 
 std::vector<MmBondEnvironment> mm_bond_environments(const MmBondGraph& g, const int32_t* atomic_numbers,
                                                     const std::vector<std::string>& types, int32_t n) {
+  // A neighbour c of end a that is bonded to the other end b too closes a
+  // three-ring with the bond (the oxygen of an oxirane beside its C-C),
+  // which sets it apart from a neighbour outside the ring (a hydroxyl of a
+  // three-ring diol).
+  auto closes_three_ring = [&](int32_t c, int32_t b) {
+    for (int32_t e = g.offsets[b]; e < g.offsets[b + 1]; ++e)
+      if (g.partners[e] == c) return true;
+    return false;
+  };
   // The neighbours of end a (other than b) that set the bond apart.
   auto end_of = [&](int32_t a, int32_t b) {
     const int32_t za = std::abs(atomic_numbers[a]);
@@ -254,7 +263,7 @@ std::vector<MmBondEnvironment> mm_bond_environments(const MmBondGraph& g, const 
       const int32_t zc = std::abs(atomic_numbers[c]);
       if (c == b) continue;
       if ((za == kCarbon || za == kHydrogen) && (zc == kCarbon || zc == kHydrogen)) continue;
-      near.push_back(types[c]);
+      near.push_back(closes_three_ring(c, b) ? types[c] + "*" : types[c]);
     }
     std::sort(near.begin(), near.end());
     std::string text;
@@ -408,7 +417,8 @@ void mm_check_environments(const Molecule* mol, const char* label, bool angles_u
              "the bond of atoms " + std::to_string(first->i + 1) + " and " + std::to_string(first->j + 1) + " (" +
                  element_of(z, first->i) + "-" + element_of(z, first->j) + ") has the environment " + first->key +
                  " (its types and bond value, then for each end the neighbours that set it apart: the other "
-                 "neighbours of a nitrogen or oxygen, the nitrogens and oxygens beside a carbon; - for none)",
+                 "neighbours of a nitrogen or oxygen, the nitrogens and oxygens beside a carbon, * on one that "
+                 "closes a three-ring with the bond; - for none)",
              count, "bond");
   }
 

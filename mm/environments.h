@@ -18,8 +18,11 @@
 //     with, at each end, the neighbours that set it apart: every other
 //     neighbour of a nitrogen or oxygen end (alcohol, ether, secondary
 //     amine), the nitrogens and oxygens of a carbon end (a C-C bond beside
-//     an alcohol oxygen); types joined by "," in order, "-" for none; the
-//     line "C4 1 C4 O2 - 3";
+//     an alcohol oxygen), a "*" after one bonded to the other end too,
+//     which closes a three-ring with the bond (so that the ring oxygen
+//     beside an oxirane's C-C, "O2*", is not taken for a hydroxyl of a
+//     three-ring diol, "O2"); types joined by "," in order, "-" for none;
+//     the line "C4 1 C4 O2 - 3";
 //   - group "$mmangles" of an MM0 set: the angle rows of the MM set's
 //     classes, by the MM0 set's types and bond values, "C4 1 N3 1 C4 0"
 //     (as MM's own record, see coverage.h).

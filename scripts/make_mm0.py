@@ -45,8 +45,9 @@ aromatic rings, amides, H2. In five steps:
    (THREE_RING_BRANCH_VALUE, the MM0 set only) take values of their own. A molecule input asks for this
    typing with connect=3 in the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets: 103 molecules, in
-   four fits in the MM0 set and three in the MM set), each
+   FF_STAGES and MM0_STAGES for the lists of both sets: the MM set's 108
+   molecules, of which the MM0 set leaves out one, MM0_LEFT_OUT, in four
+   fits in the MM0 set and three in the MM set), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
@@ -253,6 +254,14 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # 1-ethylpyrrolidine and 1-methylpiperidine (the N-methyl equatorial), in
 # the saturated fit and the ring fit, the nitrogen's ring classes fitted
 # (FITTED_RING_CLASSES).
+#
+# The eighteenth: the kinds the sets still described worst on the held-out
+# sets before it (a ring diol, a gem-dimethyl ring with a nitrogen, N-alkyl
+# aziridines and azetidines with more than a methyl; cis-cyclopropane-1,2-diol,
+# 3,3-dimethyloxetane and the twenty-third set's N-alkyl rings are held
+# out): trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine,
+# 1,2,2-trimethylaziridine, 1-isopropylazetidine and 1-propylazetidine, in
+# the saturated fit and the ring fit.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
@@ -262,7 +271,8 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
               "aC5H11OH", "neoC6H14", "NH2C3H6OH", "NH2C4H8OH", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2",
               "HOC4H8OH", "NH2C5H10OH", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH",
               "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2", "NH2C2H4NH2", "NH2iC4H8NH2",
-              "C2H2Me2NH", "C2HMe3O", "C2H4NCH3", "C3H5MeNCH3", "C4H8NC2H5", "C5H10NCH3"],
+              "C2H2Me2NH", "C2HMe3O", "C2H4NCH3", "C3H5MeNCH3", "C4H8NC2H5", "C5H10NCH3",
+              "C3H4OH2", "C3H4Me2NH", "C2H2Me2NCH3", "C3H6NiC3H7", "C3H6NC3H7"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -279,7 +289,8 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
                   "C5H10O", "C5H10NH", "C4H7OCH3", "C5H9CH3", "C3H5NHCH3", "C3H5OCH3", "C4H7NHCH3", "C5H9OCH3",
                   "C5H9NHCH3", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH",
                   "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2", "C2H2Me2NH", "C2HMe3O",
-                  "C2H4NCH3", "C3H5MeNCH3", "C4H8NC2H5", "C5H10NCH3")
+                  "C2H4NCH3", "C3H5MeNCH3", "C4H8NC2H5", "C5H10NCH3",
+                  "C3H4OH2", "C3H4Me2NH", "C2H2Me2NCH3", "C3H6NiC3H7", "C3H6NC3H7")
 # The ether and the secondary amine beyond the simplest ones enter the MM
 # set's third fit, which keeps the angle classes of the saturated molecules
 # as the second fitted them: in the second, with them, the classes X-C4-Y,
@@ -287,14 +298,24 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
 # and isobutane no longer converged. The MM0 set takes them in its
 # saturated fit.
 SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
-# The MM0 set takes every training molecule. It left out four three-ring
-# molecules while a carbon on a ring carbon took the open chains' C-C row
-# (their shared three-ring rows could not hold them: with the two of the
-# fifteenth round aziridine and methyloxirane came out 10.3 and 7.4 kcal/mol
-# above CCSD(T)'s bond separations); with THREE_RING_BRANCH_VALUE every one
-# of them lies within 3.3.
-MM0_STAGES = [FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES] + list(SATURATED_IN_THIRD),
-              [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD], list(RING_MOLECULES)]
+# The MM0 set takes every training molecule but the three-ring diol of the
+# eighteenth round. It left out four three-ring molecules while a carbon on
+# a ring carbon took the open chains' C-C row (their shared three-ring rows
+# could not hold them: with the two of the fifteenth round aziridine and
+# methyloxirane came out 10.3 and 7.4 kcal/mol above CCSD(T)'s bond
+# separations); with THREE_RING_BRANCH_VALUE every one of them lies within
+# 3.3. The diol's ring C-C would need a bond value of its own, and the C4
+# type has no local bond number left (MM takes it without one): in the
+# round's fit it came out 6.9 kcal/mol below CCSD(T)'s bond separation and
+# pulled methylcyclopropane to 5.8 above (the training reactions 1.0 / 6.8
+# over 93); without it 0.9 / 4.0 over 92 (before the round 0.9 / 4.3 over
+# 88; no reaction of those moved by more than 1.2). Its ring C-C's
+# environment (hydroxyls beside a ring bond) is then one no MM0 training
+# molecule has, and MM0 warns there.
+MM0_LEFT_OUT = ("C3H4OH2",)
+MM0_STAGES = [[m for m in stage if m not in MM0_LEFT_OUT]
+              for stage in (FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES] + list(SATURATED_IN_THIRD),
+                            [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD], list(RING_MOLECULES))]
 MM0_MOLECULES = [m for stage in MM0_STAGES for m in stage]
 # Hydrogenation energies of training molecules at their listed structures,
 # a term of the fit that holds the molecules of its stage.
@@ -419,7 +440,15 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C2H4NCH3": 1, "CH4": 2, "NH3": 2}, {"C2H6": 1, "CH3NH2": 3}),
                 ({"C3H5MeNCH3": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
                 ({"C4H8NC2H5": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
-                ({"C5H10NCH3": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3})]
+                ({"C5H10NCH3": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
+                # The bond separations of the eighteenth round's rings: a
+                # three-ring diol, a gem-dimethyl azetidine, a trimethyl
+                # aziridine and two azetidines with a propyl on the N.
+                ({"C3H4OH2": 1, "CH4": 5}, {"C2H6": 3, "CH3OH": 2}),
+                ({"C3H4Me2NH": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
+                ({"C2H2Me2NCH3": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
+                ({"C3H6NiC3H7": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
+                ({"C3H6NC3H7": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -1427,7 +1456,7 @@ def environment_record(environments, molecules):
     text += ("$end\n$mmbonds\n# Training molecules with a bond in each environment: its types and bond\n"
              "# value, then at each end the neighbours that set it apart (the other\n"
              "# neighbours of a nitrogen or oxygen, the nitrogens and oxygens beside a\n"
-             "# carbon; - for none).\n")
+             "# carbon, * on one that closes a three-ring with the bond; - for none).\n")
     text += "".join(" %-28s %3d\n" % (k, c) for k, c in sorted(counts["bond"].items()))
     return text + "$end\n"
 

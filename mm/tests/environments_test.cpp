@@ -185,6 +185,13 @@ TEST(MmEnvironments, BondEnvironmentKeys) {
                         {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {0, 4, 1}, {3, 5, 1}}};
   // Dimethylamine's heavy atoms and its N-H: the nitrogen end lists all.
   const EnvGraph amine = {{6, 7, 6, 1}, {"C4", "N3", "C4", "H"}, {{0, 1, 1}, {1, 2, 1}, {1, 3, 1}}};
+  // Oxirane's ring (C C O, the hydrogens left out) and cyclopropane-1,2-diol's
+  // (C C C, an O-H on each of the first two carbons): both C-C bonds have an
+  // oxygen at each end, in the ring in the one and outside it in the other.
+  const EnvGraph oxirane = {{6, 6, 8}, {"C4", "C4", "O2"}, {{0, 1, 11}, {1, 2, 11}, {2, 0, 11}}};
+  const EnvGraph diol = {{6, 6, 6, 8, 8, 1, 1},
+                         {"C4", "C4", "C4", "O2", "O2", "H", "H"},
+                         {{0, 1, 11}, {1, 2, 11}, {2, 0, 11}, {0, 3, 1}, {1, 4, 1}, {3, 5, 1}, {4, 6, 1}}};
   const std::vector<Case> cases = {
       {"ethanol: the C-C bond beside the oxygen, the alcohol's C-O and O-H",
        ethanol,
@@ -193,6 +200,11 @@ TEST(MmEnvironments, BondEnvironmentKeys) {
       {"ethylene glycol: a C-C bond with an oxygen at both ends", glycol,
        {"C4 1 C4 O2 O2", "C4 1 O2 - H", "C4 1 O2 - H", "H 1 O2 - C4", "H 1 O2 - C4"}},
       {"dimethylamine: a secondary amine", amine, {"C4 1 N3 - C4,H", "C4 1 N3 - C4,H", "H 1 N3 - C4,C4"}},
+      {"oxirane: the ring oxygen beside the C-C and each ring C-O", oxirane,
+       {"C4 11 C4 O2* O2*", "C4 11 O2 - C4*", "C4 11 O2 - C4*"}},
+      {"cyclopropane-1,2-diol: the hydroxyls beside the ring C-C are not ring atoms", diol,
+       {"C4 1 O2 - H", "C4 1 O2 - H", "C4 11 C4 - O2", "C4 11 C4 - O2", "C4 11 C4 O2 O2", "H 1 O2 - C4",
+        "H 1 O2 - C4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
