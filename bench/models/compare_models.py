@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-three held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-four held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -126,6 +126,14 @@ nitrogens of saturated three- and four-rings (1-propylaziridine,
 1,2-dimethylazetidine, 1-methylazetidin-3-amine), in bond separations onto
 the simplest training molecules with methane and ammonia
 (TWENTYTHIRD_REACTIONS).
+Twenty-fourth held-out set, blind too: five small molecules, saturated
+three- and four-rings with two hydroxyls on neighbouring carbons, two
+methyls on one carbon beside the ring's O or N, and alkyls on an
+aziridine's N and ring carbon (cis-cyclobutane-1,2-diol,
+2,2-dimethyloxetane, 2,2-dimethylazetidine,
+trans-2-ethyl-1-methylaziridine, 1-ethyl-2,2-dimethylaziridine), in bond
+separations onto the simplest training molecules with methane, ammonia and
+water (TWENTYFOURTH_REACTIONS).
 Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
@@ -615,6 +623,24 @@ TWENTYTHIRD_REACTIONS = [
     ({"methylazetidinamine3": 1, "CH4": 4, "NH3": 2}, {"C2H6": 2, "CH3NH2": 4}),
 ]
 
+# The twenty-fourth held-out set: small saturated rings (two hydroxyls on
+# neighbouring carbons of a four-ring, two methyls on the ring carbon beside
+# an oxetane's O and an azetidine's N, a methyl on an aziridine's N with an
+# ethyl on a ring carbon on the other face, an ethyl on it with two methyls
+# on a ring carbon) (bench/models/structures/, references.py), in bond
+# separations onto the simplest training molecules as the twentieth's
+# (each O-C bond one methanol, with water for the rings' O and none for the
+# diol's; each N-C bond one methylamine, with ammonia for every N).
+TWENTYFOURTH_NAMES = ["cyclobutanediolcis", "dimethyloxetane22", "dimethylazetidine22", "ethylmethylaziridine21",
+                      "ethyldimethylaziridine122"]
+TWENTYFOURTH_REACTIONS = [
+    ({"cyclobutanediolcis": 1, "CH4": 6}, {"C2H6": 4, "CH3OH": 2}),
+    ({"dimethyloxetane22": 1, "CH4": 5, "H2O": 1}, {"C2H6": 4, "CH3OH": 2}),
+    ({"dimethylazetidine22": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
+    ({"ethylmethylaziridine21": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
+    ({"ethyldimethylaziridine122": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -649,7 +675,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("twentieth held-out set (blind)", TWENTIETH_NAMES, TWENTIETH_REACTIONS),
     ("twenty-first held-out set (blind)", TWENTYFIRST_NAMES, TWENTYFIRST_REACTIONS),
     ("twenty-second held-out set (blind)", TWENTYSECOND_NAMES, TWENTYSECOND_REACTIONS),
-    ("twenty-third held-out set (blind)", TWENTYTHIRD_NAMES, TWENTYTHIRD_REACTIONS))]
+    ("twenty-third held-out set (blind)", TWENTYTHIRD_NAMES, TWENTYTHIRD_REACTIONS),
+    ("twenty-fourth held-out set (blind)", TWENTYFOURTH_NAMES, TWENTYFOURTH_REACTIONS))]
 
 
 def read_structure(name):

@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to TWENTYTHIRD_KINDS of the fifth to twenty-third held-out sets)
+FIFTH_KINDS to TWENTYFOURTH_KINDS of the fifth to twenty-fourth held-out sets)
 are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -2182,13 +2182,55 @@ TWENTYTHIRD_KINDS = {"propylaziridine1": methylated(aziridine_ethyl(60.0), 12),
                      "ethylmethylaziridine12": methylated(aziridine_ethyl(60.0), 4),
                      "dimethylazetidine12": methylated(methylated(AZETIDINE, 10, 1.46), 5),
                      "methylazetidinamine3": methylated(substituted(AZETIDINE, 6, 0, 7, 1.46, [180.0, 60.0]), 10, 1.46)}
+
+# The twenty-fourth held-out set, kept blind like the fifth to
+# twenty-third: three kinds of small saturated ring again (two hydroxyls on
+# neighbouring carbons of a four-ring, two methyls on the ring carbon beside
+# an oxetane's O and beside an azetidine's N, alkyls on an aziridine's N and
+# on a ring carbon, an ethyl on either), into bench/models/structures/ too,
+# each the lowest B3LYP/def2-SVP optimum of its starts:
+# cis-cyclobutane-1,2-diol puckered (C-C-C-C 19 degrees), one hydroxyl
+# equatorial and one axial, the equatorial one's O-H donating to the axial
+# O (H...O 2.09 A, H-C-O-H 156 degrees), the acceptor's O-H anti to the far
+# ring carbon (C-C-O-H -170); 0.16 kcal/mol below that O-H turned over the
+# ring (C-C-O-H 88, the donor's H...O 2.24 A), and 0.40, 0.80 and 0.88
+# below trans-cyclobutane-1,2-diol, both hydroxyls equatorial (O-C-C-O 95
+# degrees, too far apart to bond: H...O 3.36 A at the closest), with one
+# O-H gauche toward the other O (H-C-O-H 58) and the other anti to its ring
+# C-H, with both anti (177) and with both gauche (39): the cis diol is kept;
+# 2,2-dimethyloxetane flat (C-C-C-O 0 degrees from a puckered start), where
+# it leaves no choice; 2,2-dimethylazetidine puckered (C-C-C-N 15 degrees),
+# the N-H equatorial, on the axial methyl's face (H-N-C-C 22 degrees): from
+# the N-H axial the ring flips to its mirror image (within 0.0001
+# kcal/mol); trans-2-ethyl-1-methylaziridine as 2-ethylaziridine, the
+# ethyl's methyl gauche to the N and turned from the ring CH2 (N-C-C-C 79,
+# ring C-C-C-C 148 degrees), the N-methyl on the other face (C-C-N-C -138);
+# 0.19 kcal/mol below the methyl anti to the N (-160) and 0.66 below it
+# over the ring (-42); 1-ethyl-2,2-dimethylaziridine the ethyl's methyl anti
+# to the dimethylated carbon (C-N-C-C -166 degrees, -93 to the ring CH2),
+# its CH2 eclipsing the ring methyl on its face (C-C-N-C 1), 0.20 kcal/mol
+# below the methyl anti to the ring CH2 (163; the start at 60 degrees comes
+# there too, within 0.001); the start between the ring carbons, anti to the
+# lone pair, is left out, its methyl's hydrogens 0.74 A from the ring
+# methyl's. Rows 4 and 5 of CYCLOBUTANE are C1's axial and equatorial
+# hydrogens, row 7 the axial C2 hydrogen on row 5's face and row 6 the
+# equatorial one; rows 4 and 5 of OXETANE and of AZETIDINE are the
+# hydrogens of the ring carbon beside the O or N, rows 3 and 4 of AZIRIDINE
+# those of C2, row 7 its N-H; 2-ethylaziridine's ethyl (TWENTIETH_KINDS) is
+# on the face away from the N-H.
+TWENTYFOURTH_KINDS = {"cyclobutanediolcis": hydroxylated(hydroxylated(CYCLOBUTANE, 5, 4, 150.0), 7, 6, 180.0),
+                      "dimethyloxetane22": methylated(methylated(OXETANE, 4), 5),
+                      "dimethylazetidine22": methylated(methylated(AZETIDINE, 4), 5),
+                      "ethylmethylaziridine21": methylated(TWENTIETH_KINDS["ethylaziridine2"], 7, 1.46),
+                      "ethyldimethylaziridine122": methylated(methylated(aziridine_ethyl(160.0), 3), 4)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
                        **NINTH_KINDS, **TENTH_KINDS, **ELEVENTH_KINDS, **TWELFTH_KINDS,
                        **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS,
                        **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS, **NINETEENTH_KINDS, **TWENTIETH_KINDS,
-                       **TWENTYFIRST_KINDS, **TWENTYSECOND_KINDS, **TWENTYTHIRD_KINDS}
+                       **TWENTYFIRST_KINDS, **TWENTYSECOND_KINDS, **TWENTYTHIRD_KINDS,
+                       **TWENTYFOURTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -2235,7 +2277,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The twenty-second held-out set.
             *TWENTYSECOND_KINDS,
             # The twenty-third held-out set.
-            *TWENTYTHIRD_KINDS]
+            *TWENTYTHIRD_KINDS,
+            # The twenty-fourth held-out set.
+            *TWENTYFOURTH_KINDS]
 
 
 def cartesian(rows):
