@@ -989,9 +989,6 @@ def fit_all(doc, stages, fit, start_model, file_name, header, footer="", check=N
         sys.exit(3)
 
 
-ELEMENT_SYMBOLS = {1: "H", 6: "C", 7: "N", 8: "O"}
-
-
 def bond_fragments(plain):
     """The context fragments that give every bond between two typed atoms
     the value 1: one per pair of elements, each end taking the range of its
@@ -1016,8 +1013,8 @@ def bond_fragments(plain):
         # One listed neighbour: a terminator -m allows up to 1 + m, " _k"
         # down to 1 - k.
         if low == high == 1:
-            return " %d %d 0 * : %s 1" % (z, partner, ELEMENT_SYMBOLS[z])
-        return " %d %d %d _%d * : %s 1" % (z, partner, 1 - high, 1 - low, ELEMENT_SYMBOLS[z])
+            return " %d %d 0 * : %s 1" % (z, partner, SYMBOL[z])
+        return " %d %d %d _%d * : %s 1" % (z, partner, 1 - high, 1 - low, SYMBOL[z])
 
     lines = []
     for k, z1 in enumerate(elements):
@@ -1027,7 +1024,7 @@ def bond_fragments(plain):
             if (z1 + z2) % 2:
                 boxes = [(2, top1, 1, top2), (1, 1, 2, top2)]
             for b, (lo1, hi1, lo2, hi2) in enumerate(box for box in boxes if box[0] <= box[1] and box[2] <= box[3]):
-                name = "%s%s-%s" % (ELEMENT_SYMBOLS[z1], "" if b == 0 else "1", ELEMENT_SYMBOLS[z2])
+                name = "%s%s-%s" % (SYMBOL[z1], "" if b == 0 else "1", SYMBOL[z2])
                 lines += [" @ %s 0 2 2 0" % name, end(z1, 2, lo1, hi1), end(z2, 1, lo2, hi2)]
     return lines
 
