@@ -660,6 +660,18 @@ def aminoethanol(lone_pair):
         + [(1, [(1, 1.095), (0, 109.5), (3, d)]) for d in (120.0, -120.0)]
 
 
+def pentanol3(turn2, turn3, oh):
+    """3-pentanol, each ethyl's methyl at the dihedral given against the
+    other ethyl's CH2 (180: the chain's zigzag), the O-H at oh against the
+    first ethyl's C-C."""
+    return [(6, []), (8, [(0, 1.43)]), (6, [(0, 1.53), (1, 109.0)]), (6, [(0, 1.53), (1, 109.0), (2, 122.0)]),
+            (1, [(0, 1.10), (1, 108.0), (2, -118.0)]),
+            (6, [(2, 1.53), (0, 113.0), (3, turn2)]), (6, [(3, 1.53), (0, 113.0), (2, turn3)]),
+            (1, [(1, 0.97), (0, 108.5), (2, oh)])] \
+        + [(1, [(c, 1.095), (0, 108.5), (m, d)]) for c, m in ((2, 5), (3, 6)) for d in (121.5, -121.5)] \
+        + methyl(5, 2, 0) + methyl(6, 3, 0)
+
+
 def aminated(rows, o, h, nh):
     """The rows of an alcohol with an NH2 for its OH: the O of row o becomes
     an N (1.47 A from its carbon), its H (row h, on no later row's
@@ -908,6 +920,11 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # the all-anti chain, 1.8 to 3.6 below the other turns).
                   "NH2C2H4NH2": ETHANEDIAMINE,
                   "NH2iC4H8NH2": methyl_for(DIAMINOPROPANE13, 9),
+                  # A primary amine on an open chain's secondary carbon
+                  # (pentan-3-amine, both ethyls anti along the chain, the
+                  # lone pair anti to the methine C-H; 0.92 kcal/mol below
+                  # it gauche and 1.0 to 1.6 below an ethyl turned gauche).
+                  "Et2CHNH2": aminated(pentanol3(180.0, 180.0, 60.0), 1, 7, -60.0),
                   # Methyls on saturated rings, beside the ring's O or N
                   # where it has one, each in place of an equatorial
                   # hydrogen (the one nearest the ring's mean plane):
@@ -1333,18 +1350,6 @@ def methylbutanol3(turn, oh):
             (6, [(3, 1.53), (0, 111.0), (1, turn + 120.0)]), (6, [(3, 1.53), (0, 111.0), (1, turn - 120.0)]),
             (1, [(3, 1.10), (0, 108.0), (1, turn)]), (1, [(1, 0.97), (0, 108.5), (3, oh)])] \
         + methyl(2, 0, 1) + methyl(5, 3, 0) + methyl(6, 3, 0)
-
-
-def pentanol3(turn2, turn3, oh):
-    """3-pentanol, each ethyl's methyl at the dihedral given against the
-    other ethyl's CH2 (180: the chain's zigzag), the O-H at oh against the
-    first ethyl's C-C."""
-    return [(6, []), (8, [(0, 1.43)]), (6, [(0, 1.53), (1, 109.0)]), (6, [(0, 1.53), (1, 109.0), (2, 122.0)]),
-            (1, [(0, 1.10), (1, 108.0), (2, -118.0)]),
-            (6, [(2, 1.53), (0, 113.0), (3, turn2)]), (6, [(3, 1.53), (0, 113.0), (2, turn3)]),
-            (1, [(1, 0.97), (0, 108.5), (2, oh)])] \
-        + [(1, [(c, 1.095), (0, 108.5), (m, d)]) for c, m in ((2, 5), (3, 6)) for d in (121.5, -121.5)] \
-        + methyl(5, 2, 0) + methyl(6, 3, 0)
 
 
 def isopentanol(turn, oh, chain=180.0):
