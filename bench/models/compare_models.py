@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-four held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-five held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -134,6 +134,14 @@ aziridine's N and ring carbon (cis-cyclobutane-1,2-diol,
 trans-2-ethyl-1-methylaziridine, 1-ethyl-2,2-dimethylaziridine), in bond
 separations onto the simplest training molecules with methane, ammonia and
 water (TWENTYFOURTH_REACTIONS).
+Twenty-fifth held-out set, blind too: five small molecules, saturated
+three- and four-rings with alkyls on an aziridine's N and ring carbons,
+two hydroxyls on neighbouring carbons of a three-ring and across a
+four-ring, and two methyls on an azetidine's C3 with one on its N
+(trans-1-isopropyl-2-methylaziridine, cis-1,2,3-trimethylaziridine,
+cis-1-methylcyclopropane-1,2-diol, cis-cyclobutane-1,3-diol,
+1,3,3-trimethylazetidine), in bond separations onto the simplest training
+molecules with methane and ammonia (TWENTYFIFTH_REACTIONS).
 Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
@@ -641,6 +649,24 @@ TWENTYFOURTH_REACTIONS = [
     ({"ethyldimethylaziridine122": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
 ]
 
+# The twenty-fifth held-out set: small saturated rings (an isopropyl on an
+# aziridine's N with a methyl on a ring carbon on the other face, methyls on
+# all three aziridine atoms, two hydroxyls on neighbouring carbons of a
+# three-ring, one of them beside a methyl, two across a four-ring, two
+# methyls on an azetidine's C3 and one on its N) (bench/models/structures/,
+# references.py), in bond separations onto the simplest training molecules
+# as the twenty-fourth's (each O-C bond one methanol, with no water for the
+# diols; each N-C bond one methylamine, with ammonia for every N).
+TWENTYFIFTH_NAMES = ["isopropylmethylaziridine12", "trimethylaziridine123cis", "methylcyclopropanediolcis",
+                     "cyclobutanediol13cis", "trimethylazetidine133"]
+TWENTYFIFTH_REACTIONS = [
+    ({"isopropylmethylaziridine12": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
+    ({"trimethylaziridine123cis": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
+    ({"methylcyclopropanediolcis": 1, "CH4": 6}, {"C2H6": 4, "CH3OH": 2}),
+    ({"cyclobutanediol13cis": 1, "CH4": 6}, {"C2H6": 4, "CH3OH": 2}),
+    ({"trimethylazetidine133": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -676,7 +702,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("twenty-first held-out set (blind)", TWENTYFIRST_NAMES, TWENTYFIRST_REACTIONS),
     ("twenty-second held-out set (blind)", TWENTYSECOND_NAMES, TWENTYSECOND_REACTIONS),
     ("twenty-third held-out set (blind)", TWENTYTHIRD_NAMES, TWENTYTHIRD_REACTIONS),
-    ("twenty-fourth held-out set (blind)", TWENTYFOURTH_NAMES, TWENTYFOURTH_REACTIONS))]
+    ("twenty-fourth held-out set (blind)", TWENTYFOURTH_NAMES, TWENTYFOURTH_REACTIONS),
+    ("twenty-fifth held-out set (blind)", TWENTYFIFTH_NAMES, TWENTYFIFTH_REACTIONS))]
 
 
 def read_structure(name):

@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to TWENTYFOURTH_KINDS of the fifth to twenty-fourth held-out sets)
+FIFTH_KINDS to TWENTYFIFTH_KINDS of the fifth to twenty-fifth held-out sets)
 are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -2228,6 +2228,57 @@ TWENTYFOURTH_KINDS = {"cyclobutanediolcis": hydroxylated(hydroxylated(CYCLOBUTAN
                       "dimethylazetidine22": methylated(methylated(AZETIDINE, 4), 5),
                       "ethylmethylaziridine21": methylated(TWENTIETH_KINDS["ethylaziridine2"], 7, 1.46),
                       "ethyldimethylaziridine122": methylated(methylated(aziridine_ethyl(160.0), 3), 4)}
+
+# The twenty-fifth held-out set, kept blind like the fifth to
+# twenty-fourth: small saturated rings of the kinds the twenty-fourth's
+# were once more (a branched alkyl on an aziridine's N with a methyl on a
+# ring carbon, methyls on all three aziridine atoms, two hydroxyls on
+# neighbouring carbons of a three-ring, one of them on a methylated carbon,
+# two across a four-ring, and two methyls on an azetidine's C3 with one on
+# its N), into bench/models/structures/ too, each the lowest
+# B3LYP/def2-SVP optimum of its starts:
+# trans-1-isopropyl-2-methylaziridine the methine C-H between the ring
+# carbons (H-C-N-C -36 and 36 degrees), each methyl anti to one of them
+# (C-N-C-C 154 and -154), the ring methyl on the other face from the
+# isopropyl (C-C-N-C -138); 3.52 kcal/mol below the N inverted to the cis
+# invertomer (the methine C-H again between the ring carbons) and 3.55
+# below the methine C-H anti to the methylated carbon (H-C-N-C -152) with a
+# methyl between the ring carbons; cis-1,2,3-trimethylaziridine the
+# N-methyl on the face away from both ring methyls (C-C-N-C -135 and 135
+# degrees), 1.99 kcal/mol below trans-1,2,3-trimethylaziridine (ring
+# C-C-C-C 142 degrees, the N-methyl cis to one ring methyl, C-C-N-C 1, and
+# trans to the other, -134) and 5.83 below the N inverted, the N-methyl on
+# the ring methyls' face; cis-1-methylcyclopropane-1,2-diol the secondary
+# O-H eclipsing the C-C between the hydroxyls (C-C-O-H 0 degrees) and
+# donating to the tertiary O (H...O 2.05 A), whose O-H is at 83 degrees
+# against the methyl (H-O-C-C; -134 against the C-C): 0.69 kcal/mol below
+# the tertiary O-H donating to the secondary O (H...O 2.13 A, C-C-O-H -11)
+# and 0.75 and 0.94 below trans-1-methylcyclopropane-1,2-diol (O-C-C-O -146
+# and -141 degrees, too far apart to bond: H...O 3.84 A at the closest),
+# the tertiary O-H gauche to the methyl (72 and 68 degrees), the secondary
+# one at H-C-O-H -64 and 73: the cis diol is kept; cis-cyclobutane-1,3-diol
+# puckered (C-C-C-C 18 degrees), both hydroxyls equatorial, each O-H gauche
+# to its methine C-H (H-C-O-H 52 and -52 degrees, the mirror plane kept);
+# 0.08 kcal/mol below both O-H anti to their C-H (180), 0.11 below the ring
+# flipped, both hydroxyls axial with one O-H donating across the ring to
+# the other O (H...O 2.22 A), and 0.97 and 2.21 below
+# trans-cyclobutane-1,3-diol (one hydroxyl axial, one equatorial) with both
+# O-H gauche to their C-H (48 and 61) and with both anti (180): the cis
+# diol is kept; 1,3,3-trimethylazetidine puckered (C-C-C-N 18 degrees), the
+# N-methyl equatorial (C-C-N-C 145 and -145 degrees): from the N-methyl
+# axial the ring flips to it (0.0004 kcal/mol below the mirror image from
+# the N-methyl equatorial). Rows 3 and 4 of AZIRIDINE are the C2 hydrogens
+# on the N-H's face and on the other, row 6 the C3 hydrogen on row 4's
+# face, row 7 the N-H; row 6 of methyl_cyclopropanol's z-matrix is the C2
+# hydrogen on the O's face (row 5 that on the other); rows 5 and 9 of
+# CYCLOBUTANE are the equatorial hydrogens of C1 and C3 and rows 4 and 8
+# the axial ones; row 10 of 3,3-dimethylazetidine's start (AZETIDINE_AXIAL's)
+# is its N-H, axial.
+TWENTYFIFTH_KINDS = {"isopropylmethylaziridine12": methylated(TWENTYTHIRD_KINDS["isopropylaziridine1"], 4),
+                     "trimethylaziridine123cis": methylated(TWENTYFIRST_KINDS["dimethylaziridinecis"], 7, 1.46),
+                     "methylcyclopropanediolcis": hydroxylated(zmatrix(methyl_cyclopropanol(60.0)), 6, 5, 60.0),
+                     "cyclobutanediol13cis": hydroxylated(hydroxylated(CYCLOBUTANE, 5, 4, 60.0), 9, 8, -60.0),
+                     "trimethylazetidine133": methylated(TRAINING["C3H4Me2NH"], 10, 1.46)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
@@ -2235,7 +2286,7 @@ HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **
                        **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS,
                        **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS, **NINETEENTH_KINDS, **TWENTIETH_KINDS,
                        **TWENTYFIRST_KINDS, **TWENTYSECOND_KINDS, **TWENTYTHIRD_KINDS,
-                       **TWENTYFOURTH_KINDS}
+                       **TWENTYFOURTH_KINDS, **TWENTYFIFTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -2284,7 +2335,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The twenty-third held-out set.
             *TWENTYTHIRD_KINDS,
             # The twenty-fourth held-out set.
-            *TWENTYFOURTH_KINDS]
+            *TWENTYFOURTH_KINDS,
+            # The twenty-fifth held-out set.
+            *TWENTYFIFTH_KINDS]
 
 
 def cartesian(rows):
