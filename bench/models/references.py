@@ -24,7 +24,9 @@ cis-3-methylcyclobutan-1-amine, 1,1-dimethylcyclobutane,
 trans-2,3-dimethylaziridine, 2,2,3-trimethyloxirane, 1-methylaziridine,
 cis-1,3-dimethylazetidine, 1-ethylpyrrolidine, 1-methylpiperidine,
 trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine, 1,2,2-trimethylaziridine,
-1-isopropylazetidine and 1-propylazetidine were made so).
+1-isopropylazetidine, 1-propylazetidine, 1-butylaziridine,
+trans-cyclobutane-1,2-diol, 1-sec-butylaziridine and 2,2-dimethyloxolane
+were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -834,13 +836,27 @@ def methyl_cyclopentylamine(amine, turns):
 # 2-aminoethanol with an NH2 for its OH (the N-H toward the other N) and
 # 1,3-diaminopropane as 3-amino-1-propanol so; aziridine and azetidine
 # (puckered, its N-H equatorial) as small_ring and saturated_ring make them,
-# AZETIDINE_AXIAL the azetidine with its N-H (row 10) in the axial place.
+# AZETIDINE_AXIAL the azetidine with its N-H (row 10) in the axial place,
+# and 1-ethylaziridine (aziridine_ethyl) that the N-alkyl aziridines grow
+# from.
 CYCLOBUTANE = saturated_ring([6] * 4, 1.55, 0.2)
 OXOLANE = saturated_ring([8, 6, 6, 6, 6], 1.48)
 AZIRIDINE = small_ring([6, 6, 7], 1.48)
 AZETIDINE = saturated_ring([6, 6, 6, 7], 1.52, 0.2)
 AZETIDINE_AXIAL = AZETIDINE[:10] \
     + [(1, tetrahedral_pair(AZETIDINE[3][1], AZETIDINE[2][1], AZETIDINE[0][1], 1.01)[1])]
+
+
+def aziridine_ethyl(turn):
+    """1-Ethylaziridine: AZIRIDINE with a CH2 for its N-H (row 7), the
+    methyl carbon (row 8) at the dihedral `turn` against the ring carbon of
+    row 0 about the N-C bond (145: anti to the bisector of the ring
+    carbons; -35: between them, anti to the lone pair), the methyl's
+    hydrogens (rows 11, 12, 13) at 180, 60 and -60 degrees against the N."""
+    ch3 = substituted(AZIRIDINE, 7, 0, 6, 1.47, [turn, turn + 120.0, turn - 120.0])
+    return substituted(ch3, 8, 2, 6, 1.52, [180.0, 60.0, -60.0])
+
+
 ETHANEDIAMINE = aminated(aminoethanol(-60.0), 2, 4, -50.0)
 DIAMINOPROPANE13 = aminated(aminopropanol3(60.0, -60.0, 0.0, 30.0), 2, 5, -30.0)
 TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
@@ -1009,7 +1025,50 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C3H6NiC3H7": methylated(methylated(substituted(AZETIDINE, 10, 0, 6, 1.47,
                                                                   [-50.0, 70.0, -170.0]), 12), 13),
                   "C3H6NC3H7": methylated(substituted(substituted(AZETIDINE, 10, 0, 6, 1.47, [180.0, -60.0, 60.0]), 11,
-                                                      3, 6, 1.52, [180.0, 60.0, -60.0]), 14)}
+                                                      3, 6, 1.52, [180.0, 60.0, -60.0]), 14),
+                  # Larger alkyls on an aziridine's N (a straight and a
+                  # branched butyl), two hydroxyls across a four-ring's
+                  # C-C on opposite faces and two methyls on the ring carbon
+                  # beside an oxolane's O, the lowest B3LYP/def2-SVP optimum of
+                  # two to four starts: trans-cyclobutane-1,2-diol puckered
+                  # (C-C-C-C 21 degrees), both hydroxyls equatorial (O-C-C-O 95
+                  # degrees), one O-H over the C-C toward the other O (H-C-O-H
+                  # 58 degrees; H...O 3.36 A, too far to bond) and the other
+                  # anti to its ring C-H (H-C-O-H -176), 0.40 kcal/mol below
+                  # both anti to their ring C-H; 1-butylaziridine its CH2-CH2
+                  # anti to one ring carbon (C-N-C-C -161 degrees, -90 to the
+                  # other), the chain anti (N-C-C-C -178, C-C-C-C 180; 3.40
+                  # kcal/mol below the CH2-CH2 between the ring carbons, anti
+                  # to the lone pair);
+                  # 1-sec-butylaziridine its methine C-H between the ring
+                  # carbons, anti to the lone pair (H-C-N-C -37 and 35
+                  # degrees), the methyl and the ethyl each anti to one ring
+                  # carbon (C-N-C-C 153 and -154), the ethyl's C-C anti to the
+                  # N (N-C-C-C 174; 0.12 kcal/mol below it gauche to the N and
+                  # anti to the methine C-H, N-C-C-C -61, 0.42 below it gauche
+                  # and anti to the methyl, 62, and 3.52 below the methine C-H
+                  # anti to a ring carbon, H-C-N-C -149, the methyl between
+                  # the ring carbons and the chain anti); 2,2-dimethyloxolane
+                  # an envelope, C4 its flap (C-C-C-C 35, C-O-C-C -1
+                  # degrees): from the envelope with the O its flap it comes
+                  # there, 0.002 kcal/mol below the same form from the twist
+                  # of thf. Rows 4 and 5 of CYCLOBUTANE are C1's axial and
+                  # equatorial hydrogens, row 6 the equatorial C2 hydrogen on
+                  # the face away from row 5 and row 7 the axial one;
+                  # aziridine_ethyl's row 11 is its methyl hydrogen anti to the
+                  # N; the aziridine N's substituent of row 7 has its
+                  # hydrogens (rows 8, 9 and 10) at the dihedrals given against
+                  # the ring carbon of row 0 (-35 between the ring carbons), the
+                  # sec-butyl's CH2 (row 10) its own (rows 11, 12 and 13) at
+                  # 180, 60 and -60 degrees against the N; rows 5 and 6 of
+                  # OXOLANE are the hydrogens of C2.
+                  "C4H6OH2": hydroxylated(hydroxylated(CYCLOBUTANE, 5, 4, 180.0), 6, 7, 60.0),
+                  "C2H4NC4H9": methylated(substituted(aziridine_ethyl(160.0), 11, 7, 6, 1.52, [180.0, 60.0, -60.0]),
+                                          14),
+                  "C2H4NsC4H9": methylated(methylated(substituted(substituted(AZIRIDINE, 7, 0, 6, 1.47,
+                                                                              [-35.0, 85.0, -155.0]),
+                                                                  10, 2, 6, 1.52, [180.0, 60.0, -60.0]), 9), 11),
+                  "C4H6Me2O": methylated(methylated(OXOLANE, 5), 6)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
@@ -1992,16 +2051,6 @@ EIGHTEENTH_KINDS = {"oxetanamine3": substituted(OXETANE, 7, 0, 7, 1.46, [60.0, -
 # equatorial one of row 5 (row 4 the axial one on C1, row 6 the equatorial
 # one on C2); rows 6 and 7 of AZETIDINE are the C3 hydrogens, equatorial and
 # axial.
-def aziridine_ethyl(turn):
-    """1-Ethylaziridine: AZIRIDINE with a CH2 for its N-H (row 7), the
-    methyl carbon (row 8) at the dihedral `turn` against the ring carbon of
-    row 0 about the N-C bond (145: anti to the bisector of the ring
-    carbons; -35: between them, anti to the lone pair), the methyl's
-    hydrogens (rows 11, 12, 13) at 180, 60 and -60 degrees against the N."""
-    ch3 = substituted(AZIRIDINE, 7, 0, 6, 1.47, [turn, turn + 120.0, turn - 120.0])
-    return substituted(ch3, 8, 2, 6, 1.52, [180.0, 60.0, -60.0])
-
-
 NINETEENTH_KINDS = {"methylcyclopropylamine": methylated(zmatrix(cyclopropylamine((60.0, -60.0))), 9, 1.46),
                     "methoxycyclopropane": methylated(zmatrix(cyclopropanol(60.0)), 9, 1.42),
                     "ethylaziridine1": aziridine_ethyl(60.0),
