@@ -24,9 +24,9 @@ cis-3-methylcyclobutan-1-amine, 1,1-dimethylcyclobutane,
 trans-2,3-dimethylaziridine, 2,2,3-trimethyloxirane, 1-methylaziridine,
 cis-1,3-dimethylazetidine, 1-ethylpyrrolidine, 1-methylpiperidine,
 trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine, 1,2,2-trimethylaziridine,
-1-isopropylazetidine, 1-propylazetidine, 1-butylaziridine,
-trans-cyclobutane-1,2-diol, 1-sec-butylaziridine and 2,2-dimethyloxolane
-were made so).
+1-isopropylazetidine, 1-propylazetidine, 1-tert-butylaziridine,
+1-butylaziridine, trans-cyclobutane-1,2-diol, 1-sec-butylaziridine and
+2,2-dimethyloxolane were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -1026,8 +1026,8 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                                                                   [-50.0, 70.0, -170.0]), 12), 13),
                   "C3H6NC3H7": methylated(substituted(substituted(AZETIDINE, 10, 0, 6, 1.47, [180.0, -60.0, 60.0]), 11,
                                                       3, 6, 1.52, [180.0, 60.0, -60.0]), 14),
-                  # Larger alkyls on an aziridine's N (a straight and a
-                  # branched butyl), two hydroxyls across a four-ring's
+                  # Larger alkyls on an aziridine's N (a straight, a branched
+                  # and a tertiary butyl), two hydroxyls across a four-ring's
                   # C-C on opposite faces and two methyls on the ring carbon
                   # beside an oxolane's O, the lowest B3LYP/def2-SVP optimum of
                   # two to four starts: trans-cyclobutane-1,2-diol puckered
@@ -1039,7 +1039,12 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # anti to one ring carbon (C-N-C-C -161 degrees, -90 to the
                   # other), the chain anti (N-C-C-C -178, C-C-C-C 180; 3.40
                   # kcal/mol below the CH2-CH2 between the ring carbons, anti
-                  # to the lone pair);
+                  # to the lone pair); 1-tert-butylaziridine staggered, one
+                  # methyl between the ring carbons, anti to the lone pair
+                  # (C-N-C-C -39 and 37 degrees), each of the others anti to
+                  # one ring carbon (C-N-C-C -160 and 159; from the start with
+                  # a methyl eclipsing the lone pair, 0.004 kcal/mol below the
+                  # same form from the staggered start);
                   # 1-sec-butylaziridine its methine C-H between the ring
                   # carbons, anti to the lone pair (H-C-N-C -37 and 35
                   # degrees), the methyl and the ethyl each anti to one ring
@@ -1058,13 +1063,16 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # aziridine_ethyl's row 11 is its methyl hydrogen anti to the
                   # N; the aziridine N's substituent of row 7 has its
                   # hydrogens (rows 8, 9 and 10) at the dihedrals given against
-                  # the ring carbon of row 0 (-35 between the ring carbons), the
+                  # the ring carbon of row 0 (-35 between the ring carbons, 145
+                  # anti to their bisector, eclipsing the lone pair), the
                   # sec-butyl's CH2 (row 10) its own (rows 11, 12 and 13) at
                   # 180, 60 and -60 degrees against the N; rows 5 and 6 of
                   # OXOLANE are the hydrogens of C2.
                   "C4H6OH2": hydroxylated(hydroxylated(CYCLOBUTANE, 5, 4, 180.0), 6, 7, 60.0),
                   "C2H4NC4H9": methylated(substituted(aziridine_ethyl(160.0), 11, 7, 6, 1.52, [180.0, 60.0, -60.0]),
                                           14),
+                  "C2H4NtC4H9": methylated(methylated(methylated(substituted(AZIRIDINE, 7, 0, 6, 1.47,
+                                                                             [25.0, 145.0, -95.0]), 8), 9), 10),
                   "C2H4NsC4H9": methylated(methylated(substituted(substituted(AZIRIDINE, 7, 0, 6, 1.47,
                                                                               [-35.0, 85.0, -155.0]),
                                                                   10, 2, 6, 1.52, [180.0, 60.0, -60.0]), 9), 11),
