@@ -229,6 +229,47 @@ RING_METHYLENE_VALUE = 30
 # have it.
 RING_CARBINOL_VALUE = 31
 RING_ETHYLENE_VALUE = 32
+# The C-H bond of a primary amine's carbon that bears one hydrogen and two
+# saturated carbons (pentan-3-amine; the CH-NH2 of a ring amine too) takes a
+# value of its own in the MM set, as the secondary carbinol's C-H does
+# (make_mm0.secondary_carbinol): on the primary amines' rows pentan-3-amine
+# came out 3.0 kcal/mol below CCSD(T)'s bond separation in its own fit. The
+# fragment comes right after the secondary carbinol's, whose C-C values it
+# shares (1), and before the lines that write chain and ring values. The
+# MM0 set has no local bond number left on its C4 type for it.
+SECONDARY_AMINE_CARBON_VALUE = 35
+# The C-O bonds of two alcohols' O-H oxygens on neighbouring carbons of a
+# saturated three- or four-ring of carbons (trans-cyclopropane-1,2-diol,
+# trans-cyclobutane-1,2-diol) take a value of their own in the MM set: the
+# chain lines of the diols (O-C-C-C-O, O-C-C-C-C-O around the ring) write
+# those C-O bonds back to the open chains' value, and on that row the
+# four-ring diol came out 3.5 kcal/mol above CCSD(T)'s bond separation and
+# pulled the four-rings' rows (1,1-dimethylcyclobutane from 2.3 to 3.5
+# below). The fragments come after every chain line; the rings' lines,
+# later still, write the ring bonds' values back.
+RING_DIOL_VALUES = {3: 36, 4: 37}
+
+
+def ring_diol_splits(values=RING_DIOL_VALUES):
+    """The fragment lines of two O-H oxygens on neighbouring carbons (atoms
+    1 and 2) of a saturated ring of carbons, their C-O bonds taking the
+    value of the ring's size in values."""
+    lines = ()
+    for size, value in sorted(values.items()):
+        ring = mm0.SMALL_RING_VALUES[size]
+        lines += ((" @ ring%d-diol 0 %d %d 0" % (size, size + 4, size + 6),
+                   " 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, value),
+                   " 6 3 %d -2 * : C4 %d %d" % (size + 2, ring, value))
+                  + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(3, size)) + (" 6 -4 * : C4",)
+                  + (" 8 1 %d 0 * : O2 %d 1" % (size + 3, value), " 8 2 %d 0 * : O2 %d 1" % (size + 4, value),
+                     " 1 -1 * : H", " 1 -1 * : H"))
+    return lines
+
+
+SECONDARY_AMINE_CARBON = (" @ secondary-amine-carbon 0 7 7 0",
+                          " 6 2 3 4 5 0 * : C4 1 %d 1 1" % SECONDARY_AMINE_CARBON_VALUE, " 7 6 7 -1 * : N3 1 1",
+                          " 1 1 0 * : H %d" % SECONDARY_AMINE_CARBON_VALUE, " 6 -4 * : C4", " 6 -4 * : C4",
+                          " 1 -1 * : H", " 1 -1 * : H")
 
 
 def ether_chain(name, carbons, value):
@@ -249,13 +290,13 @@ def ether_chain(name, carbons, value):
 # target without a word, and 11.1 below once the angle classes at
 # saturated centres were held stiff (MM_TETRAHEDRAL_CURVATURE), past the
 # 10 kcal/mol within which the set must speak. The other fitted numbers
-# do not move. The library holds 89 fragments of the 128 it may hold
+# do not move. The library holds 92 fragments of the 128 it may hold
 # (make_mm0.bond_fragments gives every bond its value 1 in 12 of them).
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",
              ) + mm0.AMIDE_ACYL_SPLIT + oxygen_chain("vicinal", 2, VICINAL_VALUE) \
-    + mm0.secondary_carbinol(VICINAL_VALUE) + mm0.amino_alcohol_splits() \
+    + mm0.secondary_carbinol(VICINAL_VALUE) + SECONDARY_AMINE_CARBON + mm0.amino_alcohol_splits() \
     + oxygen_chain("amino-oxy-1-3", 3, ONE_THREE_VALUE, 7) + oxygen_chain("amino-oxy-1-4", 4, ONE_THREE_VALUE, 7) \
     + mm0.diamine_splits(mm0.DIAMINE_VALUES) + oxygen_chain("diamino-1-4", 4, ONE_THREE_VALUE, 7, 7) \
     + mm0.amino_oxy_splits() + mm0.ring_amine_splits() + mm0.ring_amine_splits(8, RING_ALCOHOL_VALUE, "alcohol") \
@@ -264,7 +305,7 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
     + mm0.ring_methylene_splits(RING_ETHYLENE_VALUE, 8, "alcohol", 2, (4,)) \
     + mm0.SATURATED_SPLITS \
     + oxygen_chain("dioxy-1-4", 4, ONE_THREE_VALUE) + mm0.diol_splits() + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE) \
-    + ether_chain("diether-1-2", 2, ONE_THREE_VALUE)
+    + ether_chain("diether-1-2", 2, ONE_THREE_VALUE) + ring_diol_splits()
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"

@@ -45,8 +45,8 @@ aromatic rings, amides, H2. In five steps:
    (THREE_RING_BRANCH_VALUE, the MM0 set only) take values of their own. A molecule input asks for this
    typing with connect=3 in the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets: the MM set's 108
-   molecules, of which the MM0 set leaves out one, MM0_LEFT_OUT, in four
+   FF_STAGES and MM0_STAGES for the lists of both sets: the MM set's 114
+   molecules, of which the MM0 set leaves out three, MM0_LEFT_OUT, in four
    fits in the MM0 set and three in the MM set), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
@@ -262,6 +262,17 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # out): trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine,
 # 1,2,2-trimethylaziridine, 1-isopropylazetidine and 1-propylazetidine, in
 # the saturated fit and the ring fit.
+#
+# The nineteenth: the kinds the sets still described worst on the
+# held-out sets before it (N-alkyl aziridines with more than a methyl on
+# the nitrogen, all too high; a four-ring diol, on which MM stopped; a
+# gem-dimethyl carbon beside a ring oxygen; primary amines on an open
+# chain's secondary carbon; 1-ethyl-, 1-propyl- and 1-isopropylaziridine,
+# cis-cyclobutane-1,2-diol, 2,2-dimethyloxetane, 2-propanamine and
+# 2-butanamine are held out): 1-tert-butylaziridine, 1-butylaziridine,
+# 1-sec-butylaziridine, trans-cyclobutane-1,2-diol and
+# 2,2-dimethyloxolane in the saturated fit and the ring fit, pentan-3-amine
+# in the saturated fit.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
@@ -272,7 +283,8 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
               "HOC4H8OH", "NH2C5H10OH", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH",
               "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2", "NH2C2H4NH2", "NH2iC4H8NH2",
               "C2H2Me2NH", "C2HMe3O", "C2H4NCH3", "C3H5MeNCH3", "C4H8NC2H5", "C5H10NCH3",
-              "C3H4OH2", "C3H4Me2NH", "C2H2Me2NCH3", "C3H6NiC3H7", "C3H6NC3H7"],
+              "C3H4OH2", "C3H4Me2NH", "C2H2Me2NCH3", "C3H6NiC3H7", "C3H6NC3H7",
+              "C2H4NtC4H9", "C2H4NC4H9", "C2H4NsC4H9", "C4H6OH2", "C4H6Me2O", "Et2CHNH2"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -290,7 +302,8 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
                   "C5H9NHCH3", "C3H4MeNH2", "C4H6MeNH2", "C4H6Me2", "C5H8MeNH2", "C4H7CH2NH2", "C3H4MeOH",
                   "MeC3H4OH", "MeC3H4CH2OH", "C4H7C2H4OH", "C4H7C2H4NH2", "C2H2Me2NH", "C2HMe3O",
                   "C2H4NCH3", "C3H5MeNCH3", "C4H8NC2H5", "C5H10NCH3",
-                  "C3H4OH2", "C3H4Me2NH", "C2H2Me2NCH3", "C3H6NiC3H7", "C3H6NC3H7")
+                  "C3H4OH2", "C3H4Me2NH", "C2H2Me2NCH3", "C3H6NiC3H7", "C3H6NC3H7",
+                  "C2H4NtC4H9", "C2H4NC4H9", "C2H4NsC4H9", "C4H6OH2", "C4H6Me2O")
 # The ether and the secondary amine beyond the simplest ones enter the MM
 # set's third fit, which keeps the angle classes of the saturated molecules
 # as the second fitted them: in the second, with them, the classes X-C4-Y,
@@ -299,7 +312,7 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
 # saturated fit.
 SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
 # The MM0 set takes every training molecule but the three-ring diol of the
-# eighteenth round. It left out four three-ring molecules while a carbon on
+# eighteenth round and two molecules of the nineteenth (below). It left out four three-ring molecules while a carbon on
 # a ring carbon took the open chains' C-C row (their shared three-ring rows
 # could not hold them: with the two of the fifteenth round aziridine and
 # methyloxirane came out 10.3 and 7.4 kcal/mol above CCSD(T)'s bond
@@ -311,8 +324,17 @@ SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
 # over 93); without it 0.9 / 4.0 over 92 (before the round 0.9 / 4.3 over
 # 88; no reaction of those moved by more than 1.2). Its ring C-C's
 # environment (hydroxyls beside a ring bond) is then one no MM0 training
-# molecule has, and MM0 warns there.
-MM0_LEFT_OUT = ("C3H4OH2",)
+# molecule has, and MM0 warns there. So does the four-ring diol of the
+# nineteenth round (MM gives its C-O bonds a value of their own): with it
+# MM0's training reactions came out 1.0 / 5.0 over 95, the diol 3.4
+# kcal/mol below CCSD(T)'s bond separation and 1,1-dimethylcyclobutane 5.0
+# above. Pentan-3-amine is left out too: its amine carbon's C-H would need
+# the value MM gives it (make_mm.SECONDARY_AMINE_CARBON_VALUE), and on the
+# primary amines' rows it came out 2.5 kcal/mol below CCSD(T) and pulled
+# 2,2-dimethylbutane from 3.2 to 4.5 above (the reactions 1.0 / 4.5 over
+# 96; without it 1.0 / 4.1 over 95). Its bond environments are those of the
+# primary amines, so MM0 describes it without a word.
+MM0_LEFT_OUT = ("C3H4OH2", "C4H6OH2", "Et2CHNH2")
 MM0_STAGES = [[m for m in stage if m not in MM0_LEFT_OUT]
               for stage in (FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES] + list(SATURATED_IN_THIRD),
                             [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD], list(RING_MOLECULES))]
@@ -448,7 +470,16 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C3H4Me2NH": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
                 ({"C2H2Me2NCH3": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
                 ({"C3H6NiC3H7": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
-                ({"C3H6NC3H7": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3})]
+                ({"C3H6NC3H7": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
+                # The nineteenth round's: three aziridines with a butyl on
+                # the N, a four-ring diol, a gem-dimethyl oxolane and an
+                # amine on a chain's secondary carbon.
+                ({"C2H4NtC4H9": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
+                ({"C2H4NC4H9": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
+                ({"C2H4NsC4H9": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
+                ({"C4H6OH2": 1, "CH4": 6}, {"C2H6": 4, "CH3OH": 2}),
+                ({"C4H6Me2O": 1, "CH4": 6, "H2O": 1}, {"C2H6": 5, "CH3OH": 2}),
+                ({"Et2CHNH2": 1, "CH4": 4}, {"C2H6": 4, "CH3NH2": 1})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed

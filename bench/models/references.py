@@ -25,8 +25,8 @@ trans-2,3-dimethylaziridine, 2,2,3-trimethyloxirane, 1-methylaziridine,
 cis-1,3-dimethylazetidine, 1-ethylpyrrolidine, 1-methylpiperidine,
 trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine, 1,2,2-trimethylaziridine,
 1-isopropylazetidine, 1-propylazetidine, 1-tert-butylaziridine,
-1-butylaziridine, trans-cyclobutane-1,2-diol, 1-sec-butylaziridine and
-2,2-dimethyloxolane were made so).
+1-butylaziridine, trans-cyclobutane-1,2-diol, 1-sec-butylaziridine,
+2,2-dimethyloxolane and pentan-3-amine were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
