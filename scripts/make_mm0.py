@@ -1060,15 +1060,16 @@ def bond_fragments(plain):
     return lines
 
 
-def fragment_library(splits=()):
+def fragment_library(splits=(), after_rings=()):
     """The "$mmfrag" group that types a molecule given without types and
     bonds: the bond fragments (bond_fragments, the value 1 for every bond),
     one claiming fragment per type (element and exact number of
     neighbours), the fragment lines of splits (a set's own bond
     values, see make_mm.py), the typing by bond orders (the "o" line and the
-    environments, see CONJUGATED_VALUE) and the aromatic rings (carbons
-    named CA, AROMATIC_RINGS), later
-    fragments overwriting earlier names."""
+    environments, see CONJUGATED_VALUE), the aromatic rings (carbons
+    named CA, AROMATIC_RINGS) and the saturated ones (SMALL_RINGS), then the
+    fragment lines of after_rings (which write over the rings' values),
+    later fragments overwriting earlier names."""
     def ends(listed, degree):
         return "0" if degree == listed else "%d" % (listed - degree)
     plain = [t for t in FF_TYPES if t[2] not in FRAGMENT_TYPES]
@@ -1120,6 +1121,7 @@ def fragment_library(splits=()):
         lines += [" @ %s 0 %d %d 0" % (name, size, 2 * size)]
         lines += [" %d %d %d %s * : %s %d %d" % (z, (k - 1) % size + 1, (k + 1) % size + 1, saturated[z][0],
                                                  saturated[z][1], value, value) for k, z in enumerate(ring)]
+    lines += list(after_rings)
     for name, (a, b), kind, value in FUSED_ENVIRONMENTS:
         lines += [" @ %s %d 2 2 0" % (name, kind), " %d 2 %s * : %s %d" % (a[0], ends(1, a[1]), a[2], value),
                   " %d 1 %s * : %s %d" % (b[0], ends(1, b[1]), b[2], value)]
@@ -1595,9 +1597,9 @@ def check_reactions():
             sys.exit("unbalanced training reaction %s -> %s" % (" + ".join(left), " + ".join(right)))
 
 
-def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES):
+def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES, after_rings=()):
     """Types of every training molecule (by a run of the start types and the
-    library with the fragment lines of splits), then the start set: atom energies of the B3LYP atoms, one bond
+    library with the fragment lines of splits and after_rings), then the start set: atom energies of the B3LYP atoms, one bond
     row per type pair and bond value found (ro the mean distance), one
     geminal row per type pair of a hydrogen and a heavy atom bonded to one
     centre. Returns the set, the typed molecules, the rows and each
@@ -1609,7 +1611,7 @@ def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES):
                     for z, _, n in FF_TYPES)
     head = "$mm0data\nmodel eq 2 nv 2 vmm 0\ntype\n" + types + "atom { e a0 r0 }\n" + atoms
     check_reactions()
-    probe = head + "$end\n" + fragment_library(splits)
+    probe = head + "$end\n" + fragment_library(splits, after_rings)
     with open(os.path.join(work, "types.dat"), "w", encoding="ascii") as f:
         f.write(probe)
     rows, typed, environments = {}, {}, {}

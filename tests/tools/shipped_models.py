@@ -442,8 +442,9 @@ def main():
             check_stopping_example(kelvane, tree, work, name, stop, failed)
         import make_mm
         import make_mm0
-        for label, text, splits in (("MM0", shipped_mm0, make_mm0.MM0_SPLITS), ("MM", shipped_mm, make_mm.MM_SPLITS)):
-            if text[text.find("$mmfrag"):] != make_mm0.fragment_library(splits):
+        for label, text, splits, after_rings in (("MM0", shipped_mm0, make_mm0.MM0_SPLITS, ()),
+                                                 ("MM", shipped_mm, make_mm.MM_SPLITS, make_mm.MM_AFTER_RINGS)):
+            if text[text.find("$mmfrag"):] != make_mm0.fragment_library(splits, after_rings):
                 failed.append("%s: the fragment library of the shipped file is not the one make_mm0.py writes" % label)
         for data, theory, path in OPTIMISED:
             check_optimised(kelvane, tree, work, data, theory, path, failed)
