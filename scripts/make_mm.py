@@ -243,9 +243,9 @@ SECONDARY_AMINE_CARBON_VALUE = 35
 # trans-cyclobutane-1,2-diol) take a value of their own in the MM set: the
 # chain lines of the diols (O-C-C-C-O, O-C-C-C-C-O around the ring) write
 # those C-O bonds back to the open chains' value, and on that row the
-# four-ring diol came out 3.5 kcal/mol above CCSD(T)'s bond separation and
+# four-ring diol came out 3.5 kcal/mol below CCSD(T)'s bond separation and
 # pulled the four-rings' rows (1,1-dimethylcyclobutane from 2.3 to 3.5
-# below). The fragments come after every chain line; the rings' lines,
+# above). The fragments come after every chain line; the rings' lines,
 # later still, write the ring bonds' values back.
 RING_DIOL_VALUES = {3: 36, 4: 37}
 
@@ -266,10 +266,9 @@ def ring_diol_splits(values=RING_DIOL_VALUES):
     return lines
 
 
-SECONDARY_AMINE_CARBON = (" @ secondary-amine-carbon 0 7 7 0",
-                          " 6 2 3 4 5 0 * : C4 1 %d 1 1" % SECONDARY_AMINE_CARBON_VALUE, " 7 6 7 -1 * : N3 1 1",
-                          " 1 1 0 * : H %d" % SECONDARY_AMINE_CARBON_VALUE, " 6 -4 * : C4", " 6 -4 * : C4",
-                          " 1 -1 * : H", " 1 -1 * : H")
+SECONDARY_AMINE_CARBON = ((" @ secondary-amine-carbon 0 7 7 0",
+                           " 6 2 5 6 7 0 * : C4 1 %d 1 1" % SECONDARY_AMINE_CARBON_VALUE) + mm0.end_group(7, 2)
+                          + (" 1 1 0 * : H %d" % SECONDARY_AMINE_CARBON_VALUE, " 6 -4 * : C4", " 6 -4 * : C4"))
 
 
 def ether_chain(name, carbons, value):

@@ -312,8 +312,9 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
 # saturated fit.
 SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
 # The MM0 set takes every training molecule but the three-ring diol of the
-# eighteenth round and two molecules of the nineteenth (below). It left out four three-ring molecules while a carbon on
-# a ring carbon took the open chains' C-C row (their shared three-ring rows
+# eighteenth round and two molecules of the nineteenth (below). It left out
+# four three-ring molecules while a carbon on a ring carbon took the open
+# chains' C-C row (their shared three-ring rows
 # could not hold them: with the two of the fifteenth round aziridine and
 # methyloxirane came out 10.3 and 7.4 kcal/mol above CCSD(T)'s bond
 # separations); with THREE_RING_BRANCH_VALUE every one of them lies within
