@@ -26,7 +26,8 @@ cis-1,3-dimethylazetidine, 1-ethylpyrrolidine, 1-methylpiperidine,
 trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine, 1,2,2-trimethylaziridine,
 1-isopropylazetidine, 1-propylazetidine, 1-tert-butylaziridine,
 1-butylaziridine, trans-cyclobutane-1,2-diol, 1-sec-butylaziridine,
-2,2-dimethyloxolane and pentan-3-amine were made so).
+2,2-dimethyloxolane, pentan-3-amine, trans-cyclobutane-1,3-diol and
+trans-1-methylcyclopropane-1,2-diol were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -1076,7 +1077,34 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C2H4NsC4H9": methylated(methylated(substituted(substituted(AZIRIDINE, 7, 0, 6, 1.47,
                                                                               [-35.0, 85.0, -155.0]),
                                                                   10, 2, 6, 1.52, [180.0, 60.0, -60.0]), 9), 11),
-                  "C4H6Me2O": methylated(methylated(OXOLANE, 5), 6)}
+                  "C4H6Me2O": methylated(methylated(OXOLANE, 5), 6),
+                  # Two hydroxyls on opposite faces across a four-ring (on
+                  # C1 and C3) and on neighbouring carbons of a three-ring,
+                  # one of them on a methylated carbon, the lowest
+                  # B3LYP/def2-SVP optimum of four to five starts:
+                  # trans-cyclobutane-1,3-diol puckered (C-C-C-C 18 degrees),
+                  # one hydroxyl equatorial and one axial (O...O 4.31 A), each
+                  # O-H gauche to its C-H, turned opposite ways (H-C-O-H 50
+                  # degrees on the equatorial side, -62 on the axial); 0.10
+                  # kcal/mol below both gauche turned the same way (48 and
+                  # 61), 0.20 below the equatorial O-H anti to its C-H (-179)
+                  # with the axial one gauche, 1.26 below the other way round
+                  # and 1.34 below both anti; trans-1-methylcyclopropane-1,2-diol
+                  # (O-C-C-O -146 degrees, too far apart to bond: H...O 3.84 A
+                  # at the closest) its tertiary O-H gauche to the methyl
+                  # (C-C-O-H 72 degrees, -145 against the ring C-C between
+                  # the hydroxyls), the secondary one at H-C-O-H -64 (83
+                  # against that C-C); from the start with the tertiary O-H
+                  # anti to the methyl it comes there, 0.0002 kcal/mol below
+                  # the same form from the gauche start, 0.18 below the
+                  # secondary O-H turned the other way (H-C-O-H 73) and 2.55
+                  # below the tertiary O-H anti to the methyl. Rows 5 and 9 of
+                  # CYCLOBUTANE are the equatorial hydrogens of C1 and C3 and
+                  # rows 4 and 8 the axial ones; row 5 of
+                  # methyl_cyclopropanol's z-matrix is the C2 hydrogen on the
+                  # face away from the O (row 6 that on the O's face).
+                  "HOC4H6OH": hydroxylated(hydroxylated(CYCLOBUTANE, 5, 4, 60.0), 8, 9, -60.0),
+                  "MeC3H3OH2": hydroxylated(zmatrix(methyl_cyclopropanol(180.0)), 5, 6, -60.0)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
