@@ -26,8 +26,9 @@ cis-1,3-dimethylazetidine, 1-ethylpyrrolidine, 1-methylpiperidine,
 trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine, 1,2,2-trimethylaziridine,
 1-isopropylazetidine, 1-propylazetidine, 1-tert-butylaziridine,
 1-butylaziridine, trans-cyclobutane-1,2-diol, 1-sec-butylaziridine,
-2,2-dimethyloxolane, pentan-3-amine, trans-cyclobutane-1,3-diol and
-trans-1-methylcyclopropane-1,2-diol were made so).
+2,2-dimethyloxolane, pentan-3-amine, trans-cyclobutane-1,3-diol,
+trans-1-methylcyclopropane-1,2-diol, 2-methylbutane-2,3-diol and
+trans-1-ethyl-2,3-dimethylaziridine were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -675,6 +676,16 @@ def pentanol3(turn2, turn3, oh):
         + methyl(5, 2, 0) + methyl(6, 3, 0)
 
 
+def methylpropanediol(oh2, oh3):
+    """2-methyl-1,2-propanediol, O-C-C-O gauche (60 degrees), the primary
+    O-H at the dihedral oh2 against the C-C, the tertiary one at oh3 (-50:
+    donating to the other oxygen)."""
+    return [(6, []), (6, [(0, 1.53)]), (8, [(0, 1.42), (1, 111.0)]), (8, [(1, 1.43), (0, 106.0), (2, 60.0)]),
+            (6, [(1, 1.53), (0, 110.0), (2, 180.0)]), (6, [(1, 1.53), (0, 110.0), (2, -60.0)]),
+            (1, [(2, 0.97), (0, 107.0), (1, oh2)]), (1, [(3, 0.97), (1, 107.0), (0, oh3)])] \
+        + [(1, [(0, 1.095), (1, 109.5), (2, d)]) for d in (120.0, -120.0)] + methyl(4, 1, 0) + methyl(5, 1, 0)
+
+
 def aminated(rows, o, h, nh):
     """The rows of an alcohol with an NH2 for its OH: the O of row o becomes
     an N (1.47 A from its carbon), its H (row h, on no later row's
@@ -1104,7 +1115,31 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # methyl_cyclopropanol's z-matrix is the C2 hydrogen on the
                   # face away from the O (row 6 that on the O's face).
                   "HOC4H6OH": hydroxylated(hydroxylated(CYCLOBUTANE, 5, 4, 60.0), 8, 9, -60.0),
-                  "MeC3H3OH2": hydroxylated(zmatrix(methyl_cyclopropanol(180.0)), 5, 6, -60.0)}
+                  "MeC3H3OH2": hydroxylated(zmatrix(methyl_cyclopropanol(180.0)), 5, 6, -60.0),
+                  # A vicinal diol on an open chain with a tertiary carbinol and
+                  # alkyls on an aziridine's N and ring carbons, the lowest
+                  # B3LYP/def2-SVP optimum of two or three starts:
+                  # 2-methylbutane-2,3-diol O-C-C-O gauche (56 degrees), the
+                  # tertiary O-H donating to the secondary O (H...O 2.15 A,
+                  # C-C-O-H -48), the secondary one anti to the C-C (-169), the
+                  # secondary carbon's methyl anti to one tertiary methyl
+                  # (C-C-C-C 176 degrees, 53 to the other); 0.02 kcal/mol below
+                  # the secondary O-H donating (H...O 2.14 A) with the tertiary
+                  # one anti to the C-C (-167);
+                  # trans-1-ethyl-2,3-dimethylaziridine (ring C-C-C-C
+                  # -142 degrees) the ethyl's CH2 eclipsing the ring methyl on
+                  # its face (C-C-N-C -1 degrees, 134 to the other), its methyl
+                  # anti to that methyl's ring carbon (C-N-C-C -166, -93 to the
+                  # other), 0.21 kcal/mol below it anti to the other ring carbon
+                  # (165, 91 to the first); the start between the ring carbons,
+                  # anti to the lone pair, is left out, its methyl's hydrogens
+                  # 0.74 A from the ring methyl's. Row 9 of methylpropanediol's
+                  # z-matrix is the C1 hydrogen that a methyl there puts anti to
+                  # a tertiary methyl; rows 3 and 6 of AZIRIDINE (and of
+                  # aziridine_ethyl) are C2's hydrogen on the N-substituent's
+                  # face and C3's on the other.
+                  "Me3C2HOH2": methyl_for(methylpropanediol(180.0, -50.0), 9),
+                  "Me2C2H2NC2H5": methylated(methylated(aziridine_ethyl(160.0), 3), 6)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
@@ -1330,16 +1365,6 @@ def isobutyramide(turn):
             (1, [(2, 1.01), (0, 119.0), (1, 0.0)]), (1, [(2, 1.01), (0, 121.0), (1, 180.0)]),
             (6, [(3, 1.53), (0, 110.0), (1, turn)]), (6, [(3, 1.53), (0, 110.0), (1, turn + 120.0)]),
             (1, [(3, 1.10), (0, 108.0), (1, turn - 120.0)])] + methyl(6, 3, 0) + methyl(7, 3, 0)
-
-
-def methylpropanediol(oh2, oh3):
-    """2-methyl-1,2-propanediol, O-C-C-O gauche (60 degrees), the primary
-    O-H at the dihedral oh2 against the C-C, the tertiary one at oh3 (-50:
-    donating to the other oxygen)."""
-    return [(6, []), (6, [(0, 1.53)]), (8, [(0, 1.42), (1, 111.0)]), (8, [(1, 1.43), (0, 106.0), (2, 60.0)]),
-            (6, [(1, 1.53), (0, 110.0), (2, 180.0)]), (6, [(1, 1.53), (0, 110.0), (2, -60.0)]),
-            (1, [(2, 0.97), (0, 107.0), (1, oh2)]), (1, [(3, 0.97), (1, 107.0), (0, oh3)])] \
-        + [(1, [(0, 1.095), (1, 109.5), (2, d)]) for d in (120.0, -120.0)] + methyl(4, 1, 0) + methyl(5, 1, 0)
 
 
 def isobutanol(turn, oh):
