@@ -27,8 +27,8 @@ trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine, 1,2,2-trimethylaziridine,
 1-isopropylazetidine, 1-propylazetidine, 1-tert-butylaziridine,
 1-butylaziridine, trans-cyclobutane-1,2-diol, 1-sec-butylaziridine,
 2,2-dimethyloxolane, pentan-3-amine, trans-cyclobutane-1,3-diol,
-trans-1-methylcyclopropane-1,2-diol, 2-methylbutane-2,3-diol and
-trans-1-ethyl-2,3-dimethylaziridine were made so).
+trans-1-methylcyclopropane-1,2-diol, 2-methylbutane-2,3-diol,
+trans-1-ethyl-2,3-dimethylaziridine and 1,2-diethylaziridine were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -1118,7 +1118,7 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "MeC3H3OH2": hydroxylated(zmatrix(methyl_cyclopropanol(180.0)), 5, 6, -60.0),
                   # A vicinal diol on an open chain with a tertiary carbinol and
                   # alkyls on an aziridine's N and ring carbons, the lowest
-                  # B3LYP/def2-SVP optimum of two or three starts:
+                  # B3LYP/def2-SVP optimum of two to six starts:
                   # 2-methylbutane-2,3-diol O-C-C-O gauche (56 degrees), the
                   # tertiary O-H donating to the secondary O (H...O 2.15 A,
                   # C-C-O-H -48), the secondary one anti to the C-C (-169), the
@@ -1133,13 +1133,28 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # other), 0.21 kcal/mol below it anti to the other ring carbon
                   # (165, 91 to the first); the start between the ring carbons,
                   # anti to the lone pair, is left out, its methyl's hydrogens
-                  # 0.74 A from the ring methyl's. Row 9 of methylpropanediol's
+                  # 0.74 A from the ring methyl's; 1,2-diethylaziridine the
+                  # ethyls on opposite faces (C-C-N-C -138 degrees), the
+                  # N-ethyl's methyl anti to the ethylated ring carbon (C-N-C-C
+                  # -160, -89 to the ring CH2), the ring ethyl's methyl gauche to
+                  # the N and turned from the ring CH2 (N-C-C-C 78, ring C-C-C-C
+                  # 148); 0.03 kcal/mol below the N-ethyl's methyl anti to the
+                  # ring CH2 (161), 0.19 and 0.21 below the ring ethyl's methyl
+                  # anti to the N (-159 and -160) with the N-ethyl's methyl
+                  # either way, and 3.46 and 3.62 below the other N-invertomer,
+                  # both ethyls on one face (the N-ethyl's CH2 eclipsing the ring
+                  # one's, C-C-N-C -1), the ring ethyl's methyl anti to the N
+                  # (164) or to the ring CH2 (-156). Row 9 of methylpropanediol's
                   # z-matrix is the C1 hydrogen that a methyl there puts anti to
                   # a tertiary methyl; rows 3 and 6 of AZIRIDINE (and of
                   # aziridine_ethyl) are C2's hydrogen on the N-substituent's
-                  # face and C3's on the other.
+                  # face and C3's on the other, row 4 C2's other hydrogen; the
+                  # methyl put there has its hydrogen of row 14 anti to the atom
+                  # given (N or the ring CH2).
                   "Me3C2HOH2": methyl_for(methylpropanediol(180.0, -50.0), 9),
-                  "Me2C2H2NC2H5": methylated(methylated(aziridine_ethyl(160.0), 3), 6)}
+                  "Me2C2H2NC2H5": methylated(methylated(aziridine_ethyl(160.0), 3), 6),
+                  "EtC2H3NC2H5": substituted(substituted(aziridine_ethyl(160.0), 4, 1, 6, 1.51, [180.0, 60.0, -60.0]),
+                                             14, 0, 6, 1.52, [180.0, 60.0, -60.0])}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
