@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-five held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-six held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -142,6 +142,15 @@ four-ring, and two methyls on an azetidine's C3 with one on its N
 cis-1-methylcyclopropane-1,2-diol, cis-cyclobutane-1,3-diol,
 1,3,3-trimethylazetidine), in bond separations onto the simplest training
 molecules with methane and ammonia (TWENTYFIFTH_REACTIONS).
+Twenty-sixth held-out set, blind too: five small saturated molecules,
+methyls on an aziridine's N and both ring carbons (on opposite faces, or
+two on one carbon), two hydroxyls on neighbouring methylated carbons of a
+three-ring, a chain 1,2-diol on a tertiary carbon and an oxirane with four
+methyls (trans-1,2,3-trimethylaziridine, 1,2,2,3-tetramethylaziridine,
+cis-1,2-dimethylcyclopropane-1,2-diol, 2-methylbutane-1,2-diol,
+2,2,3,3-tetramethyloxirane), in bond separations onto the simplest
+training molecules with methane, ammonia and water
+(TWENTYSIXTH_REACTIONS).
 Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
@@ -667,6 +676,25 @@ TWENTYFIFTH_REACTIONS = [
     ({"trimethylazetidine133": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
 ]
 
+# The twenty-sixth held-out set: small saturated molecules (methyls on an
+# aziridine's N and both ring carbons, the ring ones on opposite faces or
+# two on one carbon, two hydroxyls on neighbouring methylated carbons of a
+# three-ring, a chain 1,2-diol with an ethyl on its tertiary carbinol
+# carbon, an oxirane with four methyls) (bench/models/structures/,
+# references.py), in bond separations onto the simplest training molecules
+# as the twenty-fifth's (each O-C bond one methanol, with water for the
+# oxirane's O, which has two; each N-C bond one methylamine, with ammonia
+# for every N).
+TWENTYSIXTH_NAMES = ["trimethylaziridine123trans", "tetramethylaziridine1223", "dimethylcyclopropanediolcis",
+                     "methylbutanediol12", "tetramethyloxirane"]
+TWENTYSIXTH_REACTIONS = [
+    ({"trimethylaziridine123trans": 1, "CH4": 4, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3}),
+    ({"tetramethylaziridine1223": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
+    ({"dimethylcyclopropanediolcis": 1, "CH4": 7}, {"C2H6": 5, "CH3OH": 2}),
+    ({"methylbutanediol12": 1, "CH4": 5}, {"C2H6": 4, "CH3OH": 2}),
+    ({"tetramethyloxirane": 1, "CH4": 6, "H2O": 1}, {"C2H6": 5, "CH3OH": 2}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -703,7 +731,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("twenty-second held-out set (blind)", TWENTYSECOND_NAMES, TWENTYSECOND_REACTIONS),
     ("twenty-third held-out set (blind)", TWENTYTHIRD_NAMES, TWENTYTHIRD_REACTIONS),
     ("twenty-fourth held-out set (blind)", TWENTYFOURTH_NAMES, TWENTYFOURTH_REACTIONS),
-    ("twenty-fifth held-out set (blind)", TWENTYFIFTH_NAMES, TWENTYFIFTH_REACTIONS))]
+    ("twenty-fifth held-out set (blind)", TWENTYFIFTH_NAMES, TWENTYFIFTH_REACTIONS),
+    ("twenty-sixth held-out set (blind)", TWENTYSIXTH_NAMES, TWENTYSIXTH_REACTIONS))]
 
 
 def read_structure(name):

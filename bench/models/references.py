@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to TWENTYFIFTH_KINDS of the fifth to twenty-fifth held-out sets)
+FIFTH_KINDS to TWENTYSIXTH_KINDS of the fifth to twenty-sixth held-out sets)
 are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
 bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -2404,6 +2404,52 @@ TWENTYFIFTH_KINDS = {"isopropylmethylaziridine12": methylated(TWENTYTHIRD_KINDS[
                      "methylcyclopropanediolcis": hydroxylated(zmatrix(methyl_cyclopropanol(60.0)), 6, 5, 60.0),
                      "cyclobutanediol13cis": hydroxylated(hydroxylated(CYCLOBUTANE, 5, 4, 60.0), 9, 8, -60.0),
                      "trimethylazetidine133": methylated(TRAINING["C3H4Me2NH"], 10, 1.46)}
+
+# The twenty-sixth held-out set, kept blind like the fifth to
+# twenty-fifth: small saturated molecules of the kinds the twenty-fifth's
+# were (methyls on an aziridine's N and both ring carbons, the ring ones
+# on opposite faces or two on one carbon, two hydroxyls on neighbouring
+# methylated carbons of a three-ring, a chain 1,2-diol on a tertiary
+# carbinol carbon, and an oxirane with four methyls), into
+# bench/models/structures/ too, each the lowest B3LYP/def2-SVP optimum of
+# its starts:
+# trans-1,2,3-trimethylaziridine (ring C-C-C-C 142 degrees) from one start:
+# its two N-invertomers are one form (the twofold axis through the N takes
+# one into the other), the N-methyl cis to one ring methyl (C-C-N-C 1) and
+# trans to the other (-134); 1,2,2,3-tetramethylaziridine the N-methyl on
+# the face away from the C3 methyl (C-C-N-C 130 degrees), 2.77 kcal/mol
+# below the N inverted, the N-methyl on the C3 methyl's face (C-C-N-C 0);
+# cis-1,2-dimethylcyclopropane-1,2-diol one O-H eclipsing the C-C between
+# the hydroxyls (C-C-O-H 0 degrees) and donating to the other O (H...O
+# 1.98 A), whose O-H is at 82 degrees against its methyl (H-O-C-C; -133
+# against the C-C; the mirror image from the other O-H turns lies 0.0005
+# kcal/mol above): 0.59 kcal/mol below
+# trans-1,2-dimethylcyclopropane-1,2-diol (O-C-C-O -143 degrees) with both
+# O-H gauche to their methyls (68), and 5.82 below it with both O-H anti to
+# their methyls (-173), over the ring: the cis diol is kept;
+# 2-methylbutane-1,2-diol O-C-C-O gauche (55 degrees), the ethyl anti to
+# the primary O (O-C-C-C 173) and its methyl anti to the CH2OH carbon
+# (C-C-C-C -175), the primary O-H donating to the tertiary O (H...O 2.18 A,
+# C-C-O-H -48), the tertiary O-H anti to the CH2OH carbon (-160): 0.14
+# kcal/mol below the ethyl gauche to the primary O (O-C-C-C -63, the C2
+# methyl anti to it), 0.21 below the ethyl's methyl gauche (C-C-C-C -64) and 0.72
+# below the tertiary O-H donating to the primary O (H...O 2.15 A);
+# 2,2,3,3-tetramethyloxirane from one start (each methyl staggered about
+# its bond to the ring, no turn left to choose), the methyls on a face
+# eclipsed across the ring (C-C-C-C 0 degrees), those on opposite faces
+# at 155.
+# Row 7 of trans-2,3-dimethylaziridine's start (C2H2Me2NH's) is its N-H, on
+# the face of the methyl of row 5; row 5 of cis-1-methylcyclopropane-1,2-diol's
+# start the C2 hydrogen on its methyl's face; row 10 of methylpropanediol's
+# z-matrix the hydrogen of the methyl anti to the primary O that is anti
+# to the CH2 carbon (rows 11 and 12 its others, 13 to 15 those of the
+# methyl gauche to the primary O).
+TWENTYSIXTH_KINDS = {"trimethylaziridine123trans": methylated(TRAINING["C2H2Me2NH"], 7, 1.46),
+                     "tetramethylaziridine1223": methylated(TWENTYFIRST_KINDS["trimethylaziridine223"], 7, 1.46),
+                     "dimethylcyclopropanediolcis": methylated(TWENTYFIFTH_KINDS["methylcyclopropanediolcis"], 5),
+                     "methylbutanediol12": methyl_for(methylpropanediol(-50.0, 180.0), 10),
+                     "tetramethyloxirane": methylated(methylated(methylated(methylated(small_ring([6, 6, 8], 1.46), 3),
+                                                                             4), 5), 6)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
@@ -2411,7 +2457,7 @@ HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **
                        **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS,
                        **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS, **NINETEENTH_KINDS, **TWENTIETH_KINDS,
                        **TWENTYFIRST_KINDS, **TWENTYSECOND_KINDS, **TWENTYTHIRD_KINDS,
-                       **TWENTYFOURTH_KINDS, **TWENTYFIFTH_KINDS}
+                       **TWENTYFOURTH_KINDS, **TWENTYFIFTH_KINDS, **TWENTYSIXTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -2462,7 +2508,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The twenty-fourth held-out set.
             *TWENTYFOURTH_KINDS,
             # The twenty-fifth held-out set.
-            *TWENTYFIFTH_KINDS]
+            *TWENTYFIFTH_KINDS,
+            # The twenty-sixth held-out set.
+            *TWENTYSIXTH_KINDS]
 
 
 def cartesian(rows):
