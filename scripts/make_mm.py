@@ -289,7 +289,7 @@ def ether_chain(name, carbons, value):
 # target without a word, and 11.1 below once the angle classes at
 # saturated centres were held stiff (MM_TETRAHEDRAL_CURVATURE), past the
 # 10 kcal/mol within which the set must speak. The other fitted numbers
-# do not move. The library holds 93 fragments of the 128 it may hold
+# do not move. The library holds 94 fragments of the 128 it may hold
 # (make_mm0.bond_fragments gives every bond its value 1 in 12 of them).
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
@@ -305,21 +305,37 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
     + mm0.SATURATED_SPLITS \
     + oxygen_chain("dioxy-1-4", 4, ONE_THREE_VALUE) + mm0.diol_splits() + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE) \
     + ether_chain("diether-1-2", 2, ONE_THREE_VALUE) + ring_diol_splits()
-# The bonds of a saturated four-ring of carbons with an oxygen on each of
-# two opposite carbons (O-C-C-C-O across the ring: cyclobutane-1,3-diol,
-# its ethers) take ONE_THREE_VALUE, so that MM stops there, as on the open
-# O-C-C-C-O chain: no training molecule has it, the rings' lines write the
-# chain's stop over with the four-ring's value, and on that row the set put
-# cis-cyclobutane-1,3-diol (of the blind twenty-fifth held-out set) 8.6
-# kcal/mol off its target without a word. The lines come after the rings'
-# (make_mm0.fragment_library's after_rings) and write every bond they name
-# from both ends.
-MM_AFTER_RINGS = (" @ ring4-dioxy-1-3 0 6 12 0",
-                  " 6 2 4 5 -1 * : C4 %d %d %d" % ((ONE_THREE_VALUE,) * 3),
-                  " 6 1 3 -2 * : C4 %d %d" % ((ONE_THREE_VALUE,) * 2),
-                  " 6 2 4 6 -1 * : C4 %d %d %d" % ((ONE_THREE_VALUE,) * 3),
-                  " 6 1 3 -2 * : C4 %d %d" % ((ONE_THREE_VALUE,) * 2),
-                  " 8 1 -1 * : O2 %d" % ONE_THREE_VALUE, " 8 3 -1 * : O2 %d" % ONE_THREE_VALUE)
+# The C-O bonds of two alcohols' O-H oxygens on opposite carbons of a
+# saturated four-ring of carbons (O-C-C-C-O across the ring, fitted on
+# trans-cyclobutane-1,3-diol) take a value of their own in the MM set; the
+# ring bonds keep the four-ring's. Its ethers and an ether beside an
+# alcohol there take ONE_THREE_VALUE, so that MM stops there, as on the
+# open O-C-C-C-O chain: no training molecule has them, the rings' lines
+# write the chain's stop over with the four-ring's value, and on that row
+# the set put cis-cyclobutane-1,3-diol (of the blind twenty-fifth held-out
+# set) 8.6 kcal/mol off its target without a word, before the diol was
+# trained. The lines come after the rings' (make_mm0.fragment_library's
+# after_rings) and write every bond they name from both ends; the diol's
+# fragment comes after the stop's and writes its values over them.
+RING_DIOL13_VALUE = 38
+
+
+def ring4_dioxy_1_3(name, ring, value, hydroxyls):
+    """The fragment lines of a saturated four-ring of carbons (atoms 1 to 4)
+    with an oxygen on atoms 1 and 3 (5 and 6), its ring bonds taking ring
+    and its C-O bonds value; with hydroxyls the oxygens are two alcohols'
+    (their hydrogens atoms 7 and 8), else each has any second neighbour."""
+    oxygens = ((" 8 1 7 0 * : O2 %d 1" % value, " 8 3 8 0 * : O2 %d 1" % value, " 1 -1 * : H", " 1 -1 * : H")
+               if hydroxyls else (" 8 1 -1 * : O2 %d" % value, " 8 3 -1 * : O2 %d" % value))
+    atoms = 8 if hydroxyls else 6
+    return ((" @ %s 0 %d %d 0" % (name, atoms, atoms + 6),
+             " 6 2 4 5 -1 * : C4 %d %d %d" % (ring, ring, value), " 6 1 3 -2 * : C4 %d %d" % (ring, ring),
+             " 6 2 4 6 -1 * : C4 %d %d %d" % (ring, ring, value), " 6 1 3 -2 * : C4 %d %d" % (ring, ring))
+            + oxygens)
+
+
+MM_AFTER_RINGS = ring4_dioxy_1_3("ring4-dioxy-1-3", ONE_THREE_VALUE, ONE_THREE_VALUE, False) \
+    + ring4_dioxy_1_3("ring4-diol-1-3", mm0.SMALL_RING_VALUES[4], RING_DIOL13_VALUE, True)
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
