@@ -20,7 +20,9 @@
 # 19.6). With 43 (133 runs: the five-rings, purine, the aryl substituents)
 # 39 minutes (2344 s) on two pinned cores under a load of 15 on 15 cores
 # (NDDO1 6.6 minutes, MM0 11.4, QM 1.3, MM 0.1, NDDO serial 19.8); furan's
-# three runs since add about half a minute:
+# three runs since add about half a minute. With 119 (343 runs) 47 minutes
+# (2847 s) on two pinned cores, the other cores busy for the first seven
+# (NDDO1 4.2 minutes, MM0 28.4, QM 2.2, MM 0.6, NDDO serial 12.1):
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #
