@@ -259,10 +259,9 @@ def ring_diol_splits(values=RING_DIOL_VALUES):
         ring = mm0.SMALL_RING_VALUES[size]
         lines += ((" @ ring%d-diol 0 %d %d 0" % (size, size + 4, size + 6),
                    " 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, value),
-                   " 6 3 %d -2 * : C4 %d %d" % (size + 2, ring, value))
+                   " 6 3 %d -2 * : C4 %d %d" % (size + 3, ring, value))
                   + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(3, size)) + (" 6 -4 * : C4",)
-                  + (" 8 1 %d 0 * : O2 %d 1" % (size + 3, value), " 8 2 %d 0 * : O2 %d 1" % (size + 4, value),
-                     " 1 -1 * : H", " 1 -1 * : H"))
+                  + mm0.end_group(8, size + 1, value) + mm0.end_group(8, size + 3, value, 2))
     return lines
 
 
@@ -324,13 +323,14 @@ def ring4_dioxy_1_3(name, ring, value, hydroxyls):
     """The fragment lines of a saturated four-ring of carbons (atoms 1 to 4)
     with an oxygen on atoms 1 and 3 (5 and 6), its ring bonds taking ring
     and its C-O bonds value; with hydroxyls the oxygens are two alcohols'
-    (their hydrogens atoms 7 and 8), else each has any second neighbour."""
-    oxygens = ((" 8 1 7 0 * : O2 %d 1" % value, " 8 3 8 0 * : O2 %d 1" % value, " 1 -1 * : H", " 1 -1 * : H")
-               if hydroxyls else (" 8 1 -1 * : O2 %d" % value, " 8 3 -1 * : O2 %d" % value))
-    atoms = 8 if hydroxyls else 6
+    (each followed by its hydrogen: atoms 5 to 8), else atoms 5 and 6, each
+    with any second neighbour."""
+    oxygens = (mm0.end_group(8, 5, value) + mm0.end_group(8, 7, value, 3) if hydroxyls
+               else (" 8 1 -1 * : O2 %d" % value, " 8 3 -1 * : O2 %d" % value))
+    atoms, second = (8, 7) if hydroxyls else (6, 6)
     return ((" @ %s 0 %d %d 0" % (name, atoms, atoms + 6),
              " 6 2 4 5 -1 * : C4 %d %d %d" % (ring, ring, value), " 6 1 3 -2 * : C4 %d %d" % (ring, ring),
-             " 6 2 4 6 -1 * : C4 %d %d %d" % (ring, ring, value), " 6 1 3 -2 * : C4 %d %d" % (ring, ring))
+             " 6 2 4 %d -1 * : C4 %d %d %d" % (second, ring, ring, value), " 6 1 3 -2 * : C4 %d %d" % (ring, ring))
             + oxygens)
 
 

@@ -765,15 +765,15 @@ def ring_lines(size, value):
             + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(2, size)) + (" 6 -4 * : C4",))
 
 
-def end_group(z, at, ring_value=None):
+def end_group(z, at, ring_value=None, to=1):
     """The fragment lines of a primary amine's nitrogen (z 7) or an alcohol's
     O-H oxygen (z 8) as fragment atom `at`, its hydrogens the atoms after it:
-    bonded to atom 1 with the value ring_value where that is given (listing
-    atom 1), else to an atom that lists it."""
+    bonded to atom `to` with the value ring_value where that is given
+    (listing that atom), else to an atom that lists it."""
     hydrogens = 9 - z
     listed = " ".join("%d" % (at + 1 + k) for k in range(hydrogens))
     kind = {7: "N3", 8: "O2"}[z]
-    head = " %d 1 %s 0 * : %s %d" % (z, listed, kind, ring_value) if ring_value else \
+    head = " %d %d %s 0 * : %s %d" % (z, to, listed, kind, ring_value) if ring_value else \
         " %d %s -1 * : %s" % (z, listed, kind)
     return (head + " 1" * hydrogens,) + (" 1 -1 * : H",) * hydrogens
 
