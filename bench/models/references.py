@@ -28,7 +28,8 @@ trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine, 1,2,2-trimethylaziridine,
 1-butylaziridine, trans-cyclobutane-1,2-diol, 1-sec-butylaziridine,
 2,2-dimethyloxolane, pentan-3-amine, trans-cyclobutane-1,3-diol,
 trans-1-methylcyclopropane-1,2-diol, 2-methylbutane-2,3-diol,
-trans-1-ethyl-2,3-dimethylaziridine and 1,2-diethylaziridine were made so).
+trans-1-ethyl-2,3-dimethylaziridine, 1,2-diethylaziridine,
+N-ethylcyclopropanamine and (azetidin-2-yl)methanol were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -1154,7 +1155,33 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "Me3C2HOH2": methyl_for(methylpropanediol(180.0, -50.0), 9),
                   "Me2C2H2NC2H5": methylated(methylated(aziridine_ethyl(160.0), 3), 6),
                   "EtC2H3NC2H5": substituted(substituted(aziridine_ethyl(160.0), 4, 1, 6, 1.51, [180.0, 60.0, -60.0]),
-                                             14, 0, 6, 1.52, [180.0, 60.0, -60.0])}
+                                             14, 0, 6, 1.52, [180.0, 60.0, -60.0]),
+                  # A secondary amine on a three-ring carbon and a CH2OH on an
+                  # azetidine's carbon beside the N, the lowest B3LYP/def2-SVP
+                  # optimum of three or four starts: N-ethylcyclopropanamine
+                  # as N-methylcyclopropanamine's lowest, the ethyl's CH2 at 56
+                  # degrees against the ring C-H, the N-H at -69, the lone pair
+                  # over the ring, the ethyl's methyl anti to the ring carbon
+                  # (C-N-C-C 179; 0.97 kcal/mol below it anti to the lone pair,
+                  # C-N-C-C -67, 1.12 below it anti to the N-H, 75, and 2.29
+                  # below the ethyl at 70 with the N-H anti to the ring C-H,
+                  # -163, its methyl anti to the ring carbon);
+                  # (azetidin-2-yl)methanol puckered (C-C-C-N 16 degrees), the
+                  # CH2OH and the N-H equatorial on opposite faces, N-C-C-O
+                  # gauche (45 degrees) and the O-H donating to the N (C-C-O-H
+                  # -39, H...N 2.16 A); 2.74 kcal/mol below the other gauche
+                  # (N-C-C-O -53, the O-H donating too, H...N 2.34 A) and 4.88
+                  # below the C-O anti to the N (176). Row 9 of
+                  # cyclopropylamine's z-matrix is the N-H at 60 degrees
+                  # against the ring C-H, and the CH2 put there has its
+                  # hydrogen of row 11 anti to the ring carbon; row 9 of
+                  # AZETIDINE is the equatorial hydrogen of a ring carbon beside
+                  # the N, and the CH2 put there has its hydrogens of rows 11, 12
+                  # and 13 at 180, 60 and -60 degrees against the N.
+                  "C3H5NHC2H5": substituted(substituted(zmatrix(cyclopropylamine((60.0, -60.0))), 9, 0, 6, 1.46,
+                                                        [180.0, -60.0, 60.0]), 11, 3, 6, 1.52, [180.0, 60.0, -60.0]),
+                  "HNC3H5CH2OH": hydroxylated(substituted(AZETIDINE, 9, 3, 6, 1.52, [180.0, 60.0, -60.0]),
+                                              12, 2, -60.0)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
