@@ -29,7 +29,9 @@ trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine, 1,2,2-trimethylaziridine,
 2,2-dimethyloxolane, pentan-3-amine, trans-cyclobutane-1,3-diol,
 trans-1-methylcyclopropane-1,2-diol, 2-methylbutane-2,3-diol,
 trans-1-ethyl-2,3-dimethylaziridine, 1,2-diethylaziridine,
-N-ethylcyclopropanamine and (azetidin-2-yl)methanol were made so).
+N-ethylcyclopropanamine, (azetidin-2-yl)methanol,
+2-(azetidin-1-yl)ethan-1-ol and (1-methylazetidin-3-yl)methanol were made
+so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -858,6 +860,12 @@ AZIRIDINE = small_ring([6, 6, 7], 1.48)
 AZETIDINE = saturated_ring([6, 6, 6, 7], 1.52, 0.2)
 AZETIDINE_AXIAL = AZETIDINE[:10] \
     + [(1, tetrahedral_pair(AZETIDINE[3][1], AZETIDINE[2][1], AZETIDINE[0][1], 1.01)[1])]
+# 1-Ethylazetidine, the ethyl equatorial in place of the N-H: the CH2 (row
+# 10) with its methyl carbon (row 11) anti to the ring carbon of row 0, the
+# methyl's hydrogens (rows 14, 15 and 16) at 180, 60 and -60 degrees against
+# the N.
+AZETIDINE_ETHYL = substituted(substituted(AZETIDINE, 10, 0, 6, 1.47, [180.0, -60.0, 60.0]), 11, 3, 6, 1.52,
+                              [180.0, 60.0, -60.0])
 
 
 def aziridine_ethyl(turn):
@@ -870,6 +878,11 @@ def aziridine_ethyl(turn):
     return substituted(ch3, 8, 2, 6, 1.52, [180.0, 60.0, -60.0])
 
 
+# (Azetidin-3-yl)methanol, the CH2OH axial (for the C3 hydrogen of row 7),
+# its C-O anti to the methine C-H and its O-H eclipsing the ring C-C,
+# donating across the ring to the N (its held-out start, and the ring an
+# N-methyl grows on; row 10 is the equatorial N-H).
+AZETIDINYLMETHANOL = hydroxylated(substituted(AZETIDINE, 7, 6, 6, 1.52, [-60.0, 60.0, 180.0]), 13, 1, 60.0)
 ETHANEDIAMINE = aminated(aminoethanol(-60.0), 2, 4, -50.0)
 DIAMINOPROPANE13 = aminated(aminopropanol3(60.0, -60.0, 0.0, 30.0), 2, 5, -30.0)
 TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
@@ -1037,8 +1050,7 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C2H2Me2NCH3": methylated(methylated(methylated(AZIRIDINE, 3), 4), 7, 1.46),
                   "C3H6NiC3H7": methylated(methylated(substituted(AZETIDINE, 10, 0, 6, 1.47,
                                                                   [-50.0, 70.0, -170.0]), 12), 13),
-                  "C3H6NC3H7": methylated(substituted(substituted(AZETIDINE, 10, 0, 6, 1.47, [180.0, -60.0, 60.0]), 11,
-                                                      3, 6, 1.52, [180.0, 60.0, -60.0]), 14),
+                  "C3H6NC3H7": methylated(AZETIDINE_ETHYL, 14),
                   # Larger alkyls on an aziridine's N (a straight, a branched
                   # and a tertiary butyl), two hydroxyls across a four-ring's
                   # C-C on opposite faces and two methyls on the ring carbon
@@ -1181,7 +1193,31 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   "C3H5NHC2H5": substituted(substituted(zmatrix(cyclopropylamine((60.0, -60.0))), 9, 0, 6, 1.46,
                                                         [180.0, -60.0, 60.0]), 11, 3, 6, 1.52, [180.0, 60.0, -60.0]),
                   "HNC3H5CH2OH": hydroxylated(substituted(AZETIDINE, 9, 3, 6, 1.52, [180.0, 60.0, -60.0]),
-                                              12, 2, -60.0)}
+                                              12, 2, -60.0),
+                  # A hydroxyethyl on an azetidine's N, the lowest
+                  # B3LYP/def2-SVP optimum of three starts:
+                  # 2-(azetidin-1-yl)ethan-1-ol puckered (C-C-C-N 16 degrees),
+                  # the chain equatorial, its C-C anti to one ring carbon
+                  # (C-N-C-C 168, -81 to the other), N-C-C-O gauche (-54
+                  # degrees) and the O-H donating to the N's lone pair (C-C-O-H
+                  # 37, H...N 2.20 A); 2.72 kcal/mol below the other gauche
+                  # (N-C-C-O 62, C-C-O-H -76, H...N 2.77 A) and 3.74 below the
+                  # all-anti chain. Rows 14, 15 and 16 of AZETIDINE_ETHYL are
+                  # the methyl hydrogens at 180, 60 and -60 degrees against the
+                  # N.
+                  "C3H6NC2H4OH": hydroxylated(AZETIDINE_ETHYL, 16, 10, 60.0),
+                  # A CH2OH on C3 of an N-methylazetidine, the lowest
+                  # B3LYP/def2-SVP optimum of three starts:
+                  # (1-methylazetidin-3-yl)methanol as (azetidin-3-yl)methanol's
+                  # lowest with a methyl for the N-H, puckered (C-C-C-N 21
+                  # degrees), the N-methyl equatorial and the CH2OH axial on
+                  # the N's lone-pair face, its C-O anti to the methine C-H and
+                  # its O-H eclipsing the C-C (C-C-O-H 0), donating across the
+                  # ring to the N (H...N 2.01 A, O...N 2.84 A); 2.31 kcal/mol
+                  # below the CH2OH equatorial with the C-O anti to the methine
+                  # C-H and the O-H gauche to the ring carbon (C-C-O-H 66) and
+                  # 2.53 below it so with the O-H anti (180).
+                  "CH3NC3H5CH2OH": methylated(AZETIDINYLMETHANOL, 10, 1.46)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
@@ -2158,8 +2194,7 @@ NINETEENTH_KINDS = {"methylcyclopropylamine": methylated(zmatrix(cyclopropylamin
                     "methoxycyclopropane": methylated(zmatrix(cyclopropanol(60.0)), 9, 1.42),
                     "ethylaziridine1": aziridine_ethyl(60.0),
                     "aziridin1ylethanol": hydroxylated(aziridine_ethyl(145.0), 12, 7, -60.0),
-                    "azetidinylmethanol": hydroxylated(substituted(AZETIDINE, 7, 6, 6, 1.52, [-60.0, 60.0, 180.0]),
-                                                       13, 1, 60.0),
+                    "azetidinylmethanol": AZETIDINYLMETHANOL,
                     "methyloxiranylmethanol": methylated(hydroxylated(METHYLOXIRANE, 5, 0, 0.0), 7),
                     "methylcyclobutanol2cis": hydroxylated(methylated(CYCLOBUTANE, 7), 5, 4, 180.0)}
 
