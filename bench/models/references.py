@@ -30,8 +30,8 @@ trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine, 1,2,2-trimethylaziridine,
 trans-1-methylcyclopropane-1,2-diol, 2-methylbutane-2,3-diol,
 trans-1-ethyl-2,3-dimethylaziridine, 1,2-diethylaziridine,
 N-ethylcyclopropanamine, (azetidin-2-yl)methanol,
-2-(azetidin-1-yl)ethan-1-ol and (1-methylazetidin-3-yl)methanol were made
-so).
+2-(azetidin-1-yl)ethan-1-ol, (1-methylazetidin-3-yl)methanol and
+1-(aziridin-1-yl)propan-2-ol were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -878,6 +878,11 @@ def aziridine_ethyl(turn):
     return substituted(ch3, 8, 2, 6, 1.52, [180.0, 60.0, -60.0])
 
 
+# 2-(aziridin-1-yl)ethanol as 1-ethylaziridine with an O for a methyl
+# hydrogen, N-C-C-O gauche, the O-H toward the N's lone pair (its held-out
+# start, and the chain a methyl on the carbinol carbon grows from; rows 11
+# and 13 are the carbinol carbon's hydrogens, anti and gauche to the N).
+AZIRIDINYLETHANOL = hydroxylated(aziridine_ethyl(145.0), 12, 7, -60.0)
 # (Azetidin-3-yl)methanol, the CH2OH axial (for the C3 hydrogen of row 7),
 # its C-O anti to the methine C-H and its O-H eclipsing the ring C-C,
 # donating across the ring to the N (its held-out start, and the ring an
@@ -1217,7 +1222,17 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # below the CH2OH equatorial with the C-O anti to the methine
                   # C-H and the O-H gauche to the ring carbon (C-C-O-H 66) and
                   # 2.53 below it so with the O-H anti (180).
-                  "CH3NC3H5CH2OH": methylated(AZETIDINYLMETHANOL, 10, 1.46)}
+                  "CH3NC3H5CH2OH": methylated(AZETIDINYLMETHANOL, 10, 1.46),
+                  # A secondary carbinol on a hydroxyethyl on an aziridine's N,
+                  # the lower B3LYP/def2-SVP optimum of two starts:
+                  # 1-(aziridin-1-yl)propan-2-ol as 2-(aziridin-1-yl)ethanol's
+                  # lowest with a methyl for a carbinol hydrogen, the chain's
+                  # C-C anti to one ring carbon (C-N-C-C 169 degrees, 98 to the
+                  # other), N-C-C-O gauche (53) and the O-H donating to the N's
+                  # lone pair (C-C-O-H -38, H...N 2.16 A), the methyl anti to
+                  # the N (N-C-C-C 173); 1.40 kcal/mol below the methyl gauche
+                  # to the N (-71).
+                  "C2H4NC3H6OH": methylated(AZIRIDINYLETHANOL, 11)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
@@ -2193,7 +2208,7 @@ EIGHTEENTH_KINDS = {"oxetanamine3": substituted(OXETANE, 7, 0, 7, 1.46, [60.0, -
 NINETEENTH_KINDS = {"methylcyclopropylamine": methylated(zmatrix(cyclopropylamine((60.0, -60.0))), 9, 1.46),
                     "methoxycyclopropane": methylated(zmatrix(cyclopropanol(60.0)), 9, 1.42),
                     "ethylaziridine1": aziridine_ethyl(60.0),
-                    "aziridin1ylethanol": hydroxylated(aziridine_ethyl(145.0), 12, 7, -60.0),
+                    "aziridin1ylethanol": AZIRIDINYLETHANOL,
                     "azetidinylmethanol": AZETIDINYLMETHANOL,
                     "methyloxiranylmethanol": methylated(hydroxylated(METHYLOXIRANE, 5, 0, 0.0), 7),
                     "methylcyclobutanol2cis": hydroxylated(methylated(CYCLOBUTANE, 7), 5, 4, 180.0)}
