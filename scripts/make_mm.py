@@ -196,7 +196,16 @@ VICINAL_VALUE = 15
 # until the thirteenth round, after the set had put 1,3-diaminopropane (of
 # the fifteenth held-out set), an N-H donating to the other N, 11.8
 # kcal/mol above B3LYP/def2-SVP without a word; the two- and three-carbon
-# chains now take make_mm0.DIAMINE_VALUES.
+# chains now take make_mm0.DIAMINE_VALUES. The two-carbon amino alcohols'
+# lines (make_mm0.AMINO_ALCOHOL_VALUE) come after the N-C-C-C-O and
+# N-C-C-C-C-O stops, so that a CH2OH on the ring carbon beside a ring's N
+# ((azetidin-2-yl)methanol, whose O-C-C-N also runs round the ring as an
+# N-C-C-C-C-O chain) keeps the amino alcohols' value on its C-C; an open
+# chain keeps its stop on the bonds the shorter unit does not share. Before,
+# the stop stayed on that bond of the training molecule, the round's first
+# fit gave the stop value a row, and MM described (oxiran-2-yl)methanamine
+# (held out) without a word: make_mm0.ff_start_model now refuses a training
+# bond of that value.
 ONE_THREE_VALUE = mm0.UNTRAINED_VALUE
 # The C-O bond of an alcohol's O-H on a carbon of a saturated three- or
 # four-ring of carbons (make_mm0.ring_amine_splits, fitted on
@@ -265,6 +274,33 @@ def ring_diol_splits(values=RING_DIOL_VALUES):
     return lines
 
 
+# The C-C bond of an N-(2-hydroxyethyl) on the N of a saturated three- or
+# four-ring (2-(azetidin-1-yl)ethanol, 1-(aziridin-1-yl)propan-2-ol, the
+# O-H donating to the ring N) takes a value of its own in the MM set: on
+# the open amino alcohols' row (AMINO_ALCOHOL_VALUE) the two came out 1.5
+# and 1.3 kcal/mol above CCSD(T)'s bond separations and pulled the training
+# 1-amino-2-propanol from on its target to 2.1 below. The fragments come
+# right after the open amino alcohols'; the MM0 set keeps their value (its
+# C4 type has no local bond number left).
+RING_AMINO_ALCOHOL_VALUE = 39
+
+
+def ring_amino_alcohol_splits(value=RING_AMINO_ALCOHOL_VALUE, sizes=mm0.RING_AMINE_SIZES):
+    """The fragment lines of an alcohol's O-H oxygen (atom 1) and the N
+    (atom 4) of a saturated ring of `sizes` atoms, the N's ring carbons
+    atoms 5 on, at the ends of a chain of two saturated carbons (atoms 2
+    and 3), whose C-C bond takes value."""
+    lines = ()
+    for size in sizes:
+        ring = mm0.SMALL_RING_VALUES[size]
+        lines += ((" @ ring%d-amino-alcohol 0 %d %d 0" % (size, size + 4, size + 7),
+                   " 8 2 %d 0 * : O2 1 1" % (size + 4)) + mm0.chain_lines(2, value)
+                  + (" 7 3 5 %d 0 * : N3 1 %d %d" % (size + 3, ring, ring),)
+                  + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(5, size + 3))
+                  + (" 6 -4 * : C4", " 1 -1 * : H"))
+    return lines
+
+
 SECONDARY_AMINE_CARBON = ((" @ secondary-amine-carbon 0 7 7 0",
                            " 6 2 5 6 7 0 * : C4 1 %d 1 1" % SECONDARY_AMINE_CARBON_VALUE) + mm0.end_group(7, 2)
                           + (" 1 1 0 * : H %d" % SECONDARY_AMINE_CARBON_VALUE, " 6 -4 * : C4", " 6 -4 * : C4"))
@@ -288,14 +324,15 @@ def ether_chain(name, carbons, value):
 # target without a word, and 11.1 below once the angle classes at
 # saturated centres were held stiff (MM_TETRAHEDRAL_CURVATURE), past the
 # 10 kcal/mol within which the set must speak. The other fitted numbers
-# do not move. The library holds 94 fragments of the 128 it may hold
+# do not move. The library holds 96 fragments of the 128 it may hold
 # (make_mm0.bond_fragments gives every bond its value 1 in 12 of them).
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 1", " 6 1 3 -1 * : C3 1 1", " 8 2 0 * : O1 1",
              ) + mm0.AMIDE_ACYL_SPLIT + oxygen_chain("vicinal", 2, VICINAL_VALUE) \
-    + mm0.secondary_carbinol(VICINAL_VALUE) + SECONDARY_AMINE_CARBON + mm0.amino_alcohol_splits() \
+    + mm0.secondary_carbinol(VICINAL_VALUE) + SECONDARY_AMINE_CARBON \
     + oxygen_chain("amino-oxy-1-3", 3, ONE_THREE_VALUE, 7) + oxygen_chain("amino-oxy-1-4", 4, ONE_THREE_VALUE, 7) \
+    + mm0.amino_alcohol_splits() + ring_amino_alcohol_splits() \
     + mm0.diamine_splits(mm0.DIAMINE_VALUES) + oxygen_chain("diamino-1-4", 4, ONE_THREE_VALUE, 7, 7) \
     + mm0.amino_oxy_splits() + mm0.ring_amine_splits() + mm0.ring_amine_splits(8, RING_ALCOHOL_VALUE, "alcohol") \
     + mm0.ring_methylene_splits(RING_METHYLENE_VALUE) + mm0.ring_methylene_splits(RING_CARBINOL_VALUE, 8, "alcohol") \

@@ -45,8 +45,8 @@ aromatic rings, amides, H2. In five steps:
    (THREE_RING_BRANCH_VALUE, the MM0 set only) take values of their own. A molecule input asks for this
    typing with connect=3 in the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets: the MM set's 119
-   molecules, of which the MM0 set leaves out six, MM0_LEFT_OUT, in four
+   FF_STAGES and MM0_STAGES for the lists of both sets: the MM set's 124
+   molecules, of which the MM0 set leaves out seven, MM0_LEFT_OUT, in four
    fits in the MM0 set and three in the MM set), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
@@ -285,6 +285,15 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # trans-1-methylcyclopropane-1,2-diol, trans-1-ethyl-2,3-dimethylaziridine
 # and 1,2-diethylaziridine in the saturated fit and the ring fit,
 # 2-methylbutane-2,3-diol in the saturated fit.
+#
+# The twenty-first: the kinds of the nineteenth held-out set that MM still
+# missed (a secondary amine on a three-ring carbon, a hydroxyalkyl on a
+# small ring's N whose O-H reaches the N, a CH2OH on an azetidine carbon;
+# N-methylcyclopropanamine, 2-(aziridin-1-yl)ethanol and
+# (azetidin-3-yl)methanol are held out): N-ethylcyclopropanamine,
+# 2-(azetidin-1-yl)ethan-1-ol, (1-methylazetidin-3-yl)methanol,
+# (azetidin-2-yl)methanol and 1-(aziridin-1-yl)propan-2-ol in the saturated
+# fit and the ring fit.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
@@ -297,7 +306,8 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
               "C2H2Me2NH", "C2HMe3O", "C2H4NCH3", "C3H5MeNCH3", "C4H8NC2H5", "C5H10NCH3",
               "C3H4OH2", "C3H4Me2NH", "C2H2Me2NCH3", "C3H6NiC3H7", "C3H6NC3H7",
               "C2H4NtC4H9", "C2H4NC4H9", "C2H4NsC4H9", "C4H6OH2", "C4H6Me2O", "Et2CHNH2",
-              "HOC4H6OH", "MeC3H3OH2", "Me2C2H2NC2H5", "EtC2H3NC2H5", "Me3C2HOH2"],
+              "HOC4H6OH", "MeC3H3OH2", "Me2C2H2NC2H5", "EtC2H3NC2H5", "Me3C2HOH2",
+              "C3H5NHC2H5", "C3H6NC2H4OH", "CH3NC3H5CH2OH", "HNC3H5CH2OH", "C2H4NC3H6OH"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -317,7 +327,8 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
                   "C2H4NCH3", "C3H5MeNCH3", "C4H8NC2H5", "C5H10NCH3",
                   "C3H4OH2", "C3H4Me2NH", "C2H2Me2NCH3", "C3H6NiC3H7", "C3H6NC3H7",
                   "C2H4NtC4H9", "C2H4NC4H9", "C2H4NsC4H9", "C4H6OH2", "C4H6Me2O",
-                  "HOC4H6OH", "MeC3H3OH2", "Me2C2H2NC2H5", "EtC2H3NC2H5")
+                  "HOC4H6OH", "MeC3H3OH2", "Me2C2H2NC2H5", "EtC2H3NC2H5",
+                  "C3H5NHC2H5", "C3H6NC2H4OH", "CH3NC3H5CH2OH", "HNC3H5CH2OH", "C2H4NC3H6OH")
 # The ether and the secondary amine beyond the simplest ones enter the MM
 # set's third fit, which keeps the angle classes of the saturated molecules
 # as the second fitted them: in the second, with them, the classes X-C4-Y,
@@ -326,8 +337,8 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
 # saturated fit.
 SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
 # The MM0 set takes every training molecule but the three-ring diol of the
-# eighteenth round, two molecules of the nineteenth and three of the
-# twentieth (below). It left out four three-ring molecules while a carbon on a ring carbon took the open
+# eighteenth round, two molecules of the nineteenth, three of the
+# twentieth and one of the twenty-first (below). It left out four three-ring molecules while a carbon on a ring carbon took the open
 # chains' C-C row (their shared three-ring rows
 # could not hold them: with the two of the fifteenth round aziridine and
 # methyloxirane came out 10.3 and 7.4 kcal/mol above CCSD(T)'s bond
@@ -364,8 +375,15 @@ SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
 # takes it 2 kcal/mol up; it then drifts down a flat valley), where it
 # converged in 37 before the round; without it every optimisation of the
 # in-sample check converges. Its environments are those of the N-alkyl
-# aziridines, so MM0 describes it without a word.
-MM0_LEFT_OUT = ("C3H4OH2", "C4H6OH2", "Et2CHNH2", "MeC3H3OH2", "HOC4H6OH", "EtC2H3NC2H5")
+# aziridines, so MM0 describes it without a word. Of the twenty-first
+# round, N-ethylcyclopropanamine is left out: its C-N bonds take the open
+# chains' secondary-amine row, as in MM, which holds the ring's substituent
+# apart through its ring-substituent angle class (MM0's C4 type has no
+# local bond number left for a value of its own), and in a fit with it and (azetidin-2-yl)methanol
+# alone new it came out 5.2 kcal/mol below CCSD(T)'s bond separation and
+# pulled methylcyclopropane from 3.8 to 5.2 above (training reactions 1.1 /
+# 5.2 over 100; without it 1.1 / 3.8 over 99).
+MM0_LEFT_OUT = ("C3H4OH2", "C4H6OH2", "Et2CHNH2", "MeC3H3OH2", "HOC4H6OH", "EtC2H3NC2H5", "C3H5NHC2H5")
 MM0_STAGES = [[m for m in stage if m not in MM0_LEFT_OUT]
               for stage in (FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES] + list(SATURATED_IN_THIRD),
                             [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD], list(RING_MOLECULES))]
@@ -519,7 +537,15 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"MeC3H3OH2": 1, "CH4": 6}, {"C2H6": 4, "CH3OH": 2}),
                 ({"Me2C2H2NC2H5": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
                 ({"EtC2H3NC2H5": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
-                ({"Me3C2HOH2": 1, "CH4": 5}, {"C2H6": 4, "CH3OH": 2})]
+                ({"Me3C2HOH2": 1, "CH4": 5}, {"C2H6": 4, "CH3OH": 2}),
+                # The twenty-first round's: a secondary amine on a three-ring
+                # carbon, hydroxyalkyls on an azetidine's and an aziridine's N
+                # and CH2OH on two azetidine carbons.
+                ({"C3H5NHC2H5": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
+                ({"C3H6NC2H4OH": 1, "CH4": 5, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3, "CH3OH": 1}),
+                ({"CH3NC3H5CH2OH": 1, "CH4": 5, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3, "CH3OH": 1}),
+                ({"HNC3H5CH2OH": 1, "CH4": 5, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2, "CH3OH": 1}),
+                ({"C2H4NC3H6OH": 1, "CH4": 5, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3, "CH3OH": 1})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -1662,6 +1688,12 @@ def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES, after_rings=()):
         typed[m] = typed_group(out, m)
         environments[m] = re.findall(r"^env> (ring|bond) (.*?)\s*$", out, re.M)
         for key, i, j in pairs_of(typed[m]):
+            if key[1] == UNTRAINED_VALUE:
+                # A row of that value would let every molecule with the
+                # untrained motif through without a word.
+                raise SystemExit("make_mm0: the bond of atoms %d and %d of training molecule %s (%s-%s) takes the "
+                                 "untrained value %d; give its motif a value of its own or a fragment that writes "
+                                 "one over it" % (i + 1, j + 1, m, key[0], key[2], UNTRAINED_VALUE))
             rows.setdefault(key, []).append(math.dist(atoms_m[i][1], atoms_m[j][1]) / ANGSTROM)
     order = [n for _, _, n in FF_TYPES]
     text = ""
