@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-six held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-seven held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -151,6 +151,14 @@ cis-1,2-dimethylcyclopropane-1,2-diol, 2-methylbutane-1,2-diol,
 2,2,3,3-tetramethyloxirane), in bond separations onto the simplest
 training molecules with methane, ammonia and water
 (TWENTYSIXTH_REACTIONS).
+Twenty-seventh held-out set, blind too: five small saturated molecules,
+an N-methyl amine on a methylated three-ring carbon, a CH2CH2OH on a
+methylated aziridine's N, a CH2OH on an N-methylaziridine's carbon and
+on a methylated oxetane C3, and a cyclopropyl on an aziridine's N
+(N,1-dimethylcyclopropan-1-amine, 2-(2-methylaziridin-1-yl)ethan-1-ol,
+(1-methylaziridin-2-yl)methanol, (3-methyloxetan-3-yl)methanol,
+1-cyclopropylaziridine), in bond separations onto the simplest training
+molecules with methane, ammonia and water (TWENTYSEVENTH_REACTIONS).
 Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
@@ -695,6 +703,25 @@ TWENTYSIXTH_REACTIONS = [
     ({"tetramethyloxirane": 1, "CH4": 6, "H2O": 1}, {"C2H6": 5, "CH3OH": 2}),
 ]
 
+# The twenty-seventh held-out set: small saturated molecules (an N-methyl
+# amine on a three-ring carbon that bears a methyl, a CH2CH2OH on the N of
+# a 2-methylaziridine, a CH2OH on the carbon of an N-methylaziridine and
+# on C3 of an oxetane beside a methyl, a cyclopropyl on an aziridine's N)
+# (bench/models/structures/, references.py), in bond separations onto the
+# simplest training molecules as the twenty-sixth's (each C-C bond one
+# ethane, each O-C bond one methanol, with water for the oxetane's O,
+# which has two; each N-C bond one methylamine, with an ammonia for each
+# N's second and third).
+TWENTYSEVENTH_NAMES = ["dimethylcyclopropanamine1N", "methylaziridin1ylethanol", "methylaziridinylmethanol1",
+                       "methyloxetanylmethanol", "cyclopropylaziridine1"]
+TWENTYSEVENTH_REACTIONS = [
+    ({"dimethylcyclopropanamine1N": 1, "CH4": 5, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2}),
+    ({"methylaziridin1ylethanol": 1, "CH4": 5, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3, "CH3OH": 1}),
+    ({"methylaziridinylmethanol1": 1, "CH4": 4, "NH3": 2}, {"C2H6": 2, "CH3NH2": 3, "CH3OH": 1}),
+    ({"methyloxetanylmethanol": 1, "CH4": 6, "H2O": 1}, {"C2H6": 4, "CH3OH": 3}),
+    ({"cyclopropylaziridine1": 1, "CH4": 6, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -732,7 +759,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("twenty-third held-out set (blind)", TWENTYTHIRD_NAMES, TWENTYTHIRD_REACTIONS),
     ("twenty-fourth held-out set (blind)", TWENTYFOURTH_NAMES, TWENTYFOURTH_REACTIONS),
     ("twenty-fifth held-out set (blind)", TWENTYFIFTH_NAMES, TWENTYFIFTH_REACTIONS),
-    ("twenty-sixth held-out set (blind)", TWENTYSIXTH_NAMES, TWENTYSIXTH_REACTIONS))]
+    ("twenty-sixth held-out set (blind)", TWENTYSIXTH_NAMES, TWENTYSIXTH_REACTIONS),
+    ("twenty-seventh held-out set (blind)", TWENTYSEVENTH_NAMES, TWENTYSEVENTH_REACTIONS))]
 
 
 def read_structure(name):

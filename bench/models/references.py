@@ -7,9 +7,9 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to TWENTYSIXTH_KINDS of the fifth to twenty-sixth held-out sets)
-are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals) into
-bench/models/structures/NAME.xyz: the structures at which
+FIFTH_KINDS to TWENTYSEVENTH_KINDS of the fifth to twenty-seventh held-out
+sets) are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals)
+into bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
 with; given names of training molecules are optimised into data/ff/NAME.xyz
 (pyridine, benzaldehyde, methyl formate, urea, acrylonitrile, the butanes,
@@ -2527,6 +2527,72 @@ TWENTYSIXTH_KINDS = {"trimethylaziridine123trans": methylated(TRAINING["C2H2Me2N
                      "methylbutanediol12": methyl_for(methylpropanediol(-50.0, 180.0), 10),
                      "tetramethyloxirane": methylated(methylated(methylated(methylated(small_ring([6, 6, 8], 1.46), 3),
                                                                              4), 5), 6)}
+
+
+def aziridinyl_cyclopropane(turn):
+    """1-Cyclopropylaziridine: cyclopropyl's ring with the aziridine's N on
+    its C1 (row 3), the aziridine's carbons (rows 9 and 10) and their
+    hydrogens after it, row 9 at the dihedral `turn` against the ring C-H
+    (row 4) about the C-N bond (-36: the C-H between the aziridine's
+    carbons; 144: the C-H anti to them, toward the lone pair)."""
+    rows = cyclopropyl(7, 1.45)
+    return rows + [(6, [(3, 1.47), (0, 118.0), (4, turn)]), (6, [(3, 1.47), (9, 60.0), (0, -105.0)])] \
+        + [(1, [(c, 1.085), (3, 118.0), (o, d)]) for c, o in ((9, 10), (10, 9)) for d in (105.0, -105.0)]
+
+
+# The twenty-seventh held-out set, kept blind like the fifth to
+# twenty-sixth: small saturated rings and what hangs on them (an N-methyl
+# amine on a three-ring carbon that bears a methyl, a CH2CH2OH on a
+# 2-methylaziridine's N with its O-H in reach of the N, a CH2OH on an
+# N-methylaziridine's carbon and on an oxetane's C3 beside a methyl, a
+# cyclopropyl on an aziridine's N), into bench/models/structures/ too,
+# each the lowest B3LYP/def2-SVP optimum of its starts:
+# N,1-dimethylcyclopropan-1-amine the N-methyl gauche to the ring methyl
+# (C-C-N-C 63 degrees, -151 and -84 to the ring CH2s), the N-H at -64
+# against it and the lone pair anti to it, over the ring: 1.65 kcal/mol
+# below the N-H anti to the ring methyl, over the ring (the N-methyl at
+# 78), and 3.02 below the N-methyl over the ring (C-C-N-C -169);
+# 2-(2-methylaziridin-1-yl)ethan-1-ol the ring methyl on the face away
+# from the chain (C-C-N-C -137 degrees), the chain's C-C anti to the
+# methylated ring carbon (C-N-C-C -169, -97 to the ring CH2), N-C-C-O
+# gauche (-55) and the O-H donating to the N (H...N 2.23 A, C-C-O-H 41):
+# 0.02 kcal/mol below the C-C anti to the ring CH2 instead (-170; the two
+# are that close), 1.72 and 1.87 below N-C-C-O gauche of the other sign
+# (60 and 63), where the O-H turns from the N (H...N 2.63 and 2.67 A),
+# and 2.53 below the N inverted, the ring methyl on the chain's face
+# (C-C-N-C -1) with the lowest one's chain;
+# (1-methylaziridin-2-yl)methanol the CH2OH on the face away from the
+# N-methyl (C-C-N-C -138 degrees), N-C-C-O -32 and the O-H donating to the
+# N (H...N 2.14 A, C-C-O-H 38): 2.27 kcal/mol below N-C-C-O 65 (H...N
+# 2.57 A) and 8.63 below the N inverted, the CH2OH on the N-methyl's face
+# (C-C-N-C 0) with its C-O anti to the N (160);
+# (3-methyloxetan-3-yl)methanol nearly flat (C-C-C-O -4 degrees), the C-O
+# anti to the methyl (O-C-C-C 173) and the O-H gauche to C3 (H-O-C-C 59),
+# over a ring CH2 (H...O 2.94 A to the ring O): 0.15 kcal/mol below the C-O
+# gauche to the methyl (O-C-C-C -61) with the O-H anti (-177), 0.24 below
+# that with the O-H at -69, 0.32 below the C-O anti to the methyl with the
+# O-H anti (180) and 0.43 below the C-O gauche with the O-H at 72 (the
+# turns are that flat); 1-cyclopropylaziridine the ring C-H between the
+# aziridine's carbons (H-C-N-C -35 and 36 degrees), each of them anti to a
+# cyclopropane carbon (C-C-N-C 179 and -179), the lone pair anti to the
+# C-H: 2.87 kcal/mol below the C-H gauche to one aziridine carbon and anti
+# to the other (H-C-N-C 87 and 160), to which the start with the C-H
+# toward the lone pair comes too (its mirror image, within 0.0002
+# kcal/mol).
+# Rows 3 and 4 of AZIRIDINE are the C2 hydrogens on the N-H's face and on
+# the other, row 7 the N-H; aziridine_ethyl(165.0) puts the chain's C-C
+# anti to the ring carbon of row 0 and its rows 12 and 13 are the methyl's
+# hydrogens at 60 and -60 degrees against the N; row 8 of
+# aziridin-2-ylmethanol's start is its O; rows 6 and 7 of OXETANE are the
+# C3 hydrogens, row 12 of the substituted one the CH2's hydrogen anti to
+# row 7; row 4 of N-methylcyclopropanamine's start is the ring C-H.
+TWENTYSEVENTH_KINDS = {"dimethylcyclopropanamine1N": methylated(NINETEENTH_KINDS["methylcyclopropylamine"], 4),
+                       "methylaziridin1ylethanol": methylated(hydroxylated(aziridine_ethyl(165.0), 13, 7, 60.0), 4),
+                       "methylaziridinylmethanol1": methylated(FOURTEENTH_KINDS["aziridinylmethanol"], 7, 1.46),
+                       "methyloxetanylmethanol": methylated(hydroxylated(substituted(OXETANE, 6, 7, 6, 1.52,
+                                                                                     [-60.0, 60.0, 180.0]),
+                                                                         12, 1, 60.0), 7),
+                       "cyclopropylaziridine1": aziridinyl_cyclopropane(-36.0)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
@@ -2534,7 +2600,7 @@ HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **
                        **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS,
                        **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS, **NINETEENTH_KINDS, **TWENTIETH_KINDS,
                        **TWENTYFIRST_KINDS, **TWENTYSECOND_KINDS, **TWENTYTHIRD_KINDS,
-                       **TWENTYFOURTH_KINDS, **TWENTYFIFTH_KINDS, **TWENTYSIXTH_KINDS}
+                       **TWENTYFOURTH_KINDS, **TWENTYFIFTH_KINDS, **TWENTYSIXTH_KINDS, **TWENTYSEVENTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -2587,7 +2653,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The twenty-fifth held-out set.
             *TWENTYFIFTH_KINDS,
             # The twenty-sixth held-out set.
-            *TWENTYSIXTH_KINDS]
+            *TWENTYSIXTH_KINDS,
+            # The twenty-seventh held-out set.
+            *TWENTYSEVENTH_KINDS]
 
 
 def cartesian(rows):
