@@ -301,6 +301,27 @@ def ring_amino_alcohol_splits(value=RING_AMINO_ALCOHOL_VALUE, sizes=mm0.RING_AMI
     return lines
 
 
+# The C-N bond of a secondary amine's N on a carbon of a saturated three-
+# or four-ring of carbons (N-ethylcyclopropanamine) takes a value of its own
+# in the MM set, as the primary amines' there do (make_mm0.RING_AMINE_VALUE):
+# on the open chains' secondary-amine row (both in the third fit,
+# make_mm0.SATURATED_IN_THIRD) it came out 2.3 kcal/mol below CCSD(T)'s
+# bond separation and the training N-methylethylamine 2.2 above (0.2 below
+# before the round); with it both lie within 0.2. The fragments come after the amines' lines
+# (make_mm0.SATURATED_SPLITS), which write the open chains' value on every
+# C-N of a secondary amine; the N's other C-N keeps it.
+RING_SECONDARY_AMINE_VALUE = 40
+
+
+def ring_secondary_amine_splits(value=RING_SECONDARY_AMINE_VALUE, sizes=mm0.RING_AMINE_SIZES):
+    """The fragment lines of a secondary amine's N (its H and a saturated
+    carbon) on a carbon of a saturated ring of `sizes` carbons, its bond to
+    the ring taking value."""
+    return sum(((" @ ring%d-secondary-amine 0 %d %d 0" % (size, size + 3, size + 4),) + mm0.ring_lines(size, value)
+                + (" 7 1 %d %d 0 * : N3 %d %d 1" % (size + 2, size + 3, value, mm0.AMINE_VALUES[2]),
+                   " 6 -4 * : C4", " 1 -1 * : H") for size in sizes), ())
+
+
 SECONDARY_AMINE_CARBON = ((" @ secondary-amine-carbon 0 7 7 0",
                            " 6 2 5 6 7 0 * : C4 1 %d 1 1" % SECONDARY_AMINE_CARBON_VALUE) + mm0.end_group(7, 2)
                           + (" 1 1 0 * : H %d" % SECONDARY_AMINE_CARBON_VALUE, " 6 -4 * : C4", " 6 -4 * : C4"))
@@ -324,7 +345,7 @@ def ether_chain(name, carbons, value):
 # target without a word, and 11.1 below once the angle classes at
 # saturated centres were held stiff (MM_TETRAHEDRAL_CURVATURE), past the
 # 10 kcal/mol within which the set must speak. The other fitted numbers
-# do not move. The library holds 96 fragments of the 128 it may hold
+# do not move. The library holds 98 fragments of the 128 it may hold
 # (make_mm0.bond_fragments gives every bond its value 1 in 12 of them).
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
@@ -338,7 +359,7 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
     + mm0.ring_methylene_splits(RING_METHYLENE_VALUE) + mm0.ring_methylene_splits(RING_CARBINOL_VALUE, 8, "alcohol") \
     + mm0.ring_methylene_splits(RING_ETHYLENE_VALUE, 7, "amine", 2, (4,)) \
     + mm0.ring_methylene_splits(RING_ETHYLENE_VALUE, 8, "alcohol", 2, (4,)) \
-    + mm0.SATURATED_SPLITS \
+    + mm0.SATURATED_SPLITS + ring_secondary_amine_splits() \
     + oxygen_chain("dioxy-1-4", 4, ONE_THREE_VALUE) + mm0.diol_splits() + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE) \
     + ether_chain("diether-1-2", 2, ONE_THREE_VALUE) + ring_diol_splits()
 # The C-O bonds of two alcohols' O-H oxygens on opposite carbons of a

@@ -307,12 +307,12 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
               "C3H4OH2", "C3H4Me2NH", "C2H2Me2NCH3", "C3H6NiC3H7", "C3H6NC3H7",
               "C2H4NtC4H9", "C2H4NC4H9", "C2H4NsC4H9", "C4H6OH2", "C4H6Me2O", "Et2CHNH2",
               "HOC4H6OH", "MeC3H3OH2", "Me2C2H2NC2H5", "EtC2H3NC2H5", "Me3C2HOH2",
-              "C3H5NHC2H5", "C3H6NC2H4OH", "CH3NC3H5CH2OH", "HNC3H5CH2OH", "C2H4NC3H6OH"],
+              "C3H6NC2H4OH", "CH3NC3H5CH2OH", "HNC3H5CH2OH", "C2H4NC3H6OH"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
               "C6H5NH2", "C3H3N2CH3", "C4H4O", "CH3CCCH3", "C6H5OH", "HCONHCH3", "CH3CONC2H6", "C4H3N2CH3",
-              "C4H10O", "C2H5NHCH3", "C6H3O2CH3", "C2H5CONH2", "C2H5CONHCH3", "CH3CONHC2H5",
+              "C4H10O", "C2H5NHCH3", "C3H5NHC2H5", "C6H3O2CH3", "C2H5CONH2", "C2H5CONHCH3", "CH3CONHC2H5",
               "C2H5COOCH3"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # The MM0 set fits the rings' bonds last, in a fit of their own that keeps
@@ -328,14 +328,17 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
                   "C3H4OH2", "C3H4Me2NH", "C2H2Me2NCH3", "C3H6NiC3H7", "C3H6NC3H7",
                   "C2H4NtC4H9", "C2H4NC4H9", "C2H4NsC4H9", "C4H6OH2", "C4H6Me2O",
                   "HOC4H6OH", "MeC3H3OH2", "Me2C2H2NC2H5", "EtC2H3NC2H5",
-                  "C3H5NHC2H5", "C3H6NC2H4OH", "CH3NC3H5CH2OH", "HNC3H5CH2OH", "C2H4NC3H6OH")
+                  "C3H6NC2H4OH", "CH3NC3H5CH2OH", "HNC3H5CH2OH", "C2H4NC3H6OH")
 # The ether and the secondary amine beyond the simplest ones enter the MM
 # set's third fit, which keeps the angle classes of the saturated molecules
 # as the second fitted them: in the second, with them, the classes X-C4-Y,
 # X-O2-Y and X-N3-Y followed their angles and the optimisations of n-butane
-# and isobutane no longer converged. The MM0 set takes them in its
+# and isobutane no longer converged. N-Ethylcyclopropanamine joins them: in
+# the second fit it brought the secondary amines' row and C-N-C angle class
+# in alone, and N-methylethylamine came out 4.6 kcal/mol above CCSD(T)'s
+# bond separation (0.2 below before). The MM0 set takes them in its
 # saturated fit.
-SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3")
+SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3", "C3H5NHC2H5")
 # The MM0 set takes every training molecule but the three-ring diol of the
 # eighteenth round, two molecules of the nineteenth, three of the
 # twentieth and one of the twenty-first (below). It left out four three-ring molecules while a carbon on a ring carbon took the open

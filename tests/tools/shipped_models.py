@@ -77,7 +77,7 @@ import tempfile
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
 ETHANOL_ENERGY = -154.91800083272
-ETHYLAMINE_ENERGY = -135.06385041276
+ETHYLAMINE_ENERGY = -135.06384512876
 ACETALDEHYDE_ENERGY = -150.8860068773
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
