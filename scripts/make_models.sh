@@ -22,7 +22,9 @@
 # (NDDO1 6.6 minutes, MM0 11.4, QM 1.3, MM 0.1, NDDO serial 19.8); furan's
 # three runs since add about half a minute. With 119 (343 runs) 47 minutes
 # (2847 s) on two pinned cores, the other cores busy for the first seven
-# (NDDO1 4.2 minutes, MM0 28.4, QM 2.2, MM 0.6, NDDO serial 12.1):
+# (NDDO1 4.2 minutes, MM0 28.4, QM 2.2, MM 0.6, NDDO serial 12.1); with 124
+# (355 runs) 49 minutes (2953 s), the other cores busy for the first four
+# (NDDO1 4.2, MM0 30.2, QM 2.4, MM 0.6, NDDO serial 11.9):
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #
