@@ -269,7 +269,7 @@ def ring_diol_splits(values=RING_DIOL_VALUES):
         lines += ((" @ ring%d-diol 0 %d %d 0" % (size, size + 4, size + 6),
                    " 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, value),
                    " 6 3 %d -2 * : C4 %d %d" % (size + 3, ring, value))
-                  + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(3, size)) + (" 6 -4 * : C4",)
+                  + mm0.ring_path(3, size, ring)
                   + mm0.end_group(8, size + 1, value) + mm0.end_group(8, size + 3, value, 2))
     return lines
 
@@ -296,8 +296,7 @@ def ring_amino_alcohol_splits(value=RING_AMINO_ALCOHOL_VALUE, sizes=mm0.RING_AMI
         lines += ((" @ ring%d-amino-alcohol 0 %d %d 0" % (size, size + 4, size + 7),
                    " 8 2 %d 0 * : O2 1 1" % (size + 4)) + mm0.chain_lines(2, value)
                   + (" 7 3 5 %d 0 * : N3 1 %d %d" % (size + 3, ring, ring),)
-                  + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(5, size + 3))
-                  + (" 6 -4 * : C4", " 1 -1 * : H"))
+                  + mm0.ring_path(5, size + 3, ring) + (" 1 -1 * : H",))
     return lines
 
 

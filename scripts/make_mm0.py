@@ -786,12 +786,18 @@ UNTRAINED_VALUE = 23
 SMALL_RING_VALUES = {3: 11, 4: 12, 5: 13, 6: 14}
 
 
+def ring_path(first, last, ring):
+    """The fragment lines of saturated ring carbons, atoms first to last,
+    each listing the next with the ring value `ring` (the last listed by its
+    neighbours only)."""
+    return tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(first, last)) + (" 6 -4 * : C4",)
+
+
 def ring_lines(size, value):
     """The fragment lines of a saturated ring of `size` carbons, atoms 1 to
     size, atom 1 listing atom size + 1 too, its bond there taking value."""
     ring = SMALL_RING_VALUES[size]
-    return ((" 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, value),)
-            + tuple(" 6 %d -3 * : C4 %d" % (k + 1, ring) for k in range(2, size)) + (" 6 -4 * : C4",))
+    return (" 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, value),) + ring_path(2, size, ring)
 
 
 def end_group(z, at, ring_value=None, to=1):
