@@ -1696,6 +1696,16 @@ def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES, after_rings=()):
                   + molecule_group(atoms_m).replace("units=a", "units=a connect=3"))
         typed[m] = typed_group(out, m)
         environments[m] = re.findall(r"^env> (ring|bond) (.*?)\s*$", out, re.M)
+        # A fragment line writes a bond's value from the atom that lists it
+        # alone: a fragment that lists a bond from one end leaves the two
+        # ends with different values, and the rows and the program would
+        # read different ones.
+        ends = {}
+        for i, j, v in listed_bonds(typed[m])[1]:
+            if ends.setdefault(tuple(sorted((i, j))), v) != v:
+                raise SystemExit("make_mm0: the bond of atoms %d and %d of training molecule %s takes the values %d "
+                                 "and %d from its two ends; a fragment lists it from one end only"
+                                 % (min(i, j) + 1, max(i, j) + 1, m, ends[tuple(sorted((i, j)))], v))
         for key, i, j in pairs_of(typed[m]):
             if key[1] == UNTRAINED_VALUE:
                 # A row of that value would let every molecule with the
