@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-seven held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-eight held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -159,6 +159,15 @@ on a methylated oxetane C3, and a cyclopropyl on an aziridine's N
 (1-methylaziridin-2-yl)methanol, (3-methyloxetan-3-yl)methanol,
 1-cyclopropylaziridine), in bond separations onto the simplest training
 molecules with methane, ammonia and water (TWENTYSEVENTH_REACTIONS).
+Twenty-eighth held-out set, blind too: five small saturated molecules, a
+cyclopropyl on a methylated aziridine's N, a methyl on the third carbon of
+a cis three-ring diol, a hydroxyl and a methyl on an N-methylazetidine's
+C3, a CH2OH beside a methyl on an aziridine's carbon and an N-methyl amine
+on an oxetane's C3 (trans-1-cyclopropyl-2-methylaziridine,
+cis-3-methylcyclopropane-1,2-diol, 1,3-dimethylazetidin-3-ol,
+(2-methylaziridin-2-yl)methanol, N-methyloxetan-3-amine), in bond
+separations onto the simplest training molecules with methane, ammonia
+and water (TWENTYEIGHTH_REACTIONS).
 Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
@@ -722,6 +731,25 @@ TWENTYSEVENTH_REACTIONS = [
     ({"cyclopropylaziridine1": 1, "CH4": 6, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
 ]
 
+# The twenty-eighth held-out set: small saturated molecules (a cyclopropyl
+# on the N of a 2-methylaziridine, a methyl on C3 of a cis
+# cyclopropane-1,2-diol, a hydroxyl and a methyl on C3 of an
+# N-methylazetidine, a CH2OH beside a methyl on an aziridine's carbon, an
+# N-methyl amine on C3 of an oxetane) (bench/models/structures/,
+# references.py), in bond separations onto the simplest training molecules
+# as the twenty-seventh's (each C-C bond one ethane, each O-C bond one
+# methanol, with water for the oxetane's O, which has two; each N-C bond
+# one methylamine, with an ammonia for each N's second and third).
+TWENTYEIGHTH_NAMES = ["cyclopropylmethylaziridine12", "methylcyclopropanediol3cis", "dimethylazetidinol13",
+                      "methylaziridinylmethanol2", "methyloxetanamine3N"]
+TWENTYEIGHTH_REACTIONS = [
+    ({"cyclopropylmethylaziridine12": 1, "CH4": 7, "NH3": 2}, {"C2H6": 5, "CH3NH2": 3}),
+    ({"methylcyclopropanediol3cis": 1, "CH4": 6}, {"C2H6": 4, "CH3OH": 2}),
+    ({"dimethylazetidinol13": 1, "CH4": 5, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3, "CH3OH": 1}),
+    ({"methylaziridinylmethanol2": 1, "CH4": 5, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2, "CH3OH": 1}),
+    ({"methyloxetanamine3N": 1, "CH4": 4, "NH3": 1, "H2O": 1}, {"C2H6": 2, "CH3NH2": 2, "CH3OH": 2}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -760,7 +788,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("twenty-fourth held-out set (blind)", TWENTYFOURTH_NAMES, TWENTYFOURTH_REACTIONS),
     ("twenty-fifth held-out set (blind)", TWENTYFIFTH_NAMES, TWENTYFIFTH_REACTIONS),
     ("twenty-sixth held-out set (blind)", TWENTYSIXTH_NAMES, TWENTYSIXTH_REACTIONS),
-    ("twenty-seventh held-out set (blind)", TWENTYSEVENTH_NAMES, TWENTYSEVENTH_REACTIONS))]
+    ("twenty-seventh held-out set (blind)", TWENTYSEVENTH_NAMES, TWENTYSEVENTH_REACTIONS),
+    ("twenty-eighth held-out set (blind)", TWENTYEIGHTH_NAMES, TWENTYEIGHTH_REACTIONS))]
 
 
 def read_structure(name):

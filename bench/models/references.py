@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to TWENTYSEVENTH_KINDS of the fifth to twenty-seventh held-out
+FIFTH_KINDS to TWENTYEIGHTH_KINDS of the fifth to twenty-eighth held-out
 sets) are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals)
 into bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -2593,6 +2593,64 @@ TWENTYSEVENTH_KINDS = {"dimethylcyclopropanamine1N": methylated(NINETEENTH_KINDS
                                                                                      [-60.0, 60.0, 180.0]),
                                                                          12, 1, 60.0), 7),
                        "cyclopropylaziridine1": aziridinyl_cyclopropane(-36.0)}
+
+# The twenty-eighth held-out set, kept blind like the fifth to
+# twenty-seventh: small saturated rings once more (a cyclopropyl on an
+# aziridine's N with a methyl on a ring carbon, a methyl on the third
+# carbon of a cis three-ring diol, a hydroxyl and a methyl on an
+# N-methylazetidine's C3, a CH2OH beside a methyl on an aziridine's carbon
+# with its O-H in reach of the N, an N-methyl amine on an oxetane's C3),
+# into bench/models/structures/ too, each the lowest B3LYP/def2-SVP optimum
+# of its starts:
+# trans-1-cyclopropyl-2-methylaziridine as 1-cyclopropylaziridine, the
+# cyclopropyl's C-H between the aziridine's carbons (H-C-N-C -35 and 36
+# degrees), each of them anti to a cyclopropane carbon (C-C-N-C 179 and
+# -179), the ring methyl on the face away from the cyclopropyl (C-C-N-C
+# -138): 2.71 kcal/mol below the N inverted to the cis invertomer (the
+# methyl eclipsing the N's C-C, C-C-N-C -1) and 2.91 below the C-H anti
+# to the methylated carbon and gauche to the ring CH2 (H-C-N-C -161 and
+# -88), to which the start with the C-H toward the lone pair comes;
+# cis-3-methylcyclopropane-1,2-diol the methyl on the face away from the
+# hydroxyls (C-C-C-O 148 degrees), one O-H eclipsing the C-C between the
+# hydroxyls (C-C-O-H -4) and donating to the other O (H...O 2.07 A), whose
+# O-H turns away from it (C-C-O-H -134, H-C-O-H 85): 0.06 kcal/mol below
+# the methyl on the hydroxyls' face (C-C-C-O 9) with the same O-H turns
+# (the two are that close) and 0.80 below the acceptor's O-H anti to the
+# methylated carbon (C-C-O-H 161, the donor's H...O 2.17 A);
+# 1,3-dimethylazetidin-3-ol puckered (C-C-C-N 18 degrees), the hydroxyl and
+# the N-methyl equatorial (C-C-N-C 146 and -146), the C3 methyl axial, the
+# O-H anti to it (H-O-C-C 180): 0.07 kcal/mol below the ring flipped, the
+# hydroxyl axial with its O-H over the ring toward the N (H...N 2.55 A, the
+# O-H again anti to the methyl; the two are that close), and 0.21 below the
+# hydroxyl equatorial with its O-H gauche to the methyl (47);
+# (2-methylaziridin-2-yl)methanol the CH2OH on the face away from the N-H
+# (H-N-C-C -145 degrees), N-C-C-O -30 and the O-H donating to the N (H...N
+# 2.08 A, C-C-O-H 38): 1.97 kcal/mol below N-C-C-O 67 (H...N 2.51 A), 3.50
+# below the C-O anti to the N (-158) and 4.04 below the N inverted, the
+# CH2OH on the N-H's face (H-N-C-C -6); N-methyloxetan-3-amine nearly flat
+# (C-C-C-O 7 degrees), the amine equatorial (O-C-C-N -125 degrees), its N-H
+# anti to the methine C-H (H-N-C-H -180) and the methyl gauche to it (54),
+# anti to a ring C-C (C-C-N-C -178): 0.88 kcal/mol below the lone pair
+# anti to the methine C-H (the N-H at -73) and 1.66 below the methyl anti
+# to it (-169).
+# Rows 11 and 12 of 1-cyclopropylaziridine's start are the hydrogens of
+# the aziridine carbon of row 9 on the face away from the cyclopropyl and
+# on its face; row 8 of cis-cyclopropane-1,2-diol's start is the C3
+# hydrogen on the face away from its hydroxyls (row 7 that on theirs); rows
+# 6 and 7 of 1-methylazetidin-3-ol's start are its O and the axial C3
+# hydrogen; rows 3 and 4 of AZIRIDINE are the C2 hydrogens on the N-H's
+# face and on the other: the methyl for row 4 becomes the CH2OH, its O in
+# place of that methyl's hydrogen of row 8 (its rows 9 and 10 gave the
+# other turns, row 11 of the methyl for row 3 the N inverted); rows 6 and
+# 7 of OXETANE are its C3 hydrogens, equatorial
+# and axial, the amine's hydrogens (rows 10 and 11) at 180 and 60 degrees
+# against the axial one.
+TWENTYEIGHTH_KINDS = {"cyclopropylmethylaziridine12": methylated(zmatrix(TWENTYSEVENTH_KINDS["cyclopropylaziridine1"]),
+                                                                 11),
+                      "methylcyclopropanediol3cis": methylated(TWENTIETH_KINDS["cyclopropanediolcis"], 8),
+                      "dimethylazetidinol13": methylated(SEVENTEENTH_KINDS["methylazetidinol3"], 7),
+                      "methylaziridinylmethanol2": hydroxylated(methylated(methylated(AZIRIDINE, 4), 3), 8, 0, 0.0),
+                      "methyloxetanamine3N": methylated(substituted(OXETANE, 6, 7, 7, 1.46, [180.0, 60.0]), 11, 1.46)}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
@@ -2600,7 +2658,8 @@ HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **
                        **THIRTEENTH_KINDS, **FOURTEENTH_KINDS, **FIFTEENTH_KINDS, **SIXTEENTH_KINDS,
                        **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS, **NINETEENTH_KINDS, **TWENTIETH_KINDS,
                        **TWENTYFIRST_KINDS, **TWENTYSECOND_KINDS, **TWENTYTHIRD_KINDS,
-                       **TWENTYFOURTH_KINDS, **TWENTYFIFTH_KINDS, **TWENTYSIXTH_KINDS, **TWENTYSEVENTH_KINDS}
+                       **TWENTYFOURTH_KINDS, **TWENTYFIFTH_KINDS, **TWENTYSIXTH_KINDS, **TWENTYSEVENTH_KINDS,
+                       **TWENTYEIGHTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -2655,7 +2714,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The twenty-sixth held-out set.
             *TWENTYSIXTH_KINDS,
             # The twenty-seventh held-out set.
-            *TWENTYSEVENTH_KINDS]
+            *TWENTYSEVENTH_KINDS,
+            # The twenty-eighth held-out set.
+            *TWENTYEIGHTH_KINDS]
 
 
 def cartesian(rows):
