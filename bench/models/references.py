@@ -30,8 +30,9 @@ trans-cyclopropane-1,2-diol, 3,3-dimethylazetidine, 1,2,2-trimethylaziridine,
 trans-1-methylcyclopropane-1,2-diol, 2-methylbutane-2,3-diol,
 trans-1-ethyl-2,3-dimethylaziridine, 1,2-diethylaziridine,
 N-ethylcyclopropanamine, (azetidin-2-yl)methanol,
-2-(azetidin-1-yl)ethan-1-ol, (1-methylazetidin-3-yl)methanol and
-1-(aziridin-1-yl)propan-2-ol were made so).
+2-(azetidin-1-yl)ethan-1-ol, (1-methylazetidin-3-yl)methanol,
+1-(aziridin-1-yl)propan-2-ol and (3-methylazetidin-3-yl)methanol were made
+so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -1232,7 +1233,21 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # lone pair (C-C-O-H -38, H...N 2.16 A), the methyl anti to
                   # the N (N-C-C-C 173); 1.40 kcal/mol below the methyl gauche
                   # to the N (-71).
-                  "C2H4NC3H6OH": methylated(AZIRIDINYLETHANOL, 11)}
+                  "C2H4NC3H6OH": methylated(AZIRIDINYLETHANOL, 11),
+                  # A methyl and a CH2OH on an azetidine's C3, the lowest
+                  # B3LYP/def2-SVP optimum of three starts:
+                  # (3-methylazetidin-3-yl)methanol as (azetidin-3-yl)methanol's
+                  # lowest with a methyl for the equatorial C3 hydrogen,
+                  # puckered (C-C-C-N 21 degrees), the N-H equatorial and the
+                  # CH2OH axial, its C-O anti to the methyl (C-C-C-O 180) and
+                  # its O-H eclipsing the ring C-C (C-C-O-H 0), donating across
+                  # the ring to the N (H...N 1.94 A, O...N 2.77 A); 2.81
+                  # kcal/mol below the CH2OH equatorial and the methyl axial,
+                  # the C-O again anti to the methyl and the O-H gauche to the
+                  # ring carbon (C-C-O-H 70), and 5.35 below the CH2OH axial
+                  # with its O-H anti to the ring carbon (180). Row 6 of
+                  # AZETIDINYLMETHANOL is the equatorial C3 hydrogen.
+                  "HNC3H4MeCH2OH": methylated(AZETIDINYLMETHANOL, 6)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
