@@ -31,8 +31,8 @@ trans-1-methylcyclopropane-1,2-diol, 2-methylbutane-2,3-diol,
 trans-1-ethyl-2,3-dimethylaziridine, 1,2-diethylaziridine,
 N-ethylcyclopropanamine, (azetidin-2-yl)methanol,
 2-(azetidin-1-yl)ethan-1-ol, (1-methylazetidin-3-yl)methanol,
-1-(aziridin-1-yl)propan-2-ol and (3-methylazetidin-3-yl)methanol were made
-so).
+1-(aziridin-1-yl)propan-2-ol, (3-methylazetidin-3-yl)methanol and
+1-isopropyl-2,2-dimethylaziridine were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -1247,7 +1247,23 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # ring carbon (C-C-O-H 70), and 5.35 below the CH2OH axial
                   # with its O-H anti to the ring carbon (180). Row 6 of
                   # AZETIDINYLMETHANOL is the equatorial C3 hydrogen.
-                  "HNC3H4MeCH2OH": methylated(AZETIDINYLMETHANOL, 6)}
+                  "HNC3H4MeCH2OH": methylated(AZETIDINYLMETHANOL, 6),
+                  # An isopropyl on the N of a 2,2-dimethylaziridine, the lowest
+                  # B3LYP/def2-SVP optimum of three starts:
+                  # 1-isopropyl-2,2-dimethylaziridine as 1-isopropylaziridine's
+                  # lowest with methyls for the hydrogens of one ring carbon,
+                  # the methine C-H between the ring carbons (H-C-N-C -36 and
+                  # 38 degrees), each methyl anti to one of them (C-N-C-C -154
+                  # to the dimethylated carbon, 158 to the CH2), the ring methyl
+                  # on the isopropyl's face eclipsing it (C-C-N-C 2), to which
+                  # the start with the methine C-H anti to the CH2 comes too
+                  # (within 0.01 kcal/mol); 5.35 kcal/mol below the methine C-H
+                  # anti to the dimethylated carbon (H-C-N-C -167) with a methyl
+                  # between the ring carbons. Rows 3 and 4 of AZIRIDINE are C2's
+                  # hydrogens, row 7 its N-H.
+                  "Me2C2H2NiC3H7": methylated(methylated(methylated(methylated(substituted(AZIRIDINE, 7, 0, 6, 1.47,
+                                                                                           [-35.0, 85.0, -155.0]),
+                                                                               9), 10), 3), 4)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
