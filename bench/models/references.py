@@ -31,8 +31,9 @@ trans-1-methylcyclopropane-1,2-diol, 2-methylbutane-2,3-diol,
 trans-1-ethyl-2,3-dimethylaziridine, 1,2-diethylaziridine,
 N-ethylcyclopropanamine, (azetidin-2-yl)methanol,
 2-(azetidin-1-yl)ethan-1-ol, (1-methylazetidin-3-yl)methanol,
-1-(aziridin-1-yl)propan-2-ol, (3-methylazetidin-3-yl)methanol and
-1-isopropyl-2,2-dimethylaziridine were made so).
+1-(aziridin-1-yl)propan-2-ol, (3-methylazetidin-3-yl)methanol,
+1-isopropyl-2,2-dimethylaziridine and cis-1-ethylcyclopropane-1,2-diol were
+made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -1263,7 +1264,25 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # hydrogens, row 7 its N-H.
                   "Me2C2H2NiC3H7": methylated(methylated(methylated(methylated(substituted(AZIRIDINE, 7, 0, 6, 1.47,
                                                                                            [-35.0, 85.0, -155.0]),
-                                                                               9), 10), 3), 4)}
+                                                                               9), 10), 3), 4),
+                  # Two hydroxyls on one face of a three-ring, one of them on an
+                  # ethylated carbon, the lowest B3LYP/def2-SVP optimum of six
+                  # starts: cis-1-ethylcyclopropane-1,2-diol the tertiary O-H
+                  # eclipsing the C-C between the hydroxyls (C-C-O-H 4 degrees)
+                  # and donating to the secondary O (H...O 2.04 A), whose O-H is
+                  # at -85 against its ring C-H (133 against the C-C), the
+                  # ethyl's methyl anti to the ring CH2 (C-C-C-C -155, 59 to the
+                  # O); 0.27 kcal/mol below the methyl anti to the secondary
+                  # carbinol carbon (156) and 1.79 below it anti to the O, over
+                  # the ring (-176), and 0.31, 0.52 and 1.85 below the secondary
+                  # O-H donating to the tertiary O instead (C-C-O-H 0, H...O
+                  # 2.04 to 2.06 A), the methyl anti to the ring CH2, to the
+                  # secondary carbinol carbon and to the O. Rows 5 and 6 of
+                  # methyl_cyclopropanol's z-matrix are the C2 hydrogens on the
+                  # face away from the O and on its face, row 11 the methyl's
+                  # hydrogen at -60 degrees against the ring carbon of row 1.
+                  "EtC3H3OH2": substituted(hydroxylated(zmatrix(methyl_cyclopropanol(-150.0)), 6, 5, -30.0), 11, 0, 6,
+                                           1.52, [180.0, 60.0, -60.0])}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
