@@ -32,8 +32,8 @@ trans-1-ethyl-2,3-dimethylaziridine, 1,2-diethylaziridine,
 N-ethylcyclopropanamine, (azetidin-2-yl)methanol,
 2-(azetidin-1-yl)ethan-1-ol, (1-methylazetidin-3-yl)methanol,
 1-(aziridin-1-yl)propan-2-ol, (3-methylazetidin-3-yl)methanol,
-1-isopropyl-2,2-dimethylaziridine and cis-1-ethylcyclopropane-1,2-diol were
-made so).
+1-isopropyl-2,2-dimethylaziridine, cis-1-ethylcyclopropane-1,2-diol and
+1-ethyl-3,3-dimethylazetidine were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -1235,8 +1235,8 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # the N (N-C-C-C 173); 1.40 kcal/mol below the methyl gauche
                   # to the N (-71).
                   "C2H4NC3H6OH": methylated(AZIRIDINYLETHANOL, 11),
-                  # A methyl and a CH2OH on an azetidine's C3, the lower
-                  # B3LYP/def2-SVP optimum of two starts:
+                  # A methyl and a CH2OH on an azetidine's C3, the lowest
+                  # B3LYP/def2-SVP optimum of three starts:
                   # (3-methylazetidin-3-yl)methanol as (azetidin-3-yl)methanol's
                   # lowest with a methyl for the equatorial C3 hydrogen,
                   # puckered (C-C-C-N 21 degrees), the N-H equatorial and the
@@ -1245,21 +1245,23 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # the ring to the N (H...N 1.94 A, O...N 2.77 A); 2.81
                   # kcal/mol below the CH2OH equatorial and the methyl axial,
                   # the C-O again anti to the methyl and the O-H gauche to the
-                  # ring carbon (C-C-O-H 70). Row 6 of AZETIDINYLMETHANOL is
-                  # the equatorial C3 hydrogen.
+                  # ring carbon (C-C-O-H 70), and 5.35 below the CH2OH axial
+                  # with its O-H anti to the ring carbon (180). Row 6 of
+                  # AZETIDINYLMETHANOL is the equatorial C3 hydrogen.
                   "HNC3H4MeCH2OH": methylated(AZETIDINYLMETHANOL, 6),
-                  # An isopropyl on the N of a 2,2-dimethylaziridine, the lower
-                  # B3LYP/def2-SVP optimum of two starts:
+                  # An isopropyl on the N of a 2,2-dimethylaziridine, the lowest
+                  # B3LYP/def2-SVP optimum of three starts:
                   # 1-isopropyl-2,2-dimethylaziridine as 1-isopropylaziridine's
                   # lowest with methyls for the hydrogens of one ring carbon,
                   # the methine C-H between the ring carbons (H-C-N-C -36 and
                   # 38 degrees), each methyl anti to one of them (C-N-C-C -154
                   # to the dimethylated carbon, 158 to the CH2), the ring methyl
-                  # on the isopropyl's face eclipsing it (C-C-N-C 2); 5.35
-                  # kcal/mol below the methine C-H anti to the dimethylated
-                  # carbon (H-C-N-C -167) with a methyl between the ring
-                  # carbons. Rows 3 and 4 of AZIRIDINE are C2's hydrogens, row
-                  # 7 its N-H.
+                  # on the isopropyl's face eclipsing it (C-C-N-C 2), to which
+                  # the start with the methine C-H anti to the CH2 comes too
+                  # (within 0.01 kcal/mol); 5.35 kcal/mol below the methine C-H
+                  # anti to the dimethylated carbon (H-C-N-C -167) with a methyl
+                  # between the ring carbons. Rows 3 and 4 of AZIRIDINE are C2's
+                  # hydrogens, row 7 its N-H.
                   "Me2C2H2NiC3H7": methylated(methylated(methylated(methylated(substituted(AZIRIDINE, 7, 0, 6, 1.47,
                                                                                            [-35.0, 85.0, -155.0]),
                                                                                9), 10), 3), 4),
@@ -1280,7 +1282,19 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # face away from the O and on its face, row 11 the methyl's
                   # hydrogen at -60 degrees against the ring carbon of row 1.
                   "EtC3H3OH2": substituted(hydroxylated(zmatrix(methyl_cyclopropanol(-150.0)), 6, 5, -30.0), 11, 0, 6,
-                                           1.52, [180.0, 60.0, -60.0])}
+                                           1.52, [180.0, 60.0, -60.0]),
+                  # An ethyl on the N of a 3,3-dimethylazetidine, the lowest
+                  # B3LYP/def2-SVP optimum of three starts:
+                  # 1-ethyl-3,3-dimethylazetidine as 1-ethylazetidine
+                  # (AZETIDINE_ETHYL) with methyls for the C3 hydrogens (rows 6
+                  # and 7), puckered (C-C-C-N 17 degrees), the ethyl equatorial
+                  # (C-C-N-C 145 and -144), its methyl anti to one ring carbon
+                  # (C-N-C-C 178, -71 to the other): from the ethyl axial, the
+                  # methyl anti to a ring carbon, the ring flips to its mirror
+                  # image (within 0.003 kcal/mol); 1.95 kcal/mol below the
+                  # methyl between the ring carbons, anti to the lone pair
+                  # (C-N-C-C -60 and 60).
+                  "Me2C3H4NC2H5": methylated(methylated(AZETIDINE_ETHYL, 6), 7)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
