@@ -259,21 +259,6 @@ SECONDARY_AMINE_CARBON_VALUE = 35
 RING_DIOL_VALUES = {3: 36, 4: 37}
 
 
-def ring_diol_splits(values=RING_DIOL_VALUES):
-    """The fragment lines of two O-H oxygens on neighbouring carbons (atoms
-    1 and 2) of a saturated ring of carbons, their C-O bonds taking the
-    value of the ring's size in values."""
-    lines = ()
-    for size, value in sorted(values.items()):
-        ring = mm0.SMALL_RING_VALUES[size]
-        lines += ((" @ ring%d-diol 0 %d %d 0" % (size, size + 4, size + 6),
-                   " 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, value),
-                   " 6 3 %d -2 * : C4 %d %d" % (size + 3, ring, value))
-                  + mm0.ring_path(3, size, ring)
-                  + mm0.end_group(8, size + 1, value) + mm0.end_group(8, size + 3, value, 2))
-    return lines
-
-
 # The C-C bond of an N-(2-hydroxyethyl) on the N of a saturated three- or
 # four-ring (2-(azetidin-1-yl)ethanol, 1-(aziridin-1-yl)propan-2-ol, the
 # O-H donating to the ring N) takes a value of its own in the MM set: on
@@ -321,6 +306,26 @@ def ring_secondary_amine_splits(value=RING_SECONDARY_AMINE_VALUE, sizes=mm0.RING
                    " 6 -4 * : C4", " 1 -1 * : H") for size in sizes), ())
 
 
+# The C-C bond between a CH2OH and the carbon of an azetidine across the
+# ring from its N (azetidin-3-yl methanols, whose O-H reaches the N across
+# the ring) takes a value of its own in the MM set: the three-carbon amino
+# alcohols' lines give it AMINO_OXY_VALUE (make_mm0.py), the open chain's
+# row, on which (1-methylazetidin-3-yl)methanol came out 2.4 kcal/mol
+# below CCSD(T)'s bond separation (the molecule too high) and
+# 3-amino-2-methyl-1-propanol 0.8 above; with the value both lie within
+# 0.3, and so does the twenty-second round's
+# (3-methylazetidin-3-yl)methanol. The fragment names the bond from both
+# ends and comes right after those lines; the MM0 set keeps their value
+# (its C4 type has no local bond number left).
+RING4_AMINO_OXY_VALUE = 41
+RING4 = mm0.SMALL_RING_VALUES[4]
+RING4_AMINO_OXY = (" @ ring4-amino-oxy 0 7 13 0", " 8 2 7 0 * : O2 1 1",
+                   " 6 1 3 -2 * : C4 1 %d" % RING4_AMINO_OXY_VALUE,
+                   " 6 2 4 6 -1 * : C4 %d %d %d" % (RING4_AMINO_OXY_VALUE, RING4, RING4),
+                   " 6 3 5 -2 * : C4 %d %d" % (RING4, RING4), " 7 4 6 -1 * : N3 %d %d" % (RING4, RING4),
+                   " 6 3 5 -2 * : C4 %d %d" % (RING4, RING4), " 1 -1 * : H")
+
+
 SECONDARY_AMINE_CARBON = ((" @ secondary-amine-carbon 0 7 7 0",
                            " 6 2 5 6 7 0 * : C4 1 %d 1 1" % SECONDARY_AMINE_CARBON_VALUE) + mm0.end_group(7, 2)
                           + (" 1 1 0 * : H %d" % SECONDARY_AMINE_CARBON_VALUE, " 6 -4 * : C4", " 6 -4 * : C4"))
@@ -344,7 +349,7 @@ def ether_chain(name, carbons, value):
 # target without a word, and 11.1 below once the angle classes at
 # saturated centres were held stiff (MM_TETRAHEDRAL_CURVATURE), past the
 # 10 kcal/mol within which the set must speak. The other fitted numbers
-# do not move. The library holds 98 fragments of the 128 it may hold
+# do not move. The library holds 99 fragments of the 128 it may hold
 # (make_mm0.bond_fragments gives every bond its value 1 in 12 of them).
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
@@ -354,13 +359,14 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
     + oxygen_chain("amino-oxy-1-3", 3, ONE_THREE_VALUE, 7) + oxygen_chain("amino-oxy-1-4", 4, ONE_THREE_VALUE, 7) \
     + mm0.amino_alcohol_splits() + ring_amino_alcohol_splits() \
     + mm0.diamine_splits(mm0.DIAMINE_VALUES) + oxygen_chain("diamino-1-4", 4, ONE_THREE_VALUE, 7, 7) \
-    + mm0.amino_oxy_splits() + mm0.ring_amine_splits() + mm0.ring_amine_splits(8, RING_ALCOHOL_VALUE, "alcohol") \
+    + mm0.amino_oxy_splits() + RING4_AMINO_OXY \
+    + mm0.ring_amine_splits() + mm0.ring_amine_splits(8, RING_ALCOHOL_VALUE, "alcohol") \
     + mm0.ring_methylene_splits(RING_METHYLENE_VALUE) + mm0.ring_methylene_splits(RING_CARBINOL_VALUE, 8, "alcohol") \
     + mm0.ring_methylene_splits(RING_ETHYLENE_VALUE, 7, "amine", 2, (4,)) \
     + mm0.ring_methylene_splits(RING_ETHYLENE_VALUE, 8, "alcohol", 2, (4,)) \
     + mm0.SATURATED_SPLITS + ring_secondary_amine_splits() \
     + oxygen_chain("dioxy-1-4", 4, ONE_THREE_VALUE) + mm0.diol_splits() + oxygen_chain("dioxy-1-3", 3, ONE_THREE_VALUE) \
-    + ether_chain("diether-1-2", 2, ONE_THREE_VALUE) + ring_diol_splits()
+    + ether_chain("diether-1-2", 2, ONE_THREE_VALUE) + mm0.ring_diol_splits(RING_DIOL_VALUES)
 # The C-O bonds of two alcohols' O-H oxygens on opposite carbons of a
 # saturated four-ring of carbons (O-C-C-C-O across the ring, fitted on
 # trans-cyclobutane-1,3-diol) take a value of their own in the MM set; the

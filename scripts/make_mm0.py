@@ -42,11 +42,14 @@ aromatic rings, amides, H2. In five steps:
    chain (DIOL4_VALUE) and the C-N
    of a primary amine on a three- or four-ring carbon (RING_AMINE_VALUE)
    and the C-C bond from a three-ring carbon to a saturated carbon
-   (THREE_RING_BRANCH_VALUE, the MM0 set only) take values of their own. A molecule input asks for this
+   (THREE_RING_BRANCH_VALUE, the MM0 set only) and the C-O bonds of a
+   three- or four-ring's 1,2-diol (MM0_RING_DIOL_VALUES) take values of
+   their own; in the MM0 set a six-ring's C-O and C-N bonds take the open
+   chains' (MM0_AFTER_RINGS). A molecule input asks for this
    typing with connect=3 in the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets: the MM set's 124
-   molecules, of which the MM0 set leaves out seven, MM0_LEFT_OUT, in four
+   FF_STAGES and MM0_STAGES for the lists of both sets: the MM set's 128
+   molecules, of which the MM0 set leaves out four, MM0_LEFT_OUT, in four
    fits in the MM0 set and three in the MM set), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
@@ -294,6 +297,14 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # 2-(azetidin-1-yl)ethan-1-ol, (1-methylazetidin-3-yl)methanol,
 # (azetidin-2-yl)methanol and 1-(aziridin-1-yl)propan-2-ol in the saturated
 # fit and the ring fit.
+#
+# The twenty-second: the kinds of the twenty-fifth held-out set that MM
+# still missed and of the nineteenth whose CH2OH reaches a ring N across a
+# four-ring (1-isopropyl-2-methylaziridine, cis-1-methylcyclopropane-1,2-diol,
+# 1,3,3-trimethylazetidine and (azetidin-3-yl)methanol are held out):
+# 1-isopropyl-2,2-dimethylaziridine, (3-methylazetidin-3-yl)methanol,
+# cis-1-ethylcyclopropane-1,2-diol and 1-ethyl-3,3-dimethylazetidine in the
+# saturated fit and the ring fit.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
@@ -307,7 +318,8 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
               "C3H4OH2", "C3H4Me2NH", "C2H2Me2NCH3", "C3H6NiC3H7", "C3H6NC3H7",
               "C2H4NtC4H9", "C2H4NC4H9", "C2H4NsC4H9", "C4H6OH2", "C4H6Me2O", "Et2CHNH2",
               "HOC4H6OH", "MeC3H3OH2", "Me2C2H2NC2H5", "EtC2H3NC2H5", "Me3C2HOH2",
-              "C3H6NC2H4OH", "CH3NC3H5CH2OH", "HNC3H5CH2OH", "C2H4NC3H6OH"],
+              "C3H6NC2H4OH", "CH3NC3H5CH2OH", "HNC3H5CH2OH", "C2H4NC3H6OH",
+              "C2H2Me2NiC3H7", "HNC3H4MeCH2OH", "EtC3H3OH2", "C3H4Me2NC2H5"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -328,7 +340,8 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
                   "C3H4OH2", "C3H4Me2NH", "C2H2Me2NCH3", "C3H6NiC3H7", "C3H6NC3H7",
                   "C2H4NtC4H9", "C2H4NC4H9", "C2H4NsC4H9", "C4H6OH2", "C4H6Me2O",
                   "HOC4H6OH", "MeC3H3OH2", "Me2C2H2NC2H5", "EtC2H3NC2H5",
-                  "C3H6NC2H4OH", "CH3NC3H5CH2OH", "HNC3H5CH2OH", "C2H4NC3H6OH")
+                  "C3H6NC2H4OH", "CH3NC3H5CH2OH", "HNC3H5CH2OH", "C2H4NC3H6OH",
+                  "C2H2Me2NiC3H7", "HNC3H4MeCH2OH", "EtC3H3OH2", "C3H4Me2NC2H5")
 # The ether and the secondary amine beyond the simplest ones enter the MM
 # set's third fit, which keeps the angle classes of the saturated molecules
 # as the second fitted them: in the second, with them, the classes X-C4-Y,
@@ -339,38 +352,31 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
 # bond separation (0.2 below before). The MM0 set takes them in its
 # saturated fit.
 SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3", "C3H5NHC2H5")
-# The MM0 set takes every training molecule but the three-ring diol of the
-# eighteenth round, two molecules of the nineteenth, three of the
-# twentieth and one of the twenty-first (below). It left out four three-ring molecules while a carbon on a ring carbon took the open
-# chains' C-C row (their shared three-ring rows
-# could not hold them: with the two of the fifteenth round aziridine and
+# The MM0 set takes every training molecule but pentan-3-amine, the
+# four-ring 1,3-diol, 1,2-diethylaziridine and N-ethylcyclopropanamine
+# (below). It left out four three-ring molecules while a carbon on a ring
+# carbon took the open chains' C-C row (their shared three-ring rows could
+# not hold them: with the two of the fifteenth round aziridine and
 # methyloxirane came out 10.3 and 7.4 kcal/mol above CCSD(T)'s bond
 # separations); with THREE_RING_BRANCH_VALUE every one of them lies within
-# 3.3. The diol's ring C-C would need a bond value of its own, and the C4
-# type has no local bond number left (MM takes it without one): in the
-# round's fit it came out 6.9 kcal/mol below CCSD(T)'s bond separation and
-# pulled methylcyclopropane to 5.8 above (the training reactions 1.0 / 6.8
-# over 93); without it 0.9 / 4.0 over 92 (before the round 0.9 / 4.3 over
-# 88; no reaction of those moved by more than 1.2). Its ring C-C's
-# environment (hydroxyls beside a ring bond) is then one no MM0 training
-# molecule has, and MM0 warns there. So does the four-ring diol of the
-# nineteenth round (MM gives its C-O bonds a value of their own): with it
-# MM0's training reactions came out 1.0 / 5.0 over 95, the diol 3.4
-# kcal/mol below CCSD(T)'s bond separation and 1,1-dimethylcyclobutane 5.0
-# above. Pentan-3-amine is left out too: its amine carbon's C-H would need
-# the value MM gives it (make_mm.SECONDARY_AMINE_CARBON_VALUE), and on the
-# primary amines' rows it came out 2.5 kcal/mol below CCSD(T) and pulled
-# 2,2-dimethylbutane from 3.2 to 4.5 above (the reactions 1.0 / 4.5 over
-# 96; without it 1.0 / 4.1 over 95). Its bond environments are those of the
-# primary amines, so MM0 describes it without a word. Of the twentieth
-# round, MM0 leaves out the methylated three-ring diol, whose ring C-C has
-# the three-ring diol's environment (MM0 warns there), and the four-ring
-# 1,3-diol (MM gives its C-O bonds a value of their own): in a fit with the
-# two diols alone new, with it MM0's training reactions came out 1.0 / 4.4
-# over 97, the diol 2.0 kcal/mol below CCSD(T)'s bond separation and
-# 1,1-dimethylcyclobutane 4.4 above (3.6 without it); without it 1.0 / 4.1
-# over 96, the diol 2.8 below. Its bond environments are those of the
-# four-rings and the alcohols, so MM0 describes it without a word.
+# 3.3. The three- and four-ring 1,2-diols take MM0_RING_DIOL_VALUES since
+# the twenty-second round, on the C4 local bond numbers that the six-rings'
+# heteroatom bonds gave back (ring_chain_values); before, they were left
+# out (the diol's ring C-C had come out 6.9 kcal/mol below CCSD(T)'s bond
+# separation on the shared rows and pulled methylcyclopropane to 5.8
+# above) and MM0 warned on their ring C-C's environment. Pentan-3-amine is
+# left out: its amine carbon's C-H would need the value MM gives it
+# (make_mm.SECONDARY_AMINE_CARBON_VALUE), and on the primary amines' rows
+# it came out 2.5 kcal/mol below CCSD(T) and pulled 2,2-dimethylbutane from
+# 3.2 to 4.5 above (the reactions 1.0 / 4.5 over 96; without it 1.0 / 4.1
+# over 95). Its bond environments are those of the primary amines, so MM0
+# describes it without a word. So is the four-ring 1,3-diol of the
+# twentieth round (MM gives its C-O bonds a value of their own): in a fit
+# with it and the methylated three-ring diol alone new, MM0's training
+# reactions came out 1.0 / 4.4 over 97, the diol 2.0 kcal/mol below
+# CCSD(T)'s bond separation and 1,1-dimethylcyclobutane 4.4 above (3.6
+# without it). Its bond environments are those of the four-rings and the
+# alcohols, so MM0 describes it without a word.
 # 1,2-Diethylaziridine is left out too: with it (training reactions 1.1 /
 # 3.7 over 99) MM0's optimisation of the amino alcohol NH2C5H10OH from its
 # B3LYP optimum no longer converges within 128 steps (past an O-H...N
@@ -382,11 +388,15 @@ SATURATED_IN_THIRD = ("C4H10O", "C2H5NHCH3", "C3H5NHC2H5")
 # round, N-ethylcyclopropanamine is left out: its C-N bonds take the open
 # chains' secondary-amine row, as in MM, which holds the ring's substituent
 # apart through its ring-substituent angle class (MM0's C4 type has no
-# local bond number left for a value of its own), and in a fit with it and (azetidin-2-yl)methanol
-# alone new it came out 5.2 kcal/mol below CCSD(T)'s bond separation and
-# pulled methylcyclopropane from 3.8 to 5.2 above (training reactions 1.1 /
-# 5.2 over 100; without it 1.1 / 3.8 over 99).
-MM0_LEFT_OUT = ("C3H4OH2", "C4H6OH2", "Et2CHNH2", "MeC3H3OH2", "HOC4H6OH", "EtC2H3NC2H5", "C3H5NHC2H5")
+# local bond number for a value of its own: with the five-rings'
+# heteroatom bonds given back too and MM's value there, the five-ring
+# ethers moved off, 2,2-dimethyloxolane from 2.5 to 6.6 kcal/mol above
+# CCSD(T)'s bond separation), and in a fit with it and
+# (azetidin-2-yl)methanol alone new it came out 5.2 kcal/mol below
+# CCSD(T)'s bond separation and pulled methylcyclopropane from 3.8 to 5.2
+# above (training reactions 1.1 / 5.2 over 100; without it 1.1 / 3.8 over
+# 99).
+MM0_LEFT_OUT = ("Et2CHNH2", "HOC4H6OH", "EtC2H3NC2H5", "C3H5NHC2H5")
 MM0_STAGES = [[m for m in stage if m not in MM0_LEFT_OUT]
               for stage in (FF_STAGES[0], [m for m in FF_STAGES[1] if m not in RING_MOLECULES] + list(SATURATED_IN_THIRD),
                             [m for m in FF_STAGES[2] if m not in SATURATED_IN_THIRD], list(RING_MOLECULES))]
@@ -548,7 +558,11 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C3H6NC2H4OH": 1, "CH4": 5, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3, "CH3OH": 1}),
                 ({"CH3NC3H5CH2OH": 1, "CH4": 5, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3, "CH3OH": 1}),
                 ({"HNC3H5CH2OH": 1, "CH4": 5, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2, "CH3OH": 1}),
-                ({"C2H4NC3H6OH": 1, "CH4": 5, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3, "CH3OH": 1})]
+                ({"C2H4NC3H6OH": 1, "CH4": 5, "NH3": 2}, {"C2H6": 3, "CH3NH2": 3, "CH3OH": 1}),
+                ({"C2H2Me2NiC3H7": 1, "CH4": 6, "NH3": 2}, {"C2H6": 5, "CH3NH2": 3}),
+                ({"HNC3H4MeCH2OH": 1, "CH4": 6, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2, "CH3OH": 1}),
+                ({"EtC3H3OH2": 1, "CH4": 7}, {"C2H6": 5, "CH3OH": 2}),
+                ({"C3H4Me2NC2H5": 1, "CH4": 6, "NH3": 2}, {"C2H6": 5, "CH3NH2": 3})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -813,6 +827,21 @@ def end_group(z, at, ring_value=None, to=1):
     return (head + " 1" * hydrogens,) + (" 1 -1 * : H",) * hydrogens
 
 
+def ring_diol_splits(values):
+    """The fragment lines of two O-H oxygens on neighbouring carbons (atoms
+    1 and 2) of a saturated ring of carbons, their C-O bonds taking the
+    value of the ring's size in values."""
+    lines = ()
+    for size, value in sorted(values.items()):
+        ring = SMALL_RING_VALUES[size]
+        lines += ((" @ ring%d-diol 0 %d %d 0" % (size, size + 4, size + 6),
+                   " 6 2 %d %d -1 * : C4 %d %d %d" % (size, size + 1, ring, ring, value),
+                   " 6 3 %d -2 * : C4 %d %d" % (size + 3, ring, value))
+                  + ring_path(3, size, ring)
+                  + end_group(8, size + 1, value) + end_group(8, size + 3, value, 2))
+    return lines
+
+
 def ring_amine_splits(z=7, value=RING_AMINE_VALUE, name="amine"):
     """The fragment lines of a primary amine (z 7) or an alcohol's O-H (z 8)
     on a carbon of a saturated ring of RING_AMINE_SIZES carbons, its bond to
@@ -869,12 +898,54 @@ THREE_RING_BRANCHES = sum(((" @ %s-branch 0 4 5 0" % name,
                             " 6 3 -3 * : C4 %d" % SMALL_RING_VALUES[3], third,
                             " 6 1 -3 * : C4 %d" % THREE_RING_BRANCH_VALUE)
                            for name, third in THREE_RINGS), ())
+# The C-O bonds of two alcohols' O-H oxygens on neighbouring carbons of a
+# saturated three- or four-ring of carbons take values of their own in the
+# MM0 set, as in MM (make_mm.RING_DIOL_VALUES), on the two C4 local bond
+# numbers the six-rings' heteroatom bonds give back (MM0_AFTER_RINGS): with
+# them trans-cyclopropane-1,2-diol, trans-1-methylcyclopropane-1,2-diol
+# and trans-cyclobutane-1,2-diol joined the fits and came out 1.4, 0.7 and
+# 0.4 kcal/mol off CCSD(T)'s bond separations (the training reactions 1.16
+# / 4.4 over 105, atomisation against the fits' targets 2.09 / 8.0 over
+# 120; before, without the diols and with the six-rings' own heteroatom
+# rows, 1.12 / 4.2 over 102 and 2.06 / 7.9 over 117).
+MM0_RING_DIOL_VALUES = {3: 36, 4: 37}
 MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",
               " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
               ) + AMIDE_ACYL_SPLIT + amino_alcohol_splits() + amino_oxy_splits(AMINO_OXY_VALUE) \
     + diol_splits(4, AMINO_OXY_VALUE) + diamine_splits(MM0_DIAMINE_VALUES) + ring_amine_splits() + SATURATED_SPLITS \
-    + ESTER_SPLIT + THREE_RING_BRANCHES
+    + ESTER_SPLIT + THREE_RING_BRANCHES + ring_diol_splits(MM0_RING_DIOL_VALUES)
+
+
+def ring_chain_values(sizes, elements=(7, 8)):
+    """The fragment lines, after the rings', that give the C-O bonds of the
+    ether oxygen of a saturated ring of one of `sizes` atoms and the C-N
+    bonds of its amine nitrogen (an N-H or an N-alkyl) the open chains'
+    ether and amine values back, the ring's C-C bonds keeping the ring's
+    value."""
+    lines = ()
+    for name, ring in SMALL_RINGS:
+        size, z = len(ring), ring[-1]
+        if size not in sizes or z not in elements:
+            continue
+        ring_value = SMALL_RING_VALUES[size]
+        variants = [("ether", ETHER_VALUE, None)] if z == 8 else \
+            [("secondary", AMINE_VALUES[2], " 1 %d 0 * : H 1" % size),
+             ("tertiary", AMINE_VALUES[3], " 6 %d -3 * : C4 %d" % (size, AMINE_VALUES[3]))]
+        for kind, value, arm in variants:
+            def bond(k, j):
+                return value if size - 1 in (k, j) else ring_value
+            body = [" 6 %d %d -2 * : C4 %d %d" % ((k - 1) % size + 1, k + 2, bond(k, (k - 1) % size), bond(k, k + 1))
+                    for k in range(size - 1)]
+            if arm is None:
+                body.append(" 8 %d 1 0 * : O2 %d %d" % (size - 1, value, value))
+            else:
+                third = AMINE_VALUES[3] if kind == "tertiary" else 1
+                body += [" 7 %d 1 %d 0 * : N3 %d %d %d" % (size - 1, size + 1, value, value, third), arm]
+            lines += (" @ %s-%s 0 %d %d 0" % (name, kind, len(body), 2 * size + (2 if arm else 0)),) + tuple(body)
+    return lines
+
+
 # Typing by bond orders (the program places the multiple bonds from the
 # atoms' valences): a single bond between two unsaturated atoms (single in
 # every placement) takes CONJUGATED_VALUE, a value for which the sets hold
@@ -962,6 +1033,18 @@ SMALL_RINGS = [("cyclopropane", (6, 6, 6)), ("oxirane", (6, 6, 8)), ("aziridine"
                ("cyclopentane", (6, 6, 6, 6, 6)), ("oxolane", (6, 6, 6, 6, 8)), ("pyrrolidine", (6, 6, 6, 6, 7)),
                ("cyclohexane", (6, 6, 6, 6, 6, 6)), ("oxane", (6, 6, 6, 6, 6, 8)),
                ("piperidine", (6, 6, 6, 6, 6, 7))]
+# In the MM0 set the C-O and C-N bonds of a saturated six-ring's ether
+# oxygen and amine nitrogen take the open chains' ether and amine rows
+# (the ring's C-C bonds keep the six-ring's row): the record holds 32 local
+# bond numbers per type, the C4 type had all of them, and
+# a six-ring's heteroatom bonds carry little strain. On those rows
+# tetrahydropyran came out 4.4 kcal/mol above CCSD(T)'s bond separation
+# (0.7 on its own rows), piperidine 2.8 (2.2) and 1-methylpiperidine 2.5
+# below (1.1 above); giving back the piperidines' bonds alone (and only
+# the three-ring diols a value) left piperidine 4.1 above. The five-rings
+# keep their rows: given back too, 2,2-dimethyloxolane came out 6.6 above
+# (2.5).
+MM0_AFTER_RINGS = ring_chain_values((6,))
 # Longest bonded distance per element pair (Angstrom): H2 bonds, the
 # geminal pairs do not.
 FF_BOND_LENGTHS = [(1, 1, 0.90), (6, 1, 1.25), (7, 1, 1.20), (8, 1, 1.15), (6, 6, 1.75), (7, 6, 1.70),
@@ -1997,7 +2080,7 @@ def main():
 
     def fit():
         with tempfile.TemporaryDirectory() as work:
-            model, typed, rows, environments = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES)
+            model, typed, rows, environments = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES, MM0_AFTER_RINGS)
             _, arms, _ = mm_rows(typed, read_ff_structure)
             angles = one_ring_size(all_angles(arms))
             model = mm0_angle_rows(model, angles)
@@ -2013,7 +2096,7 @@ def main():
         print(model, end="")
         return
     with open(os.path.join(output, FILE_NAME), "w", encoding="ascii") as f:
-        f.write(FF_HEADER + model + record[0] + fragment_library(MM0_SPLITS))
+        f.write(FF_HEADER + model + record[0] + fragment_library(MM0_SPLITS, MM0_AFTER_RINGS))
     if not conditioning_check("make_mm0", fit, model):
         sys.exit(3)
 

@@ -1262,7 +1262,7 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # anti to the dimethylated carbon (H-C-N-C -167) with a methyl
                   # between the ring carbons. Rows 3 and 4 of AZIRIDINE are C2's
                   # hydrogens, row 7 its N-H.
-                  "Me2C2H2NiC3H7": methylated(methylated(methylated(methylated(substituted(AZIRIDINE, 7, 0, 6, 1.47,
+                  "C2H2Me2NiC3H7": methylated(methylated(methylated(methylated(substituted(AZIRIDINE, 7, 0, 6, 1.47,
                                                                                            [-35.0, 85.0, -155.0]),
                                                                                9), 10), 3), 4),
                   # Two hydroxyls on one face of a three-ring, one of them on an
@@ -1294,7 +1294,7 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # image (within 0.003 kcal/mol); 1.95 kcal/mol below the
                   # methyl between the ring carbons, anti to the lone pair
                   # (C-N-C-C -60 and 60).
-                  "Me2C3H4NC2H5": methylated(methylated(AZETIDINE_ETHYL, 6), 7)}
+                  "C3H4Me2NC2H5": methylated(methylated(AZETIDINE_ETHYL, 6), 7)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,

@@ -76,8 +76,8 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
-ETHANOL_ENERGY = -154.91800083272
-ETHYLAMINE_ENERGY = -135.06384512876
+ETHANOL_ENERGY = -154.91793745068
+ETHYLAMINE_ENERGY = -135.06375834035
 ACETALDEHYDE_ENERGY = -150.8860068773
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
@@ -442,7 +442,7 @@ def main():
             check_stopping_example(kelvane, tree, work, name, stop, failed)
         import make_mm
         import make_mm0
-        for label, text, splits, after_rings in (("MM0", shipped_mm0, make_mm0.MM0_SPLITS, ()),
+        for label, text, splits, after_rings in (("MM0", shipped_mm0, make_mm0.MM0_SPLITS, make_mm0.MM0_AFTER_RINGS),
                                                  ("MM", shipped_mm, make_mm.MM_SPLITS, make_mm.MM_AFTER_RINGS)):
             if text[text.find("$mmfrag"):] != make_mm0.fragment_library(splits, after_rings):
                 failed.append("%s: the fragment library of the shipped file is not the one make_mm0.py writes" % label)
