@@ -24,7 +24,9 @@
 # (2847 s) on two pinned cores, the other cores busy for the first seven
 # (NDDO1 4.2 minutes, MM0 28.4, QM 2.2, MM 0.6, NDDO serial 12.1); with 124
 # (355 runs) 49 minutes (2953 s), the other cores busy for the first four
-# (NDDO1 4.2, MM0 30.2, QM 2.4, MM 0.6, NDDO serial 11.9):
+# (NDDO1 4.2, MM0 30.2, QM 2.4, MM 0.6, NDDO serial 11.9); with 128
+# (376 runs) 55 minutes (3314 s), the test command running beside it twice
+# (NDDO1 4.1, MM0 34.9, QM 2.3, MM 0.6, NDDO serial 13.3):
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #
