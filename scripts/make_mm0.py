@@ -917,7 +917,19 @@ MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8
     + ESTER_SPLIT + THREE_RING_BRANCHES + ring_diol_splits(MM0_RING_DIOL_VALUES)
 
 
-def ring_chain_values(sizes, elements=(7, 8)):
+def ring_atom_lines(ring, value=None):
+    """The fragment lines of a saturated ring of the atomic numbers `ring`
+    (fragment atoms 1 on), each atom listing both ring neighbours with the
+    values value(atom, neighbour) (0-based; the ring's value without it)."""
+    size = len(ring)
+    value = value or (lambda k, j: SMALL_RING_VALUES[size])
+    kinds = {6: ("-2", "C4"), 7: ("-1", "N3"), 8: ("0", "O2")}
+    return [" %d %d %d %s * : %s %d %d" % (z, (k - 1) % size + 1, (k + 1) % size + 1, kinds[z][0], kinds[z][1],
+                                          value(k, (k - 1) % size), value(k, (k + 1) % size))
+            for k, z in enumerate(ring)]
+
+
+def ring_chain_values(sizes):
     """The fragment lines, after the rings', that give the C-O bonds of the
     ether oxygen of a saturated ring of one of `sizes` atoms and the C-N
     bonds of its amine nitrogen (an N-H or an N-alkyl) the open chains'
@@ -926,23 +938,18 @@ def ring_chain_values(sizes, elements=(7, 8)):
     lines = ()
     for name, ring in SMALL_RINGS:
         size, z = len(ring), ring[-1]
-        if size not in sizes or z not in elements:
+        if size not in sizes or z == 6:
             continue
-        ring_value = SMALL_RING_VALUES[size]
-        variants = [("ether", ETHER_VALUE, None)] if z == 8 else \
-            [("secondary", AMINE_VALUES[2], " 1 %d 0 * : H 1" % size),
-             ("tertiary", AMINE_VALUES[3], " 6 %d -3 * : C4 %d" % (size, AMINE_VALUES[3]))]
+        # The N lists its third neighbour too: an H (secondary) or a
+        # saturated carbon (tertiary), which lists the N back.
+        variants = [("ether", ETHER_VALUE, ())] if z == 8 else \
+            [("secondary", AMINE_VALUES[2], (1, " 1 %d 0 * : H 1" % size)),
+             ("tertiary", AMINE_VALUES[3], (AMINE_VALUES[3], " 6 %d -3 * : C4 %d" % (size, AMINE_VALUES[3])))]
         for kind, value, arm in variants:
-            def bond(k, j):
-                return value if size - 1 in (k, j) else ring_value
-            body = [" 6 %d %d -2 * : C4 %d %d" % ((k - 1) % size + 1, k + 2, bond(k, (k - 1) % size), bond(k, k + 1))
-                    for k in range(size - 1)]
-            if arm is None:
-                body.append(" 8 %d 1 0 * : O2 %d %d" % (size - 1, value, value))
-            else:
-                third = AMINE_VALUES[3] if kind == "tertiary" else 1
-                body += [" 7 %d 1 %d 0 * : N3 %d %d %d" % (size - 1, size + 1, value, value, third), arm]
-            lines += (" @ %s-%s 0 %d %d 0" % (name, kind, len(body), 2 * size + (2 if arm else 0)),) + tuple(body)
+            body = ring_atom_lines(ring, lambda k, j: value if size - 1 in (k, j) else SMALL_RING_VALUES[size])
+            if arm:
+                body[-1:] = [" 7 %d 1 %d 0 * : N3 %d %d %d" % (size - 1, size + 1, value, value, arm[0]), arm[1]]
+            lines += (" @ %s-%s 0 %d %d 0" % (name, kind, len(body), 2 * size + 2 * bool(arm)),) + tuple(body)
     return lines
 
 
@@ -1273,12 +1280,8 @@ def fragment_library(splits=(), after_rings=()):
             head = "8 %d %d 0 * : O2" if oxygen else "7 %d %d -1 * : NA"
             atom = head if k == 0 else "7 %d %d 0 * : N2" if k in nitrogens else "6 %d %d -1 * : CA"
             lines += [(" " + atom + " %d %d") % (((k - 1) % 5 + 1, (k + 1) % 5 + 1) + values)]
-    saturated = {6: ("-2", "C4"), 7: ("-1", "N3"), 8: ("0", "O2")}
     for name, ring in SMALL_RINGS:
-        size, value = len(ring), SMALL_RING_VALUES[len(ring)]
-        lines += [" @ %s 0 %d %d 0" % (name, size, 2 * size)]
-        lines += [" %d %d %d %s * : %s %d %d" % (z, (k - 1) % size + 1, (k + 1) % size + 1, saturated[z][0],
-                                                 saturated[z][1], value, value) for k, z in enumerate(ring)]
+        lines += [" @ %s 0 %d %d 0" % (name, len(ring), 2 * len(ring))] + ring_atom_lines(ring)
     lines += list(after_rings)
     for name, (a, b), kind, value in FUSED_ENVIRONMENTS:
         lines += [" @ %s %d 2 2 0" % (name, kind), " %d 2 %s * : %s %d" % (a[0], ends(1, a[1]), a[2], value),
@@ -1298,6 +1301,17 @@ def listed_bonds(typed_text):
             for j, v in re.findall(r"(\d+)(?:\((\d+)\))?", re.search(r"k=(\S+)", l).group(1)):
                 listed.append((i, int(j) - 1, int(v or 1)))
     return names, listed
+
+
+def one_sided_bonds(typed_text):
+    """(atom, atom, value there, value at the other end), atoms from 1, of
+    every bond of a typed "$molecule" group whose two ends list different
+    values: a fragment line writes a bond's value from the atom that lists
+    it alone, so a fragment that lists a bond from one end leaves its ends
+    apart, and the rows and the program would read different ones."""
+    values = {(i, j): v for i, j, v in listed_bonds(typed_text)[1]}
+    return [(i + 1, j + 1, v, values.get((j, i))) for (i, j), v in sorted(values.items())
+            if i < j and values.get((j, i)) != v]
 
 
 def typed_rows(typed_text):
@@ -1779,16 +1793,9 @@ def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES, after_rings=()):
                   + molecule_group(atoms_m).replace("units=a", "units=a connect=3"))
         typed[m] = typed_group(out, m)
         environments[m] = re.findall(r"^env> (ring|bond) (.*?)\s*$", out, re.M)
-        # A fragment line writes a bond's value from the atom that lists it
-        # alone: a fragment that lists a bond from one end leaves the two
-        # ends with different values, and the rows and the program would
-        # read different ones.
-        ends = {}
-        for i, j, v in listed_bonds(typed[m])[1]:
-            if ends.setdefault(tuple(sorted((i, j))), v) != v:
-                raise SystemExit("make_mm0: the bond of atoms %d and %d of training molecule %s takes the values %d "
-                                 "and %d from its two ends; a fragment lists it from one end only"
-                                 % (min(i, j) + 1, max(i, j) + 1, m, ends[tuple(sorted((i, j)))], v))
+        for i, j, v, w in one_sided_bonds(typed[m])[:1]:
+            raise SystemExit("make_mm0: the bond of atoms %d and %d of training molecule %s takes the values %s "
+                             "and %s from its two ends; a fragment lists it from one end only" % (i, j, m, v, w))
         for key, i, j in pairs_of(typed[m]):
             if key[1] == UNTRAINED_VALUE:
                 # A row of that value would let every molecule with the

@@ -29,10 +29,7 @@ def one_sided(out):
     """(atom, atom, value there, value at the other end) of every bond of the
     typed group (the lines "<" that the run printed) whose two rows differ."""
     import make_mm0
-    _, listed = make_mm0.listed_bonds("\n".join(line for line in out.split("\n") if line.startswith("<")))
-    values = {(i, j): v for i, j, v in listed}
-    return [(i + 1, j + 1, v, values.get((j, i))) for (i, j), v in sorted(values.items())
-            if i < j and values.get((j, i)) != v]
+    return make_mm0.one_sided_bonds("\n".join(line for line in out.split("\n") if line.startswith("<")))
 
 
 def check(kelvane, data, theory, path):
