@@ -32,8 +32,8 @@ trans-1-ethyl-2,3-dimethylaziridine, 1,2-diethylaziridine,
 N-ethylcyclopropanamine, (azetidin-2-yl)methanol,
 2-(azetidin-1-yl)ethan-1-ol, (1-methylazetidin-3-yl)methanol,
 1-(aziridin-1-yl)propan-2-ol, (3-methylazetidin-3-yl)methanol,
-1-isopropyl-2,2-dimethylaziridine, cis-1-ethylcyclopropane-1,2-diol and
-1-ethyl-3,3-dimethylazetidine were made so).
+1-isopropyl-2,2-dimethylaziridine, cis-1-ethylcyclopropane-1,2-diol,
+1-ethyl-3,3-dimethylazetidine and 3-methylazetidin-3-ol were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -1294,7 +1294,21 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # image (within 0.003 kcal/mol); 1.95 kcal/mol below the
                   # methyl between the ring carbons, anti to the lone pair
                   # (C-N-C-C -60 and 60).
-                  "C3H4Me2NC2H5": methylated(methylated(AZETIDINE_ETHYL, 6), 7)}
+                  "C3H4Me2NC2H5": methylated(methylated(AZETIDINE_ETHYL, 6), 7),
+                  # A hydroxyl and a methyl on an azetidine's C3, across the
+                  # ring from the N, the lowest B3LYP/def2-SVP optimum of four
+                  # starts: 3-methylazetidin-3-ol puckered (C-C-C-N 19 degrees),
+                  # the N-H equatorial, the hydroxyl equatorial and the methyl
+                  # axial, the O-H anti to the methyl (H-O-C-C -50 and 50, H...N
+                  # 3.41 A); 0.05 kcal/mol below the O-H gauche to the methyl,
+                  # anti to a ring carbon (H-O-C-C -176 and 88; the turns are
+                  # that flat), 0.20 below the hydroxyl axial and the methyl
+                  # equatorial with the O-H anti to the methyl, over the ring
+                  # toward the N (H...N 2.55 A), and 2.10 below the hydroxyl
+                  # axial with its O-H turned away from the ring, anti to a ring
+                  # carbon (H-O-C-C 170). Rows 6 and 7 of AZETIDINE are C3's
+                  # equatorial and axial hydrogens, row 10 the N-H.
+                  "HNC3H4MeOH": methylated(hydroxylated(AZETIDINE, 6, 7, 180.0), 7)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
