@@ -33,7 +33,8 @@ N-ethylcyclopropanamine, (azetidin-2-yl)methanol,
 2-(azetidin-1-yl)ethan-1-ol, (1-methylazetidin-3-yl)methanol,
 1-(aziridin-1-yl)propan-2-ol, (3-methylazetidin-3-yl)methanol,
 1-isopropyl-2,2-dimethylaziridine, cis-1-ethylcyclopropane-1,2-diol,
-1-ethyl-3,3-dimethylazetidine and 3-methylazetidin-3-ol were made so).
+1-ethyl-3,3-dimethylazetidine, 3-methylazetidin-3-ol and
+3-methyloxetan-3-amine were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -1308,7 +1309,23 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # axial with its O-H turned away from the ring, anti to a ring
                   # carbon (H-O-C-C 170). Rows 6 and 7 of AZETIDINE are C3's
                   # equatorial and axial hydrogens, row 10 the N-H.
-                  "HNC3H4MeOH": methylated(hydroxylated(AZETIDINE, 6, 7, 180.0), 7)}
+                  "HNC3H4MeOH": methylated(hydroxylated(AZETIDINE, 6, 7, 180.0), 7),
+                  # An amine and a methyl on an oxetane's C3, across the ring
+                  # from the O, the lowest B3LYP/def2-SVP optimum of four
+                  # starts: 3-methyloxetan-3-amine nearly flat (C-C-C-O -10
+                  # degrees), the amine equatorial (O-C-C-N 125 and -131) and
+                  # the methyl axial, one N-H anti to the methyl and toward the
+                  # ring O (H-N-C-C -39 and 58, H...O 3.39 A), the other anti to
+                  # a ring carbon (177); 1.34 kcal/mol below both N-Hs gauche to
+                  # the methyl, each anti to a ring carbon (H-N-C-C 169 and
+                  # -169) and turned away from the O (H...O 3.90 A), the lone
+                  # pair anti to the methyl. The starts with the amine axial
+                  # flip the ring to these two (within 0.0001 kcal/mol). Rows 6
+                  # and 7 of the oxetane are C3's equatorial and axial
+                  # hydrogens, the amine's hydrogens (rows 10 and 11) at 180 and
+                  # 60 degrees against the axial one.
+                  "OC3H4MeNH2": methylated(substituted(saturated_ring([6, 6, 6, 8], 1.50, 0.2), 6, 7, 7, 1.46,
+                                                       [180.0, 60.0]), 7)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
