@@ -33,8 +33,8 @@ N-ethylcyclopropanamine, (azetidin-2-yl)methanol,
 2-(azetidin-1-yl)ethan-1-ol, (1-methylazetidin-3-yl)methanol,
 1-(aziridin-1-yl)propan-2-ol, (3-methylazetidin-3-yl)methanol,
 1-isopropyl-2,2-dimethylaziridine, cis-1-ethylcyclopropane-1,2-diol,
-1-ethyl-3,3-dimethylazetidine, 3-methylazetidin-3-ol and
-3-methyloxetan-3-amine were made so).
+1-ethyl-3,3-dimethylazetidine, 3-methylazetidin-3-ol, 3-methyloxetan-3-amine
+and 1-cyclopropyl-2,2-dimethylaziridine were made so).
 training: the structures below (standard bond lengths and angles) of the
 training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
 structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
@@ -1325,7 +1325,33 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # hydrogens, the amine's hydrogens (rows 10 and 11) at 180 and
                   # 60 degrees against the axial one.
                   "OC3H4MeNH2": methylated(substituted(saturated_ring([6, 6, 6, 8], 1.50, 0.2), 6, 7, 7, 1.46,
-                                                       [180.0, 60.0]), 7)}
+                                                       [180.0, 60.0]), 7),
+                  # A cyclopropyl on the N of a 2,2-dimethylaziridine, the
+                  # lowest B3LYP/def2-SVP optimum of four starts:
+                  # 1-cyclopropyl-2,2-dimethylaziridine as
+                  # 1-cyclopropylaziridine with methyls for the hydrogens of one
+                  # ring carbon, the cyclopropyl bisected, its C-H between the
+                  # aziridine's carbons (H-C-N-C 41 degrees to the dimethylated
+                  # carbon, -33 to the CH2) and anti to the lone pair, each
+                  # aziridine carbon anti to a cyclopropane carbon (C-C-N-C -174
+                  # and -179), the ring methyl on the cyclopropyl's face
+                  # eclipsing its C-N (C-N-C-C -2), from the start with the C-H
+                  # at 120 degrees to the dimethylated carbon (52 to the CH2),
+                  # to which the start with it between them comes too (within
+                  # 0.001 kcal/mol); 2.80 kcal/mol below the C-H gauche to the
+                  # dimethylated carbon and nearly anti to the CH2 (H-C-N-C -69
+                  # and -144) and 6.45 below it anti to the dimethylated carbon
+                  # (162, 82 to the CH2). The rows before the methyls are
+                  # 1-cyclopropylaziridine's (cyclopropyl's ring with the
+                  # aziridine on its C1, row 3, the aziridine's carbons rows 9
+                  # and 10); rows 11 and 12 are the hydrogens of the carbon of
+                  # row 9 on the face away from the cyclopropyl and on its face.
+                  "C2H2Me2NC3H5": methylated(methylated(zmatrix(cyclopropyl(7, 1.45)
+                                                               + [(6, [(3, 1.47), (0, 118.0), (4, -120.0)]),
+                                                                  (6, [(3, 1.47), (9, 60.0), (0, -105.0)])]
+                                                               + [(1, [(c, 1.085), (3, 118.0), (o, d)])
+                                                                  for c, o in ((9, 10), (10, 9))
+                                                                  for d in (105.0, -105.0)]), 11), 12)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
