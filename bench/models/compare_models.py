@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-eight held-out sets.
+"""The shipped model sets beside xtb (GFN2) and mopac (PM7) on twenty-nine held-out sets.
 
     compare_models.py KELVANE [errors [METHOD ...]|timings [CASE]|all]
 
@@ -168,6 +168,15 @@ cis-3-methylcyclopropane-1,2-diol, 1,3-dimethylazetidin-3-ol,
 (2-methylaziridin-2-yl)methanol, N-methyloxetan-3-amine), in bond
 separations onto the simplest training molecules with methane, ammonia
 and water (TWENTYEIGHTH_REACTIONS).
+Twenty-ninth held-out set, blind too: five small saturated molecules, a
+cyclopropyl on an azetidine's N, a hydroxyl and a methyl on an oxetane's
+C3, an ethyl and a methyl on the carbons of an N-methylaziridine, trans,
+an amine on a pyrrolidine's C3 and an amine beside a hydroxyl on a
+cyclobutane, trans (1-cyclopropylazetidine, 3-methyloxetan-3-ol,
+trans-2-ethyl-1,3-dimethylaziridine, pyrrolidin-3-amine,
+trans-2-aminocyclobutan-1-ol), in bond separations onto the simplest
+training molecules with methane, ammonia and water
+(TWENTYNINTH_REACTIONS).
 Every reaction balances (checked before any run).
 Every method runs at the same structures:
 
@@ -750,6 +759,25 @@ TWENTYEIGHTH_REACTIONS = [
     ({"methyloxetanamine3N": 1, "CH4": 4, "NH3": 1, "H2O": 1}, {"C2H6": 2, "CH3NH2": 2, "CH3OH": 2}),
 ]
 
+# The twenty-ninth held-out set: small saturated molecules (a cyclopropyl
+# on an azetidine's N, a hydroxyl and a methyl on C3 of an oxetane, an
+# ethyl and a methyl trans on the carbons of an N-methylaziridine, an amine
+# on C3 of a pyrrolidine, an amine and a hydroxyl trans on neighbouring
+# carbons of a cyclobutane) (bench/models/structures/, references.py), in
+# bond separations onto the simplest training molecules as the
+# twenty-eighth's (each C-C bond one ethane, each O-C bond one methanol,
+# with water for the oxetane's O, which has two; each N-C bond one
+# methylamine, with an ammonia for each N's second and third).
+TWENTYNINTH_NAMES = ["cyclopropylazetidine1", "methyloxetanol3", "ethyldimethylaziridine213trans",
+                     "pyrrolidinamine3", "aminocyclobutanoltrans"]
+TWENTYNINTH_REACTIONS = [
+    ({"cyclopropylazetidine1": 1, "CH4": 7, "NH3": 2}, {"C2H6": 5, "CH3NH2": 3}),
+    ({"methyloxetanol3": 1, "CH4": 5, "H2O": 1}, {"C2H6": 3, "CH3OH": 3}),
+    ({"ethyldimethylaziridine213trans": 1, "CH4": 5, "NH3": 2}, {"C2H6": 4, "CH3NH2": 3}),
+    ({"pyrrolidinamine3": 1, "CH4": 5, "NH3": 1}, {"C2H6": 3, "CH3NH2": 3}),
+    ({"aminocyclobutanoltrans": 1, "CH4": 6}, {"C2H6": 4, "CH3NH2": 1, "CH3OH": 1}),
+]
+
 
 def partners(held_out, reactions):
     """The molecules of the reactions that are not held out (training
@@ -789,7 +817,8 @@ HELD_OUT_SETS = [(title, names, partners(names, reactions), reactions) for title
     ("twenty-fifth held-out set (blind)", TWENTYFIFTH_NAMES, TWENTYFIFTH_REACTIONS),
     ("twenty-sixth held-out set (blind)", TWENTYSIXTH_NAMES, TWENTYSIXTH_REACTIONS),
     ("twenty-seventh held-out set (blind)", TWENTYSEVENTH_NAMES, TWENTYSEVENTH_REACTIONS),
-    ("twenty-eighth held-out set (blind)", TWENTYEIGHTH_NAMES, TWENTYEIGHTH_REACTIONS))]
+    ("twenty-eighth held-out set (blind)", TWENTYEIGHTH_NAMES, TWENTYEIGHTH_REACTIONS),
+    ("twenty-ninth held-out set (blind)", TWENTYNINTH_NAMES, TWENTYNINTH_REACTIONS))]
 
 
 def read_structure(name):

@@ -7,7 +7,7 @@ held-out comparison, kept as files so that nothing reruns them by default.
     references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
 
 structures: the held-out molecules (HELD_OUT, NEW_KINDS of the fourth,
-FIFTH_KINDS to TWENTYEIGHTH_KINDS of the fifth to twenty-eighth held-out
+FIFTH_KINDS to TWENTYNINTH_KINDS of the fifth to twenty-ninth held-out
 sets) are optimised with B3LYP/def2-SVP (theory dft_n4, exact integrals)
 into bench/models/structures/NAME.xyz: the structures at which
 compare_models.py runs every method, and the B3LYP bond lengths it compares
@@ -2770,6 +2770,84 @@ TWENTYEIGHTH_KINDS = {"cyclopropylmethylaziridine12": methylated(zmatrix(TWENTYS
                       "dimethylazetidinol13": methylated(SEVENTEENTH_KINDS["methylazetidinol3"], 7),
                       "methylaziridinylmethanol2": hydroxylated(methylated(methylated(AZIRIDINE, 4), 3), 8, 0, 0.0),
                       "methyloxetanamine3N": methylated(substituted(OXETANE, 6, 7, 7, 1.46, [180.0, 60.0]), 11, 1.46)}
+
+
+def cyclopropylated(rows, at, ref, turn):
+    """Cartesian rows with a cyclopropyl in place of the hydrogen of row `at`
+    (its C1 1.47 A out along that bond), C1's hydrogen (appended) at the
+    dihedral `turn` (degrees) against the atom of row `ref` about the new
+    bond, the ring's other two carbons (bisected by the plane of that
+    hydrogen and the bond) and their hydrogens after it."""
+    rows = substituted(rows, at, ref, 6, 1.47, [turn])
+    c, h = rows[at][1], rows[-1][1]
+    parent = outward(rows[:at] + [(1, c)] + rows[at + 1:], at, 1.0)[0]
+    u, v = unit_vector(sub(parent, c)), unit_vector(sub(h, c))
+    m = unit_vector(tuple(-(u[k] + v[k]) for k in range(3)))
+    n = unit_vector(cross(u, v))
+    ring = [tuple(c[k] + 1.51 * math.cos(math.radians(30.0)) * m[k] + s * 0.755 * n[k] for k in range(3))
+            for s in (1.0, -1.0)]
+    return rows + [(6, p) for p in ring] \
+        + [(1, q) for k, p in enumerate(ring) for q in tetrahedral_pair(p, c, ring[1 - k], 1.085)]
+
+
+# The twenty-ninth held-out set, kept blind like the fifth to
+# twenty-eighth: small saturated rings once more (a cyclopropyl on an
+# azetidine's N, a hydroxyl and a methyl on an oxetane's C3, an ethyl and a
+# methyl trans on the carbons of an N-methylaziridine, an amine on a
+# pyrrolidine's C3, an amine beside a hydroxyl on a cyclobutane, trans),
+# into bench/models/structures/ too, each the lowest B3LYP/def2-SVP optimum
+# of its starts:
+# 1-cyclopropylazetidine puckered (C-C-C-N 17 degrees), the cyclopropyl
+# equatorial with its C-H between the ring carbons, anti to the lone pair
+# (H-C-N-C 56 and -56; each cyclopropane carbon anti to one ring carbon,
+# C-C-N-C 159, and at -89 to the other), from the start with the
+# cyclopropyl axial: 3.32 kcal/mol below the C-H anti to a ring carbon and
+# gauche to the other (H-C-N-C 170 and -73), to which the starts with the
+# C-H at 60 and 180 degrees against a ring carbon on the equatorial N and
+# at 180 on the axial one all come (the axial ones turn equatorial);
+# 3-methyloxetan-3-ol nearly flat (C-C-C-O 10 degrees), the hydroxyl
+# equatorial, the methyl axial and the O-H anti to it (H-O-C-C 180): 0.39
+# kcal/mol below the O-H gauche to the methyl (46); the start with the
+# hydroxyl axial comes to the same optimum with the ring flipped (0.0006
+# above);
+# trans-2-ethyl-1,3-dimethylaziridine the N-methyl on the face of the ring
+# methyl (C-N-C-C 1 degree) and away from the ethyl (-134), the ethyl's
+# methyl gauche to the N (N-C-C-C 77) and anti to the other ring carbon
+# (C-C-C-C 148): 0.47 kcal/mol below the N inverted, the N-methyl on the
+# ethyl's face (N-C-C-C 84), 0.65 below the ethyl's methyl at N-C-C-C -42
+# and 3.14 below the N inverted with that methyl at -82;
+# pyrrolidin-3-amine twisted (C-N-C-C 49 and N-C-C-C -39 degrees), the ring
+# N-H equatorial (H-N-C-C 174), the amine axial (N-C-C-N 83) with an N-H
+# toward the ring N (H...N 2.61 A) and the other anti to the methine C-H
+# (H-N-C-H -176): 0.56 kcal/mol below the amine equatorial (N-C-C-N -159)
+# with an N-H anti to the methine C-H, 0.80 below it with the lone pair
+# there (the N-Hs at 56 and -59) and 1.30 below the ring puckered the other
+# way (C-C-C-C -39), the amine equatorial, the ring N-H at H-N-C-C 120;
+# trans-2-aminocyclobutan-1-ol puckered (C-C-C-C 20 degrees), the hydroxyl
+# and the amine equatorial (O-C-C-N 96, O-C-C-C -138, N-C-C-C -142), the
+# O-H anti to the amine's carbon (H-O-C-C -175), the N-Hs at 175 and -70
+# against the carbinol carbon (O...N 3.38 A, no hydrogen bond): 0.05
+# kcal/mol below the O-H at -79 with the N-Hs at -74 and 46 (the two are
+# that close), and 0.25 and 0.40 below the starts with both groups axial,
+# which come back equatorial with the ring flipped (in the mirror image,
+# the N-Hs at -174 and 67, and the O-H at -88, H-O-C-H 40, with the N-Hs
+# at -78 and 166).
+# Row 10 of AZETIDINE_AXIAL is its N-H, axial; row 9 of
+# trans-1,2,3-trimethylaziridine's start is a hydrogen of the C-methyl of
+# row 4, away from the N-methyl (rows 8 and 10 gave the other turns, rows
+# 11 and 12 of the methyl of row 5 the N inverted); row 9 of
+# saturated_ring's pyrrolidine is the C3 hydrogen on the face away from
+# the N-H (row 8 that on its face gave the equatorial amine, and the
+# amine's hydrogens at 60 and 180 degrees against C2 the ring puckered the
+# other way); rows 5 and 6 of CYCLOBUTANE are hydrogens of its carbons of
+# rows 0 and 1 on opposite faces (rows 4 and 7 the others).
+TWENTYNINTH_KINDS = {"cyclopropylazetidine1": cyclopropylated(AZETIDINE_AXIAL, 10, 0, 60.0),
+                     "methyloxetanol3": methylated(hydroxylated(OXETANE, 6, 7, 180.0), 7),
+                     "ethyldimethylaziridine213trans": methylated(TWENTYSIXTH_KINDS["trimethylaziridine123trans"], 9),
+                     "pyrrolidinamine3": substituted(saturated_ring([7, 6, 6, 6, 6], 1.50), 9, 1, 7, 1.46,
+                                                     [-60.0, 180.0]),
+                     "aminocyclobutanoltrans": substituted(hydroxylated(CYCLOBUTANE, 5, 4, -60.0), 6, 7, 7, 1.46,
+                                                           [-60.0, 60.0])}
 # Every held-out molecule that references.py optimises into
 # bench/models/structures/ (the first two sets' and those of the later ones).
 HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **SEVENTH_KINDS, **EIGHTH_KINDS,
@@ -2778,7 +2856,7 @@ HELD_OUT_STRUCTURES = {**HELD_OUT, **NEW_KINDS, **FIFTH_KINDS, **SIXTH_KINDS, **
                        **SEVENTEENTH_KINDS, **EIGHTEENTH_KINDS, **NINETEENTH_KINDS, **TWENTIETH_KINDS,
                        **TWENTYFIRST_KINDS, **TWENTYSECOND_KINDS, **TWENTYTHIRD_KINDS,
                        **TWENTYFOURTH_KINDS, **TWENTYFIFTH_KINDS, **TWENTYSIXTH_KINDS, **TWENTYSEVENTH_KINDS,
-                       **TWENTYEIGHTH_KINDS}
+                       **TWENTYEIGHTH_KINDS, **TWENTYNINTH_KINDS}
 # The molecules of the held-out reactions (compare_models.py).
 ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O",
             # The second held-out set (methyl vinyl ketone, C4H6O, from data/ff/held-out/) and its partners.
@@ -2835,7 +2913,9 @@ ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2
             # The twenty-seventh held-out set.
             *TWENTYSEVENTH_KINDS,
             # The twenty-eighth held-out set.
-            *TWENTYEIGHTH_KINDS]
+            *TWENTYEIGHTH_KINDS,
+            # The twenty-ninth held-out set.
+            *TWENTYNINTH_KINDS]
 
 
 def cartesian(rows):
