@@ -324,6 +324,36 @@ RING4_AMINO_OXY = (" @ ring4-amino-oxy 0 7 13 0", " 8 2 7 0 * : O2 1 1",
                    " 6 2 4 6 -1 * : C4 %d %d %d" % (RING4_AMINO_OXY_VALUE, RING4, RING4),
                    " 6 3 5 -2 * : C4 %d %d" % (RING4, RING4), " 7 4 6 -1 * : N3 %d %d" % (RING4, RING4),
                    " 6 3 5 -2 * : C4 %d %d" % (RING4, RING4), " 1 -1 * : H")
+# The bond of an alcohol's O-H or a primary amine's N on the carbon of a
+# saturated four-ring across the ring from its N or O (azetidin-3-ols,
+# oxetan-3-amines) takes a value of its own in the MM set, one for each: on
+# the open chains' alcohol row the twenty-third round's
+# 3-methylazetidin-3-ol came out 5.8 kcal/mol below CCSD(T)'s bond
+# separation (the molecule too high), and on the primary amines' row
+# 3-methyloxetan-3-amine 3.1 below, oxetane then 3.2 above; with the values
+# both lie within 0.1 and oxetane 2.1 above. The fragments name every bond
+# from both ends and come right after the CH2OH's; the MM0 set keeps the
+# open chains' rows (its C4 type has no local bond number left).
+RING4_ACROSS_VALUES = {(8, 7): 42, (7, 8): 43}
+
+
+def ring4_across(z, ring_z):
+    """The fragment lines of an alcohol's O-H (z 8) or a primary amine's NH2
+    (z 7) on the carbon of a saturated four-ring across from its ring atom
+    ring_z (7 an amine N, 8 an ether O), the bond taking its value of
+    RING4_ACROSS_VALUES."""
+    value, hydrogens = RING4_ACROSS_VALUES[(z, ring_z)], 9 - z
+    group = {8: ("alcohol", "O2"), 7: ("amine", "N3")}[z]
+    ring_atom = {7: " 7 3 5 -1 * : N3", 8: " 8 3 5 0 * : O2"}[ring_z]
+    return ((" @ ring4-across-%s 0 %d %d 0" % (group[0], 5 + hydrogens, 10 + hydrogens),
+             " %d 2 %s 0 * : %s %d%s" % (z, " ".join(str(6 + h) for h in range(hydrogens)), group[1], value,
+                                        " 1" * hydrogens),
+             " 6 1 3 5 -1 * : C4 %d %d %d" % (value, RING4, RING4), " 6 2 4 -2 * : C4 %d %d" % (RING4, RING4),
+             ring_atom + " %d %d" % (RING4, RING4), " 6 2 4 -2 * : C4 %d %d" % (RING4, RING4))
+            + (" 1 -1 * : H",) * hydrogens)
+
+
+RING4_ACROSS = ring4_across(8, 7) + ring4_across(7, 8)
 
 
 SECONDARY_AMINE_CARBON = ((" @ secondary-amine-carbon 0 7 7 0",
@@ -349,7 +379,7 @@ def ether_chain(name, carbons, value):
 # target without a word, and 11.1 below once the angle classes at
 # saturated centres were held stiff (MM_TETRAHEDRAL_CURVATURE), past the
 # 10 kcal/mol within which the set must speak. The other fitted numbers
-# do not move. The library holds 99 fragments of the 128 it may hold
+# do not move. The library holds 101 fragments of the 128 it may hold
 # (make_mm0.bond_fragments gives every bond its value 1 in 12 of them).
 MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
              " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1",
@@ -359,7 +389,7 @@ MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 
     + oxygen_chain("amino-oxy-1-3", 3, ONE_THREE_VALUE, 7) + oxygen_chain("amino-oxy-1-4", 4, ONE_THREE_VALUE, 7) \
     + mm0.amino_alcohol_splits() + ring_amino_alcohol_splits() \
     + mm0.diamine_splits(mm0.DIAMINE_VALUES) + oxygen_chain("diamino-1-4", 4, ONE_THREE_VALUE, 7, 7) \
-    + mm0.amino_oxy_splits() + RING4_AMINO_OXY \
+    + mm0.amino_oxy_splits() + RING4_AMINO_OXY + RING4_ACROSS \
     + mm0.ring_amine_splits() + mm0.ring_amine_splits(8, RING_ALCOHOL_VALUE, "alcohol") \
     + mm0.ring_methylene_splits(RING_METHYLENE_VALUE) + mm0.ring_methylene_splits(RING_CARBINOL_VALUE, 8, "alcohol") \
     + mm0.ring_methylene_splits(RING_ETHYLENE_VALUE, 7, "amine", 2, (4,)) \

@@ -48,7 +48,7 @@ aromatic rings, amides, H2. In five steps:
    chains' (MM0_AFTER_RINGS). A molecule input asks for this
    typing with connect=3 in the head of its "$molecule" group.
 2. Structures: the training molecules of data/ff/*.xyz (Angstrom; see
-   FF_STAGES and MM0_STAGES for the lists of both sets: the MM set's 128
+   FF_STAGES and MM0_STAGES for the lists of both sets: the MM set's 131
    molecules, of which the MM0 set leaves out four, MM0_LEFT_OUT, in four
    fits in the MM0 set and three in the MM set), each
    at its listed structure, scaled about its centre by 0.96, and at one
@@ -305,6 +305,14 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 # 1-isopropyl-2,2-dimethylaziridine, (3-methylazetidin-3-yl)methanol,
 # cis-1-ethylcyclopropane-1,2-diol and 1-ethyl-3,3-dimethylazetidine in the
 # saturated fit and the ring fit.
+#
+# The twenty-third: the kinds of the twenty-eighth held-out set that both
+# sets missed or MM stopped on (a cyclopropyl on an aziridine's N, a
+# hydroxyl or an amine on the carbon across a four-ring from its N or O;
+# trans-1-cyclopropyl-2-methylaziridine, 1-methylazetidin-3-ol,
+# 1,3-dimethylazetidin-3-ol and N-methyloxetan-3-amine are held out):
+# 1-cyclopropyl-2,2-dimethylaziridine, 3-methylazetidin-3-ol and
+# 3-methyloxetan-3-amine in the saturated fit and the ring fit.
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH", "C4H10", "iC4H10", "C3H7OH",
               "C3H7NH2",
@@ -319,7 +327,8 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
               "C2H4NtC4H9", "C2H4NC4H9", "C2H4NsC4H9", "C4H6OH2", "C4H6Me2O", "Et2CHNH2",
               "HOC4H6OH", "MeC3H3OH2", "Me2C2H2NC2H5", "EtC2H3NC2H5", "Me3C2HOH2",
               "C3H6NC2H4OH", "CH3NC3H5CH2OH", "HNC3H5CH2OH", "C2H4NC3H6OH",
-              "C2H2Me2NiC3H7", "HNC3H4MeCH2OH", "EtC3H3OH2", "C3H4Me2NC2H5"],
+              "C2H2Me2NiC3H7", "HNC3H4MeCH2OH", "EtC3H3OH2", "C3H4Me2NC2H5",
+              "HNC3H4MeOH", "OC3H4MeNH2", "C2H2Me2NC3H5"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8", "C2H2O2", "C3H4O", "C5H5N", "C6H5CHO", "HCOOCH3", "CH4N2O", "C3H3N",
               "C3H4N2", "C4H4NH", "C5H4N4", "C6H5CH3", "C6H5CN", "C3H3NNH",
@@ -341,7 +350,8 @@ RING_MOLECULES = ("C3H5CH3", "C2H3OCH3", "C2H4NH", "C4H7CH3", "oxetane", "C3H6NH
                   "C2H4NtC4H9", "C2H4NC4H9", "C2H4NsC4H9", "C4H6OH2", "C4H6Me2O",
                   "HOC4H6OH", "MeC3H3OH2", "Me2C2H2NC2H5", "EtC2H3NC2H5",
                   "C3H6NC2H4OH", "CH3NC3H5CH2OH", "HNC3H5CH2OH", "C2H4NC3H6OH",
-                  "C2H2Me2NiC3H7", "HNC3H4MeCH2OH", "EtC3H3OH2", "C3H4Me2NC2H5")
+                  "C2H2Me2NiC3H7", "HNC3H4MeCH2OH", "EtC3H3OH2", "C3H4Me2NC2H5",
+                  "HNC3H4MeOH", "OC3H4MeNH2", "C2H2Me2NC3H5")
 # The ether and the secondary amine beyond the simplest ones enter the MM
 # set's third fit, which keeps the angle classes of the saturated molecules
 # as the second fitted them: in the second, with them, the classes X-C4-Y,
@@ -562,7 +572,13 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"C2H2Me2NiC3H7": 1, "CH4": 6, "NH3": 2}, {"C2H6": 5, "CH3NH2": 3}),
                 ({"HNC3H4MeCH2OH": 1, "CH4": 6, "NH3": 1}, {"C2H6": 4, "CH3NH2": 2, "CH3OH": 1}),
                 ({"EtC3H3OH2": 1, "CH4": 7}, {"C2H6": 5, "CH3OH": 2}),
-                ({"C3H4Me2NC2H5": 1, "CH4": 6, "NH3": 2}, {"C2H6": 5, "CH3NH2": 3})]
+                ({"C3H4Me2NC2H5": 1, "CH4": 6, "NH3": 2}, {"C2H6": 5, "CH3NH2": 3}),
+                # The twenty-third round's: a hydroxyl and an amine on the
+                # carbon across a four-ring from its N and O and a
+                # cyclopropyl on a methylated aziridine's N.
+                ({"HNC3H4MeOH": 1, "CH4": 5, "NH3": 1}, {"C2H6": 3, "CH3NH2": 2, "CH3OH": 1}),
+                ({"OC3H4MeNH2": 1, "CH4": 5, "H2O": 1}, {"C2H6": 3, "CH3NH2": 1, "CH3OH": 2}),
+                ({"C2H2Me2NC3H5": 1, "CH4": 8, "NH3": 2}, {"C2H6": 6, "CH3NH2": 3})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed

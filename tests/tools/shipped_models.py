@@ -76,8 +76,8 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
-ETHANOL_ENERGY = -154.91793745068
-ETHYLAMINE_ENERGY = -135.06375834035
+ETHANOL_ENERGY = -154.9179106611
+ETHYLAMINE_ENERGY = -135.0637257896
 ACETALDEHYDE_ENERGY = -150.8860068773
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
