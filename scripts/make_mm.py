@@ -319,11 +319,19 @@ def ring_secondary_amine_splits(value=RING_SECONDARY_AMINE_VALUE, sizes=mm0.RING
 # (its C4 type has no local bond number left).
 RING4_AMINO_OXY_VALUE = 41
 RING4 = mm0.SMALL_RING_VALUES[4]
-RING4_AMINO_OXY = (" @ ring4-amino-oxy 0 7 13 0", " 8 2 7 0 * : O2 1 1",
-                   " 6 1 3 -2 * : C4 1 %d" % RING4_AMINO_OXY_VALUE,
-                   " 6 2 4 6 -1 * : C4 %d %d %d" % (RING4_AMINO_OXY_VALUE, RING4, RING4),
-                   " 6 3 5 -2 * : C4 %d %d" % (RING4, RING4), " 7 4 6 -1 * : N3 %d %d" % (RING4, RING4),
-                   " 6 3 5 -2 * : C4 %d %d" % (RING4, RING4), " 1 -1 * : H")
+
+
+def ring4_across_from(ring_z, value):
+    """The fragment lines of a saturated four-ring, atoms 1 to 4, whose atom
+    3 is ring_z (7 an amine N, 8 an ether O) and whose atom 1, the carbon
+    across the ring from it, lists atom 5 too, its bond there taking value."""
+    lines = mm0.ring_atom_lines((6, 6, ring_z, 6))
+    lines[0] = " 6 2 4 5 -1 * : C4 %d %d %d" % (RING4, RING4, value)
+    return tuple(lines)
+
+
+RING4_AMINO_OXY = ((" @ ring4-amino-oxy 0 7 13 0",) + ring4_across_from(7, RING4_AMINO_OXY_VALUE)
+                   + (" 6 1 6 -2 * : C4 %d 1" % RING4_AMINO_OXY_VALUE,) + mm0.end_group(8, 6, 1, 5))
 # The bond of an alcohol's O-H or a primary amine's N on the carbon of a
 # saturated four-ring across the ring from its N or O (azetidin-3-ols,
 # oxetan-3-amines) takes a value of its own in the MM set, one for each: on
@@ -343,14 +351,8 @@ def ring4_across(z, ring_z):
     ring_z (7 an amine N, 8 an ether O), the bond taking its value of
     RING4_ACROSS_VALUES."""
     value, hydrogens = RING4_ACROSS_VALUES[(z, ring_z)], 9 - z
-    group = {8: ("alcohol", "O2"), 7: ("amine", "N3")}[z]
-    ring_atom = {7: " 7 3 5 -1 * : N3", 8: " 8 3 5 0 * : O2"}[ring_z]
-    return ((" @ ring4-across-%s 0 %d %d 0" % (group[0], 5 + hydrogens, 10 + hydrogens),
-             " %d 2 %s 0 * : %s %d%s" % (z, " ".join(str(6 + h) for h in range(hydrogens)), group[1], value,
-                                        " 1" * hydrogens),
-             " 6 1 3 5 -1 * : C4 %d %d %d" % (value, RING4, RING4), " 6 2 4 -2 * : C4 %d %d" % (RING4, RING4),
-             ring_atom + " %d %d" % (RING4, RING4), " 6 2 4 -2 * : C4 %d %d" % (RING4, RING4))
-            + (" 1 -1 * : H",) * hydrogens)
+    return ((" @ ring4-across-%s 0 %d %d 0" % ({8: "alcohol", 7: "amine"}[z], 5 + hydrogens, 10 + hydrogens),)
+            + ring4_across_from(ring_z, value) + mm0.end_group(z, 5, value, 1))
 
 
 RING4_ACROSS = ring4_across(8, 7) + ring4_across(7, 8)

@@ -849,8 +849,8 @@ def methyl_cyclopentylamine(amine, turns):
     return methylated(substituted(saturated_ring([6] * 5), amine, other, 7, 1.46, turns), other)
 
 
-# Rings and chains that several starts build on: cyclobutane and oxolane
-# puckered as saturated_ring makes them, ethane-1,2-diamine as
+# Rings and chains that several starts build on: cyclobutane, oxetane and
+# oxolane puckered as saturated_ring makes them, ethane-1,2-diamine as
 # 2-aminoethanol with an NH2 for its OH (the N-H toward the other N) and
 # 1,3-diaminopropane as 3-amino-1-propanol so; aziridine and azetidine
 # (puckered, its N-H equatorial) as small_ring and saturated_ring make them,
@@ -858,6 +858,7 @@ def methyl_cyclopentylamine(amine, turns):
 # and 1-ethylaziridine (aziridine_ethyl) that the N-alkyl aziridines grow
 # from.
 CYCLOBUTANE = saturated_ring([6] * 4, 1.55, 0.2)
+OXETANE = saturated_ring([6, 6, 6, 8], 1.50, 0.2)
 OXOLANE = saturated_ring([8, 6, 6, 6, 6], 1.48)
 AZIRIDINE = small_ring([6, 6, 7], 1.48)
 AZETIDINE = saturated_ring([6, 6, 6, 7], 1.52, 0.2)
@@ -879,6 +880,17 @@ def aziridine_ethyl(turn):
     hydrogens (rows 11, 12, 13) at 180, 60 and -60 degrees against the N."""
     ch3 = substituted(AZIRIDINE, 7, 0, 6, 1.47, [turn, turn + 120.0, turn - 120.0])
     return substituted(ch3, 8, 2, 6, 1.52, [180.0, 60.0, -60.0])
+
+
+def aziridinyl_cyclopropane(turn):
+    """1-Cyclopropylaziridine: cyclopropyl's ring with the aziridine's N on
+    its C1 (row 3), the aziridine's carbons (rows 9 and 10) and their
+    hydrogens after it, row 9 at the dihedral `turn` against the ring C-H
+    (row 4) about the C-N bond (-36: the C-H between the aziridine's
+    carbons; 144: the C-H anti to them, toward the lone pair)."""
+    rows = cyclopropyl(7, 1.45)
+    return rows + [(6, [(3, 1.47), (0, 118.0), (4, turn)]), (6, [(3, 1.47), (9, 60.0), (0, -105.0)])] \
+        + [(1, [(c, 1.085), (3, 118.0), (o, d)]) for c, o in ((9, 10), (10, 9)) for d in (105.0, -105.0)]
 
 
 # 2-(aziridin-1-yl)ethanol as 1-ethylaziridine with an O for a methyl
@@ -1324,8 +1336,7 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # and 7 of the oxetane are C3's equatorial and axial
                   # hydrogens, the amine's hydrogens (rows 10 and 11) at 180 and
                   # 60 degrees against the axial one.
-                  "OC3H4MeNH2": methylated(substituted(saturated_ring([6, 6, 6, 8], 1.50, 0.2), 6, 7, 7, 1.46,
-                                                       [180.0, 60.0]), 7),
+                  "OC3H4MeNH2": methylated(substituted(OXETANE, 6, 7, 7, 1.46, [180.0, 60.0]), 7),
                   # A cyclopropyl on the N of a 2,2-dimethylaziridine, the
                   # lowest B3LYP/def2-SVP optimum of four starts:
                   # 1-cyclopropyl-2,2-dimethylaziridine as
@@ -1346,12 +1357,7 @@ TRAINING_ADDED = {"C2H5CONH2": C2H5CONH2, "C2H5CONHCH3": C2H5CONHCH3,
                   # aziridine on its C1, row 3, the aziridine's carbons rows 9
                   # and 10); rows 11 and 12 are the hydrogens of the carbon of
                   # row 9 on the face away from the cyclopropyl and on its face.
-                  "C2H2Me2NC3H5": methylated(methylated(zmatrix(cyclopropyl(7, 1.45)
-                                                               + [(6, [(3, 1.47), (0, 118.0), (4, -120.0)]),
-                                                                  (6, [(3, 1.47), (9, 60.0), (0, -105.0)])]
-                                                               + [(1, [(c, 1.085), (3, 118.0), (o, d)])
-                                                                  for c, o in ((9, 10), (10, 9))
-                                                                  for d in (105.0, -105.0)]), 11), 12)}
+                  "C2H2Me2NC3H5": methylated(methylated(zmatrix(aziridinyl_cyclopropane(-120.0)), 11), 12)}
 
 TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
             "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
@@ -2116,7 +2122,6 @@ FOURTEENTH_KINDS = {"butanediol13": methyl_for(PROPANEDIOL13, 11, [(3, 1.52), (4
 # the methyl equatorial, the O-H anti to the methine C-H (0.14 kcal/mol below
 # it gauche). Oxetane and azetidine start puckered (rows 6 and 7 the equatorial
 # and axial hydrogens of C3, the azetidine's N-H row 10, equatorial).
-OXETANE = saturated_ring([6, 6, 6, 8], 1.50, 0.2)
 # 1-Cyclopropylethanol's start (cyclopropylmethanol's, a methyl for a
 # hydrogen of its CH2), 1-cyclopropylethanamine's too.
 CYCLOPROPYLETHANOL1 = methyl_for(cyclopropylmethanol(60.0), 11, [(3, 1.52), (0, 109.0), (9, -121.5)])
@@ -2646,17 +2651,6 @@ TWENTYSIXTH_KINDS = {"trimethylaziridine123trans": methylated(TRAINING["C2H2Me2N
                      "methylbutanediol12": methyl_for(methylpropanediol(-50.0, 180.0), 10),
                      "tetramethyloxirane": methylated(methylated(methylated(methylated(small_ring([6, 6, 8], 1.46), 3),
                                                                              4), 5), 6)}
-
-
-def aziridinyl_cyclopropane(turn):
-    """1-Cyclopropylaziridine: cyclopropyl's ring with the aziridine's N on
-    its C1 (row 3), the aziridine's carbons (rows 9 and 10) and their
-    hydrogens after it, row 9 at the dihedral `turn` against the ring C-H
-    (row 4) about the C-N bond (-36: the C-H between the aziridine's
-    carbons; 144: the C-H anti to them, toward the lone pair)."""
-    rows = cyclopropyl(7, 1.45)
-    return rows + [(6, [(3, 1.47), (0, 118.0), (4, turn)]), (6, [(3, 1.47), (9, 60.0), (0, -105.0)])] \
-        + [(1, [(c, 1.085), (3, 118.0), (o, d)]) for c, o in ((9, 10), (10, 9)) for d in (105.0, -105.0)]
 
 
 # The twenty-seventh held-out set, kept blind like the fifth to
